@@ -1,0 +1,40 @@
+#include "engine/core/application.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_platform.h"
+
+namespace engine {
+
+Application::Application(const CommandLine& command_line)
+    : config_(AppConfig::from_command_line(command_line)) {
+    tree_.rng().set_seed(config_.seed);
+}
+
+Application::~Application() = default;
+
+int Application::run(const std::function<void(Application&)>& setup) {
+    if (!platform_) platform_ = std::make_unique<HeadlessPlatform>(!config_.headless);
+    if (!platform_->start(config_)) {
+        error("the platform could not start");
+        return 1;
+    }
+    if (setup) setup(*this);
+    tree_.initialize();
+    while (!tree_.quit_requested()) {
+        if (config_.quit_after_frames >= 0 &&
+            frames_run_ >= static_cast<uint64_t>(config_.quit_after_frames)) {
+            break;
+        }
+        const double delta = platform_->begin_frame();
+        platform_->poll_events(tree_);
+        if (tree_.quit_requested()) break;
+        tree_.iteration(delta);
+        platform_->end_frame(tree_);
+        ++frames_run_;
+    }
+    about_to_quit.emit();
+    platform_->shutdown();
+    return tree_.exit_code();
+}
+
+}  // namespace engine

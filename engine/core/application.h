@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/app_config.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/signal.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+// Owns the tree and the platform backend and runs the main loop.
+class Application {
+public:
+    explicit Application(const CommandLine& command_line);
+    ~Application();
+
+    const AppConfig& config() const { return config_; }
+    SceneTree& tree() { return tree_; }
+    Platform* platform() const { return platform_.get(); }
+    // Chooses the backend before run(); without one, run() uses the headless backend.
+    void set_platform(std::unique_ptr<Platform> platform) { platform_ = std::move(platform); }
+
+    // Starts the platform, lets `setup` fill the root (services first, then the main scene),
+    // makes the tree enter and become ready, and runs frames until a quit request or the
+    // configured frame count. Returns the exit code.
+    int run(const std::function<void(Application&)>& setup);
+    uint64_t frames_run() const { return frames_run_; }
+
+    // Emitted after the last frame, before the platform closes (screenshots, final saves).
+    Signal<> about_to_quit;
+
+private:
+    AppConfig config_;
+    SceneTree tree_;
+    std::unique_ptr<Platform> platform_;
+    uint64_t frames_run_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/core/class_db.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+const PropertyInfo* ClassInfo::find(std::string_view property, void*& object) const {
+    for (const ClassInfo* c = this; c; c = c->parent) {
+        for (const auto& p : c->properties) {
+            if (p.name == property) return &p;
+        }
+        if (!c->to_parent) break;
+        object = c->to_parent(object);
+    }
+    return nullptr;
+}
+
+const PropertyInfo* ClassInfo::find(std::string_view property) const {
+    for (const ClassInfo* c = this; c; c = c->parent) {
+        for (const auto& p : c->properties) {
+            if (p.name == property) return &p;
+        }
+    }
+    return nullptr;
+}
+
+ClassDB& ClassDB::instance() {
+    static ClassDB db;
+    return db;
+}
+
+ClassInfo& ClassDB::make_info(std::type_index type, std::string name) {
+    auto& slot = by_type_[type];
+    if (!slot) slot = std::make_unique<ClassInfo>();
+    if (!slot->name.empty()) by_name_.erase(slot->name);
+    slot->name = std::move(name);
+    slot->properties.clear();
+    by_name_[slot->name] = slot.get();
+    return *slot;
+}
+
+const ClassInfo* ClassDB::find(std::type_index type) const {
+    auto it = by_type_.find(type);
+    return it == by_type_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* ClassDB::find_by_name(std::string_view name) const {
+    auto it = by_name_.find(std::string(name));
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
+bool ClassDB::set(const ClassInfo& info, void* object, std::string_view property,
+                  const Variant& value) const {
+    void* target = object;
+    const PropertyInfo* p = info.find(property, target);
+    if (!p) {
+        warning("{} has no property '{}'", info.name, property);
+        return false;
+    }
+    if (!p->set(target, value)) {
+        warning("{}.{}: cannot take a {} value ({})", info.name, property,
+                Variant::type_name(value.type()), value.to_string());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Variant> ClassDB::get(const ClassInfo& info, const void* object,
+                                    std::string_view property) const {
+    void* target = const_cast<void*>(object);
+    const PropertyInfo* p = info.find(property, target);
+    if (!p) return std::nullopt;
+    return p->get(target);
+}
+
+Dictionary ClassDB::get_all(const ClassInfo& info, const void* object) const {
+    std::vector<std::pair<const ClassInfo*, void*>> chain;
+    void* ptr = const_cast<void*>(object);
+    for (const ClassInfo* c = &info; c; c = c->parent) {
+        chain.emplace_back(c, ptr);
+        if (!c->to_parent) break;
+        ptr = c->to_parent(ptr);
+    }
+    Dictionary out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& p : it->first->properties) out.set(p.name, p.get(it->second));
+    }
+    return out;
+}
+
+bool ClassDB::warn_unregistered(const char* type_name) {
+    warning("class {} has no exported properties registered", type_name);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { INFO, WARNING, ERROR };
+
+// Receives every logged line; the default sink writes to stderr. Tests install their own to
+// check which warnings a piece of code gives.
+using LogSink = std::function<void(LogLevel, std::string_view message)>;
+
+// Replaces the sink and returns the previous one; an empty sink restores stderr.
+LogSink set_log_sink(LogSink sink);
+void log_message(LogLevel level, std::string_view message);
+// How many warnings and errors have been logged since start (diagnostics and tests).
+size_t warning_count();
+size_t error_count();
+
+template <class... Args>
+void info(fmt::format_string<Args...> format, Args&&... args) {
+    log_message(LogLevel::INFO, fmt::format(format, std::forward<Args>(args)...));
+}
+
+// Bad data or a failed operation that the caller skips: the game goes on.
+template <class... Args>
+void warning(fmt::format_string<Args...> format, Args&&... args) {
+    log_message(LogLevel::WARNING, fmt::format(format, std::forward<Args>(args)...));
+}
+
+template <class... Args>
+void error(fmt::format_string<Args...> format, Args&&... args) {
+    log_message(LogLevel::ERROR, fmt::format(format, std::forward<Args>(args)...));
+}
+
+// Installs a sink for the lifetime of the object and restores the previous one; collects the
+// lines it sees.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+
+    const std::vector<std::string>& warnings() const { return warnings_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+    // True when some warning contains `text`.
+    bool has_warning(std::string_view text) const;
+
+private:
+    LogSink previous_;
+    std::vector<std::string> warnings_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/scene_tree_timer.h"
+#include "engine/core/signal.h"
+#include "engine/core/tween.h"
+#include "engine/math/random_number_generator.h"
+
+namespace engine {
+
+// Owns the root node and runs the frame loop: fixed physics steps from an accumulator, then
+// the frame's processing, timers, tweens, deferred calls and the freeing of queued nodes.
+//
+// One frame (`iteration`):
+//   for each physics step due: emit physics_frame, `_physics_process` of nodes, physics
+//     servers, physics timers and tweens, deferred calls, queued frees
+//   emit process_frame, `_process` of nodes, timers and tweens, deferred calls, queued frees
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    // The most recently constructed tree that still exists (the one the program runs).
+    static SceneTree* current();
+
+    // The root node ("root"); it enters the tree in initialize().
+    Node* root() const { return root_.get(); }
+    // Makes the root and everything already under it enter the tree and become ready.
+    void initialize();
+    bool is_initialized() const { return initialized_; }
+
+    // Runs one frame for `real_delta_sec` of real time: the physics steps that are due (at most
+    // `max_physics_steps_per_frame`), then processing with the scaled delta.
+    void iteration(double real_delta_sec);
+    // One frame of exactly one fixed step (what the headless loop runs).
+    void step_frame() { iteration(physics_step_sec()); }
+
+    bool paused() const { return paused_; }
+    void set_paused(bool paused);
+
+    // Scales process and physics deltas (1 = normal speed, 0 freezes scaled time).
+    double time_scale() const { return time_scale_; }
+    void set_time_scale(double scale);
+
+    int physics_ticks_per_second() const { return physics_ticks_; }
+    void set_physics_ticks_per_second(int ticks);
+    double physics_step_sec() const { return 1.0 / physics_ticks_; }
+    int max_physics_steps_per_frame = 8;
+
+    uint64_t process_frames() const { return process_frames_; }
+    uint64_t physics_frames() const { return physics_frames_; }
+    // Real (unscaled) seconds of the last frame and of the fixed step.
+    double last_real_process_delta() const { return last_real_delta_; }
+    // Total scaled seconds the tree has processed.
+    double elapsed_time() const { return elapsed_time_; }
+
+    // ---- Deferred work ----
+
+    // Runs `call` at the end of the current frame or physics step, in queueing order; calls
+    // queued while the queue runs run in the same flush.
+    void call_deferred(std::function<void()> call);
+    void queue_delete(Node* node);
+
+    // ---- Timers and tweens ----
+
+    // A one-shot timer emitting `timeout` after `time_sec`. With `process_always` it also runs
+    // while paused; with `ignore_time_scale` it counts real time.
+    std::shared_ptr<SceneTreeTimer> create_timer(double time_sec, bool process_always = true,
+                                                 bool ignore_time_scale = false,
+                                                 bool process_in_physics = false);
+    std::shared_ptr<Tween> create_tween();
+    // Registers an already configured tween (Node::create_tween uses this).
+    void add_tween(std::shared_ptr<Tween> tween);
+    size_t active_tween_count() const { return tweens_.size(); }
+
+    // ---- Groups ----
+
+    // Nodes of a group in tree order.
+    const std::vector<Node*>& get_nodes_in_group(std::string_view group);
+    Node* get_first_node_in_group(std::string_view group);
+    bool has_group(std::string_view group) const;
+    // Calls `fn` for every node of the group; nodes freed or removed during the call are
+    // skipped.
+    void call_group(std::string_view group, const std::function<void(Node&)>& fn);
+
+    // ---- Input ----
+
+    // Sends an event through `_input` of every listening node (reverse tree order), then
+    // through `_unhandled_input` unless some node handled it.
+    void push_input(const InputEvent& event);
+    void set_input_as_handled() { input_handled_ = true; }
+    bool is_input_handled() const { return input_handled_; }
+
+    // ---- Servers ----
+
+    // A function run every physics step after the nodes' `_physics_process` (the physics world
+    // uses this to resolve bodies and emit area signals). Returns an id for removal.
+    int add_physics_server(std::function<void(double delta_sec)> step);
+    void remove_physics_server(int id);
+
+    RandomNumberGenerator& rng() { return rng_; }
+
+    // Asks the main loop to stop after this frame with the given exit code.
+    void quit(int exit_code = 0);
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    Signal<> process_frame;
+    Signal<> physics_frame;
+    Signal<Node*> node_added;
+    Signal<Node*> node_removed;
+
+private:
+    friend class Node;
+
+    struct Group {
+        std::vector<Node*> nodes;
+        bool dirty = false;
+    };
+    struct PhysicsServer {
+        int id;
+        std::function<void(double)> step;
+    };
+
+    void physics_pass(double scaled_delta, double real_delta);
+    void process_pass(double scaled_delta, double real_delta);
+    void run_process_list(bool physics, double delta);
+    void rebuild_process_list(bool physics);
+    void process_timers(double scaled_delta, double real_delta, bool physics);
+    void process_tweens(double scaled_delta, double real_delta, bool physics);
+    void flush_deferred();
+    void flush_delete_queue();
+
+    // Called by nodes as they enter and leave.
+    void node_entered(Node* node);
+    void node_exited(Node* node);
+    void add_to_group(const std::string& group, Node* node);
+    void remove_from_group(const std::string& group, Node* node);
+    // A node turned its process or physics callback on or off.
+    void processing_changed(Node* node, bool physics);
+    // A node's place among its siblings changed.
+    void process_order_changed(Node* node);
+
+    std::unique_ptr<Node> root_;
+    bool initialized_ = false;
+    bool paused_ = false;
+    double time_scale_ = 1.0;
+    int physics_ticks_ = 60;
+    double physics_accumulator_ = 0.0;
+    double last_real_delta_ = 0.0;
+    double elapsed_time_ = 0.0;
+    uint64_t process_frames_ = 0;
+    uint64_t physics_frames_ = 0;
+
+    std::vector<Node*> process_list_;
+    std::vector<Node*> physics_list_;
+    bool process_list_dirty_ = true;
+    bool physics_list_dirty_ = true;
+    bool input_list_dirty_ = true;
+    std::vector<Node*> input_list_;
+
+    std::vector<std::function<void()>> deferred_;
+    std::vector<NodeLifeToken> delete_queue_;
+    std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
+    std::unordered_map<std::string, Group> groups_;
+    std::vector<PhysicsServer> physics_servers_;
+    int next_server_id_ = 1;
+    bool input_handled_ = false;
+
+    RandomNumberGenerator rng_;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+    SceneTree* previous_current_ = nullptr;
+};
+
+// True when `a` comes before `b` in a depth-first walk of the tree.
+bool tree_order_less(const Node* a, const Node* b);
+
+}  // namespace engine

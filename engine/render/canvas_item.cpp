@@ -1,0 +1,39 @@
+#include "engine/render/canvas_item.h"
+
+namespace engine {
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+
+void CanvasItem::set_visible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    visibility_changed.emit();
+}
+
+CanvasItem* CanvasItem::parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+
+bool CanvasItem::is_visible_in_tree() const {
+    for (const CanvasItem* item = this; item; item = item->parent_item()) {
+        if (!item->visible_) return false;
+    }
+    return is_inside_tree();
+}
+
+void CanvasItem::set_z_index(int z) { z_index_ = z; }
+
+int CanvasItem::effective_z_index() const {
+    int z = z_index_;
+    if (!z_as_relative_) return z;
+    for (const CanvasItem* p = parent_item(); p; p = p->parent_item()) {
+        z += p->z_index_;
+        if (!p->z_as_relative_) break;
+    }
+    return z;
+}
+
+Transform2D CanvasItem::global_transform() const {
+    const CanvasItem* parent = parent_item();
+    return parent ? parent->global_transform() : Transform2D();
+}
+
+}  // namespace engine

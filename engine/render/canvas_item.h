@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/node.h"
+#include "engine/math/color.h"
+#include "engine/math/transform2d.h"
+
+namespace engine {
+
+// A node that can be drawn: visibility, colour modulation and draw order. The renderer walks
+// the tree and draws visible canvas items by z-index, then tree order.
+class CanvasItem : public Node {
+public:
+    explicit CanvasItem(std::string name = "CanvasItem");
+
+    bool visible() const { return visible_; }
+    void set_visible(bool visible);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    // Visible and every canvas-item ancestor visible.
+    bool is_visible_in_tree() const;
+
+    // Multiplies the colour of this item and its children.
+    Color modulate() const { return modulate_; }
+    void set_modulate(Color color) { modulate_ = color; }
+    // Multiplies the colour of this item only.
+    Color self_modulate() const { return self_modulate_; }
+    void set_self_modulate(Color color) { self_modulate_ = color; }
+
+    // Higher z draws later (on top). Relative z adds the parent's z.
+    int z_index() const { return z_index_; }
+    void set_z_index(int z);
+    bool z_as_relative() const { return z_as_relative_; }
+    void set_z_as_relative(bool relative) { z_as_relative_ = relative; }
+    // The z after adding relative parents' z.
+    int effective_z_index() const;
+
+    // The transform from this item's local space to the canvas (world) space.
+    virtual Transform2D global_transform() const;
+
+    Signal<> visibility_changed;
+
+protected:
+    // The nearest ancestor that is a canvas item, or null.
+    CanvasItem* parent_item() const;
+
+private:
+    bool visible_ = true;
+    Color modulate_ = Color::WHITE;
+    Color self_modulate_ = Color::WHITE;
+    int z_index_ = 0;
+    bool z_as_relative_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/render/node2d.h"
+
+namespace engine {
+
+Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {
+    // A node that moves under a new parent must recompute its global transform.
+    tree_entered.connect(nullptr, [this] { mark_global_dirty(); });
+}
+
+void Node2D::set_position(Vec2 position) {
+    if (position_ == position) return;
+    position_ = position;
+    mark_global_dirty();
+    _transform_changed();
+}
+
+void Node2D::set_rotation(real_t radians) {
+    if (rotation_ == radians) return;
+    rotation_ = radians;
+    mark_global_dirty();
+    _transform_changed();
+}
+
+void Node2D::set_scale(Vec2 scale) {
+    if (scale_ == scale) return;
+    scale_ = scale;
+    mark_global_dirty();
+    _transform_changed();
+}
+
+Transform2D Node2D::transform() const { return Transform2D::from_parts(rotation_, scale_, position_); }
+
+Transform2D Node2D::global_transform() const {
+    if (global_dirty_) {
+        const CanvasItem* parent = parent_item();
+        global_ = parent ? parent->global_transform() * transform() : transform();
+        global_dirty_ = false;
+    }
+    return global_;
+}
+
+void Node2D::set_global_position(Vec2 position) {
+    const CanvasItem* parent = parent_item();
+    set_position(parent ? parent->global_transform().xform_inv(position) : position);
+}
+
+void Node2D::mark_global_dirty() {
+    // Descendants of a dirty node are dirty too, so a dirty node stops the walk.
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (auto* n2d = dynamic_cast<Node2D*>(node)) {
+            if (n2d->global_dirty_ && n2d != this) continue;
+            n2d->global_dirty_ = true;
+        }
+        for (int i = 0; i < node->get_child_count(); ++i) stack.push_back(node->get_child(i));
+    }
+}
+
+}  // namespace engine

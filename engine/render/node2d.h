@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/render/canvas_item.h"
+#include "engine/math/transform2d.h"
+#include "engine/math/vec2.h"
+
+namespace engine {
+
+// A canvas item with a 2D transform: position (pixels), rotation (radians) and scale,
+// relative to the parent canvas item. The global transform is cached and recomputed only
+// after this node or an ancestor moved.
+class Node2D : public CanvasItem {
+public:
+    explicit Node2D(std::string name = "Node2D");
+
+    Vec2 position() const { return position_; }
+    void set_position(Vec2 position);
+    real_t rotation() const { return rotation_; }
+    void set_rotation(real_t radians);
+    Vec2 scale() const { return scale_; }
+    void set_scale(Vec2 scale);
+    void translate(Vec2 offset) { set_position(position_ + offset); }
+
+    Transform2D transform() const;
+    Transform2D global_transform() const override;
+    Vec2 global_position() const { return global_transform().origin; }
+    // Moves the node so that its origin lands on `position` in world space.
+    void set_global_position(Vec2 position);
+    real_t global_rotation() const { return global_transform().rotation(); }
+    // Converts between this node's local space and world space.
+    Vec2 to_global(Vec2 local) const { return global_transform().xform(local); }
+    Vec2 to_local(Vec2 global) const { return global_transform().xform_inv(global); }
+
+protected:
+    // Called after the position, rotation or scale of this node changed.
+    virtual void _transform_changed() {}
+
+private:
+    void mark_global_dirty();
+
+    Vec2 position_;
+    real_t rotation_ = 0;
+    Vec2 scale_{1, 1};
+    mutable Transform2D global_;
+    mutable bool global_dirty_ = true;
+};
+
+}  // namespace engine
