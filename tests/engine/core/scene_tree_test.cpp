@@ -85,6 +85,12 @@ TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
     EXPECT_LE(n->physics - before, 2);
 }
 
+TEST_F(SceneTreeTest, MeasuresFramesPerSecondOverWholeSeconds) {
+    EXPECT_EQ(tree.frames_per_second(), 0.0);
+    for (int i = 0; i < 60; ++i) tree.iteration(1.0 / 30);
+    EXPECT_NEAR(tree.frames_per_second(), 30.0, 1e-6);
+}
+
 TEST_F(SceneTreeTest, TimeScaleScalesDeltas) {
     auto* n = tree.root()->create_child<CountingNode>("N");
     tree.set_time_scale(0.25);
