@@ -76,6 +76,23 @@ TEST_F(SignalTest, ConnectionsDieWithTheirOwner) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(SignalTest, MemberFunctionHandlers) {
+    struct Listener : Node {
+        using Node::Node;
+        int total = 0;
+        void on_value(int v) { total += v; }
+    };
+    Signal<int> s;
+    auto* listener = tree.root()->create_child<Listener>("L");
+    s.connect(listener, &Listener::on_value);
+    s.emit(4);
+    EXPECT_EQ(listener->total, 4);
+    listener->queue_free();
+    tree.step_frame();
+    s.emit(4);
+    EXPECT_EQ(s.connection_count(), 0u);
+}
+
 TEST_F(SignalTest, DisconnectOwnerAndAll) {
     Signal<> s;
     Node* a = tree.root()->create_child<Node>("A");
