@@ -46,7 +46,8 @@ bool valid_header_name(std::string_view name) {
 HttpResult result_of(CURLcode code) {
     switch (code) {
         case CURLE_OK: return HttpResult::OK;
-        case CURLE_UNSUPPORTED_PROTOCOL:
+        // Schemes are checked before a request starts: here the server's answer is at fault.
+        case CURLE_UNSUPPORTED_PROTOCOL: return HttpResult::CONNECTION_ERROR;
         case CURLE_URL_MALFORMAT: return HttpResult::INVALID_REQUEST;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY: return HttpResult::CANT_RESOLVE;
