@@ -37,11 +37,14 @@ bool CsvReader::parse(std::string_view text, std::vector<Row>& rows, std::string
                     ++i;
                     break;
                 }
-                if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+                if (c == '\r' || c == '\n') {
+                    // CRLF, CR and LF inside a field all become one "\n".
+                    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+                    ++line;
+                    field.push_back('\n');
                     ++i;
                     continue;
                 }
-                if (c == '\n') ++line;
                 field.push_back(c);
                 ++i;
             }

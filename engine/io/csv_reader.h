@@ -8,7 +8,7 @@ namespace engine {
 
 // Reads comma-separated text as RFC 4180 describes it: fields in double quotes may hold
 // commas, line breaks and doubled quotes (""); records end with LF or CRLF. A UTF-8 byte-order
-// mark at the start is skipped. Line breaks inside quoted fields are kept as "\n".
+// mark at the start is skipped. Line breaks inside quoted fields (LF, CRLF or CR) become "\n".
 class CsvReader {
 public:
     using Row = std::vector<std::string>;

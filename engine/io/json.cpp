@@ -171,8 +171,11 @@ json Json::from_variant(const Variant& value) {
             return json::array({real_json(r.position.x), real_json(r.position.y),
                                 real_json(r.size.x), real_json(r.size.y)});
         }
-        case Variant::Type::COLOR:
-            return "#" + value.get_if<Color>()->to_html();
+        case Variant::Type::COLOR: {
+            std::string html(1, '#');
+            html.append(value.get_if<Color>()->to_html());
+            return html;
+        }
         case Variant::Type::ARRAY: {
             json out = json::array();
             for (const auto& e : *value.get_if<Array>()) out.push_back(from_variant(e));

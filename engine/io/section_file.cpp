@@ -280,7 +280,13 @@ SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::stri
     return status;
 }
 
-std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass) {
+std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
+                                                         SectionFileStatus* status) {
+    auto fail = [&](SectionFileStatus why) -> std::optional<std::string> {
+        if (status) *status = why;
+        return std::nullopt;
+    };
+    if (status) *status = SectionFileStatus::OK;
     json list = json::array();
     for (const auto& s : sections_) {
         json values = json::array();
@@ -292,7 +298,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass) 
     std::string body = Json::dump(json{{"sections", std::move(list)}});
     if (body.size() + HEADER_SIZE + Crypto::GCM_TAG_SIZE > DurableFile::DEFAULT_MAX_BYTES) {
         warning("the contents ({} bytes) are too large to be saved", body.size());
-        return std::nullopt;
+        return fail(SectionFileStatus::TOO_LARGE);
     }
 
     // Saving again with the pass phrase of the last load or save keeps its salt, so that only
@@ -305,11 +311,11 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass) 
     } else if (auto fresh = Crypto::random_bytes(SALT_SIZE)) {
         salt = std::move(*fresh);
     } else {
-        return std::nullopt;
+        return fail(SectionFileStatus::CRYPTO_FAILURE);
     }
     const auto nonce = Crypto::random_bytes(Crypto::GCM_NONCE_SIZE);
     const std::string* key = derive(pass, salt, iterations);
-    if (!nonce || !key) return std::nullopt;
+    if (!nonce || !key) return fail(SectionFileStatus::CRYPTO_FAILURE);
 
     std::string out(MAGIC, sizeof(MAGIC));
     put_le(out, VERSION, 2);
@@ -322,7 +328,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass) 
     put_le(out, body.size(), 4);
     auto sealed = Crypto::aes_gcm_seal(*key, *nonce, out, body);
     Crypto::wipe(body);
-    if (!sealed) return std::nullopt;
+    if (!sealed) return fail(SectionFileStatus::CRYPTO_FAILURE);
     out += *sealed;
     return out;
 }
@@ -352,8 +358,9 @@ SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
 
 SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
                                                    std::string_view pass) {
-    const auto bytes = encode_encrypted(pass);
-    if (!bytes) return SectionFileStatus::CRYPTO_FAILURE;
+    SectionFileStatus status = SectionFileStatus::OK;
+    const auto bytes = encode_encrypted(pass, &status);
+    if (!bytes) return status;
     // The file being replaced becomes the backup only if it opens with this pass phrase.
     const FileError err = DurableFile::write_keeping_backup(path, *bytes, [&](std::string_view old) {
         std::string body;

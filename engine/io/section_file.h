@@ -55,9 +55,9 @@ std::string_view section_file_status_name(SectionFileStatus status);
 class SectionFile {
 public:
     // Iterations written into new files.
-    static constexpr uint32_t DEFAULT_KDF_ITERATIONS = 200000;
+    static constexpr uint32_t DEFAULT_KDF_ITERATIONS = 600000;
     // Files asking for more are refused (a damaged count would otherwise stall loading).
-    static constexpr uint32_t MAX_KDF_ITERATIONS = 2000000;
+    static constexpr uint32_t MAX_KDF_ITERATIONS = 2400000;
 
     SectionFile() = default;
     ~SectionFile();
@@ -89,7 +89,9 @@ public:
 
     // The same in memory: load from the bytes of a file, or make them.
     SectionFileStatus parse_encrypted(std::string_view bytes, std::string_view pass);
-    std::optional<std::string> encode_encrypted(std::string_view pass);
+    // nullopt when the contents are too large or the crypto library fails (`status` says which).
+    std::optional<std::string> encode_encrypted(std::string_view pass,
+                                                SectionFileStatus* status = nullptr);
 
     // Changes the iteration counts written and accepted (tests and fuzzing use small ones).
     static void set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations);

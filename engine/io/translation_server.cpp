@@ -1,5 +1,8 @@
 #include "engine/io/translation_server.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/io/durable_file.h"
 #include "engine/platform/os/os.h"
@@ -28,6 +31,23 @@ bool TranslationServer::load_csv_file(const std::string& path) {
         return false;
     }
     return load_csv_text(text, path);
+}
+
+int TranslationServer::load_csv_folder(const std::string& folder) {
+    std::error_code error;
+    std::vector<std::string> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() == ".csv") files.push_back(it->path().string());
+    }
+    if (error) {
+        warning("translation folder '{}' not read: {}", folder, error.message());
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    int loaded = 0;
+    for (const auto& file : files) loaded += load_csv_file(file) ? 1 : 0;
+    return loaded;
 }
 
 bool TranslationServer::load_csv_text(std::string_view text, std::string_view source) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/csv_reader.h"
+#include "engine/io/durable_file.h"
 #include "tests/engine/io/temp_dir.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ TEST(IoCsvReader, ReadsQuotedFieldsAndLineEndings) {
         {"C", "say \"hi\""}, {"D", ""}, {"E", ""},
     };
     EXPECT_EQ(rows, expected);
+    // Found by fuzzing: a CR before a CRLF inside quotes stayed, so writing and reading the
+    // cell again changed it.
+    ASSERT_TRUE(CsvReader::parse("A,\"x\r\r\ny\rz\"\n", rows));
+    EXPECT_EQ(rows, (std::vector<CsvReader::Row>{{"A", "x\n\ny\nz"}}));
     ASSERT_TRUE(CsvReader::parse("a,b", rows));
     EXPECT_EQ(rows, (std::vector<CsvReader::Row>{{"a", "b"}}));
     ASSERT_TRUE(CsvReader::parse("a,", rows));
@@ -99,6 +104,24 @@ TEST_F(IoTranslation, BadTablesAreWarnedAndAddNothing) {
     EXPECT_TRUE(log.has_warning("beyond the header"));
     EXPECT_TRUE(log.has_warning("already given"));
     EXPECT_EQ(server_.translate("A"), "a");
+}
+
+TEST_F(IoTranslation, LoadsEveryTableOfAFolder) {
+    test::TempDir dir;
+    ASSERT_EQ(DurableFile::write_atomic(dir.file("a_menu.csv"), "keys,en\nA,from a\nB,b\n"),
+              FileError::OK);
+    ASSERT_EQ(DurableFile::write_atomic(dir.file("b_hud.csv"), "keys,en\nA,from b\n"),
+              FileError::OK);
+    ASSERT_EQ(DurableFile::write_atomic(dir.file("c_bad.csv"), "nothing,en\n"), FileError::OK);
+    ASSERT_EQ(DurableFile::write_atomic(dir.file("notes.txt"), "keys,en\nA,no\n"), FileError::OK);
+    ScopedLogCapture log;
+    EXPECT_EQ(server_.load_csv_folder(dir.path()), 2);
+    EXPECT_TRUE(log.has_warning("c_bad.csv"));
+    server_.set_locale("en");
+    EXPECT_EQ(server_.translate("A"), "from b");
+    EXPECT_EQ(server_.translate("B"), "b");
+    EXPECT_EQ(server_.load_csv_folder(dir.file("missing")), 0);
+    EXPECT_TRUE(log.has_warning("missing"));
 }
 
 TEST_F(IoTranslation, LocaleChangesAreAnnounced) {

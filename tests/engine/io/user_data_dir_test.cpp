@@ -38,5 +38,13 @@ TEST(IoUserDataDir, BuildsPathsThatStayInside) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("data/outside")));
 }
 
+TEST(IoUserDataDir, DefaultsToThePlatformFolder) {
+    test::TempDir dir;
+    ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    ASSERT_TRUE(UserDataDir::init("", "mekkanaut-test"));
+    EXPECT_EQ(UserDataDir::root(), dir.file("mekkanaut-test"));
+    EXPECT_TRUE(std::filesystem::is_directory(UserDataDir::root()));
+}
+
 }  // namespace
 }  // namespace engine
