@@ -58,7 +58,7 @@ double envelope_at(const SfxDefinition& def, double t) {
 
 std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rate) {
     const double rate = double(sample_rate);
-    const size_t total = size_t(std::ceil(def.length_sec() * rate));
+    const size_t total = size_t(std::llround(def.length_sec() * rate));
     std::vector<float> samples;
     samples.reserve(total);
     Oscillator osc(def.wave, def.seed);
