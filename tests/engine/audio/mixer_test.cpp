@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_classes.h"
 #include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/core/class_db.h"
 #include "engine/core/scene_tree.h"
 
 namespace engine {
@@ -160,6 +162,17 @@ TEST_F(MixerTest, LeavingTheTreeStopsTheSound) {
     tree.step_frame();
     EXPECT_EQ(mix_peak(800), 0.0f);
     EXPECT_EQ(server.voice_count(), 0u);
+}
+
+TEST_F(MixerTest, ExportedPropertiesReachThePlayer) {
+    register_audio_classes();
+    ClassDB& db = ClassDB::instance();
+    EXPECT_TRUE(db.set(*player, "bus", Variant("Music")));
+    EXPECT_TRUE(db.set(*player, "volume_db", Variant(-12.0)));
+    EXPECT_TRUE(db.set(*player, "autoplay", Variant(true)));
+    EXPECT_EQ(player->bus(), "Music");
+    EXPECT_FLOAT_EQ(player->volume_db(), -12.0f);
+    EXPECT_TRUE(player->autoplay);
 }
 
 }  // namespace
