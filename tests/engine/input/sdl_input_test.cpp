@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,26 @@ TEST(SdlInput, VirtualGamepadHotPlug) {
     EXPECT_FALSE(input.is_action_pressed("jump"));
     EXPECT_EQ(connections.back(), (std::pair<int, bool>{0, false}));
     sdl.shutdown();
+}
+
+TEST(SdlInput, ExtraMappingsComeFromTheUserDataFolder) {
+    const std::filesystem::path dir =
+        std::filesystem::path(MEKKANAUT_BINARY_DIR) / "test_sdl_input_user_data";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "gamecontrollerdb.txt")
+        << "# one pad SDL does not know\n"
+           "03000000aaaa0000bbbb000001000000,Mekkanaut Test Pad,a:b0,b:b1,x:b2,y:b3,"
+           "back:b4,start:b5,leftx:a0,lefty:a1,platform:Linux,\n";
+    Input input;
+    SdlInput sdl(input);
+    ASSERT_TRUE(sdl.start(dir.string()));
+    SDL_JoystickGUID guid = SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000001000000");
+    char* mapping = SDL_GameControllerMappingForGUID(guid);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Mekkanaut Test Pad"), std::string::npos);
+    SDL_free(mapping);
+    sdl.shutdown();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
