@@ -184,15 +184,16 @@ void AudioServer::reset() {
     clear_requested_ = true;
 }
 
-bool AudioServer::mix_voice(Voice& voice, float* out, size_t frames) {
+bool AudioServer::mix_voice(Voice& voice, float* out, size_t frames, bool fade_out) {
     const AudioStream& stream = *voice.stream;
     AudioVoiceControl& control = *voice.control;
     if (voice.position >= double(stream.frames())) {
         if (!stream.loop()) return false;
         voice.position = double(stream.loop_begin());
     }
-    const float target = control.gain.load(std::memory_order_relaxed) *
-                         route_gain(control.bus.load(std::memory_order_relaxed));
+    const float target = fade_out ? 0.0f
+                                  : control.gain.load(std::memory_order_relaxed) *
+                                        route_gain(control.bus.load(std::memory_order_relaxed));
     const float start = voice.last_gain < 0.0f ? target : voice.last_gain;
     const float gain_step = (target - start) / float(frames);
     voice.last_gain = target;
@@ -229,9 +230,13 @@ void AudioServer::mix(float* out, size_t frames) {
     if (frames > 0) {
         for (size_t i = 0; i < voices_.size();) {
             Voice& voice = voices_[i];
+            const bool paused = voice.control->paused.load(std::memory_order_relaxed);
             bool keep = !voice.control->stop_requested.load(std::memory_order_relaxed);
-            if (keep && !voice.control->paused.load(std::memory_order_relaxed)) {
-                keep = mix_voice(voice, out, frames);
+            if (!keep) {
+                // A stopped sound fades out over this block instead of clicking off.
+                if (!paused && voice.last_gain > 0.0f) mix_voice(voice, out, frames, true);
+            } else if (!paused) {
+                keep = mix_voice(voice, out, frames, false);
                 if (!keep) voice.control->finished = true;
             }
             if (keep) {

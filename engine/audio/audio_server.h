@@ -86,8 +86,9 @@ private:
 
     // The gain a voice on `bus` gets through its bus and the buses it feeds.
     float route_gain(int bus) const;
-    // Adds one voice into `out`; false when the voice ended.
-    bool mix_voice(Voice& voice, float* out, size_t frames);
+    // Adds one voice into `out`; false when the voice ended. With `fade_out` its gain ramps
+    // to silence over the block.
+    bool mix_voice(Voice& voice, float* out, size_t frames, bool fade_out);
 
     int mix_rate_ = DEFAULT_MIX_RATE;
     std::array<Bus, BUS_COUNT> buses_;

@@ -154,12 +154,17 @@ TEST_F(MixerTest, PausedTreeHoldsAPausablePlayer) {
     EXPECT_GT(mix_peak(800), 0.5f);
 }
 
-TEST_F(MixerTest, LeavingTheTreeStopsTheSound) {
+TEST_F(MixerTest, LeavingTheTreeStopsTheSoundWithoutAClick) {
     player->set_stream(sine(1.0));
     player->play();
     EXPECT_GT(mix_peak(800), 0.5f);
     player->queue_free();
     tree.step_frame();
+    // The next block fades the sound out instead of cutting it; then it is gone.
+    std::vector<float> fade(1600);
+    server.mix(fade.data(), 800);
+    EXPECT_GT(std::fabs(fade[100]), 0.1f);
+    EXPECT_LT(std::fabs(fade[1598]), 0.01f);
     EXPECT_EQ(mix_peak(800), 0.0f);
     EXPECT_EQ(server.voice_count(), 0u);
 }
