@@ -1,8 +1,11 @@
 #include <memory>
 
+#include "engine/audio/audio_classes.h"
 #include "engine/core/application.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_device_service.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
@@ -129,7 +132,14 @@ int main(int argc, char** argv) {
     engine::CommandLine command_line(argc, argv);
     engine::Application app(command_line);
     engine::register_ui_classes();
+    engine::register_audio_classes();
     engine::SdlPlatform* window = nullptr;
+    // One input queue for the platform's events, scripted feeds and synthetic actions; the
+    // device service starts from the project's default input map.
+    engine::Input input;
+    input.attach(app.tree());
+    engine::InputDeviceService input_devices(input);
+    input_devices.load_default_map("assets/input/default_input_map.json");
     if (!app.config().headless) {
         auto sdl = std::make_unique<engine::SdlPlatform>("Mekkanaut");
         window = sdl.get();

@@ -114,6 +114,13 @@ void SceneTree::iteration(double real_delta_sec) {
     if (physics_accumulator_ >= step) physics_accumulator_ = std::fmod(physics_accumulator_, step);
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
     last_real_delta_ = real_delta_sec;
+    fps_window_sec_ += real_delta_sec;
+    ++fps_window_frames_;
+    if (fps_window_sec_ >= 1.0 - ACCUMULATOR_EPSILON) {
+        fps_ = fps_window_frames_ / fps_window_sec_;
+        fps_window_sec_ = 0.0;
+        fps_window_frames_ = 0;
+    }
     process_pass(real_delta_sec * time_scale_, real_delta_sec);
 }
 

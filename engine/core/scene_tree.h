@@ -63,6 +63,8 @@ public:
     double last_real_process_delta() const { return last_real_delta_; }
     // Total scaled seconds the tree has processed.
     double elapsed_time() const { return elapsed_time_; }
+    // Frames per real second, measured over the last whole second of frames.
+    double frames_per_second() const { return fps_; }
 
     // ---- Deferred work ----
 
@@ -159,6 +161,9 @@ private:
     double physics_accumulator_ = 0.0;
     double last_real_delta_ = 0.0;
     double elapsed_time_ = 0.0;
+    double fps_ = 0.0;
+    double fps_window_sec_ = 0.0;
+    int fps_window_frames_ = 0;
     uint64_t process_frames_ = 0;
     uint64_t physics_frames_ = 0;
 

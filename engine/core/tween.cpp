@@ -20,11 +20,11 @@ void Tweener::finish_now() {
 bool IntervalTweener::step(double& delta_sec) {
     if (finished_) return false;
     elapsed_ += delta_sec;
-    if (elapsed_ < duration_) {
+    if (elapsed_ < duration_ - detail::TWEEN_TIME_EPSILON) {
         delta_sec = 0;
         return true;
     }
-    delta_sec = elapsed_ - duration_;
+    delta_sec = std::max(0.0, elapsed_ - duration_);
     finish_now();
     return false;
 }
@@ -36,11 +36,11 @@ bool CallbackTweener::step(double& delta_sec) {
         return false;
     }
     elapsed_ += delta_sec;
-    if (elapsed_ < delay_) {
+    if (elapsed_ < delay_ - detail::TWEEN_TIME_EPSILON) {
         delta_sec = 0;
         return true;
     }
-    delta_sec = elapsed_ - delay_;
+    delta_sec = std::max(0.0, elapsed_ - delay_);
     callback_();
     finish_now();
     return false;
@@ -78,58 +78,58 @@ void Tween::append(std::unique_ptr<Tweener> tweener, Node* target) {
     steps_[size_t(append_step_)].push_back(std::move(tweener));
 }
 
-Tween* Tween::set_parallel(bool parallel) {
+std::shared_ptr<Tween> Tween::set_parallel(bool parallel) {
     default_parallel_ = parallel;
     parallel_next_ = parallel;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::parallel() {
+std::shared_ptr<Tween> Tween::parallel() {
     parallel_next_ = true;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::chain() {
+std::shared_ptr<Tween> Tween::chain() {
     parallel_next_ = false;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_loops(int loops) {
+std::shared_ptr<Tween> Tween::set_loops(int loops) {
     loops_ = std::max(loops, 0);
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_trans(TransitionType trans) {
+std::shared_ptr<Tween> Tween::set_trans(TransitionType trans) {
     default_trans_ = trans;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_ease(EaseType ease) {
+std::shared_ptr<Tween> Tween::set_ease(EaseType ease) {
     default_ease_ = ease;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_pause_mode(TweenPauseMode mode) {
+std::shared_ptr<Tween> Tween::set_pause_mode(TweenPauseMode mode) {
     pause_mode_ = mode;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_process_mode(TweenProcessMode mode) {
+std::shared_ptr<Tween> Tween::set_process_mode(TweenProcessMode mode) {
     process_mode_ = mode;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_ignore_time_scale(bool ignore) {
+std::shared_ptr<Tween> Tween::set_ignore_time_scale(bool ignore) {
     ignore_time_scale_ = ignore;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::set_speed_scale(double scale) {
+std::shared_ptr<Tween> Tween::set_speed_scale(double scale) {
     speed_scale_ = scale;
-    return this;
+    return shared_from_this();
 }
 
-Tween* Tween::bind_node(Node* node) {
+std::shared_ptr<Tween> Tween::bind_node(Node* node) {
     if (node) {
         bound_ = life_token_of(node);
         has_bound_ = true;
@@ -137,7 +137,7 @@ Tween* Tween::bind_node(Node* node) {
         bound_.reset();
         has_bound_ = false;
     }
-    return this;
+    return shared_from_this();
 }
 
 void Tween::kill() {

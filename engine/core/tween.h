@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ namespace engine {
 class Tween;
 
 namespace detail {
+// Frame times are sums of binary fractions: 15 frames of 1/60 s must count as 0.25 s.
+inline constexpr double TWEEN_TIME_EPSILON = 1e-9;
+
 inline double tween_lerp(double a, double b, double w) { return a + (b - a) * w; }
 inline float tween_lerp(float a, float b, double w) { return a + (b - a) * float(w); }
 inline int tween_lerp(int a, int b, double w) {
@@ -185,7 +189,7 @@ enum class TweenProcessMode { IDLE, PHYSICS };
 // A sequence of steps, each made of one or more tweeners run side by side. Created by
 // SceneTree::create_tween or Node::create_tween; it starts on the next processing pass and is
 // dropped by the tree when it finishes or is killed.
-class Tween {
+class Tween : public std::enable_shared_from_this<Tween> {
 public:
     Tween() = default;
     Tween(const Tween&) = delete;
@@ -230,22 +234,22 @@ public:
     }
 
     // Makes every following tweener run alongside the previous one (or, with false, after it).
-    Tween* set_parallel(bool parallel = true);
+    std::shared_ptr<Tween> set_parallel(bool parallel = true);
     // The next tweener runs alongside the previous one.
-    Tween* parallel();
+    std::shared_ptr<Tween> parallel();
     // The next tweener runs after the previous one.
-    Tween* chain();
+    std::shared_ptr<Tween> chain();
     // Repeats the whole sequence; 0 loops forever.
-    Tween* set_loops(int loops = 0);
+    std::shared_ptr<Tween> set_loops(int loops = 0);
     // Curve defaults for tweeners that do not set their own.
-    Tween* set_trans(TransitionType trans);
-    Tween* set_ease(EaseType ease);
-    Tween* set_pause_mode(TweenPauseMode mode);
-    Tween* set_process_mode(TweenProcessMode mode);
+    std::shared_ptr<Tween> set_trans(TransitionType trans);
+    std::shared_ptr<Tween> set_ease(EaseType ease);
+    std::shared_ptr<Tween> set_pause_mode(TweenPauseMode mode);
+    std::shared_ptr<Tween> set_process_mode(TweenProcessMode mode);
     // Counts real time, unaffected by the engine's time scale.
-    Tween* set_ignore_time_scale(bool ignore = true);
-    Tween* set_speed_scale(double scale);
-    Tween* bind_node(Node* node);
+    std::shared_ptr<Tween> set_ignore_time_scale(bool ignore = true);
+    std::shared_ptr<Tween> set_speed_scale(double scale);
+    std::shared_ptr<Tween> bind_node(Node* node);
 
     // Stops for good; `finished` is not emitted.
     void kill();
@@ -312,7 +316,7 @@ bool PropertyTweener<T>::step(double& delta_sec) {
         return false;
     }
     elapsed_ += delta_sec;
-    if (elapsed_ < delay_) {
+    if (elapsed_ < delay_ - detail::TWEEN_TIME_EPSILON) {
         delta_sec = 0;
         return true;
     }
@@ -322,7 +326,7 @@ bool PropertyTweener<T>::step(double& delta_sec) {
         initialized_ = true;
     }
     const double time = elapsed_ - delay_;
-    if (time < duration_) {
+    if (time < duration_ - detail::TWEEN_TIME_EPSILON) {
         const double w = ease_value(trans_.value_or(tween_->default_trans()),
                                     ease_.value_or(tween_->default_ease()), time / duration_);
         setter_(detail::tween_lerp(initial_, target_value_, w));
@@ -330,7 +334,7 @@ bool PropertyTweener<T>::step(double& delta_sec) {
         return true;
     }
     setter_(target_value_);
-    delta_sec = time - duration_;
+    delta_sec = std::max(0.0, time - duration_);
     finish_now();
     return false;
 }
@@ -343,12 +347,12 @@ bool MethodTweener<T>::step(double& delta_sec) {
         return false;
     }
     elapsed_ += delta_sec;
-    if (elapsed_ < delay_) {
+    if (elapsed_ < delay_ - detail::TWEEN_TIME_EPSILON) {
         delta_sec = 0;
         return true;
     }
     const double time = elapsed_ - delay_;
-    if (time < duration_) {
+    if (time < duration_ - detail::TWEEN_TIME_EPSILON) {
         const double w = ease_value(trans_.value_or(tween_->default_trans()),
                                     ease_.value_or(tween_->default_ease()), time / duration_);
         method_(detail::tween_lerp(from_, to_, w));
@@ -356,7 +360,7 @@ bool MethodTweener<T>::step(double& delta_sec) {
         return true;
     }
     method_(to_);
-    delta_sec = time - duration_;
+    delta_sec = std::max(0.0, time - duration_);
     finish_now();
     return false;
 }

@@ -143,7 +143,7 @@ std::string Variant::to_string() const {
                                r.size.y);
         }
         case Type::COLOR:
-            return "#" + get_if<Color>()->to_html();
+            return fmt::format("#{}", get_if<Color>()->to_html());
         case Type::ARRAY: {
             std::string out = "[";
             const auto& a = *get_if<Array>();

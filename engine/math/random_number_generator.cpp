@@ -1,6 +1,7 @@
 #include "engine/math/random_number_generator.h"
 
 #include <cmath>
+#include <random>
 
 #include "engine/math/math_funcs.h"
 
@@ -12,6 +13,11 @@ void RandomNumberGenerator::set_seed(uint64_t seed) {
     randi();
     state_ += seed;
     randi();
+}
+
+void RandomNumberGenerator::randomize() {
+    std::random_device source;
+    set_seed((uint64_t(source()) << 32) | source());
 }
 
 uint32_t RandomNumberGenerator::randi() {

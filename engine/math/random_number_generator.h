@@ -11,6 +11,8 @@ public:
     explicit RandomNumberGenerator(uint64_t seed = 0) { set_seed(seed); }
 
     void set_seed(uint64_t seed);
+    // Seeds from the operating system's random source (runs that need not be reproducible).
+    void randomize();
     uint64_t get_seed() const { return seed_; }
     // The full generator state; restoring it replays the same sequence.
     uint64_t get_state() const { return state_; }

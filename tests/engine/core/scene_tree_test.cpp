@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "tree_fixture.h"
+
+namespace engine::test {
+namespace {
+
+using SceneTreeTest = TreeFixture;
+
+TEST_F(SceneTreeTest, PauseAgainstProcessModes) {
+    struct Case {
+        ProcessMode parent_mode;
+        ProcessMode mode;
+        bool runs_unpaused;
+        bool runs_paused;
+    } cases[] = {
+        {ProcessMode::INHERIT, ProcessMode::INHERIT, true, false},
+        {ProcessMode::INHERIT, ProcessMode::PAUSABLE, true, false},
+        {ProcessMode::INHERIT, ProcessMode::WHEN_PAUSED, false, true},
+        {ProcessMode::INHERIT, ProcessMode::ALWAYS, true, true},
+        {ProcessMode::INHERIT, ProcessMode::DISABLED, false, false},
+        {ProcessMode::ALWAYS, ProcessMode::INHERIT, true, true},
+        {ProcessMode::WHEN_PAUSED, ProcessMode::INHERIT, false, true},
+        {ProcessMode::DISABLED, ProcessMode::INHERIT, false, false},
+        {ProcessMode::DISABLED, ProcessMode::ALWAYS, true, true},
+        {ProcessMode::ALWAYS, ProcessMode::PAUSABLE, true, false},
+    };
+    for (const auto& c : cases) {
+        Node* parent = tree.root()->create_child<Node>("Parent");
+        auto* node = parent->create_child<CountingNode>("Child");
+        parent->set_process_mode(c.parent_mode);
+        node->set_process_mode(c.mode);
+        tree.set_paused(false);
+        tree.step_frame();
+        EXPECT_EQ(node->processed == 1, c.runs_unpaused) << int(c.parent_mode) << "/" << int(c.mode);
+        EXPECT_EQ(node->physics == 1, c.runs_unpaused) << int(c.parent_mode) << "/" << int(c.mode);
+        tree.set_paused(true);
+        const int before = node->processed;
+        tree.step_frame();
+        EXPECT_EQ(node->processed > before, c.runs_paused) << int(c.parent_mode) << "/" << int(c.mode);
+        tree.set_paused(false);
+        tree.root()->remove_child(parent);
+    }
+}
+
+TEST_F(SceneTreeTest, ModeChangesReachInheritingDescendants) {
+    Node* parent = tree.root()->create_child<Node>("Parent");
+    auto* child = parent->create_child<CountingNode>("Child");
+    tree.set_paused(true);
+    tree.step_frame();
+    EXPECT_EQ(child->processed, 0);
+    parent->set_process_mode(ProcessMode::ALWAYS);
+    tree.step_frame();
+    EXPECT_EQ(child->processed, 1);
+}
+
+TEST_F(SceneTreeTest, PriorityThenTreeOrder) {
+    Node* a = tree.root()->add_child(std::make_unique<RecordingNode>("A", log, true));
+    a->add_child(std::make_unique<RecordingNode>("A1", log, true));
+    Node* b = tree.root()->add_child(std::make_unique<RecordingNode>("B", log, true));
+    b->set_process_priority(-1);
+    tree.step_frame();
+    std::vector<std::string> processed;
+    for (const auto& line : log) {
+        if (line.rfind("process ", 0) == 0) processed.push_back(line.substr(8));
+    }
+    EXPECT_EQ(processed, (std::vector<std::string>{"B", "A", "A1"}));
+}
+
+TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
+    auto* n = tree.root()->create_child<CountingNode>("N");
+    struct Case {
+        double frame_sec;
+        int expected_steps;
+    } cases[] = {{1.0 / 60, 1}, {1.0 / 30, 2}, {1.0 / 120, 0}, {1.0 / 120, 1}, {1.0, 8}};
+    for (const auto& c : cases) {
+        const int before = n->physics;
+        tree.iteration(c.frame_sec);
+        EXPECT_EQ(n->physics - before, c.expected_steps) << c.frame_sec;
+    }
+    // The dropped backlog does not come back as a burst.
+    const int before = n->physics;
+    tree.iteration(1.0 / 60);
+    EXPECT_LE(n->physics - before, 2);
+}
+
+TEST_F(SceneTreeTest, MeasuresFramesPerSecondOverWholeSeconds) {
+    EXPECT_EQ(tree.frames_per_second(), 0.0);
+    for (int i = 0; i < 60; ++i) tree.iteration(1.0 / 30);
+    EXPECT_NEAR(tree.frames_per_second(), 30.0, 1e-6);
+}
+
+TEST_F(SceneTreeTest, TimeScaleScalesDeltas) {
+    auto* n = tree.root()->create_child<CountingNode>("N");
+    tree.set_time_scale(0.25);
+    tree.step_frame();
+    EXPECT_DOUBLE_EQ(n->last_delta, 0.25 / 60);
+    EXPECT_EQ(n->physics, 1);
+    ScopedLogCapture capture;
+    tree.set_time_scale(-1);
+    EXPECT_DOUBLE_EQ(tree.time_scale(), 0.25);
+    EXPECT_EQ(capture.warnings().size(), 1u);
+}
+
+TEST_F(SceneTreeTest, DeferredCallsRunInOrderAtFrameEnd) {
+    std::vector<int> order;
+    tree.call_deferred([&] {
+        order.push_back(1);
+        tree.call_deferred([&] { order.push_back(3); });
+    });
+    tree.call_deferred([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    tree.step_frame();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+
+    Node* n = tree.root()->create_child<Node>("N");
+    bool ran = false;
+    n->call_deferred([&] { ran = true; });
+    tree.root()->remove_child(n).reset();
+    tree.step_frame();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(SceneTreeTest, TimersAgainstPauseAndTimeScale) {
+    struct Case {
+        bool process_always;
+        bool ignore_time_scale;
+        bool paused;
+        double time_scale;
+        int expected_frame;  // frame the 1 s timer fires in, or -1 for never (within 300)
+    } cases[] = {
+        {false, false, false, 1.0, 60},  {false, false, true, 1.0, -1},
+        {true, false, true, 1.0, 60},    {false, false, false, 0.25, 240},
+        {false, true, false, 0.25, 60},  {true, true, true, 0.25, 60},
+    };
+    for (const auto& c : cases) {
+        SceneTree t;
+        t.initialize();
+        t.set_paused(c.paused);
+        t.set_time_scale(c.time_scale);
+        auto timer = t.create_timer(1.0, c.process_always, c.ignore_time_scale);
+        int fired_at = -1;
+        timer->timeout.connect([&] { fired_at = static_cast<int>(t.process_frames()); });
+        for (int i = 0; i < 300 && fired_at < 0; ++i) t.step_frame();
+        EXPECT_EQ(fired_at, c.expected_frame)
+            << c.process_always << c.ignore_time_scale << c.paused << c.time_scale;
+    }
+}
+
+TEST_F(SceneTreeTest, WatchdogTimerFiresAtTwelveSecondsOfRealFrames) {
+    tree.set_paused(true);
+    tree.set_time_scale(0.25);
+    auto watchdog = tree.create_timer(12.0, true, true);
+    int fired = 0;
+    uint64_t frame = 0;
+    watchdog->timeout.connect([&] {
+        ++fired;
+        frame = tree.process_frames();
+    });
+    frames(800);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(frame, 720u);
+}
+
+TEST_F(SceneTreeTest, QuitAndServers) {
+    std::vector<double> server_steps;
+    int id = tree.add_physics_server([&](double dt) { server_steps.push_back(dt); });
+    frames(2);
+    tree.remove_physics_server(id);
+    frames(1);
+    EXPECT_EQ(server_steps.size(), 2u);
+    tree.quit(3);
+    EXPECT_TRUE(tree.quit_requested());
+    EXPECT_EQ(tree.exit_code(), 3);
+}
+
+}  // namespace
+}  // namespace engine::test
