@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
         app.set_platform(std::move(sdl));
     }
     // The canvas is drawn in headless runs only for the screenshot, when the program stops.
-    app.about_to_quit.connect([&app, window] {
+    bool screenshot_failed = false;
+    app.about_to_quit.connect([&app, window, &screenshot_failed] {
         const std::string& path = app.config().screenshot_path;
         if (path.empty()) return;
         engine::Canvas canvas;
@@ -155,10 +156,16 @@ int main(int argc, char** argv) {
         } else {
             engine::Renderer().render(app.tree(), canvas);
         }
-        if (canvas.save_png(path)) engine::info("screenshot written to {}", path);
+        if (canvas.save_png(path)) {
+            engine::info("screenshot written to {}", path);
+        } else {
+            screenshot_failed = true;
+        }
     });
-    return app.run([](engine::Application& a) {
+    const int code = app.run([](engine::Application& a) {
         game::setup(a);
         if (a.tree().root()->get_child_count() == 0) build_demo_scene(a.tree().root());
     });
+    // A screenshot that was asked for and not written makes the run fail.
+    return code == 0 && screenshot_failed ? 1 : code;
 }
