@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     engine::Application app(command_line);
     engine::register_ui_classes();
     engine::register_audio_classes();
+    // The user data folder: --data-dir, else the platform's per-user folder.
+    engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
     engine::SdlPlatform* window = nullptr;
     // One input queue for the platform's events, scripted feeds and synthetic actions; the
     // device service starts from the project's default input map.
