@@ -58,6 +58,10 @@ bool GlFunctions::load() {
     ok &= look_up(BindVertexArray, "glBindVertexArray");
     ok &= look_up(DeleteVertexArrays, "glDeleteVertexArrays");
     ok &= look_up(BindFramebuffer, "glBindFramebuffer");
+    ok &= look_up(GenFramebuffers, "glGenFramebuffers");
+    ok &= look_up(DeleteFramebuffers, "glDeleteFramebuffers");
+    ok &= look_up(FramebufferTexture2D, "glFramebufferTexture2D");
+    ok &= look_up(CheckFramebufferStatus, "glCheckFramebufferStatus");
     return ok;
 }
 

@@ -83,9 +83,10 @@ bool GlPresenter::init(bool gles, int canvas_width, int canvas_height) {
     return true;
 }
 
-void GlPresenter::draw(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height) {
+void GlPresenter::draw(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height,
+                       unsigned framebuffer) {
     if (!ready()) return;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, drawable_width, drawable_height);
     gl_.ClearColor(0, 0, 0, 1);
@@ -114,6 +115,31 @@ void GlPresenter::draw(const Image& canvas, Rect2i viewport, int drawable_width,
     gl_.BindVertexArray(vao_);
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     gl_.BindVertexArray(0);
+}
+
+Image GlPresenter::capture(const Image& canvas, Rect2i viewport, int drawable_width,
+                           int drawable_height) {
+    if (!ready() || drawable_width <= 0 || drawable_height <= 0) return Image();
+    unsigned framebuffer = 0;
+    unsigned color = 0;
+    gl_.GenFramebuffers(1, &framebuffer);
+    gl_.GenTextures(1, &color);
+    gl_.BindTexture(GL_TEXTURE_2D, color);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable_width, drawable_height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    Image out;
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        draw(canvas, viewport, drawable_width, drawable_height, framebuffer);
+        out = read_pixels(drawable_width, drawable_height);
+    } else {
+        warning("the off-screen frame buffer for a capture is incomplete");
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteFramebuffers(1, &framebuffer);
+    gl_.DeleteTextures(1, &color);
+    return out;
 }
 
 Image GlPresenter::read_pixels(int drawable_width, int drawable_height) {

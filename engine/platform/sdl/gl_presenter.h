@@ -29,13 +29,17 @@ public:
 
     // Clears the whole drawable to black and draws the canvas into the viewport rectangle
     // (pixels from the drawable's top-left corner).
-    void draw(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height);
-    // Reads the drawable's pixels back (top row first).
-    Image read_pixels(int drawable_width, int drawable_height);
+    void draw(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height,
+              unsigned framebuffer = 0);
+    // Draws as draw() does into an off-screen buffer of the drawable's size and reads it back
+    // (top row first). Unlike the window's own buffer, its contents never depend on the
+    // window being mapped or uncovered.
+    Image capture(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height);
     // The renderer string of the context ("llvmpipe ...").
     std::string renderer_name();
 
 private:
+    Image read_pixels(int width, int height);
     unsigned compile(unsigned type, const std::string& source);
 
     GlFunctions gl_;

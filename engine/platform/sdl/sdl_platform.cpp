@@ -185,8 +185,7 @@ void SdlPlatform::present(const Image& canvas) {
 std::optional<Image> SdlPlatform::capture_presented_frame() {
     if (!presenter_ || last_presented_.empty()) return std::nullopt;
     const Vec2i size = drawable_size();
-    presenter_->draw(last_presented_, viewport(), size.x, size.y);
-    return presenter_->read_pixels(size.x, size.y);
+    return presenter_->capture(last_presented_, viewport(), size.x, size.y);
 }
 
 int SdlPlatform::add_event_handler(EventHandler handler) {
