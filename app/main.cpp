@@ -6,6 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
+#include "engine/platform/os/os.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
@@ -139,12 +142,23 @@ int main(int argc, char** argv) {
     engine::Input input;
     input.attach(app.tree());
     engine::InputDeviceService input_devices(input);
-    input_devices.load_default_map("assets/input/default_input_map.json");
+    input_devices.load_default_map(
+        engine::Assets::resolve("input/default_input_map.json").value_or("input/default_input_map.json"));
+    // With a window: SDL events become input events and the audio device pulls the mixer.
+    // Headless runs open no device and mix nothing.
+    engine::SdlInput sdl_input(input);
+    engine::SdlAudioDevice audio_device;
     if (!app.config().headless) {
         auto sdl = std::make_unique<engine::SdlPlatform>("Mekkanaut");
         window = sdl.get();
+        sdl_input.set_window_to_canvas([window](engine::Vec2 p) { return window->window_to_canvas(p); });
+        window->add_event_handler([&sdl_input](const SDL_Event& e) { sdl_input.handle_event(e); });
         app.set_platform(std::move(sdl));
     }
+    app.about_to_quit.connect([&] {
+        audio_device.close();
+        sdl_input.shutdown();
+    });
     // The canvas is drawn in headless runs only for the screenshot, when the program stops.
     app.about_to_quit.connect([&app, window] {
         const std::string& path = app.config().screenshot_path;
@@ -157,7 +171,13 @@ int main(int argc, char** argv) {
         }
         if (canvas.save_png(path)) engine::info("screenshot written to {}", path);
     });
-    return app.run([](engine::Application& a) {
+    return app.run([&](engine::Application& a) {
+        if (window) {
+            const std::string& data_dir = a.config().data_dir;
+            sdl_input.start(data_dir.empty() ? engine::OS::user_data_dir("mekkanaut") : data_dir);
+            input_devices.set_keyboard_layout(&engine::SdlInput::layout_key);
+            audio_device.open();
+        }
         game::setup(a);
         if (a.tree().root()->get_child_count() == 0) build_demo_scene(a.tree().root());
     });

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_library.h"
 
-#include <filesystem>
-
 #include "engine/audio/audio_server.h"
 #include "engine/audio/music_score.h"
 #include "engine/audio/music_synth.h"
@@ -10,20 +8,11 @@
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "engine/input/text_tokens.h"
+#include "engine/render/assets.h"
 
 namespace engine {
 
 namespace {
-
-// Resource paths stay inside the asset root: relative, without "..".
-bool is_safe_resource_path(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-    if (path.find(':') != std::string_view::npos) return false;
-    for (const auto& part : std::filesystem::path(std::string(path))) {
-        if (part == "..") return false;
-    }
-    return true;
-}
 
 bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -41,12 +30,6 @@ std::string without_extension(const std::string& path) {
 AudioLibrary& AudioLibrary::get() {
     static AudioLibrary library;
     return library;
-}
-
-void AudioLibrary::set_root(std::string root) {
-    std::lock_guard lock(mutex_);
-    root_ = root.empty() ? "." : std::move(root);
-    cache_.clear();
 }
 
 void AudioLibrary::clear() {
@@ -80,19 +63,23 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(const std::string
             return nullptr;
         }
     }
-    if (!is_safe_resource_path(base)) {
-        warning("audio {}: not a resource path inside the asset folder", path);
+    const auto resource = Assets::normalize(base);
+    if (!resource) {
+        warning("audio {}: not a resource path inside the assets folder", path);
         return nullptr;
     }
-    const std::string stem = root_ + "/" + without_extension(base);
+    const std::string stem = without_extension(*resource);
     const int rate = AudioServer::get().mix_rate();
     if (part.empty()) {
-        if (auto text = read_text_file(stem + ".sfx")) {
-            return render_sfx(SfxDefinition::parse(*text, stem + ".sfx"), rate);
+        if (auto file = Assets::resolve(stem + ".sfx")) {
+            if (auto text = read_text_file(*file)) {
+                return render_sfx(SfxDefinition::parse(*text, *file), rate);
+            }
         }
     }
-    if (auto text = read_text_file(stem + ".music")) {
-        auto score = MusicScore::parse(*text, stem + ".music");
+    if (auto file = Assets::resolve(stem + ".music")) {
+        auto text = read_text_file(*file);
+        auto score = text ? MusicScore::parse(*text, *file) : std::nullopt;
         if (!score) return nullptr;
         RenderedMusic music = render_music(*score, rate);
         // Rendering once gives all three streams; the other two are cached with this one.
@@ -104,10 +91,10 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(const std::string
         if (!wanted) warning("audio {}: the piece has no {} part", path, part);
         return wanted;
     }
-    if (part.empty() && std::filesystem::exists(stem + ".wav")) {
-        return load_wav_file(stem + ".wav");
+    if (part.empty()) {
+        if (auto file = Assets::resolve(stem + ".wav")) return load_wav_file(*file);
     }
-    warning("audio {}: no {}.sfx, .music or .wav file", path, stem);
+    warning("audio {}: no {}.sfx, .music or .wav in the assets folders", path, stem);
     return nullptr;
 }
 

@@ -151,15 +151,7 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
 }
 
-class AssetSounds : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AudioLibrary::get().set_root(MEKKANAUT_SOURCE_DIR);
-    }
-    void TearDown() override { AudioLibrary::get().set_root("."); }
-};
-
-TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
+TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     ScopedLogCapture log;
     size_t count = 0;
     const std::filesystem::path root = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets/audio";
@@ -184,7 +176,7 @@ TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     EXPECT_NEAR(loop->length_sec(), 32 * 60.0 / 132, 1.0 / RATE);
 }
 
-TEST_F(AssetSounds, BadPathsGiveNothingWithAWarning) {
+TEST(AssetSounds, BadPathsGiveNothingWithAWarning) {
     for (const char* path : {"assets/audio/nope", "../secret", "/etc/passwd",
                              "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro"}) {
         ScopedLogCapture log;
