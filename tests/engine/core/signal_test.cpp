@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/signal.h"
@@ -11,8 +12,8 @@ using SignalTest = TreeFixture;
 TEST_F(SignalTest, CallsInConnectionOrderWithArguments) {
     Signal<int, std::string> s;
     std::vector<std::string> calls;
-    s.connect([&](int n, std::string t) { calls.push_back("a" + std::to_string(n) + t); });
-    s.connect([&](int n, std::string t) { calls.push_back("b" + std::to_string(n) + t); });
+    s.connect([&](int n, std::string t) { calls.push_back(fmt::format("a{}{}", n, t)); });
+    s.connect([&](int n, std::string t) { calls.push_back(fmt::format("b{}{}", n, t)); });
     s.emit(1, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a1x", "b1x"}));
 }
