@@ -30,7 +30,7 @@ public:
     size_t cached_count() const;
 
 private:
-    std::shared_ptr<const AudioStream> load_uncached(const std::string& path);
+    std::shared_ptr<const AudioStream> load_uncached(std::string_view path);
 
     mutable std::mutex mutex_;
     // Null entries remember paths that failed.

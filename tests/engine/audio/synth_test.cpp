@@ -169,6 +169,9 @@ TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     }
     EXPECT_GE(count, 9u);
     EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    // Spellings of one resource share the cached sound.
+    EXPECT_EQ(AudioLibrary::get().load("audio/sfx/jump"), AudioLibrary::get().load("assets/audio/sfx/jump"));
+    EXPECT_NE(AudioLibrary::get().load("audio/sfx/jump.sfx"), nullptr);
     auto intro = AudioLibrary::get().load("assets/audio/music/title#intro");
     auto loop = AudioLibrary::get().load("assets/audio/music/title#loop");
     ASSERT_TRUE(intro && loop);
@@ -178,7 +181,8 @@ TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
 
 TEST(AssetSounds, BadPathsGiveNothingWithAWarning) {
     for (const char* path : {"assets/audio/nope", "../secret", "/etc/passwd",
-                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro"}) {
+                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro",
+                             "assets/audio/sfx/jump.wav"}) {
         ScopedLogCapture log;
         EXPECT_EQ(AudioLibrary::get().load(path), nullptr) << path;
         EXPECT_EQ(log.warnings().size(), 1u) << path;
