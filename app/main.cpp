@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
-#include "engine/platform/os/os.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/sdl/sdl_audio_device.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
     engine::Application app(command_line);
     engine::register_ui_classes();
     engine::register_audio_classes();
+    // The user data folder: --data-dir, else the platform's per-user folder.
+    engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
     engine::SdlPlatform* window = nullptr;
     // One input queue for the platform's events, scripted feeds and synthetic actions; the
     // device service starts from the project's default input map.
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
         sdl_input.shutdown();
     });
     // The canvas is drawn in headless runs only for the screenshot, when the program stops.
-    app.about_to_quit.connect([&app, window] {
+    bool screenshot_failed = false;
+    app.about_to_quit.connect([&app, window, &screenshot_failed] {
         const std::string& path = app.config().screenshot_path;
         if (path.empty()) return;
         engine::Canvas canvas;
@@ -169,16 +172,21 @@ int main(int argc, char** argv) {
         } else {
             engine::Renderer().render(app.tree(), canvas);
         }
-        if (canvas.save_png(path)) engine::info("screenshot written to {}", path);
+        if (canvas.save_png(path)) {
+            engine::info("screenshot written to {}", path);
+        } else {
+            screenshot_failed = true;
+        }
     });
-    return app.run([&](engine::Application& a) {
+    const int code = app.run([&](engine::Application& a) {
         if (window) {
-            const std::string& data_dir = a.config().data_dir;
-            sdl_input.start(data_dir.empty() ? engine::OS::user_data_dir("mekkanaut") : data_dir);
+            sdl_input.start(engine::UserDataDir::root());
             input_devices.set_keyboard_layout(&engine::SdlInput::layout_key);
             audio_device.open();
         }
         game::setup(a);
         if (a.tree().root()->get_child_count() == 0) build_demo_scene(a.tree().root());
     });
+    // A screenshot that was asked for and not written makes the run fail.
+    return code == 0 && screenshot_failed ? 1 : code;
 }
