@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
@@ -142,12 +144,23 @@ int main(int argc, char** argv) {
     engine::Input input;
     input.attach(app.tree());
     engine::InputDeviceService input_devices(input);
-    input_devices.load_default_map("assets/input/default_input_map.json");
+    input_devices.load_default_map(
+        engine::Assets::resolve("input/default_input_map.json").value_or("input/default_input_map.json"));
+    // With a window: SDL events become input events and the audio device pulls the mixer.
+    // Headless runs open no device and mix nothing.
+    engine::SdlInput sdl_input(input);
+    engine::SdlAudioDevice audio_device;
     if (!app.config().headless) {
         auto sdl = std::make_unique<engine::SdlPlatform>("Mekkanaut");
         window = sdl.get();
+        sdl_input.set_window_to_canvas([window](engine::Vec2 p) { return window->window_to_canvas(p); });
+        window->add_event_handler([&sdl_input](const SDL_Event& e) { sdl_input.handle_event(e); });
         app.set_platform(std::move(sdl));
     }
+    app.about_to_quit.connect([&] {
+        audio_device.close();
+        sdl_input.shutdown();
+    });
     // The canvas is drawn in headless runs only for the screenshot, when the program stops.
     bool screenshot_failed = false;
     app.about_to_quit.connect([&app, window, &screenshot_failed] {
@@ -165,7 +178,12 @@ int main(int argc, char** argv) {
             screenshot_failed = true;
         }
     });
-    const int code = app.run([](engine::Application& a) {
+    const int code = app.run([&](engine::Application& a) {
+        if (window) {
+            sdl_input.start(engine::UserDataDir::root());
+            input_devices.set_keyboard_layout(&engine::SdlInput::layout_key);
+            audio_device.open();
+        }
         game::setup(a);
         if (a.tree().root()->get_child_count() == 0) build_demo_scene(a.tree().root());
     });

@@ -23,7 +23,6 @@ std::shared_ptr<const AudioStream> looping(const std::shared_ptr<const AudioStre
 // voices on "SFX" plus the title music on "Music". With range(0) = 1 half of the effects play
 // at a changed pitch (the resampling path); with 0 all play at their own rate.
 void BM_MixOneSecond20VoicesAndMusic(benchmark::State& state) {
-    AudioLibrary::get().set_root(MEKKANAUT_SOURCE_DIR);
     AudioServer& server = AudioServer::get();
     server.reset();
     server.set_output_active(true);

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_library.h"
 
-#include <filesystem>
-
 #include "engine/audio/audio_server.h"
 #include "engine/audio/music_score.h"
 #include "engine/audio/music_synth.h"
@@ -10,30 +8,41 @@
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "engine/input/text_tokens.h"
+#include "engine/render/assets.h"
 
 namespace engine {
 
 namespace {
 
-// Resource paths stay inside the asset root: relative, without "..".
-bool is_safe_resource_path(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-    if (path.find(':') != std::string_view::npos) return false;
-    for (const auto& part : std::filesystem::path(std::string(path))) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
 bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string without_extension(const std::string& path) {
-    for (const char* ext : {".sfx", ".music", ".wav"}) {
-        if (ends_with(path, ext)) return path.substr(0, path.size() - std::string_view(ext).size());
+// The sound file extension a path ends with, or "".
+std::string_view extension_of(std::string_view path) {
+    for (std::string_view ext : {".sfx", ".music", ".wav"}) {
+        if (ends_with(path, ext)) return ext;
     }
-    return path;
+    return {};
+}
+
+// A path split into its normalised resource path and its part ("", "intro" or "loop").
+struct SoundPath {
+    std::string resource;
+    std::string part;
+};
+
+std::optional<SoundPath> split_sound_path(std::string_view path) {
+    SoundPath split;
+    std::string_view base = path;
+    if (const size_t hash = path.rfind('#'); hash != std::string_view::npos) {
+        base = path.substr(0, hash);
+        split.part = std::string(path.substr(hash + 1));
+    }
+    auto resource = Assets::normalize(base);
+    if (!resource) return std::nullopt;
+    split.resource = std::move(*resource);
+    return split;
 }
 
 }  // namespace
@@ -41,12 +50,6 @@ std::string without_extension(const std::string& path) {
 AudioLibrary& AudioLibrary::get() {
     static AudioLibrary library;
     return library;
-}
-
-void AudioLibrary::set_root(std::string root) {
-    std::lock_guard lock(mutex_);
-    root_ = root.empty() ? "." : std::move(root);
-    cache_.clear();
 }
 
 void AudioLibrary::clear() {
@@ -61,53 +64,59 @@ size_t AudioLibrary::cached_count() const {
 
 std::shared_ptr<const AudioStream> AudioLibrary::load(std::string_view path) {
     std::lock_guard lock(mutex_);
-    auto it = cache_.find(path);
+    // Spellings of one resource ("assets/audio/x", "audio/x") share one cache entry.
+    auto split = split_sound_path(path);
+    std::string key = split ? split->resource + (split->part.empty() ? "" : "#" + split->part)
+                            : std::string(path);
+    auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
-    std::string key(path);
-    auto stream = load_uncached(key);
+    auto stream = load_uncached(path);
     cache_.emplace(std::move(key), stream);
     return stream;
 }
 
-std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(const std::string& path) {
-    std::string base = path;
-    std::string part;
-    if (const size_t hash = path.rfind('#'); hash != std::string::npos) {
-        base = path.substr(0, hash);
-        part = path.substr(hash + 1);
-        if (part != "intro" && part != "loop") {
-            warning("audio {}: unknown part '#{}' (#intro or #loop)", path, part);
-            return nullptr;
-        }
-    }
-    if (!is_safe_resource_path(base)) {
-        warning("audio {}: not a resource path inside the asset folder", path);
+std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view path) {
+    auto split = split_sound_path(path);
+    if (!split) {
+        warning("audio {}: not a resource path inside the assets folders", path);
         return nullptr;
     }
-    const std::string stem = root_ + "/" + without_extension(base);
+    const std::string& part = split->part;
+    if (!part.empty() && part != "intro" && part != "loop") {
+        warning("audio {}: unknown part '#{}' (#intro or #loop)", path, part);
+        return nullptr;
+    }
+    // An explicit extension picks that kind of file alone.
+    const std::string_view ext = extension_of(split->resource);
+    const std::string stem = split->resource.substr(0, split->resource.size() - ext.size());
     const int rate = AudioServer::get().mix_rate();
-    if (part.empty()) {
-        if (auto text = read_text_file(stem + ".sfx")) {
-            return render_sfx(SfxDefinition::parse(*text, stem + ".sfx"), rate);
+    if (part.empty() && (ext.empty() || ext == ".sfx")) {
+        if (auto file = Assets::resolve(stem + ".sfx")) {
+            if (auto text = read_text_file(*file)) {
+                return render_sfx(SfxDefinition::parse(*text, *file), rate);
+            }
         }
     }
-    if (auto text = read_text_file(stem + ".music")) {
-        auto score = MusicScore::parse(*text, stem + ".music");
-        if (!score) return nullptr;
-        RenderedMusic music = render_music(*score, rate);
-        // Rendering once gives all three streams; the other two are cached with this one.
-        cache_.emplace(base + "#intro", music.intro);
-        cache_.emplace(base + "#loop", music.loop);
-        cache_.emplace(base, music.whole);
-        std::shared_ptr<const AudioStream> wanted =
-            part == "intro" ? music.intro : part == "loop" ? music.loop : music.whole;
-        if (!wanted) warning("audio {}: the piece has no {} part", path, part);
-        return wanted;
+    if (ext.empty() || ext == ".music") {
+        if (auto file = Assets::resolve(stem + ".music")) {
+            auto text = read_text_file(*file);
+            auto score = text ? MusicScore::parse(*text, *file) : std::nullopt;
+            if (!score) return nullptr;
+            RenderedMusic music = render_music(*score, rate);
+            // Rendering once gives all three streams; the other two are cached with this one.
+            cache_.emplace(split->resource + "#intro", music.intro);
+            cache_.emplace(split->resource + "#loop", music.loop);
+            cache_.emplace(split->resource, music.whole);
+            std::shared_ptr<const AudioStream> wanted =
+                part == "intro" ? music.intro : part == "loop" ? music.loop : music.whole;
+            if (!wanted) warning("audio {}: the piece has no {} part", path, part);
+            return wanted;
+        }
     }
-    if (part.empty() && std::filesystem::exists(stem + ".wav")) {
-        return load_wav_file(stem + ".wav");
+    if (part.empty() && (ext.empty() || ext == ".wav")) {
+        if (auto file = Assets::resolve(stem + ".wav")) return load_wav_file(*file);
     }
-    warning("audio {}: no {}.sfx, .music or .wav file", path, stem);
+    warning("audio {}: no such sound in the assets folders", path);
     return nullptr;
 }
 

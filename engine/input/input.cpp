@@ -106,11 +106,8 @@ void Input::action_release(std::string_view action) {
 void Input::flush_events() { deliver(physics_tick_ + 1, process_tick_ + 1); }
 
 void Input::release_all() {
-    for (size_t k = 1; k < size_t(Key::COUNT); ++k) {
-        if (physical_keys_.test(k)) {
-            queue_.push_back(InputEvent::make_key(Key(k), Key::UNKNOWN, false));
-        }
-        if (keys_.test(k)) queue_.push_back(InputEvent::make_key(Key::UNKNOWN, Key(k), false));
+    for (const auto& [physical, logical] : held_keys_) {
+        queue_.push_back(InputEvent::make_key(physical, logical, false));
     }
     for (size_t b = 1; b < size_t(MouseButton::COUNT); ++b) {
         if (mouse_buttons_.test(b)) {
@@ -153,37 +150,61 @@ void Input::deliver(uint64_t physics_step, uint64_t process_frame) {
     delivering_ = false;
 }
 
-void Input::update_state(const InputEvent& event, uint64_t physics_step, uint64_t process_frame) {
-    switch (event.type) {
-        case InputEventType::KEY:
-            if (event.echo) return;  // repeats change nothing
-            if (event.key != Key::UNKNOWN) keys_.set(size_t(event.key), event.pressed);
-            if (event.physical_key != Key::UNKNOWN) {
-                physical_keys_.set(size_t(event.physical_key), event.pressed);
+void Input::update_state(const InputEvent& delivered, uint64_t physics_step,
+                         uint64_t process_frame) {
+    const InputEvent* event_ptr = &delivered;
+    InputEvent release;
+    switch (delivered.type) {
+        case InputEventType::KEY: {
+            if (delivered.echo) return;  // repeats change nothing
+            // A release counts for the key as it was pressed, even if the layout changed in
+            // between or the release names only one of the two codes.
+            auto held = std::find_if(held_keys_.begin(), held_keys_.end(), [&](const auto& k) {
+                return delivered.physical_key != Key::UNKNOWN ? k.first == delivered.physical_key
+                                                              : k.second == delivered.key;
+            });
+            if (delivered.pressed) {
+                if (held == held_keys_.end()) {
+                    held_keys_.emplace_back(delivered.physical_key, delivered.key);
+                } else {
+                    held->second = delivered.key;
+                }
+            } else if (held != held_keys_.end()) {
+                release = InputEvent::make_key(held->first, held->second, false);
+                held_keys_.erase(held);
+                if (delivered.key != Key::UNKNOWN) keys_.reset(size_t(delivered.key));
+                event_ptr = &release;
+            }
+            const InputEvent& key = *event_ptr;
+            if (key.key != Key::UNKNOWN) keys_.set(size_t(key.key), key.pressed);
+            if (key.physical_key != Key::UNKNOWN) {
+                physical_keys_.set(size_t(key.physical_key), key.pressed);
             }
             break;
+        }
         case InputEventType::MOUSE_BUTTON:
-            mouse_buttons_.set(size_t(event.mouse_button), event.pressed);
-            mouse_position_ = event.position;
+            mouse_buttons_.set(size_t(delivered.mouse_button), delivered.pressed);
+            mouse_position_ = delivered.position;
             break;
         case InputEventType::MOUSE_MOTION:
-            mouse_position_ = event.position;
+            mouse_position_ = delivered.position;
             return;
         case InputEventType::JOY_BUTTON:
-            joypads_[event.device].buttons.set(size_t(event.joy_button), event.pressed);
+            joypads_[delivered.device].buttons.set(size_t(delivered.joy_button), delivered.pressed);
             break;
         case InputEventType::JOY_AXIS:
-            joypads_[event.device].axes[size_t(event.joy_axis)] = event.axis_value;
+            joypads_[delivered.device].axes[size_t(delivered.joy_axis)] = delivered.axis_value;
             break;
         case InputEventType::TOUCH:
         case InputEventType::TOUCH_DRAG:
             return;
         case InputEventType::ACTION:
-            update_action(event.action, uint64_t(SOURCE_ACTION) << 56,
-                          event.pressed ? std::max(event.strength, 1e-6f) : 0.0f, physics_step,
+            update_action(delivered.action, uint64_t(SOURCE_ACTION) << 56,
+                          delivered.pressed ? std::max(delivered.strength, 1e-6f) : 0.0f, physics_step,
                           process_frame);
             return;
     }
+    const InputEvent& event = *event_ptr;
     for (const InputAction& action : map_.actions()) {
         for (const InputBinding& binding : action.bindings) {
             auto strength = binding.strength(event, action.deadzone);

@@ -144,6 +144,8 @@ private:
     std::map<std::string, ActionState, std::less<>> actions_;
     std::bitset<size_t(Key::COUNT)> keys_;
     std::bitset<size_t(Key::COUNT)> physical_keys_;
+    // Keys held now as they were pressed: physical and logical code.
+    std::vector<std::pair<Key, Key>> held_keys_;
     std::bitset<size_t(MouseButton::COUNT)> mouse_buttons_;
     std::map<int, Joypad> joypads_;
     Vec2 mouse_position_;

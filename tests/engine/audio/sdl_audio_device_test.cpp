@@ -18,7 +18,6 @@ namespace {
 TEST(SdlAudioDevice, PlaysASynthesizedEffectAndClosesCleanly) {
     // Never a real sound card; an explicit choice of driver from outside is kept.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    AudioLibrary::get().set_root(MEKKANAUT_SOURCE_DIR);
     SceneTree tree;
     auto* player = tree.root()->create_child<AudioStreamPlayer>("Sound");
     tree.initialize();
@@ -43,7 +42,6 @@ TEST(SdlAudioDevice, PlaysASynthesizedEffectAndClosesCleanly) {
         EXPECT_FALSE(device.is_open());
         EXPECT_FALSE(AudioServer::get().is_output_active());
     }
-    AudioLibrary::get().set_root(".");
 }
 
 }  // namespace

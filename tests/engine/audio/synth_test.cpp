@@ -151,15 +151,7 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
 }
 
-class AssetSounds : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AudioLibrary::get().set_root(MEKKANAUT_SOURCE_DIR);
-    }
-    void TearDown() override { AudioLibrary::get().set_root("."); }
-};
-
-TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
+TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     ScopedLogCapture log;
     size_t count = 0;
     const std::filesystem::path root = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets/audio";
@@ -177,6 +169,9 @@ TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     }
     EXPECT_GE(count, 9u);
     EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    // Spellings of one resource share the cached sound.
+    EXPECT_EQ(AudioLibrary::get().load("audio/sfx/jump"), AudioLibrary::get().load("assets/audio/sfx/jump"));
+    EXPECT_NE(AudioLibrary::get().load("audio/sfx/jump.sfx"), nullptr);
     auto intro = AudioLibrary::get().load("assets/audio/music/title#intro");
     auto loop = AudioLibrary::get().load("assets/audio/music/title#loop");
     ASSERT_TRUE(intro && loop);
@@ -184,9 +179,10 @@ TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     EXPECT_NEAR(loop->length_sec(), 32 * 60.0 / 132, 1.0 / RATE);
 }
 
-TEST_F(AssetSounds, BadPathsGiveNothingWithAWarning) {
+TEST(AssetSounds, BadPathsGiveNothingWithAWarning) {
     for (const char* path : {"assets/audio/nope", "../secret", "/etc/passwd",
-                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro"}) {
+                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro",
+                             "assets/audio/sfx/jump.wav"}) {
         ScopedLogCapture log;
         EXPECT_EQ(AudioLibrary::get().load(path), nullptr) << path;
         EXPECT_EQ(log.warnings().size(), 1u) << path;

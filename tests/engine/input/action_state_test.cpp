@@ -148,6 +148,34 @@ TEST_F(ActionStateTest, SyntheticActionsAndDisconnectsGoThroughTheQueue) {
     EXPECT_TRUE(input.get_connected_joypads().empty());
 }
 
+TEST_F(ActionStateTest, KeysReleaseAsTheyWerePressed) {
+    input.input_map().add_action("fire");
+    input.input_map().add_binding("fire", InputBinding::logical(Key::Z));
+    // Pressed as "Z", released after the layout changed to one that names that key "Y".
+    input.parse_input_event(InputEvent::make_key(Key::Y, Key::Z, true));
+    tree.step_frame();
+    EXPECT_TRUE(input.is_action_pressed("fire"));
+    input.parse_input_event(InputEvent::make_key(Key::Y, Key::Y, false));
+    tree.step_frame();
+    EXPECT_TRUE(input.is_action_just_released("fire"));
+    EXPECT_FALSE(input.is_key_pressed(Key::Z));
+
+    // Losing the window's focus lets go of every key, button and stick.
+    input.parse_input_event(InputEvent::make_key(Key::Y, Key::Z, true));
+    input.parse_input_event(space(true));
+    input.parse_input_event(InputEvent::make_mouse_button(MouseButton::LEFT, true, Vec2()));
+    input.parse_input_event(InputEvent::make_joy_axis(0, JoyAxis::LEFT_X, -1.0f));
+    tree.step_frame();
+    input.release_all();
+    tree.step_frame();
+    for (const char* action : {"fire", "jump", "left"}) {
+        EXPECT_TRUE(input.is_action_just_released(action)) << action;
+    }
+    EXPECT_FALSE(input.is_physical_key_pressed(Key::Y));
+    EXPECT_FALSE(input.is_mouse_button_pressed(MouseButton::LEFT));
+    EXPECT_EQ(input.get_joy_axis(0, JoyAxis::LEFT_X), 0.0f);
+}
+
 // Events reach nodes' _input in the order they were queued, together with the state.
 class EventLogger : public Node {
 public:
