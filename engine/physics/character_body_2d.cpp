@@ -59,6 +59,8 @@ real_t CharacterBody2D::get_floor_angle() const {
 bool CharacterBody2D::move_and_slide() {
     SceneTree* tree = get_tree();
     const real_t dt = static_cast<real_t>(tree ? tree->physics_step_sec() * tree->time_scale() : 1.0 / 60.0);
+    // A platform moved since the last step carries this body before it moves itself.
+    if (world()) world()->flush();
     const Vec2 start = global_position();
     const Vec2 up = up_direction;
     const bool was_on_floor = on_floor_;

@@ -23,6 +23,9 @@ struct AxisResult {
     Vec2 best_normal{0, -1};
     bool any_axis = false;
     bool any_allowed = false;
+    // The smallest overlap over every axis, blocked or not.
+    real_t raw_overlap = std::numeric_limits<real_t>::max();
+    Vec2 raw_normal{0, -1};
     bool separated = false;
     real_t separation = -std::numeric_limits<real_t>::max();
     Vec2 separation_normal{0, -1};
@@ -57,6 +60,14 @@ void test_axis(Vec2 axis, const ConvexProxy& a, const ConvexProxy& b, AxisResult
             r.separation_normal = plus <= 0 ? n : -n;
         }
         return;
+    }
+    if (plus < r.raw_overlap) {
+        r.raw_overlap = plus;
+        r.raw_normal = n;
+    }
+    if (minus < r.raw_overlap) {
+        r.raw_overlap = minus;
+        r.raw_normal = -n;
     }
     if (!direction_blocked(n, b.blocked) && plus < r.best_overlap) {
         r.best_overlap = plus;
@@ -140,6 +151,13 @@ Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
         Vec2 n;
         core_distance(a, b, dist, n);
         return {n, radii - dist};
+    }
+    // Blocked faces redirect overlaps, but a mere touch on a blocked face (a body in the corner
+    // between a floor and a wall) must not turn into a deep overlap through the far side.
+    constexpr real_t REDIRECT_LIMIT = 0.5f;
+    if (r.raw_overlap + radii <= CONTACT_EPSILON &&
+        (!r.any_allowed || r.best_overlap > r.raw_overlap + REDIRECT_LIMIT)) {
+        return {r.raw_normal, r.raw_overlap + radii};
     }
     if (!r.any_allowed) return {{0, -1}, -1};
     return {r.best_normal, r.best_overlap + radii};

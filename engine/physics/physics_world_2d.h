@@ -96,6 +96,10 @@ public:
     bool body_test_motion(const CollisionObject2D& body, const Transform2D& from, Vec2 motion,
                           const MotionParams& params, KinematicCollision2D& result);
 
+    // Applies the moves of objects since the last query: shapes follow their nodes and riders
+    // of moved platforms are carried. Queries do this themselves.
+    void flush() { flush_dirty(); }
+
     // ---- Stepping ----
 
     // One fixed step of `delta_sec`: rigid bodies, then area and contact signals.
