@@ -16,9 +16,13 @@ BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
     : cell_size_(cell_size), buckets_(static_cast<size_t>(std::max(1, bucket_count))) {}
 
 void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
-    auto cell = [this](real_t v) {
-        const double c = std::floor(static_cast<double>(v) / cell_size_);
-        return static_cast<int>(std::clamp(c, -1e8, 1e8));
+    const real_t inverse = 1 / cell_size_;
+    auto cell = [inverse](real_t v) {
+        const real_t c = std::clamp(v * inverse, real_t(-1e8), real_t(1e8));
+        // Floor without a library call: truncate, then step down for negative fractions.
+        int i = static_cast<int>(c);
+        if (c < static_cast<real_t>(i)) --i;
+        return i;
     };
     x0 = cell(box.position.x);
     y0 = cell(box.position.y);
@@ -73,13 +77,14 @@ void BroadPhaseGrid::link(int id) {
     item.present = true;
 }
 
-void BroadPhaseGrid::update(int id, const Rect2& box) {
+void BroadPhaseGrid::update(int id, const Rect2& box, uint32_t layers) {
     if (id < 0) return;
     if (static_cast<size_t>(id) >= items_.size()) {
         items_.resize(static_cast<size_t>(id) + 1);
         stamp_.resize(items_.size(), 0);
     }
     Item& item = items_[static_cast<size_t>(id)];
+    item.layers = layers;
     int x0, y0, x1, y1;
     cell_range(box, x0, y0, x1, y1);
     if (item.present && x0 == item.x0 && y0 == item.y0 && x1 == item.x1 && y1 == item.y1) {
@@ -99,17 +104,19 @@ void BroadPhaseGrid::remove(int id) {
     if (contains(id)) unlink(id);
 }
 
-void BroadPhaseGrid::collect(const Rect2& box) {
+void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
     results_.clear();
     if (++query_stamp_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         query_stamp_ = 1;
     }
     auto consider = [&](int id) {
+        const Item& item = items_[static_cast<size_t>(id)];
+        if ((item.layers & mask) == 0) return;
         auto& stamp = stamp_[static_cast<size_t>(id)];
         if (stamp == query_stamp_) return;
         stamp = query_stamp_;
-        if (items_[static_cast<size_t>(id)].box.intersects(box, true)) results_.push_back(id);
+        if (item.box.intersects(box, true)) results_.push_back(id);
     };
     for (int id : big_) consider(id);
     int x0, y0, x1, y1;

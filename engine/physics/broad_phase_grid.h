@@ -15,22 +15,23 @@ public:
     // `cell_size` in pixels; `bucket_count` hashed cell lists.
     explicit BroadPhaseGrid(real_t cell_size = 64, int bucket_count = 1024);
 
-    // Adds or moves `id` to `box`.
-    void update(int id, const Rect2& box);
+    // Adds or moves `id` to `box`; `layers` are the object's collision layers.
+    void update(int id, const Rect2& box, uint32_t layers = 0xFFFFFFFFu);
     void remove(int id);
     bool contains(int id) const;
 
-    // Calls `fn(id)` once for every id whose box touches `box` (borders included), in
-    // ascending id order.
+    // Calls `fn(id)` once for every id whose box touches `box` (borders included) and whose
+    // layers meet `mask`, in ascending id order.
     template <class F>
-    void query(const Rect2& box, F&& fn) {
-        collect(box);
+    void query(const Rect2& box, uint32_t mask, F&& fn) {
+        collect(box, mask);
         for (int id : results_) fn(id);
     }
 
 private:
     struct Item {
         Rect2 box;
+        uint32_t layers = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         bool present = false;
         bool big = false;
@@ -40,7 +41,7 @@ private:
     size_t bucket_of(int cx, int cy) const;
     void unlink(int id);
     void link(int id);
-    void collect(const Rect2& box);
+    void collect(const Rect2& box, uint32_t mask);
 
     real_t cell_size_;
     std::vector<std::vector<int>> buckets_;

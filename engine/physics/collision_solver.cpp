@@ -130,10 +130,81 @@ void core_distance(const ConvexProxy& a, const ConvexProxy& b, real_t& dist, Vec
     normal = dist > 1e-6f ? d / dist : Vec2{0, -1};
 }
 
+// The box of an axis-aligned rectangle or segment without rounding (the shapes of most bodies
+// and tiles), which have cheaper exact tests than general polygons.
+bool as_box(const ConvexProxy& p, Rect2& box) {
+    if (p.radius != 0 || (p.count != 4 && p.count != 2)) return false;
+    for (int i = 0; i < p.count; ++i) {
+        const Vec2 a = p.points[static_cast<size_t>(i)];
+        const Vec2 b = p.points[static_cast<size_t>((i + 1) % p.count)];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    box = p.aabb();
+    return true;
+}
+
+// proxy_penetration for two boxes: the four ways out, with the same blocked-face rules.
+Penetration box_penetration(const Rect2& a, const Rect2& b, uint8_t blocked) {
+    const real_t ways[4] = {b.end().x - a.position.x, a.end().x - b.position.x,
+                            b.end().y - a.position.y, a.end().y - b.position.y};
+    static constexpr Vec2 NORMALS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static constexpr uint8_t BITS[4] = {BLOCKED_RIGHT, BLOCKED_LEFT, BLOCKED_DOWN, BLOCKED_UP};
+    int raw = 0;
+    int best = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (ways[i] < ways[raw]) raw = i;
+        if (!(blocked & BITS[i]) && (best < 0 || ways[i] < ways[best])) best = i;
+    }
+    if (ways[raw] <= 0) {
+        // Separated: the widest gap, measured the way `a` lies from `b`.
+        int gap = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (ways[i] < ways[gap]) gap = i;
+        }
+        return {NORMALS[gap], ways[gap]};
+    }
+    constexpr real_t REDIRECT_LIMIT = 0.5f;
+    if (ways[raw] <= CONTACT_EPSILON && (best < 0 || ways[best] > ways[raw] + REDIRECT_LIMIT)) {
+        return {NORMALS[raw], ways[raw]};
+    }
+    if (best < 0) return {{0, -1}, -1};
+    return {NORMALS[best], ways[best]};
+}
+
+// Exact time of first overlap (by more than CONTACT_EPSILON on both axes) of two boxes, one
+// moving: the slab method, far cheaper than searching. Boxes are the common case of bodies
+// against solid tiles.
+std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2& rb, uint8_t blocked) {
+    // A tile whose every face is covered never pushes anything.
+    if (blocked == (BLOCKED_LEFT | BLOCKED_RIGHT | BLOCKED_UP | BLOCKED_DOWN)) return std::nullopt;
+    double enter = 0, leave = 1;
+    // Keeps the times s where c + k * s > CONTACT_EPSILON.
+    auto constrain = [&](double c, double k) {
+        if (k == 0) return c > CONTACT_EPSILON;
+        const double s = (CONTACT_EPSILON - c) / k;
+        if (k > 0) {
+            enter = std::max(enter, s);
+        } else {
+            leave = std::min(leave, s);
+        }
+        return true;
+    };
+    const bool overlap_x = constrain(double{ra.end().x} - rb.position.x, motion.x) &&
+                           constrain(double{rb.end().x} - ra.position.x, -double{motion.x});
+    const bool overlap_y = constrain(double{ra.end().y} - rb.position.y, motion.y) &&
+                           constrain(double{rb.end().y} - ra.position.y, -double{motion.y});
+    if (!overlap_x || !overlap_y || enter >= leave) return std::nullopt;
+    const double step = 0.001 / std::max(1e-9, double{motion.length()});
+    return CastFraction{static_cast<real_t>(std::max(0.0, enter - step)),
+                        static_cast<real_t>(std::min(1.0, enter + step))};
+}
+
 }  // namespace
 
 Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
     if (a.count == 0 || b.count == 0) return {{0, -1}, -std::numeric_limits<real_t>::max()};
+    Rect2 box_a, box_b;
+    if (as_box(a, box_a) && as_box(b, box_b)) return box_penetration(box_a, box_b, b.blocked);
     const real_t radii = a.radius + b.radius;
     AxisResult r;
     add_axes(a, a, b, r);
@@ -168,6 +239,8 @@ std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const 
     if (proxies_overlap(a, b)) return CastFraction{0, 0};
     const real_t length = motion.length();
     if (length <= 0) return std::nullopt;
+    Rect2 box_a, box_b;
+    if (as_box(a, box_a) && as_box(b, box_b)) return cast_boxes(box_a, motion, box_b, b.blocked);
     if (!proxies_overlap(a.swept(motion), b)) return std::nullopt;
     real_t lo = 0, hi = 1;
     for (int i = 0; i < 32 && (hi - lo) * length > precision; ++i) {

@@ -159,7 +159,8 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
 void PhysicsWorld2D::remove_object(CollisionObject2D* object) {
     if (!object || object->world_ != this || object->slot_ < 0) return;
     const int slot = object->slot_;
-    grid_.remove(slot);
+    body_grid_.remove(slot);
+    area_grid_.remove(slot);
     std::erase(rigid_, slot);
     std::erase(areas_, slot);
     std::erase(characters_, slot);
@@ -259,10 +260,11 @@ void PhysicsWorld2D::sync(int slot) {
     o->synced_ = o->synced_ && !o->local_dirty_;
     o->sync_shapes(xform);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
+    BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
     if (o->world_shapes_.empty()) {
-        grid_.remove(slot);
+        grid.remove(slot);
     } else {
-        grid_.update(slot, o->world_aabb_);
+        grid.update(slot, o->world_aabb_, o->collision_layer_);
     }
     if (o->kind() == CollisionObjectKind::ANIMATABLE && was_synced && !(old_origin == xform.origin)) {
         carry_riders(o, xform.origin - old_origin);
@@ -336,7 +338,7 @@ template <class F>
 void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                                        const std::vector<const CollisionObject2D*>* exclude,
                                        bool bodies, bool areas, F&& fn) {
-    grid_.query(box, [&](int slot) {
+    auto visit = [&](int slot) {
         CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
         if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas)) return;
         const auto& shapes = o->world_shapes_;
@@ -345,7 +347,9 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
             if (!ws.proxy.aabb().intersects(box, true)) continue;
             fn(Obstacle{&ws.proxy, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
         }
-    });
+    };
+    if (bodies) body_grid_.query(box, mask, visit);
+    if (areas) area_grid_.query(box, mask, visit);
     if (!bodies) return;
     for (int slot : tile_maps_) {
         auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
@@ -526,6 +530,11 @@ void PhysicsWorld2D::step(double delta_sec) {
         if (body) step_rigid(*body, delta_sec);
     }
     flush_dirty();
+    monitorable_layers_ = 0;
+    for (int slot : areas_) {
+        const auto* area = static_cast<const Area2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
+    }
     scratch_ = areas_;
     for (int slot : scratch_) {
         auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
@@ -649,7 +658,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             return false;
         };
         const uint32_t mask = area.collision_mask_;
-        grid_.query(area.world_aabb_, [&](int slot) {
+        auto visit = [&](int slot) {
             CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
             if (!o || o == &area || (o->collision_layer_ & mask) == 0) return;
             const bool is_area = o->kind() == CollisionObjectKind::AREA;
@@ -664,7 +673,9 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             if (!found) return;
             const Area2D::Overlap overlap{slot, entries_[static_cast<size_t>(slot)].generation, o, false};
             (is_area ? area.next_areas_ : area.next_bodies_).push_back(overlap);
-        });
+        };
+        body_grid_.query(area.world_aabb_, mask, visit);
+        if (mask & monitorable_layers_) area_grid_.query(area.world_aabb_, mask, visit);
         bool added_map = false;
         for (int slot : tile_maps_) {
             auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);

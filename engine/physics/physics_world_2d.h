@@ -169,7 +169,9 @@ private:
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;
     size_t live_count_ = 0;
-    BroadPhaseGrid grid_;
+    // Bodies and areas apart: most queries want only one of them.
+    BroadPhaseGrid body_grid_;
+    BroadPhaseGrid area_grid_;
     std::vector<int> dirty_;
     std::vector<int> rigid_;
     std::vector<int> areas_;
@@ -177,6 +179,8 @@ private:
     std::vector<int> animatables_;
     std::vector<int> tile_maps_;
     std::vector<Event> events_;
+    // Layers of every monitorable area, gathered at each step.
+    uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;

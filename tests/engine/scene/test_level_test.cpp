@@ -99,7 +99,7 @@ TEST(TestLevelTest, TenThousandStepsAreDeterministic) {
     const uint64_t second = run_scripted(10000);
     EXPECT_EQ(first, second);
     // Changes to the physics that move anything show up here: update the figure on purpose.
-    EXPECT_EQ(first, 5407215687336892356ull) << "hash " << first;
+    EXPECT_EQ(first, 2146731218431504279ull) << "hash " << first;
 }
 
 }  // namespace
