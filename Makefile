@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 RUN_ARGS ?=
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
 
 deps:
 	@missing=""; \
@@ -36,6 +36,26 @@ test: deps
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
+
+# libFuzzer targets of the loaders of outside data, built with clang in their own folder and
+# run FUZZ_SECONDS each; new inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := section_file csv
+fuzz: deps
+	cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build/fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/artifacts/$$t- \
+	    build/fuzz/corpus/$$t tests/fuzz/corpus/$$t 2>build/fuzz/fuzz_$$t.log; \
+	  status=$$?; \
+	  grep -E '^#[0-9]+.*(DONE|cov:)' build/fuzz/fuzz_$$t.log | tail -1; \
+	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' build/fuzz/fuzz_$$t.log; \
+	  if [ $$status -ne 0 ]; then tail -40 build/fuzz/fuzz_$$t.log; exit $$status; fi; \
+	done
 
 clean:
 	rm -rf build

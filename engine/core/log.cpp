@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 namespace engine {
 
@@ -42,6 +43,65 @@ void log_message(LogLevel level, std::string_view message) {
 
 size_t warning_count() { return g_warnings.load(); }
 size_t error_count() { return g_errors.load(); }
+
+namespace {
+
+struct ConsoleColor {
+    std::string_view name;
+    std::string_view ansi;
+};
+
+constexpr ConsoleColor CONSOLE_COLORS[] = {
+    {"black", "30"}, {"red", "31"},     {"green", "32"}, {"yellow", "33"}, {"blue", "34"},
+    {"magenta", "35"}, {"cyan", "36"},  {"white", "37"}, {"gray", "90"},   {"orange", "38;5;208"},
+};
+
+}  // namespace
+
+std::string render_console_markup(std::string_view text, bool ansi) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '[') {
+            const size_t close = text.find(']', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                std::string_view code;
+                bool known = false;
+                if (tag == "/color" || tag == "/b") {
+                    code = "0";
+                    known = true;
+                } else if (tag == "b") {
+                    code = "1";
+                    known = true;
+                } else if (tag.substr(0, 6) == "color=") {
+                    for (const auto& c : CONSOLE_COLORS) {
+                        if (c.name == tag.substr(6)) {
+                            code = c.ansi;
+                            known = true;
+                        }
+                    }
+                }
+                if (known) {
+                    if (ansi) out += fmt::format("\033[{}m", code);
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void print_line(std::string_view text) { fmt::print(stdout, "{}\n", text); }
+
+void print_rich(std::string_view text) {
+    fmt::print(stdout, "{}\n", render_console_markup(text, isatty(STDOUT_FILENO) != 0));
+}
+
+void print_error(std::string_view text) { fmt::print(stderr, "{}\n", text); }
 
 ScopedLogCapture::ScopedLogCapture() {
     previous_ = set_log_sink([this](LogLevel level, std::string_view message) {

@@ -38,6 +38,18 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
     log_message(LogLevel::ERROR, fmt::format(format, std::forward<Args>(args)...));
 }
 
+// Console output that tools (bots, trainers) always print, whatever the log sink.
+// A plain line to standard output.
+void print_line(std::string_view text);
+// A line with colour markup: "[color=red]...[/color]" (names: black red green yellow blue
+// magenta cyan white gray orange) and "[b]...[/b]"; ANSI colours on a terminal, plain text
+// otherwise.
+void print_rich(std::string_view text);
+// A line to standard error.
+void print_error(std::string_view text);
+// The markup of print_rich turned into ANSI escapes (`ansi` true) or removed.
+std::string render_console_markup(std::string_view text, bool ansi);
+
 // Installs a sink for the lifetime of the object and restores the previous one; collects the
 // lines it sees.
 class ScopedLogCapture {

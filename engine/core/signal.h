@@ -49,6 +49,12 @@ public:
                                owner != nullptr, flags, false});
         return id;
     }
+    // Connects a member function of a node; the connection dies with the node.
+    template <class C, class... Params>
+    ConnectionId connect(C* owner, void (C::*method)(Params...), uint32_t flags = CONNECT_DEFAULT) {
+        return connect(owner, Handler([owner, method](Args... args) { (owner->*method)(args...); }),
+                       flags);
+    }
     // Connects a handler without an owner; it stays until disconnected.
     ConnectionId connect(Handler handler, uint32_t flags = CONNECT_DEFAULT) {
         return connect(nullptr, std::move(handler), flags);

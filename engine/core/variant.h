@@ -23,11 +23,17 @@ using Array = std::vector<Variant>;
 // printing all follow it). Lookups are linear: dictionaries in this game are small.
 class Dictionary {
 public:
-    Dictionary() = default;
+    // The special members are defined below, where DictionaryEntry is complete.
+    Dictionary();
+    ~Dictionary();
+    Dictionary(const Dictionary& other);
+    Dictionary(Dictionary&& other) noexcept;
+    Dictionary& operator=(const Dictionary& other);
+    Dictionary& operator=(Dictionary&& other) noexcept;
     Dictionary(std::initializer_list<DictionaryEntry> entries);
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    size_t size() const;
+    bool empty() const;
     bool has(const Variant& key) const;
     // The value at `key`, or null when absent.
     const Variant* find(const Variant& key) const;
@@ -38,11 +44,11 @@ public:
     // Inserts a null value for a new key.
     Variant& operator[](const Variant& key);
     bool erase(const Variant& key);
-    void clear() { entries_.clear(); }
+    void clear();
     std::vector<Variant> keys() const;
 
-    std::vector<DictionaryEntry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<DictionaryEntry>::const_iterator end() const { return entries_.end(); }
+    std::vector<DictionaryEntry>::const_iterator begin() const;
+    std::vector<DictionaryEntry>::const_iterator end() const;
     bool operator==(const Dictionary& other) const;
 
 private:
@@ -126,5 +132,23 @@ struct DictionaryEntry {
     Variant value;
     bool operator==(const DictionaryEntry& other) const = default;
 };
+
+// Defined once DictionaryEntry is complete: clang instantiates the vector's members where
+// they are defined, and an incomplete element type does not compile there.
+inline Dictionary::Dictionary() = default;
+inline Dictionary::~Dictionary() = default;
+inline Dictionary::Dictionary(const Dictionary& other) = default;
+inline Dictionary::Dictionary(Dictionary&& other) noexcept = default;
+inline Dictionary& Dictionary::operator=(const Dictionary& other) = default;
+inline Dictionary& Dictionary::operator=(Dictionary&& other) noexcept = default;
+inline size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline void Dictionary::clear() { entries_.clear(); }
+inline std::vector<DictionaryEntry>::const_iterator Dictionary::begin() const {
+    return entries_.begin();
+}
+inline std::vector<DictionaryEntry>::const_iterator Dictionary::end() const {
+    return entries_.end();
+}
 
 }  // namespace engine

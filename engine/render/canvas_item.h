@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class DrawContext;
+
 // A node that can be drawn: visibility, colour modulation and draw order. The renderer walks
 // the tree and draws visible canvas items by z-index, then tree order.
 class CanvasItem : public Node {
@@ -37,9 +39,16 @@ public:
     // The transform from this item's local space to the canvas (world) space.
     virtual Transform2D global_transform() const;
 
+    // Draws this item (not its children) through the renderer's context; called by the
+    // renderer in draw order for every visible item.
+    void draw(DrawContext& context) { _draw(context); }
+
     Signal<> visibility_changed;
 
 protected:
+    // What the item draws, in its local space. Plain canvas items draw nothing.
+    virtual void _draw(DrawContext&) {}
+
     // The nearest ancestor that is a canvas item, or null.
     CanvasItem* parent_item() const;
 

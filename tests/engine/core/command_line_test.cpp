@@ -34,5 +34,12 @@ TEST(CommandLineTest, AppConfigReadsEngineOptionsAndKeepsDefaultsOnBadNumbers) {
     EXPECT_TRUE(capture.has_warning("abc"));
 }
 
+TEST(ConsoleMarkupTest, ColoursBecomeEscapesOrVanish) {
+    const char* text = "[color=green]ok[/color] [b]7[/b] [unknown] [color=nope]x";
+    EXPECT_EQ(render_console_markup(text, false), "ok 7 [unknown] [color=nope]x");
+    EXPECT_EQ(render_console_markup(text, true),
+              "\033[32mok\033[0m \033[1m7\033[0m [unknown] [color=nope]x");
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/signal.h"
@@ -11,8 +12,8 @@ using SignalTest = TreeFixture;
 TEST_F(SignalTest, CallsInConnectionOrderWithArguments) {
     Signal<int, std::string> s;
     std::vector<std::string> calls;
-    s.connect([&](int n, std::string t) { calls.push_back("a" + std::to_string(n) + t); });
-    s.connect([&](int n, std::string t) { calls.push_back("b" + std::to_string(n) + t); });
+    s.connect([&](int n, std::string t) { calls.push_back(fmt::format("a{}{}", n, t)); });
+    s.connect([&](int n, std::string t) { calls.push_back(fmt::format("b{}{}", n, t)); });
     s.emit(1, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a1x", "b1x"}));
 }
@@ -74,6 +75,23 @@ TEST_F(SignalTest, ConnectionsDieWithTheirOwner) {
     s.emit();
     tree.step_frame();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SignalTest, MemberFunctionHandlers) {
+    struct Listener : Node {
+        using Node::Node;
+        int total = 0;
+        void on_value(int v) { total += v; }
+    };
+    Signal<int> s;
+    auto* listener = tree.root()->create_child<Listener>("L");
+    s.connect(listener, &Listener::on_value);
+    s.emit(4);
+    EXPECT_EQ(listener->total, 4);
+    listener->queue_free();
+    tree.step_frame();
+    s.emit(4);
+    EXPECT_EQ(s.connection_count(), 0u);
 }
 
 TEST_F(SignalTest, DisconnectOwnerAndAll) {

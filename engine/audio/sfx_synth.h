@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/sfx_definition.h"
+
+namespace engine {
+
+// Renders a sound effect to a mono stream at `sample_rate`. Deterministic: the same
+// definition and rate give the same samples.
+std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rate);
+
+}  // namespace engine

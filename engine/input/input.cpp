@@ -1,0 +1,304 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_script.h"
+
+namespace engine {
+
+namespace {
+
+Input* g_current_input = nullptr;
+
+// Identities of the inputs that can hold an action, so that two inputs holding the same
+// action release it only when both let go.
+enum SourceKind : uint64_t { SOURCE_KEY = 1, SOURCE_MOUSE, SOURCE_BUTTON, SOURCE_AXIS, SOURCE_ACTION };
+
+uint64_t source_of(const InputEvent& event, const InputBinding& binding) {
+    const uint64_t kind_bits = [&]() -> uint64_t {
+        switch (event.type) {
+            case InputEventType::KEY: return SOURCE_KEY;
+            case InputEventType::MOUSE_BUTTON: return SOURCE_MOUSE;
+            case InputEventType::JOY_BUTTON: return SOURCE_BUTTON;
+            case InputEventType::JOY_AXIS: return SOURCE_AXIS;
+            default: return SOURCE_ACTION;
+        }
+    }();
+    uint64_t code = 0;
+    switch (event.type) {
+        case InputEventType::KEY:
+            // A physical and a logical binding of the same key press are one source.
+            code = event.physical_key != Key::UNKNOWN ? uint64_t(event.physical_key)
+                                                      : (uint64_t(event.key) | 0x10000u);
+            break;
+        case InputEventType::MOUSE_BUTTON: code = uint64_t(event.mouse_button); break;
+        case InputEventType::JOY_BUTTON: code = uint64_t(event.joy_button); break;
+        case InputEventType::JOY_AXIS:
+            code = uint64_t(event.joy_axis) * 2 + (binding.direction < 0 ? 1 : 0);
+            break;
+        default: break;
+    }
+    return (kind_bits << 56) | (uint64_t(uint32_t(event.device)) << 24) | code;
+}
+
+}  // namespace
+
+Input::Input() {
+    previous_current_ = g_current_input;
+    g_current_input = this;
+}
+
+Input::~Input() {
+    detach();
+    if (g_current_input == this) g_current_input = previous_current_;
+}
+
+Input* Input::current() { return g_current_input; }
+
+void Input::attach(SceneTree& tree) {
+    detach();
+    tree_ = &tree;
+    physics_connection_ = tree.physics_frame.connect([this]() { begin_physics_step(); });
+    process_connection_ = tree.process_frame.connect([this]() { begin_process_frame(); });
+    // The tree's signals die with it: forget them when its root leaves for good.
+    root_exit_connection_ = tree.root()->tree_exiting.connect([this]() {
+        tree_ = nullptr;
+        physics_connection_ = process_connection_ = root_exit_connection_ = 0;
+    });
+}
+
+void Input::detach() {
+    if (!tree_) return;
+    tree_->physics_frame.disconnect(physics_connection_);
+    tree_->process_frame.disconnect(process_connection_);
+    tree_->root()->tree_exiting.disconnect(root_exit_connection_);
+    tree_ = nullptr;
+    physics_connection_ = process_connection_ = root_exit_connection_ = 0;
+}
+
+void Input::begin_physics_step() {
+    ++physics_tick_;
+    in_physics_ = true;
+    if (!flushed_this_frame_) {
+        flushed_this_frame_ = true;
+        deliver(physics_tick_, process_tick_ + 1);
+    }
+}
+
+void Input::begin_process_frame() {
+    ++process_tick_;
+    in_physics_ = false;
+    if (!flushed_this_frame_) deliver(physics_tick_ + 1, process_tick_);
+    flushed_this_frame_ = false;
+}
+
+void Input::parse_input_event(const InputEvent& event) { queue_.push_back(event); }
+
+void Input::action_press(std::string_view action, float strength) {
+    queue_.push_back(InputEvent::make_action(std::string(action), true, strength));
+}
+
+void Input::action_release(std::string_view action) {
+    queue_.push_back(InputEvent::make_action(std::string(action), false, 0.0f));
+}
+
+void Input::flush_events() { deliver(physics_tick_ + 1, process_tick_ + 1); }
+
+void Input::release_all() {
+    for (size_t k = 1; k < size_t(Key::COUNT); ++k) {
+        if (physical_keys_.test(k)) {
+            queue_.push_back(InputEvent::make_key(Key(k), Key::UNKNOWN, false));
+        }
+        if (keys_.test(k)) queue_.push_back(InputEvent::make_key(Key::UNKNOWN, Key(k), false));
+    }
+    for (size_t b = 1; b < size_t(MouseButton::COUNT); ++b) {
+        if (mouse_buttons_.test(b)) {
+            queue_.push_back(InputEvent::make_mouse_button(MouseButton(b), false, mouse_position_));
+        }
+    }
+    for (const auto& [device, pad] : joypads_) queue_joypad_release(device, pad);
+}
+
+void Input::queue_joypad_release(int device, const Joypad& pad) {
+    for (size_t b = 0; b < size_t(JoyButton::COUNT); ++b) {
+        if (pad.buttons.test(b)) {
+            queue_.push_back(InputEvent::make_joy_button(device, JoyButton(b), false));
+        }
+    }
+    for (size_t a = 0; a < size_t(JoyAxis::COUNT); ++a) {
+        if (pad.axes[a] != 0.0f) {
+            queue_.push_back(InputEvent::make_joy_axis(device, JoyAxis(a), 0.0f));
+        }
+    }
+}
+
+void Input::deliver(uint64_t physics_step, uint64_t process_frame) {
+    if (delivering_) return;  // events queued by handlers join the running delivery
+    if (feed_ && process_frame > fed_frame_) {
+        fed_frame_ = process_frame;
+        for (auto& event : feed_->events_at(process_frame)) queue_.push_back(std::move(event));
+    }
+    if (queue_.empty()) return;
+    delivering_ = true;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        // Copied out: handlers may queue more and reallocate the queue.
+        const InputEvent event = queue_[i];
+        update_state(event, physics_step, process_frame);
+        if (recorder_) recorder_->add(process_frame, event);
+        event_delivered.emit(event);
+        if (tree_) tree_->push_input(event);
+    }
+    queue_.clear();
+    delivering_ = false;
+}
+
+void Input::update_state(const InputEvent& event, uint64_t physics_step, uint64_t process_frame) {
+    switch (event.type) {
+        case InputEventType::KEY:
+            if (event.echo) return;  // repeats change nothing
+            if (event.key != Key::UNKNOWN) keys_.set(size_t(event.key), event.pressed);
+            if (event.physical_key != Key::UNKNOWN) {
+                physical_keys_.set(size_t(event.physical_key), event.pressed);
+            }
+            break;
+        case InputEventType::MOUSE_BUTTON:
+            mouse_buttons_.set(size_t(event.mouse_button), event.pressed);
+            mouse_position_ = event.position;
+            break;
+        case InputEventType::MOUSE_MOTION:
+            mouse_position_ = event.position;
+            return;
+        case InputEventType::JOY_BUTTON:
+            joypads_[event.device].buttons.set(size_t(event.joy_button), event.pressed);
+            break;
+        case InputEventType::JOY_AXIS:
+            joypads_[event.device].axes[size_t(event.joy_axis)] = event.axis_value;
+            break;
+        case InputEventType::TOUCH:
+        case InputEventType::TOUCH_DRAG:
+            return;
+        case InputEventType::ACTION:
+            update_action(event.action, uint64_t(SOURCE_ACTION) << 56,
+                          event.pressed ? std::max(event.strength, 1e-6f) : 0.0f, physics_step,
+                          process_frame);
+            return;
+    }
+    for (const InputAction& action : map_.actions()) {
+        for (const InputBinding& binding : action.bindings) {
+            auto strength = binding.strength(event, action.deadzone);
+            if (strength) {
+                update_action(action.name, source_of(event, binding), *strength, physics_step,
+                              process_frame);
+            }
+        }
+    }
+}
+
+void Input::update_action(const std::string& name, uint64_t source, float strength,
+                          uint64_t physics_step, uint64_t process_frame) {
+    auto it = actions_.find(name);
+    if (it == actions_.end()) it = actions_.emplace(name, ActionState{}).first;
+    ActionState& state = it->second;
+    auto pos = std::find_if(state.sources.begin(), state.sources.end(),
+                            [source](const auto& s) { return s.first == source; });
+    if (strength > 0.0f) {
+        if (pos == state.sources.end()) {
+            state.sources.emplace_back(source, strength);
+        } else {
+            pos->second = strength;
+        }
+    } else if (pos != state.sources.end()) {
+        state.sources.erase(pos);
+    }
+    const bool now_pressed = !state.sources.empty();
+    if (now_pressed && !state.pressed) {
+        state.pressed_physics = physics_step;
+        state.pressed_process = process_frame;
+    } else if (!now_pressed && state.pressed) {
+        state.released_physics = physics_step;
+        state.released_process = process_frame;
+    }
+    state.pressed = now_pressed;
+    state.strength = 0.0f;
+    for (const auto& s : state.sources) state.strength = std::max(state.strength, s.second);
+}
+
+const Input::ActionState* Input::find_state(std::string_view action) const {
+    auto it = actions_.find(action);
+    return it == actions_.end() ? nullptr : &it->second;
+}
+
+bool Input::is_action_pressed(std::string_view action) const {
+    const ActionState* s = find_state(action);
+    return s && s->pressed;
+}
+
+bool Input::is_action_just_pressed(std::string_view action) const {
+    const ActionState* s = find_state(action);
+    if (!s) return false;
+    return (in_physics_ ? s->pressed_physics : s->pressed_process) == now() && now() != 0;
+}
+
+bool Input::is_action_just_released(std::string_view action) const {
+    const ActionState* s = find_state(action);
+    if (!s) return false;
+    return (in_physics_ ? s->released_physics : s->released_process) == now() && now() != 0;
+}
+
+float Input::get_action_strength(std::string_view action) const {
+    const ActionState* s = find_state(action);
+    return s ? s->strength : 0.0f;
+}
+
+float Input::get_axis(std::string_view negative, std::string_view positive) const {
+    return get_action_strength(positive) - get_action_strength(negative);
+}
+
+Vec2 Input::get_vector(std::string_view negative_x, std::string_view positive_x,
+                       std::string_view negative_y, std::string_view positive_y) const {
+    return Vec2(get_axis(negative_x, positive_x), get_axis(negative_y, positive_y))
+        .limit_length(1.0f);
+}
+
+bool Input::is_joy_button_pressed(int device, JoyButton button) const {
+    auto it = joypads_.find(device);
+    return it != joypads_.end() && it->second.buttons.test(size_t(button));
+}
+
+float Input::get_joy_axis(int device, JoyAxis axis) const {
+    auto it = joypads_.find(device);
+    return it == joypads_.end() ? 0.0f : it->second.axes[size_t(axis)];
+}
+
+void Input::set_joy_connected(int device, bool connected, std::string name) {
+    Joypad& pad = joypads_[device];
+    if (connected) {
+        pad.name = std::move(name);
+    } else {
+        queue_joypad_release(device, pad);
+    }
+    if (pad.connected == connected) return;
+    pad.connected = connected;
+    joy_connection_changed.emit(device, connected);
+}
+
+bool Input::is_joy_connected(int device) const {
+    auto it = joypads_.find(device);
+    return it != joypads_.end() && it->second.connected;
+}
+
+std::vector<int> Input::get_connected_joypads() const {
+    std::vector<int> devices;
+    for (const auto& [device, pad] : joypads_) {
+        if (pad.connected) devices.push_back(device);
+    }
+    return devices;
+}
+
+std::string Input::get_joy_name(int device) const {
+    auto it = joypads_.find(device);
+    return it == joypads_.end() ? std::string{} : it->second.name;
+}
+
+}  // namespace engine

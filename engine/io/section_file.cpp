@@ -1,0 +1,374 @@
+#include "engine/io/section_file.h"
+
+#include <atomic>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/io/crypto.h"
+#include "engine/io/durable_file.h"
+#include "engine/io/json.h"
+#include "engine/io/typed_json.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char MAGIC[8] = {'M', 'K', 'S', 'F', '\x1a', '\r', '\n', '\0'};
+constexpr uint16_t VERSION = 1;
+constexpr uint8_t KDF_PBKDF2_SHA256 = 1;
+constexpr size_t SALT_SIZE = 16;
+constexpr size_t CHECK_SIZE = 16;
+// Offsets of the header fields.
+constexpr size_t AT_VERSION = 8;
+constexpr size_t AT_KDF = 10;
+constexpr size_t AT_RESERVED = 11;
+constexpr size_t AT_ITERATIONS = 12;
+constexpr size_t AT_SALT = 16;
+constexpr size_t AT_NONCE = AT_SALT + SALT_SIZE;
+constexpr size_t AT_CHECK = AT_NONCE + Crypto::GCM_NONCE_SIZE;
+constexpr size_t AT_LENGTH = AT_CHECK + CHECK_SIZE;
+constexpr size_t HEADER_SIZE = AT_LENGTH + 4;
+static_assert(HEADER_SIZE == 64);
+
+std::atomic<uint32_t> g_write_iterations{SectionFile::DEFAULT_KDF_ITERATIONS};
+std::atomic<uint32_t> g_max_read_iterations{SectionFile::MAX_KDF_ITERATIONS};
+
+uint32_t read_u32(std::string_view b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+uint16_t read_u16(std::string_view b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                                 (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+void put_le(std::string& b, uint64_t v, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string key_check(std::string_view key, std::string_view header) {
+    return Crypto::hmac_sha256(key, header.substr(0, AT_CHECK)).substr(0, CHECK_SIZE);
+}
+
+// Compares secrets in time independent of where they differ.
+bool same_bytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+SectionFileStatus from_file_error(FileError error) {
+    switch (error) {
+        case FileError::OK: return SectionFileStatus::OK;
+        case FileError::NOT_FOUND: return SectionFileStatus::FILE_NOT_FOUND;
+        case FileError::TOO_LARGE: return SectionFileStatus::TOO_LARGE;
+        case FileError::CANT_WRITE: return SectionFileStatus::CANT_WRITE;
+        default: return SectionFileStatus::CANT_READ;
+    }
+}
+
+// Section names and keys are text, encoded like text values so that any bytes survive.
+bool decode_text(const json& encoded, std::string& out) {
+    Variant v;
+    if (!TypedJson::decode(encoded, v) || !v.is(Variant::Type::STRING)) return false;
+    out = *v.get_if<std::string>();
+    return true;
+}
+
+}  // namespace
+
+std::string_view section_file_status_name(SectionFileStatus status) {
+    switch (status) {
+        case SectionFileStatus::OK: return "ok";
+        case SectionFileStatus::FILE_NOT_FOUND: return "file not found";
+        case SectionFileStatus::CANT_READ: return "cannot read the file";
+        case SectionFileStatus::EMPTY: return "empty file";
+        case SectionFileStatus::UNRECOGNIZED: return "not a file of this kind";
+        case SectionFileStatus::UNSUPPORTED_VERSION: return "unsupported format version";
+        case SectionFileStatus::TRUNCATED: return "truncated file";
+        case SectionFileStatus::WRONG_PASS: return "wrong pass phrase";
+        case SectionFileStatus::CORRUPT: return "damaged or altered file";
+        case SectionFileStatus::BAD_CONTENT: return "unreadable contents";
+        case SectionFileStatus::CANT_WRITE: return "cannot write the file";
+        case SectionFileStatus::TOO_LARGE: return "file too large";
+        case SectionFileStatus::CRYPTO_FAILURE: return "encryption failure";
+    }
+    return "unknown";
+}
+
+SectionFile::~SectionFile() {
+    Crypto::wipe(derived_.key);
+    Crypto::wipe(derived_.pass_digest);
+}
+
+void SectionFile::set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations) {
+    g_write_iterations = std::max<uint32_t>(1, write_iterations);
+    g_max_read_iterations = std::max<uint32_t>(1, max_read_iterations);
+}
+
+const SectionFile::Section* SectionFile::find(std::string_view section) const {
+    for (const auto& s : sections_) {
+        if (s.name == section) return &s;
+    }
+    return nullptr;
+}
+
+SectionFile::Section* SectionFile::find(std::string_view section) {
+    return const_cast<Section*>(std::as_const(*this).find(section));
+}
+
+Variant SectionFile::get_value(std::string_view section, std::string_view key,
+                               const Variant& fallback) const {
+    if (const Section* s = find(section)) {
+        for (const auto& [k, v] : s->values) {
+            if (k == key) return v;
+        }
+    }
+    return fallback;
+}
+
+void SectionFile::set_value(std::string_view section, std::string_view key, Variant value) {
+    Section* s = find(section);
+    if (!s) {
+        sections_.push_back(Section{std::string(section), {}});
+        s = &sections_.back();
+    }
+    for (auto& [k, v] : s->values) {
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    }
+    s->values.emplace_back(std::string(key), std::move(value));
+}
+
+bool SectionFile::has_section(std::string_view section) const { return find(section) != nullptr; }
+
+bool SectionFile::has_section_key(std::string_view section, std::string_view key) const {
+    if (const Section* s = find(section)) {
+        for (const auto& entry : s->values) {
+            if (entry.first == key) return true;
+        }
+    }
+    return false;
+}
+
+void SectionFile::erase_section(std::string_view section) {
+    std::erase_if(sections_, [&](const Section& s) { return s.name == section; });
+}
+
+void SectionFile::erase_section_key(std::string_view section, std::string_view key) {
+    Section* s = find(section);
+    if (!s) return;
+    std::erase_if(s->values, [&](const auto& entry) { return entry.first == key; });
+    if (s->values.empty()) erase_section(section);
+}
+
+std::vector<std::string> SectionFile::get_sections() const {
+    std::vector<std::string> out;
+    out.reserve(sections_.size());
+    for (const auto& s : sections_) out.push_back(s.name);
+    return out;
+}
+
+std::vector<std::string> SectionFile::get_section_keys(std::string_view section) const {
+    std::vector<std::string> out;
+    if (const Section* s = find(section)) {
+        out.reserve(s->values.size());
+        for (const auto& entry : s->values) out.push_back(entry.first);
+    }
+    return out;
+}
+
+void SectionFile::clear() { sections_.clear(); }
+
+const std::string* SectionFile::derive(std::string_view pass, std::string_view salt,
+                                       uint32_t iterations) {
+    const std::string digest = Crypto::sha256(pass);
+    if (!derived_.key.empty() && derived_.pass_digest == digest && derived_.salt == salt &&
+        derived_.iterations == iterations) {
+        return &derived_.key;
+    }
+    auto key = Crypto::pbkdf2_sha256(pass, salt, iterations, Crypto::AES_KEY_SIZE);
+    if (!key) return nullptr;
+    Crypto::wipe(derived_.key);
+    derived_ = DerivedKey{digest, std::string(salt), iterations, std::move(*key)};
+    return &derived_.key;
+}
+
+SectionFileStatus SectionFile::open_sealed(std::string_view bytes, std::string_view pass,
+                                           std::string& body) {
+    if (bytes.empty()) return SectionFileStatus::EMPTY;
+    const std::string_view magic(MAGIC, sizeof(MAGIC));
+    if (bytes.size() < magic.size()) {
+        return magic.substr(0, bytes.size()) == bytes ? SectionFileStatus::TRUNCATED
+                                                      : SectionFileStatus::UNRECOGNIZED;
+    }
+    if (bytes.substr(0, magic.size()) != magic) return SectionFileStatus::UNRECOGNIZED;
+    if (bytes.size() < AT_VERSION + 2) return SectionFileStatus::TRUNCATED;
+    if (read_u16(bytes, AT_VERSION) != VERSION) return SectionFileStatus::UNSUPPORTED_VERSION;
+    if (bytes.size() < HEADER_SIZE) return SectionFileStatus::TRUNCATED;
+    const uint32_t iterations = read_u32(bytes, AT_ITERATIONS);
+    if (static_cast<uint8_t>(bytes[AT_KDF]) != KDF_PBKDF2_SHA256 || bytes[AT_RESERVED] != 0 ||
+        iterations == 0 || iterations > g_max_read_iterations.load()) {
+        return SectionFileStatus::CORRUPT;
+    }
+    const uint64_t length = read_u32(bytes, AT_LENGTH);
+    const uint64_t expected = HEADER_SIZE + length + Crypto::GCM_TAG_SIZE;
+    if (bytes.size() < expected) return SectionFileStatus::TRUNCATED;
+    if (bytes.size() > expected) return SectionFileStatus::CORRUPT;
+
+    const std::string_view header = bytes.substr(0, HEADER_SIZE);
+    const std::string* key = derive(pass, header.substr(AT_SALT, SALT_SIZE), iterations);
+    if (!key) return SectionFileStatus::CRYPTO_FAILURE;
+    if (!same_bytes(key_check(*key, header), header.substr(AT_CHECK, CHECK_SIZE))) {
+        return SectionFileStatus::WRONG_PASS;
+    }
+    auto plain = Crypto::aes_gcm_open(*key, header.substr(AT_NONCE, Crypto::GCM_NONCE_SIZE),
+                                      header, bytes.substr(HEADER_SIZE));
+    if (!plain) return SectionFileStatus::CORRUPT;
+    body = std::move(*plain);
+    return SectionFileStatus::OK;
+}
+
+SectionFileStatus SectionFile::decode_body(std::string_view body) {
+    auto doc = Json::parse(body);
+    if (!doc || !doc->is_object() || doc->size() != 1) return SectionFileStatus::BAD_CONTENT;
+    const auto list = doc->find("sections");
+    if (list == doc->end() || !list->is_array()) return SectionFileStatus::BAD_CONTENT;
+    std::vector<Section> sections;
+    for (const auto& entry : *list) {
+        Section section;
+        if (!entry.is_array() || entry.size() != 2 || !decode_text(entry[0], section.name) ||
+            !entry[1].is_array()) {
+            return SectionFileStatus::BAD_CONTENT;
+        }
+        for (const auto& s : sections) {
+            if (s.name == section.name) return SectionFileStatus::BAD_CONTENT;
+        }
+        for (const auto& pair : entry[1]) {
+            std::string key;
+            Variant value;
+            if (!pair.is_array() || pair.size() != 2 || !decode_text(pair[0], key) ||
+                !TypedJson::decode(pair[1], value)) {
+                return SectionFileStatus::BAD_CONTENT;
+            }
+            for (const auto& existing : section.values) {
+                if (existing.first == key) return SectionFileStatus::BAD_CONTENT;
+            }
+            section.values.emplace_back(std::move(key), std::move(value));
+        }
+        sections.push_back(std::move(section));
+    }
+    sections_ = std::move(sections);
+    return SectionFileStatus::OK;
+}
+
+SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::string_view pass) {
+    clear();
+    std::string body;
+    SectionFileStatus status = open_sealed(bytes, pass, body);
+    if (status == SectionFileStatus::OK) status = decode_body(body);
+    Crypto::wipe(body);
+    return status;
+}
+
+std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
+                                                         SectionFileStatus* status) {
+    auto fail = [&](SectionFileStatus why) -> std::optional<std::string> {
+        if (status) *status = why;
+        return std::nullopt;
+    };
+    if (status) *status = SectionFileStatus::OK;
+    json list = json::array();
+    for (const auto& s : sections_) {
+        json values = json::array();
+        for (const auto& [k, v] : s.values) {
+            values.push_back(json::array({TypedJson::encode(Variant(k)), TypedJson::encode(v)}));
+        }
+        list.push_back(json::array({TypedJson::encode(Variant(s.name)), std::move(values)}));
+    }
+    std::string body = Json::dump(json{{"sections", std::move(list)}});
+    if (body.size() + HEADER_SIZE + Crypto::GCM_TAG_SIZE > DurableFile::DEFAULT_MAX_BYTES) {
+        warning("the contents ({} bytes) are too large to be saved", body.size());
+        return fail(SectionFileStatus::TOO_LARGE);
+    }
+
+    // Saving again with the pass phrase of the last load or save keeps its salt, so that only
+    // the first save of a run pays for the key derivation; the nonce is new every time.
+    const uint32_t iterations = g_write_iterations.load();
+    std::string salt;
+    if (!derived_.key.empty() && derived_.pass_digest == Crypto::sha256(pass) &&
+        derived_.iterations == iterations) {
+        salt = derived_.salt;
+    } else if (auto fresh = Crypto::random_bytes(SALT_SIZE)) {
+        salt = std::move(*fresh);
+    } else {
+        return fail(SectionFileStatus::CRYPTO_FAILURE);
+    }
+    const auto nonce = Crypto::random_bytes(Crypto::GCM_NONCE_SIZE);
+    const std::string* key = derive(pass, salt, iterations);
+    if (!nonce || !key) return fail(SectionFileStatus::CRYPTO_FAILURE);
+
+    std::string out(MAGIC, sizeof(MAGIC));
+    put_le(out, VERSION, 2);
+    out.push_back(static_cast<char>(KDF_PBKDF2_SHA256));
+    out.push_back('\0');
+    put_le(out, iterations, 4);
+    out += salt;
+    out += *nonce;
+    out += key_check(*key, out);
+    put_le(out, body.size(), 4);
+    auto sealed = Crypto::aes_gcm_seal(*key, *nonce, out, body);
+    Crypto::wipe(body);
+    if (!sealed) return fail(SectionFileStatus::CRYPTO_FAILURE);
+    out += *sealed;
+    return out;
+}
+
+SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
+                                                   std::string_view pass) {
+    clear();
+    loaded_from_backup_ = false;
+    SectionFileStatus main_status = SectionFileStatus::FILE_NOT_FOUND;
+    SectionFileStatus backup_status = SectionFileStatus::FILE_NOT_FOUND;
+    const auto read = DurableFile::read_with_backup(path, [&](std::string_view bytes, bool backup) {
+        const SectionFileStatus s = parse_encrypted(bytes, pass);
+        (backup ? backup_status : main_status) = s;
+        return s == SectionFileStatus::OK;
+    });
+    if (read.source == DurableFile::Source::MAIN) return SectionFileStatus::OK;
+    if (read.source == DurableFile::Source::BACKUP) {
+        loaded_from_backup_ = true;
+        return SectionFileStatus::OK;
+    }
+    clear();
+    // A missing main file with a damaged backup still reports the damage.
+    if (read.main_error == FileError::NOT_FOUND) return backup_status;
+    if (read.main_error != FileError::OK) return from_file_error(read.main_error);
+    return main_status;
+}
+
+SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
+                                                   std::string_view pass) {
+    SectionFileStatus status = SectionFileStatus::OK;
+    const auto bytes = encode_encrypted(pass, &status);
+    if (!bytes) return status;
+    // The file being replaced becomes the backup only if it opens with this pass phrase.
+    const FileError err = DurableFile::write_keeping_backup(path, *bytes, [&](std::string_view old) {
+        std::string body;
+        const bool good = open_sealed(old, pass, body) == SectionFileStatus::OK;
+        Crypto::wipe(body);
+        return good;
+    });
+    return err == FileError::OK ? SectionFileStatus::OK : from_file_error(err);
+}
+
+}  // namespace engine

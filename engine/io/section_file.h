@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/variant.h"
+
+namespace engine {
+
+// Outcome of loading or saving a SectionFile. The numbers are stable: callers print them.
+enum class SectionFileStatus {
+    OK = 0,
+    FILE_NOT_FOUND = 1,
+    // The file exists but could not be opened or read.
+    CANT_READ = 2,
+    // The file holds no bytes at all.
+    EMPTY = 3,
+    // Not a file of this kind (another format, random bytes).
+    UNRECOGNIZED = 4,
+    // Written by a newer version of the format.
+    UNSUPPORTED_VERSION = 5,
+    // Shorter than its header says.
+    TRUNCATED = 6,
+    // The pass phrase does not open the file.
+    WRONG_PASS = 7,
+    // Some byte has changed since the file was written.
+    CORRUPT = 8,
+    // Authentic, but the values inside could not be understood.
+    BAD_CONTENT = 9,
+    CANT_WRITE = 10,
+    TOO_LARGE = 11,
+    // The crypto library failed (no random source, for instance).
+    CRYPTO_FAILURE = 12,
+};
+
+// Readable name of a status ("wrong pass phrase").
+std::string_view section_file_status_name(SectionFileStatus status);
+
+// Sections of keys with typed values (every Variant type, kept exactly), stored whole in one
+// encrypted file.
+//
+// File format (integers little-endian): the 8-byte magic "MKSF\x1a\r\n\0", a 16-bit version
+// (1), the key-derivation id (1 = PBKDF2-HMAC-SHA-256), a zero byte, the 32-bit iteration
+// count, a 16-byte random salt, a 12-byte random nonce, a 16-byte key check (HMAC-SHA-256 of
+// the header so far under the derived key, which tells a wrong pass phrase from damage), the
+// 32-bit length of the body; then the body (a TypedJson document) sealed by AES-256-GCM with
+// the 64-byte header as associated data, and its 16-byte tag.
+//
+// Saving keeps the previous good file as "<path>.bak"; loading falls back to it with a
+// warning when the main file is missing or cannot be opened.
+class SectionFile {
+public:
+    // Iterations written into new files.
+    static constexpr uint32_t DEFAULT_KDF_ITERATIONS = 600000;
+    // Files asking for more are refused (a damaged count would otherwise stall loading).
+    static constexpr uint32_t MAX_KDF_ITERATIONS = 2400000;
+
+    SectionFile() = default;
+    ~SectionFile();
+    SectionFile(const SectionFile&) = delete;
+    SectionFile& operator=(const SectionFile&) = delete;
+
+    // The stored value, or `fallback` when the section or key is absent.
+    Variant get_value(std::string_view section, std::string_view key,
+                      const Variant& fallback = {}) const;
+    // Stores a value (nil included), creating the section; a new key goes to the end.
+    void set_value(std::string_view section, std::string_view key, Variant value);
+    bool has_section(std::string_view section) const;
+    bool has_section_key(std::string_view section, std::string_view key) const;
+    void erase_section(std::string_view section);
+    // Erases a key; a section whose last key goes is erased with it.
+    void erase_section_key(std::string_view section, std::string_view key);
+    // Section names and a section's keys, in insertion order.
+    std::vector<std::string> get_sections() const;
+    std::vector<std::string> get_section_keys(std::string_view section) const;
+    void clear();
+
+    // Replaces the contents with the file's. On any status but OK the contents are empty.
+    // With the main file missing or unreadable and a good backup, the backup is loaded (OK,
+    // with a warning, loaded_from_backup() true).
+    SectionFileStatus load_encrypted_pass(const std::string& path, std::string_view pass);
+    // Writes the contents crash-safely, keeping the previous copy (see DurableFile).
+    SectionFileStatus save_encrypted_pass(const std::string& path, std::string_view pass);
+    bool loaded_from_backup() const { return loaded_from_backup_; }
+
+    // The same in memory: load from the bytes of a file, or make them.
+    SectionFileStatus parse_encrypted(std::string_view bytes, std::string_view pass);
+    // nullopt when the contents are too large or the crypto library fails (`status` says which).
+    std::optional<std::string> encode_encrypted(std::string_view pass,
+                                                SectionFileStatus* status = nullptr);
+
+    // Changes the iteration counts written and accepted (tests and fuzzing use small ones).
+    static void set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations);
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, Variant>> values;
+    };
+    // The key derived last, so that saving again with the same pass phrase and salt needs no
+    // new derivation.
+    struct DerivedKey {
+        std::string pass_digest;
+        std::string salt;
+        uint32_t iterations = 0;
+        std::string key;
+    };
+
+    const Section* find(std::string_view section) const;
+    Section* find(std::string_view section);
+    const std::string* derive(std::string_view pass, std::string_view salt, uint32_t iterations);
+    SectionFileStatus open_sealed(std::string_view bytes, std::string_view pass,
+                                  std::string& body);
+    SectionFileStatus decode_body(std::string_view body);
+
+    std::vector<Section> sections_;
+    DerivedKey derived_;
+    bool loaded_from_backup_ = false;
+};
+
+}  // namespace engine

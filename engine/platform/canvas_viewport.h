@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math/vec2.h"
+#include "engine/math/vec2i.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+// Where a canvas of `canvas` pixels lands in a drawable area of `drawable` pixels, centred:
+// scaled by the largest whole factor that fits (`integer`), or as large as fits with its
+// aspect ratio kept. A drawable smaller than the canvas always gets the aspect fit.
+Rect2i canvas_viewport(Vec2i drawable, Vec2i canvas, bool integer);
+
+// A point of the drawable area (pixels) in canvas pixels, for that viewport.
+Vec2 drawable_to_canvas(Vec2 point, Rect2i viewport, Vec2i canvas);
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/platform/sdl/gl_presenter.h"
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl/crt_shader_source.h"
+
+namespace engine {
+
+GlPresenter::~GlPresenter() {
+    if (!gl_.DeleteProgram) return;
+    if (program_) gl_.DeleteProgram(program_);
+    if (texture_) gl_.DeleteTextures(1, &texture_);
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+}
+
+unsigned GlPresenter::compile(unsigned type, const std::string& source) {
+    const unsigned shader = gl_.CreateShader(type);
+    const char* text = source.c_str();
+    gl_.ShaderSource(shader, 1, &text, nullptr);
+    gl_.CompileShader(shader);
+    GLint ok = 0;
+    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        warning("the CRT shader does not compile: {}", log);
+        gl_.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool GlPresenter::init(bool gles, int canvas_width, int canvas_height) {
+    if (!gl_.load()) return false;
+    width_ = canvas_width;
+    height_ = canvas_height;
+    const std::string header = gles ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
+                                    : "#version 330 core\n";
+    const unsigned vs = compile(GL_VERTEX_SHADER, header + "#define VERTEX\n" + CRT_SHADER_SOURCE);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n" + CRT_SHADER_SOURCE);
+    if (!vs || !fs) {
+        if (vs) gl_.DeleteShader(vs);
+        if (fs) gl_.DeleteShader(fs);
+        return false;
+    }
+    const unsigned program = gl_.CreateProgram();
+    gl_.AttachShader(program, vs);
+    gl_.AttachShader(program, fs);
+    gl_.LinkProgram(program);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint linked = 0;
+    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        warning("the CRT shader does not link: {}", log);
+        gl_.DeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.GenTextures(1, &texture_);
+    gl_.BindTexture(GL_TEXTURE_2D, texture_);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (gl_.GetError() != GL_NO_ERROR) {
+        warning("the canvas texture cannot be made");
+        return false;
+    }
+    return true;
+}
+
+void GlPresenter::draw(const Image& canvas, Rect2i viewport, int drawable_width, int drawable_height) {
+    if (!ready()) return;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Viewport(0, 0, drawable_width, drawable_height);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    if (canvas.width() != width_ || canvas.height() != height_) {
+        warning("the canvas is {}x{}, the presenter expects {}x{}", canvas.width(), canvas.height(), width_, height_);
+        return;
+    }
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, texture_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
+    // GL's viewport origin is the drawable's bottom-left corner.
+    gl_.Viewport(viewport.x, drawable_height - viewport.y - viewport.h, viewport.w, viewport.h);
+    gl_.UseProgram(program_);
+    auto uniform = [&](const char* name) { return gl_.GetUniformLocation(program_, name); };
+    gl_.Uniform1i(uniform("canvas_texture"), 0);
+    gl_.Uniform2f(uniform("game_resolution"), static_cast<float>(width_), static_cast<float>(height_));
+    gl_.Uniform1i(uniform("crt_mode"), static_cast<int>(mode_));
+    gl_.Uniform1f(uniform("scanline_strength"), parameters_.scanline_strength);
+    gl_.Uniform1f(uniform("grille_strength"), parameters_.grille_strength);
+    gl_.Uniform1f(uniform("curvature"), parameters_.curvature);
+    gl_.Uniform1f(uniform("vignette_strength"), parameters_.vignette_strength);
+    gl_.Uniform1f(uniform("bloom_amount"), parameters_.bloom_amount);
+    gl_.Uniform1f(uniform("brightness"), parameters_.brightness);
+    gl_.BindVertexArray(vao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+}
+
+Image GlPresenter::read_pixels(int drawable_width, int drawable_height) {
+    Image out(drawable_width, drawable_height);
+    if (!ready() || out.empty()) return out;
+    std::vector<Rgba8> rows(static_cast<size_t>(drawable_width) * drawable_height);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, drawable_width, drawable_height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < drawable_height; ++y) {
+        const Rgba8* src = rows.data() + static_cast<size_t>(drawable_height - 1 - y) * drawable_width;
+        std::copy(src, src + drawable_width, out.row(y));
+    }
+    return out;
+}
+
+std::string GlPresenter::renderer_name() {
+    if (!gl_.GetString) return {};
+    const auto* s = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    return s ? s : "";
+}
+
+}  // namespace engine

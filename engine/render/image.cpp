@@ -1,0 +1,84 @@
+#include "engine/render/image.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
+}
+
+Image::Image(int width, int height, Rgba8 fill)
+    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+
+Rgba8 Image::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Image::set_pixel(int x, int y, Rgba8 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = color;
+}
+
+void Image::fill(Rgba8 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+
+std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, const std::string& what) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!data) {
+        warning("cannot decode the picture {}: {}", what, stbi_failure_reason());
+        return std::nullopt;
+    }
+    Image image(w, h);
+    std::memcpy(image.pixels_.data(), data, static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return image;
+}
+
+std::optional<Image> Image::load_png(const std::string& path) {
+    auto bytes = read_file_bytes(path);
+    if (!bytes) {
+        warning("cannot open the picture {}", path);
+        return std::nullopt;
+    }
+    return decode(bytes->data(), bytes->size(), path);
+}
+
+bool Image::save_png(const std::string& path) const {
+    if (empty()) {
+        warning("cannot write {}: the picture is empty", path);
+        return false;
+    }
+    const std::string tmp = path + ".tmp";
+    if (!stbi_write_png(tmp.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+        warning("cannot write the picture {}", path);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        warning("cannot write the picture {}", path);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::operator==(const Image& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/render/render_classes.h"
+
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/node_properties.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/render/sprite_2d.h"
+
+namespace engine {
+
+void register_render_classes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ClassDB& db = ClassDB::instance();
+    db.register_class<CanvasItem>("CanvasItem")
+        .property<bool>("visible", &CanvasItem::visible, &CanvasItem::set_visible)
+        .property<Color>("modulate", &CanvasItem::modulate, &CanvasItem::set_modulate)
+        .property<Color>("self_modulate", &CanvasItem::self_modulate, &CanvasItem::set_self_modulate)
+        .property<int>("z_index", &CanvasItem::z_index, &CanvasItem::set_z_index);
+    db.register_class<Node2D, CanvasItem>("Node2D")
+        .property<Vec2>("position", &Node2D::position, &Node2D::set_position)
+        .property<real_t>("rotation", &Node2D::rotation, &Node2D::set_rotation)
+        .property<Vec2>("scale", &Node2D::scale, &Node2D::set_scale);
+    db.register_class<SpriteBase, Node2D>("SpriteBase")
+        .property<bool>("centered", &SpriteBase::centered, &SpriteBase::set_centered)
+        .property<Vec2>("offset", &SpriteBase::offset, &SpriteBase::set_offset)
+        .property<bool>("flip_h", &SpriteBase::flip_h, &SpriteBase::set_flip_h)
+        .property<bool>("flip_v", &SpriteBase::flip_v, &SpriteBase::set_flip_v)
+        .property<float>("flash", &SpriteBase::flash, &SpriteBase::set_flash)
+        .property<Color>("flash_color", &SpriteBase::flash_color, &SpriteBase::set_flash_color);
+    db.register_class<Sprite2D, SpriteBase>("Sprite2D").property<int>("frame", &Sprite2D::frame, &Sprite2D::set_frame);
+    db.register_class<AnimatedSprite2D, SpriteBase>("AnimatedSprite2D")
+        .property<std::string>("animation", &AnimatedSprite2D::animation, &AnimatedSprite2D::set_animation)
+        .property<int>("frame", &AnimatedSprite2D::frame, &AnimatedSprite2D::set_frame)
+        .property<double>("speed_scale", &AnimatedSprite2D::speed_scale, &AnimatedSprite2D::set_speed_scale);
+    db.register_class<Polygon2D, Node2D>("Polygon2D")
+        .property<Color>("color", &Polygon2D::color, &Polygon2D::set_color)
+        .property<Vec2>("offset", &Polygon2D::offset, &Polygon2D::set_offset);
+    db.register_class<Camera2D, Node2D>("Camera2D").property<Vec2>("offset", &Camera2D::offset, &Camera2D::set_offset);
+
+    NodeProperties::add_class<CanvasItem>();
+    NodeProperties::add_class<Node2D>();
+    NodeProperties::add_class<SpriteBase>();
+    NodeProperties::add_class<Sprite2D>();
+    NodeProperties::add_class<AnimatedSprite2D>();
+    NodeProperties::add_class<Polygon2D>();
+    NodeProperties::add_class<Camera2D>();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/transform2d.h"
+#include "engine/render/canvas.h"
+
+namespace engine {
+
+class CanvasItem;
+class Node;
+class SceneTree;
+
+// Draws a node tree onto a canvas. It walks the tree once, collects the visible canvas items
+// and draws them sorted by canvas layer (the world is layer 0), then effective z-index, then
+// tree order. World items are seen through the current Camera2D; items under a CanvasLayer
+// use the layer's offset instead.
+//
+// A hidden canvas item hides its canvas-item children; modulate multiplies down the chain of
+// canvas items; a plain Node between two items breaks the chain (as for transforms).
+//
+// Headless runs never call this per frame: the picture is made only when a screenshot or a
+// test asks for it.
+class Renderer {
+public:
+    // Clears the canvas to the clear colour, then draws everything under `root`.
+    void render(Node* root, Canvas& canvas);
+    void render(SceneTree& tree, Canvas& canvas);
+
+    Color clear_color() const { return clear_color_; }
+    void set_clear_color(Color color) { clear_color_ = color; }
+    // Number of items drawn by the last render().
+    size_t drawn_item_count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        CanvasItem* item;
+        int layer;
+        int z;
+        uint32_t order;
+        uint32_t layer_index;
+        Color modulate;
+    };
+    void collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z);
+
+    Color clear_color_ = Color::BLACK;
+    std::vector<Entry> entries_;
+    std::vector<Transform2D> layer_transforms_;
+    uint32_t next_order_ = 0;
+};
+
+}  // namespace engine

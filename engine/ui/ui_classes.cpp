@@ -1,0 +1,33 @@
+#include "engine/ui/ui_classes.h"
+
+#include "engine/render/node_properties.h"
+#include "engine/render/render_classes.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/rich_text_label.h"
+
+namespace engine {
+
+void register_ui_classes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_render_classes();
+    ClassDB& db = ClassDB::instance();
+    db.register_class<Control, CanvasItem>("Control")
+        .property<Vec2>("position", &Control::position, &Control::set_position)
+        .property<Vec2>("size", &Control::size, &Control::set_size);
+    db.register_class<Label, Control>("Label")
+        .property<std::string>("text", &Label::text, &Label::set_text)
+        .property<double>("visible_ratio", &Label::visible_ratio, &Label::set_visible_ratio)
+        .property<int>("visible_characters", &Label::visible_characters, &Label::set_visible_characters)
+        .property<Color>("font_color", &Label::font_color, &Label::set_font_color);
+    db.register_class<RichTextLabel, Label>("RichTextLabel");
+    db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
+
+    NodeProperties::add_class<Control>();
+    NodeProperties::add_class<Label>();
+    NodeProperties::add_class<RichTextLabel>();
+    NodeProperties::add_class<ColorRect>();
+}
+
+}  // namespace engine

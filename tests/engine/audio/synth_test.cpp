@@ -1,0 +1,199 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_server.h"
+#include "engine/audio/music_score.h"
+#include "engine/audio/music_synth.h"
+#include "engine/audio/sfx_definition.h"
+#include "engine/audio/sfx_synth.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int RATE = AudioServer::DEFAULT_MIX_RATE;
+
+float peak_of(const AudioStream& s) {
+    float peak = 0.0f;
+    for (float v : s.samples()) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+TEST(SfxSynth, RendersAreIdenticalAndFollowTheDefinition) {
+    const SfxDefinition def = SfxDefinition::parse(
+        "wave = noise\nvolume = 0.5\nsustain = 0.1\ndecay = 0.1\nfrequency = 800\n"
+        "lowpass = 3000\nresonance = 0.5\nhighpass = 100\nseed = 3\n",
+        "test");
+    auto a = render_sfx(def, RATE);
+    auto b = render_sfx(def, RATE);
+    EXPECT_EQ(a->samples(), b->samples());
+    EXPECT_EQ(a->frames(), size_t(0.2 * RATE));
+    SfxDefinition other_seed = def;
+    other_seed.seed = 4;
+    EXPECT_NE(render_sfx(other_seed, RATE)->samples(), a->samples());
+    EXPECT_GT(peak_of(*a), 0.05f);
+    EXPECT_LE(peak_of(*a), 1.0f);
+}
+
+TEST(SfxSynth, AFallingSlideEndsAtTheMinimumFrequency) {
+    // From 1000 Hz down 10 octaves per second, 100 Hz is reached after log2(10)/10 s.
+    const SfxDefinition def = SfxDefinition::parse(
+        "frequency = 1000\nfrequency_min = 100\nslide = -10\nsustain = 1\ndecay = 0\n", "test");
+    auto s = render_sfx(def, RATE);
+    EXPECT_NEAR(s->length_sec(), std::log2(10.0) / 10.0, 0.001);
+    EXPECT_LT(std::fabs(s->samples().back()), 0.01f);  // faded, not cut
+}
+
+TEST(SfxDefinition, BadLinesAreSkippedWithWarnings) {
+    ScopedLogCapture log;
+    const SfxDefinition def = SfxDefinition::parse(
+        "wave = saw\nvolume = 7\nfrequency = fast\nwobble = 1\nno equals here\nwave = kazoo\n",
+        "bad.sfx");
+    EXPECT_EQ(def.wave, Waveform::SAW);
+    EXPECT_EQ(def.volume, 1.0f);  // clamped
+    EXPECT_EQ(def.frequency, 440.0f);
+    EXPECT_EQ(log.warnings().size(), 4u);
+    EXPECT_TRUE(log.has_warning("bad.sfx:4"));
+}
+
+TEST(MusicScore, NoteLanguage) {
+    auto score = MusicScore::parse(
+        "tempo 120\nchannel a pulse\nchannel b noise volume=0.2\n"
+        "[loop]\n"
+        "a: o4 a l8 c d. | [e f]3 > c4^8 v8 <b\n"
+        "b: r1\n",
+        "test");
+    ASSERT_TRUE(score.has_value());
+    const auto& notes = score->loop.notes[0];
+    // a4, c8, d8., e f e f e f, >c4^8 (one note), <b8 at v8.
+    ASSERT_EQ(notes.size(), 11u);
+    EXPECT_NEAR(notes[0].frequency, 440.0, 1e-9);
+    EXPECT_EQ(notes[0].length, 1.0);
+    EXPECT_EQ(notes[2].length, 0.75);
+    EXPECT_NEAR(notes[9].frequency, 440.0 * std::exp2(3.0 / 12.0), 1e-6);  // C5
+    EXPECT_EQ(notes[9].length, 1.5);
+    EXPECT_NEAR(notes[10].frequency, 440.0 * std::exp2(2.0 / 12.0), 1e-6);  // B4
+    EXPECT_FLOAT_EQ(notes[10].volume, 8.0f / 15.0f);
+    EXPECT_EQ(score->loop.length, 1.0 + 0.5 + 0.75 + 3.0 + 1.5 + 0.5);
+    EXPECT_FALSE(score->intro.defined);
+}
+
+TEST(MusicScore, ErrorsNameTheLine) {
+    const char* bad[] = {
+        "channel a pulse\n[loop]\nz: c\n",
+        "channel a pulse\n[loop]\na: o9 c\n",
+        "channel a pulse\n[loop]\na: [c d\n",
+        "channel a pulse\n[loop]\na: c d]\n",
+        "channel a pulse\n[loop]\na: c x\n",
+        "channel a kazoo\n[loop]\n",
+        "channel a pulse wobble=2\n[loop]\n",
+        "tempo 5\nchannel a pulse\n[loop]\n",
+        "channel a pulse\n",
+        "channel a pulse\n[loop]\na: [[[[[[[[[c]9]9]9]9]9]9]9]9]9\n",
+        "channel a pulse\n[loop]\na: c\n[loop]\n",
+    };
+    for (const char* text : bad) {
+        ScopedLogCapture log;
+        EXPECT_FALSE(MusicScore::parse(text, "bad.music").has_value()) << text;
+        EXPECT_EQ(log.warnings().size(), 1u) << text;
+        EXPECT_TRUE(log.has_warning("bad.music")) << text;
+    }
+}
+
+// Plays the combined stream through the mixer: the intro once, then only the loop part.
+TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
+    auto score = MusicScore::parse(
+        "tempo 240\nchannel lead pulse volume=1 release=0\nchannel bass saw volume=0.5\n"
+        "[intro]\nlead: o4 l4 c e\n"
+        "[loop]\nlead: o5 l8 g e c e\nbass: o2 l2 c\n",
+        "test");
+    ASSERT_TRUE(score.has_value());
+    const RenderedMusic music = render_music(*score, RATE);
+    const RenderedMusic again = render_music(*score, RATE);
+    EXPECT_EQ(music.whole->samples(), again.whole->samples());
+    const size_t intro = music.intro->frames();
+    const size_t loop = music.loop->frames();
+    EXPECT_EQ(intro, size_t(0.5 * RATE));  // two beats of 0.25 s
+    EXPECT_EQ(loop, size_t(0.5 * RATE));
+    EXPECT_TRUE(music.loop->loop());
+    EXPECT_FALSE(music.intro->loop());
+    EXPECT_TRUE(music.whole->loop());
+    EXPECT_EQ(music.whole->loop_begin(), intro);
+
+    AudioServer& server = AudioServer::get();
+    server.reset();
+    server.set_output_active(true);
+    auto voice = server.play(music.whole, AudioServer::MUSIC, 1.0f, 1.0f, 0.0);
+    const size_t total = intro + 3 * loop + 100;
+    std::vector<float> out(total * 2);
+    for (size_t done = 0; done < total;) {
+        const size_t n = std::min<size_t>(1024, total - done);
+        server.mix(out.data() + done * 2, n);
+        done += n;
+    }
+    server.set_output_active(false);
+    server.reset();
+    EXPECT_FALSE(voice->finished.load());
+    auto frames = [&](size_t from, size_t count) {
+        return std::vector<float>(out.begin() + long(from * 2), out.begin() + long((from + count) * 2));
+    };
+    const std::vector<float>& whole = music.whole->samples();
+    EXPECT_EQ(frames(0, intro), std::vector<float>(whole.begin(), whole.begin() + long(intro * 2)));
+    for (size_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(frames(intro + pass * loop, loop), music.loop->samples()) << "pass " << pass;
+    }
+    EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
+}
+
+class AssetSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioLibrary::get().set_root(MEKKANAUT_SOURCE_DIR);
+    }
+    void TearDown() override { AudioLibrary::get().set_root("."); }
+};
+
+TEST_F(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
+    ScopedLogCapture log;
+    size_t count = 0;
+    const std::filesystem::path root = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets/audio";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".sfx" && ext != ".music") continue;
+        const std::string path =
+            std::filesystem::relative(entry.path(), MEKKANAUT_SOURCE_DIR).replace_extension().string();
+        auto stream = AudioLibrary::get().load(path);
+        ASSERT_NE(stream, nullptr) << path;
+        EXPECT_GT(peak_of(*stream), 0.05f) << path;
+        EXPECT_LT(stream->length_sec(), 60.0) << path;
+        EXPECT_EQ(AudioLibrary::get().load(path), stream) << path;  // rendered once
+        ++count;
+    }
+    EXPECT_GE(count, 9u);
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    auto intro = AudioLibrary::get().load("assets/audio/music/title#intro");
+    auto loop = AudioLibrary::get().load("assets/audio/music/title#loop");
+    ASSERT_TRUE(intro && loop);
+    EXPECT_NEAR(intro->length_sec(), 8 * 60.0 / 132, 1.0 / RATE);
+    EXPECT_NEAR(loop->length_sec(), 32 * 60.0 / 132, 1.0 / RATE);
+}
+
+TEST_F(AssetSounds, BadPathsGiveNothingWithAWarning) {
+    for (const char* path : {"assets/audio/nope", "../secret", "/etc/passwd",
+                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro"}) {
+        ScopedLogCapture log;
+        EXPECT_EQ(AudioLibrary::get().load(path), nullptr) << path;
+        EXPECT_EQ(log.warnings().size(), 1u) << path;
+        EXPECT_EQ(AudioLibrary::get().load(path), nullptr);  // remembered: no second warning
+        EXPECT_EQ(log.warnings().size(), 1u) << path;
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_script.h"
+
+namespace engine {
+namespace {
+
+TEST(InputEventText, EveryKindRoundTrips) {
+    const std::vector<InputEvent> events = {
+        InputEvent::make_key(Key::KP_ENTER, Key::UNKNOWN, true, true),
+        InputEvent::make_key(Key::Q, Key::A, false),
+        InputEvent::make_mouse_button(MouseButton::WHEEL_UP, true, Vec2(12.5f, 200.25f)),
+        InputEvent::make_mouse_motion(Vec2(0.1f, 3), Vec2(-0.3f, 1e-7f)),
+        InputEvent::make_joy_button(3, JoyButton::DPAD_LEFT, true),
+        InputEvent::make_joy_axis(1, JoyAxis::TRIGGER_RIGHT, 0.123456789f),
+        InputEvent::make_touch(2, false, Vec2(255, 223)),
+        InputEvent::make_touch_drag(0, Vec2(1, 2), Vec2(-3, 4)),
+        InputEvent::make_action("dialog_skip", true, 0.75f),
+    };
+    for (const auto& event : events) {
+        auto back = InputEvent::from_text(event.to_text());
+        ASSERT_TRUE(back.has_value()) << event.to_text();
+        EXPECT_EQ(*back, event) << event.to_text();
+    }
+}
+
+TEST(InputEventText, MalformedTextIsRefused) {
+    for (const char* text : {"", "key Space", "key Nope Space down", "joy_axis 0 left_x x",
+                             "joy_button -1 a down", "mouse_button left sideways 1 2",
+                             "touch 0 down 1", "action jump maybe", "teleport 1 2"}) {
+        EXPECT_FALSE(InputEvent::from_text(text).has_value()) << text;
+    }
+}
+
+TEST(InputScriptText, KeepsFrameOrderAndSkipsBadLines) {
+    ScopedLogCapture log;
+    const InputScript script = InputScript::from_text(
+        "# a comment\n"
+        "5 action jump down 1\n"
+        "2 key Space Space down\n"
+        "5 action jump up 1   # trailing comment\n"
+        "x key Space Space up\n"
+        "7 nonsense\n");
+    EXPECT_EQ(log.warnings().size(), 2u);
+    ASSERT_EQ(script.entries().size(), 3u);
+    EXPECT_EQ(script.events_at(5).size(), 2u);
+    EXPECT_TRUE(script.events_at(5)[0].pressed);
+    EXPECT_EQ(script.last_frame(), 5u);
+    EXPECT_EQ(InputScript::from_text(script.to_text()), script);
+}
+
+}  // namespace
+}  // namespace engine

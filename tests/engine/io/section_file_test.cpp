@@ -1,0 +1,331 @@
+#include "engine/io/section_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <csignal>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/io/durable_file.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using test::TempDir;
+
+constexpr const char* PASS = "a pass phrase of thirty-seven letters";
+
+class IoSectionFile : public ::testing::Test {
+protected:
+    // Small iteration counts keep the many loads of these tests quick.
+    void SetUp() override { SectionFile::set_kdf_iterations(1000, SectionFile::MAX_KDF_ITERATIONS); }
+    void TearDown() override {
+        SectionFile::set_kdf_iterations(SectionFile::DEFAULT_KDF_ITERATIONS,
+                                        SectionFile::MAX_KDF_ITERATIONS);
+    }
+
+    static std::string read(const std::string& path) {
+        std::string bytes;
+        EXPECT_EQ(DurableFile::read_all(path, bytes), FileError::OK) << path;
+        return bytes;
+    }
+    static void write(const std::string& path, std::string_view bytes) {
+        ASSERT_EQ(DurableFile::write_atomic(path, bytes), FileError::OK);
+    }
+    // The bytes of a small saved file.
+    static std::string sample_file() {
+        SectionFile file;
+        file.set_value("PLAYER", "coins", 12);
+        file.set_value("SETTINGS", "volume", -6.5);
+        auto bytes = file.encode_encrypted(PASS);
+        EXPECT_TRUE(bytes.has_value());
+        return bytes.value_or("");
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(IoSectionFile, RoundTripsEveryValueTypeExactly) {
+    Dictionary by_int_keys;
+    by_int_keys.set(3, true);
+    by_int_keys.set(1, false);
+    by_int_keys.set("1", "text key beside an integer key");
+    by_int_keys.set(Vec2i(2, 5), Array{1, 2.5, "x"});
+    Record record{"PlayerData", {}};
+    record.fields.set("health", 7);
+    record.fields.set("position", Vec2(12.25f, -3.0f));
+    record.fields.set("weapons", by_int_keys);
+    record.fields.set("current_camera", Variant());
+
+    const std::vector<std::pair<std::string, Variant>> values = {
+        {"nil", Variant()},
+        {"true", true},
+        {"false", false},
+        {"int", 42},
+        {"int_as_whole_real", 42.0},
+        {"int_min", std::numeric_limits<int64_t>::min()},
+        {"int_max", std::numeric_limits<int64_t>::max()},
+        {"real", 0.1},
+        {"negative_zero", -0.0},
+        {"tiny", std::numeric_limits<double>::denorm_min()},
+        {"infinity", std::numeric_limits<double>::infinity()},
+        {"minus_infinity", -std::numeric_limits<double>::infinity()},
+        {"text", "Привет, 世界! \"quoted\"\n\ttab"},
+        {"empty_text", ""},
+        {"not_utf8", std::string("\xff\xfe\0raw", 6)},
+        {"vec2", Vec2(1.5f, -0.1f)},
+        {"vec2i", Vec2i(-2147483647 - 1, 2147483647)},
+        {"rect2", Rect2(1, 2, 3.3f, 4.4f)},
+        {"color", Color(0.1f, 0.2f, 0.3f, 0.4f)},
+        {"empty_array", Array{}},
+        {"array", Array{1, "two", Array{3.0}, Dictionary{{"k", 4}}}},
+        {"empty_dictionary", Dictionary{}},
+        {"dictionary", by_int_keys},
+        {"record", record},
+    };
+    SectionFile out;
+    for (const auto& [key, value] : values) out.set_value("ALL", key, value);
+    out.set_value("NaN", "value", std::numeric_limits<double>::quiet_NaN());
+    const std::string path = dir_.file("save.dat");
+    ASSERT_EQ(out.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+
+    SectionFile in;
+    ASSERT_EQ(in.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_FALSE(in.loaded_from_backup());
+    EXPECT_EQ(in.get_sections(), (std::vector<std::string>{"ALL", "NaN"}));
+    ASSERT_EQ(in.get_section_keys("ALL").size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto& [key, value] = values[i];
+        EXPECT_EQ(in.get_section_keys("ALL")[i], key);
+        const Variant loaded = in.get_value("ALL", key);
+        EXPECT_EQ(loaded.type(), value.type()) << key;
+        EXPECT_EQ(loaded, value) << key << ": " << loaded.to_string();
+    }
+    EXPECT_TRUE(std::signbit(in.get_value("ALL", "negative_zero").as_real()));
+    EXPECT_TRUE(std::isnan(in.get_value("NaN", "value").as_real(0)));
+    // Dictionaries keep their order and the types of their keys.
+    const Dictionary loaded_dict = *in.get_value("ALL", "dictionary").get_if<Dictionary>();
+    EXPECT_EQ(loaded_dict.keys(), by_int_keys.keys());
+    EXPECT_TRUE(loaded_dict.keys()[0].is(Variant::Type::INT));
+    EXPECT_EQ(in.get_value("ALL", "record").get_if<Record>()->class_name, "PlayerData");
+}
+
+TEST_F(IoSectionFile, SectionsAndKeys) {
+    SectionFile file;
+    EXPECT_EQ(file.get_value("S", "missing", 5), Variant(5));
+    file.set_value("S", "a", 1);
+    file.set_value("S", "b", 2);
+    file.set_value("T", "c", 3);
+    file.set_value("S", "a", 10);
+    EXPECT_EQ(file.get_value("S", "a"), Variant(10));
+    EXPECT_EQ(file.get_section_keys("S"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(file.has_section_key("T", "c"));
+    EXPECT_FALSE(file.has_section_key("T", "a"));
+    file.erase_section_key("S", "a");
+    EXPECT_FALSE(file.has_section_key("S", "a"));
+    file.erase_section_key("S", "b");
+    EXPECT_FALSE(file.has_section("S")) << "a section goes with its last key";
+    file.erase_section("T");
+    EXPECT_TRUE(file.get_sections().empty());
+}
+
+TEST_F(IoSectionFile, DamagedOrForeignFilesGiveAClearStatusAndNoContents) {
+    const std::string good = sample_file();
+    std::string random(1024, '\0');
+    std::mt19937 rng(7);
+    for (char& c : random) c = static_cast<char>(rng());
+    std::string newer = good;
+    newer[8] = 2;
+    std::string flipped_body = good;
+    flipped_body[70] ^= 0x01;
+    std::string flipped_tag = good;
+    flipped_tag.back() ^= 0x80;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* pass;
+        SectionFileStatus expected;
+    };
+    const std::vector<Case> cases = {
+        {"wrong pass phrase", good, "another pass phrase", SectionFileStatus::WRONG_PASS},
+        {"empty pass phrase", good, "", SectionFileStatus::WRONG_PASS},
+        {"empty file", "", PASS, SectionFileStatus::EMPTY},
+        {"cut inside the magic", good.substr(0, 5), PASS, SectionFileStatus::TRUNCATED},
+        {"cut inside the header", good.substr(0, 40), PASS, SectionFileStatus::TRUNCATED},
+        {"cut inside the body", good.substr(0, good.size() - 20), PASS,
+         SectionFileStatus::TRUNCATED},
+        {"one byte missing", good.substr(0, good.size() - 1), PASS, SectionFileStatus::TRUNCATED},
+        {"a byte added", good + "x", PASS, SectionFileStatus::CORRUPT},
+        {"a flipped body byte", flipped_body, PASS, SectionFileStatus::CORRUPT},
+        {"a flipped tag bit", flipped_tag, PASS, SectionFileStatus::CORRUPT},
+        {"random bytes", random, PASS, SectionFileStatus::UNRECOGNIZED},
+        {"a JSON file", R"({"sections": []})", PASS, SectionFileStatus::UNRECOGNIZED},
+        {"a newer version", newer, PASS, SectionFileStatus::UNSUPPORTED_VERSION},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_.file("case.dat");
+        write(path, c.bytes);
+        SectionFile file;
+        file.set_value("OLD", "value", 1);
+        EXPECT_EQ(file.load_encrypted_pass(path, c.pass), c.expected) << c.name;
+        EXPECT_TRUE(file.get_sections().empty()) << c.name;
+    }
+    SectionFile file;
+    file.set_value("OLD", "value", 1);
+    EXPECT_EQ(file.load_encrypted_pass(dir_.file("missing.dat"), PASS),
+              SectionFileStatus::FILE_NOT_FOUND);
+    EXPECT_TRUE(file.get_sections().empty());
+    EXPECT_EQ(file.load_encrypted_pass(dir_.path(), PASS), SectionFileStatus::CANT_READ)
+        << "a folder";
+}
+
+TEST_F(IoSectionFile, EveryFlippedBitAndEveryCutIsRefused) {
+    const std::string good = sample_file();
+    SectionFile file;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (int bit : {0, 7}) {
+            std::string bad = good;
+            bad[i] = static_cast<char>(bad[i] ^ (1 << bit));
+            EXPECT_NE(file.parse_encrypted(bad, PASS), SectionFileStatus::OK) << "byte " << i;
+            EXPECT_TRUE(file.get_sections().empty());
+        }
+    }
+    for (size_t n = 0; n < good.size(); ++n) {
+        EXPECT_NE(file.parse_encrypted(good.substr(0, n), PASS), SectionFileStatus::OK) << n;
+    }
+    EXPECT_EQ(file.parse_encrypted(good, PASS), SectionFileStatus::OK);
+}
+
+TEST_F(IoSectionFile, HeaderStoresTheIterationCountAndNoSecretInClear) {
+    SectionFile::set_kdf_iterations(1234, SectionFile::MAX_KDF_ITERATIONS);
+    SectionFile file;
+    file.set_value("SETTINGS", "analytics_nickname", "visible_name");
+    const auto bytes = file.encode_encrypted(PASS);
+    ASSERT_TRUE(bytes);
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>((*bytes)[i]); };
+    EXPECT_EQ(byte(12) | (byte(13) << 8) | (byte(14) << 16) | (byte(15) << 24), 1234u);
+    EXPECT_EQ(bytes->find("visible_name"), std::string::npos);
+    EXPECT_EQ(bytes->find("SETTINGS"), std::string::npos);
+    EXPECT_EQ(bytes->find(PASS), std::string::npos);
+    // A count above what the reader accepts is refused before any key is derived.
+    SectionFile::set_kdf_iterations(1000, 1000);
+    EXPECT_EQ(file.parse_encrypted(*bytes, PASS), SectionFileStatus::CORRUPT);
+}
+
+TEST_F(IoSectionFile, TheBackupServesWhenTheMainFileIsDamagedOrMissing) {
+    const std::string path = dir_.file("save.dat");
+    SectionFile file;
+    file.set_value("PLAYER", "coins", 1);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
+    file.set_value("PLAYER", "coins", 2);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+
+    std::string damaged = read(path);
+    damaged[damaged.size() / 2] ^= 0x10;
+    write(path, damaged);
+    {
+        ScopedLogCapture log;
+        SectionFile loaded;
+        ASSERT_EQ(loaded.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        EXPECT_TRUE(loaded.loaded_from_backup());
+        EXPECT_EQ(loaded.get_value("PLAYER", "coins"), Variant(1));
+        EXPECT_TRUE(log.has_warning("backup"));
+
+        // Saving over the damaged file sets it aside and leaves the good backup alone.
+        loaded.set_value("PLAYER", "coins", 3);
+        ASSERT_EQ(loaded.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    }
+    EXPECT_EQ(read(DurableFile::unreadable_path(path)), damaged);
+    SectionFile backup;
+    ASSERT_EQ(backup.load_encrypted_pass(DurableFile::backup_path(path), PASS),
+              SectionFileStatus::OK);
+    EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(1));
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ScopedLogCapture log;
+    SectionFile after_loss;
+    EXPECT_EQ(after_loss.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(after_loss.get_value("PLAYER", "coins"), Variant(1));
+    EXPECT_TRUE(log.has_warning("missing"));
+}
+
+TEST_F(IoSectionFile, AFileWithTheWrongPassPhraseIsKeptAsideNotLost) {
+    const std::string path = dir_.file("save.dat");
+    SectionFile old_build;
+    old_build.set_value("PLAYER", "coins", 99);
+    ASSERT_EQ(old_build.save_encrypted_pass(path, "old pass phrase"), SectionFileStatus::OK);
+    const std::string old_bytes = read(path);
+
+    ScopedLogCapture log;
+    SectionFile file;
+    EXPECT_EQ(file.load_encrypted_pass(path, PASS), SectionFileStatus::WRONG_PASS);
+    file.set_value("SETTINGS", "language", 1);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(read(DurableFile::unreadable_path(path)), old_bytes);
+    EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
+}
+
+// The contents written in generation `n` of the kill test.
+void fill_generation(SectionFile& file, int64_t n) {
+    file.clear();
+    file.set_value("GEN", "n", n);
+    // Enough data that a write takes several blocks.
+    file.set_value("GEN", "payload", std::string(20000 + static_cast<size_t>(n % 7) * 3000,
+                                                 static_cast<char>('a' + n % 26)));
+    file.set_value("GEN", "check", n * 31 + 7);
+}
+
+TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
+    const std::string path = dir_.file("save.dat");
+    std::mt19937 rng(20261230);
+    int64_t last_seen = 0;
+    {
+        SectionFile first;
+        fill_generation(first, 0);
+        ASSERT_EQ(first.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    }
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes newer generations until killed.
+            SectionFile writer;
+            for (int64_t n = last_seen + 1;; ++n) {
+                fill_generation(writer, n);
+                if (writer.save_encrypted_pass(path, PASS) != SectionFileStatus::OK) _exit(3);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
+
+        SectionFile reader;
+        ScopedLogCapture log;
+        ASSERT_EQ(reader.load_encrypted_pass(path, PASS), SectionFileStatus::OK)
+            << "round " << round;
+        EXPECT_FALSE(reader.loaded_from_backup()) << "round " << round;
+        const int64_t n = reader.get_value("GEN", "n").as_int(-1);
+        SectionFile expected;
+        fill_generation(expected, n);
+        EXPECT_GE(n, last_seen) << "round " << round;
+        EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
+        EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
+        last_seen = n;
+    }
+    EXPECT_GT(last_seen, 0) << "no write ever finished";
+    std::printf("50 kills; the last file opened held generation %lld\n",
+                static_cast<long long>(last_seen));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/bitmap_font.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/assets.h"
+#include "engine/render/canvas.h"
+
+namespace engine {
+namespace {
+
+TEST(BitmapFont, CoversTheScriptsOfEveryLanguage) {
+    auto font = Assets::font();
+    ASSERT_TRUE(font);
+    EXPECT_GT(font->glyph_count(), 50000u);
+    EXPECT_EQ(font->height(), 16);
+    const char* samples[] = {
+        "The quick brown fox",        // Latin
+        "Съешь же ещё этих булок",    // Cyrillic
+        "Işık ğüşiöç İĞÜŞÖÇ",         // Turkish
+        "Zażółć gęślą jaźń ŁŚŹŻ",     // Polish
+        "Ñandú ¿qué? àéîõü ß",        // other Latin scripts
+        "日本語のテキスト、カタカナ",  // Japanese
+        "中文字体测试",                // Chinese
+        "한국어 문장입니다",            // Hangul
+    };
+    for (const char* s : samples) {
+        std::string_view text(s);
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t cp = utf8_next(text, pos);
+            EXPECT_TRUE(font->has_glyph(cp)) << std::hex << uint32_t(cp) << " in " << s;
+        }
+    }
+    EXPECT_EQ(font->advance('A'), 8);
+    EXPECT_EQ(font->advance(U'Ж'), 8);
+    EXPECT_EQ(font->advance(U'日'), 16);
+    EXPECT_EQ(font->advance(U'한'), 16);
+    EXPECT_EQ(font->string_width("Ab日", 2), 64);
+}
+
+TEST(BitmapFont, Utf8DecodingReplacesMalformedBytes) {
+    struct Case {
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"a\xD0\x96", U"aЖ"},
+        {"\xE6\x97\xA5", U"日"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong
+        {"\xE6\x97", U"\uFFFD\uFFFD"},          // cut short
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+        {"\xFF" "b", U"\uFFFDb"},
+    };
+    for (const auto& c : cases) {
+        std::u32string got;
+        for (size_t pos = 0; pos < c.bytes.size();) got += utf8_next(c.bytes, pos);
+        EXPECT_EQ(got, c.expected) << c.bytes;
+        std::string round_trip;
+        for (char32_t cp : c.expected) utf8_append(round_trip, cp);
+        if (c.expected.find(U'\uFFFD') == std::u32string::npos) {
+            EXPECT_EQ(round_trip, c.bytes);
+        }
+    }
+}
+
+TEST(BitmapFont, DrawsGlyphBitsScaledAndMissingCodePointsAsReplacement) {
+    auto font = Assets::font();
+    ASSERT_TRUE(font);
+    Canvas c(32, 32);
+    c.clear({0, 0, 0, 255});
+    const Rgba8 white{255, 255, 255, 255};
+    EXPECT_EQ(font->draw_string(c, "I", {0, 0}, white, 2), 16);
+    // Every lit pixel of the glyph becomes a 2x2 block.
+    const BitmapFont::Glyph g = font->glyph('I');
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool bit = g.rows[y] & (0x80 >> x);
+            EXPECT_EQ(c.image().get_pixel(2 * x + 1, 2 * y + 1) == white, bit) << x << "," << y;
+        }
+    }
+    // A code point outside the font (a private-use one) draws the replacement glyph.
+    EXPECT_FALSE(font->has_glyph(0xE000));
+    EXPECT_EQ(font->glyph(0xE000).rows, font->glyph(0xFFFD).rows);
+}
+
+TEST(BitmapFont, RefusesDamagedFiles) {
+    ScopedLogCapture log;
+    const std::string path = std::string(MEKKANAUT_BINARY_DIR) + "/damaged.fnt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    // A header promising a glyph whose rows lie past the end of the file.
+    const unsigned char bytes[] = {'M', 'K', 'F', 'O', 'N', 'T', '1', 0, 1, 0, 0, 0, 16, 0, 0, 0, 14, 0, 0, 0,
+                                   'A', 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    EXPECT_FALSE(BitmapFont::load(path));
+    EXPECT_TRUE(log.has_warning("damaged"));
+    EXPECT_FALSE(BitmapFont::load(path + ".missing"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/node2d.h"
+
+namespace engine {
+namespace {
+
+// Fills a 10x10 square at its origin and records the draw order.
+class Square : public Node2D {
+public:
+    Square(std::string name, Color color, std::vector<std::string>* order = nullptr)
+        : Node2D(std::move(name)), color_(color), order_(order) {}
+
+protected:
+    void _draw(DrawContext& ctx) override {
+        if (order_) order_->push_back(name());
+        ctx.draw_rect({0, 0, 10, 10}, color_);
+    }
+
+private:
+    Color color_;
+    std::vector<std::string>* order_;
+};
+
+TEST(Renderer, SortsByLayerThenZThenTreeOrder) {
+    SceneTree tree;
+    std::vector<std::string> order;
+    Node* root = tree.root();
+    auto* a = root->create_child<Square>("a", Color::RED, &order);
+    a->set_z_index(2);
+    root->create_child<Square>("b", Color::RED, &order);
+    auto* c = root->create_child<Square>("c", Color::RED, &order);
+    // Relative z: c's child sits at 1 + 0; an absolute z ignores the parent.
+    c->set_z_index(1);
+    c->create_child<Square>("c1", Color::RED, &order);
+    auto* c2 = c->create_child<Square>("c2", Color::RED, &order);
+    c2->set_z_index(-5);
+    c2->set_z_as_relative(false);
+    auto* hud = root->create_child<CanvasLayer>("hud");
+    hud->set_layer(100);
+    hud->create_child<Square>("h", Color::RED, &order)->set_z_index(-100);
+    auto* back = root->create_child<CanvasLayer>("back");
+    back->set_layer(-1);
+    back->create_child<Square>("bg", Color::RED, &order)->set_z_index(50);
+    tree.initialize();
+
+    Canvas canvas;
+    Renderer r;
+    r.render(tree, canvas);
+    EXPECT_EQ(order, (std::vector<std::string>{"bg", "c2", "b", "c", "c1", "a", "h"}));
+}
+
+TEST(Renderer, HiddenItemsHideTheirChildrenAndModulateMultipliesDown) {
+    SceneTree tree;
+    auto* parent = tree.root()->create_child<Node2D>("parent");
+    parent->set_modulate(Color(1, 0.5f, 1, 1));
+    auto* child = parent->create_child<Square>("child", Color::WHITE);
+    child->set_self_modulate(Color(0.5f, 1, 1, 1));
+    auto* grandchild = child->create_child<Square>("grandchild", Color::WHITE);
+    grandchild->set_position({20, 0});
+    auto* hidden = tree.root()->create_child<Node2D>("hidden");
+    hidden->hide();
+    hidden->create_child<Square>("lost", Color::WHITE)->set_position({40, 0});
+    auto* layer = tree.root()->create_child<CanvasLayer>("layer");
+    layer->create_child<Square>("in_hidden_layer", Color::WHITE)->set_position({60, 0});
+    layer->hide();
+    tree.initialize();
+
+    Canvas canvas;
+    Renderer r;
+    r.render(tree, canvas);
+    // self_modulate stays on the child; modulate reaches the grandchild.
+    EXPECT_EQ(canvas.image().get_pixel(5, 5), (Rgba8{128, 128, 255, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(25, 5), (Rgba8{255, 128, 255, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(45, 5), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(65, 5), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST(Renderer, CameraMovesTheWorldButNotCanvasLayers) {
+    SceneTree tree;
+    tree.root()->create_child<Square>("world", Color::RED)->set_position({100, 100});
+    auto* cam = tree.root()->create_child<Camera2D>();
+    cam->set_position({128 + 50, 112 + 20});
+    auto* hud = tree.root()->create_child<CanvasLayer>();
+    hud->set_offset({2, 3});
+    hud->create_child<Square>("hud", Color::BLUE)->set_position({100, 100});
+    tree.initialize();
+
+    Canvas canvas;
+    Renderer r;
+    r.render(tree, canvas);
+    EXPECT_EQ(canvas.image().get_pixel(50, 80), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(49, 80), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(102, 103), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(canvas.image().get_pixel(101, 103), (Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine
