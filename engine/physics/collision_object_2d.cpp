@@ -8,20 +8,11 @@
 
 namespace engine {
 
-namespace {
-
-bool valid_layer_number(int layer_number) {
+bool CollisionObject2D::valid_layer_number(int layer_number) {
     if (layer_number >= 1 && layer_number <= 32) return true;
     warning("collision layer number {} is outside 1..32", layer_number);
     return false;
 }
-
-uint32_t with_bit(uint32_t bits, int layer_number, bool value) {
-    const uint32_t bit = 1u << (layer_number - 1);
-    return value ? (bits | bit) : (bits & ~bit);
-}
-
-}  // namespace
 
 CollisionObject2D::CollisionObject2D(std::string name, CollisionObjectKind kind)
     : Node2D(std::move(name)), kind_(kind) {
@@ -58,7 +49,7 @@ bool CollisionObject2D::get_collision_layer_value(int layer_number) const {
 
 void CollisionObject2D::set_collision_layer_value(int layer_number, bool value) {
     if (valid_layer_number(layer_number)) {
-        set_collision_layer(with_bit(collision_layer_, layer_number, value));
+        set_collision_layer(with_layer_bit(collision_layer_, layer_number, value));
     }
 }
 
@@ -68,7 +59,7 @@ bool CollisionObject2D::get_collision_mask_value(int layer_number) const {
 
 void CollisionObject2D::set_collision_mask_value(int layer_number, bool value) {
     if (valid_layer_number(layer_number)) {
-        set_collision_mask(with_bit(collision_mask_, layer_number, value));
+        set_collision_mask(with_layer_bit(collision_mask_, layer_number, value));
     }
 }
 

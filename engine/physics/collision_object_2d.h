@@ -33,6 +33,14 @@ public:
     bool get_collision_mask_value(int layer_number) const;
     void set_collision_mask_value(int layer_number, bool value);
 
+    // True for layer numbers 1..32; warns for others.
+    static bool valid_layer_number(int layer_number);
+    // `bits` with the bit of layer `layer_number` (1..32) set or cleared.
+    static uint32_t with_layer_bit(uint32_t bits, int layer_number, bool value) {
+        const uint32_t bit = 1u << (layer_number - 1);
+        return value ? (bits | bit) : (bits & ~bit);
+    }
+
     // The world this object is in while inside the tree, else null.
     PhysicsWorld2D* world() const { return world_; }
 

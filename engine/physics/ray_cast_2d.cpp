@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
 #include "engine/physics/physics_world_2d.h"
 
 namespace engine {
@@ -49,20 +48,13 @@ void RayCast2D::add_exception(const CollisionObject2D* object) {
 void RayCast2D::remove_exception(const CollisionObject2D* object) { std::erase(exceptions_, object); }
 
 bool RayCast2D::get_collision_mask_value(int layer_number) const {
-    if (layer_number < 1 || layer_number > 32) {
-        warning("collision layer number {} is outside 1..32", layer_number);
-        return false;
-    }
-    return (collision_mask >> (layer_number - 1)) & 1u;
+    return CollisionObject2D::valid_layer_number(layer_number) && (collision_mask >> (layer_number - 1)) & 1u;
 }
 
 void RayCast2D::set_collision_mask_value(int layer_number, bool value) {
-    if (layer_number < 1 || layer_number > 32) {
-        warning("collision layer number {} is outside 1..32", layer_number);
-        return;
+    if (CollisionObject2D::valid_layer_number(layer_number)) {
+        collision_mask = CollisionObject2D::with_layer_bit(collision_mask, layer_number, value);
     }
-    const uint32_t bit = 1u << (layer_number - 1);
-    collision_mask = value ? (collision_mask | bit) : (collision_mask & ~bit);
 }
 
 }  // namespace engine
