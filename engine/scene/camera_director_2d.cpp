@@ -5,7 +5,10 @@
 
 namespace engine {
 
-CameraDirector2D::CameraDirector2D(std::string name) : Node(std::move(name)) {}
+CameraDirector2D::CameraDirector2D(std::string name) : Node(std::move(name)) {
+    camera_ = create_child<Camera2D>("Camera2D");
+    camera_->make_current();
+}
 
 void CameraDirector2D::_process(double delta) { update(delta); }
 
@@ -66,6 +69,7 @@ void CameraDirector2D::update(double delta) {
     } else {
         shake_offset_ = {};
     }
+    if (has_view_) camera_->set_position(view_center());
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/physics/tile_map_collision_2d.h"
+#include "engine/render/assets.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/render/tile_map_layer.h"
 #include "engine/scene/scene_registry.h"
 
 namespace engine {
@@ -19,6 +22,42 @@ std::string object_node_name(const TiledMap::Object& o) {
     return fmt::format("{}_{}", base, o.id);
 }
 
+// The drawable tiles of a layer, from the sprite sheet its tileset names; null when the layer
+// has no tiles to draw or its tileset has no art.
+std::unique_ptr<TileMapLayer> drawable_tiles(const TiledMap& map, const TiledMap::Layer& layer) {
+    const TiledMap::Tileset* set = nullptr;
+    for (uint32_t gid : layer.gids) {
+        const TiledMap::Tileset* s = map.tileset_for_gid(gid);
+        if (!s) continue;
+        if (set && s != set) {
+            warning("map '{}': layer '{}' mixes tilesets; only '{}' is drawn", map.path, layer.name, set->name);
+            break;
+        }
+        set = s;
+    }
+    if (!set) return nullptr;
+    const std::string sheet_path = set->properties.get("sprite_sheet", "").as_string();
+    if (sheet_path.empty()) return nullptr;
+    const auto sheet = Assets::sprite_frames(sheet_path);
+    if (!sheet || sheet->frames().empty()) {
+        warning("map '{}': tileset '{}' names sprite sheet '{}', which has no frames", map.path, set->name, sheet_path);
+        return nullptr;
+    }
+    auto tiles = std::make_unique<TileMapLayer>("Tiles");
+    // Compiled sheets pack their frames in one atlas, 1 pixel apart, in file order.
+    tiles->set_tile_set({Texture(sheet->frames().front().second.shared_image()),
+                         {map.tile_width, map.tile_height}, 0, 0, 1});
+    tiles->resize({layer.width, layer.height});
+    tiles->set_visible(layer.visible);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            const uint32_t gid = layer.gids[static_cast<size_t>(y * layer.width + x)] & TiledMap::GID_MASK;
+            if (gid >= set->first_gid) tiles->set_cell({x, y}, static_cast<int>(gid - set->first_gid));
+        }
+    }
+    return tiles;
+}
+
 bool has_exported(const Node& node, std::string_view property) {
     const ClassInfo* info = ClassDB::instance().find(std::type_index(typeid(node)));
     return info && info->find(property);
@@ -29,6 +68,12 @@ bool has_exported(const Node& node, std::string_view property) {
 std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
     auto root = std::make_unique<Node2D>(std::filesystem::path(map.path).stem().string());
     const Vec2 cell{static_cast<real_t>(map.tile_width), static_cast<real_t>(map.tile_height)};
+    if (map.background_color) {
+        auto* back = root->create_child<Polygon2D>("Background");
+        const Vec2 size = Vec2(static_cast<real_t>(map.width), static_cast<real_t>(map.height)) * cell;
+        back->set_polygon({{0, 0}, {size.x, 0}, size, {0, size.y}});
+        back->set_color(*map.background_color);
+    }
     for (const TiledMap::Layer& layer : map.layers) {
         if (layer.kind != TiledMap::LayerKind::TILES) continue;
         auto tiles = std::make_unique<TileMapCollision2D>(layer.name.empty() ? "Tiles" : layer.name);
@@ -43,6 +88,7 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
                 tiles->set_cell(x, y, map.collision_for_gid(gid));
             }
         }
+        if (auto drawable = drawable_tiles(map, layer)) tiles->add_child(std::move(drawable));
         root->add_child(std::move(tiles));
     }
 

@@ -10,7 +10,9 @@ namespace engine {
 
 // Builds the node tree of a Tiled map: one TileMapCollision2D per tile layer (tiles collide
 // as their tileset says; the layer's "collision_layer" property gives its physics layers,
-// default 1, and "collision" false switches it off), and one Node2D per object layer holding
+// default 1, and "collision" false switches it off) with a TileMapLayer child "Tiles" that
+// draws it from the sprite sheet named by the tileset's "sprite_sheet" property, and one
+// Node2D per object layer holding
 // its objects. An object whose type is a registered scene path is instanced there, its
 // custom properties applied through ClassDB (unknown ones warn and are skipped); object
 // references become node paths relative to the object. Rectangles place the scene at their

@@ -1,6 +1,7 @@
 #include "engine/scene/rect_area_2d.h"
 
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/render/polygon_2d.h"
 
 namespace engine {
 
@@ -14,6 +15,25 @@ RectArea2D::RectArea2D(std::string name) : Area2D(std::move(name)) {
 void RectArea2D::set_size(Vec2 size) {
     size_ = size;
     if (auto* shape = get_node_or_null<CollisionShape2D>("CollisionShape2D")) shape->set_shape(Shape2D::rectangle(size));
+    update_fill();
+}
+
+void RectArea2D::set_color(Color color) {
+    color_ = color;
+    update_fill();
+}
+
+void RectArea2D::update_fill() {
+    auto* fill = get_node_or_null<Polygon2D>("Fill");
+    if (color_.a <= 0) {
+        if (fill) fill->hide();
+        return;
+    }
+    if (!fill) fill = create_child<Polygon2D>("Fill");
+    const Vec2 h = size_ * 0.5f;
+    fill->set_polygon({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
+    fill->set_color(color_);
+    fill->show();
 }
 
 }  // namespace engine

@@ -17,6 +17,12 @@ using json = nlohmann::json;
 // Maps larger than this many cells per layer are refused (a corrupt size, not a level).
 constexpr int64_t MAX_LAYER_CELLS = 4'000'000;
 
+// The editor writes colours as #AARRGGBB; elsewhere they are #RRGGBBAA.
+std::string editor_color_text(std::string text) {
+    if (text.size() == 9 && text[0] == '#') text = "#" + text.substr(3) + text.substr(1, 2);
+    return text;
+}
+
 class Reader {
 public:
     explicit Reader(const std::string& path) : path_(path) {}
@@ -70,7 +76,9 @@ public:
             }
             std::string type = get_string(p, "type");
             if (type.empty()) type = "string";
-            if ((type == "string" || type == "file" || type == "color") && value->is_string()) {
+            if (type == "color" && value->is_string()) {
+                out.set(name, editor_color_text(value->get<std::string>()));
+            } else if ((type == "string" || type == "file") && value->is_string()) {
                 out.set(name, value->get<std::string>());
             } else if (type == "int" && value->is_number_integer()) {
                 out.set(name, value->get<int64_t>());
@@ -94,6 +102,7 @@ public:
         set.columns = get_int(j, "columns", 0);
         set.tile_count = get_int(j, "tilecount", 0);
         set.image = get_string(j, "image");
+        read_properties(j, where, set.properties, nullptr);
         if (set.tile_count < 0 || set.tile_count > 1'000'000) {
             warn("{}: bad tile count {}", where, set.tile_count);
             return false;
@@ -316,6 +325,10 @@ std::optional<TiledMap> TiledMap::parse(std::string_view text, const std::string
         return std::nullopt;
     }
     r.read_properties(j, "map", map.properties, nullptr);
+    if (const std::string bg = Reader::get_string(j, "backgroundcolor"); !bg.empty()) {
+        map.background_color = Color::parse(editor_color_text(bg));
+        if (!map.background_color) r.warn("bad background colour '{}'", bg);
+    }
     if (const json* sets = Reader::member(j, "tilesets")) {
         if (!sets->is_array()) {
             r.warn("'tilesets' is not a list");
@@ -345,13 +358,19 @@ std::optional<TiledMap> TiledMap::parse(std::string_view text, const std::string
     return map;
 }
 
-const TiledMap::Tile* TiledMap::tile_for_gid(uint32_t gid) const {
+const TiledMap::Tileset* TiledMap::tileset_for_gid(uint32_t gid) const {
     gid &= GID_MASK;
     if (gid == 0) return nullptr;
     const Tileset* owner = nullptr;
     for (const Tileset& set : tilesets) {
         if (set.first_gid <= gid) owner = &set;
     }
+    return owner;
+}
+
+const TiledMap::Tile* TiledMap::tile_for_gid(uint32_t gid) const {
+    const Tileset* owner = tileset_for_gid(gid);
+    gid &= GID_MASK;
     if (!owner) return nullptr;
     const uint32_t local = gid - owner->first_gid;
     if (local >= owner->tiles.size()) return nullptr;

@@ -39,6 +39,9 @@ public:
         std::string image;
         // Indexed by the tile's id inside the set.
         std::vector<Tile> tiles;
+        // The set's custom properties; "sprite_sheet" names the compiled sheet whose frames
+        // are its tiles in id order (drawn by MapBuilder).
+        Dictionary properties;
     };
     struct Object {
         int id = 0;
@@ -78,6 +81,8 @@ public:
     int tile_width = 0;
     int tile_height = 0;
     Dictionary properties;
+    // The map's background colour ("backgroundcolor"), if it has one.
+    std::optional<Color> background_color;
     std::vector<Tileset> tilesets;
     std::vector<Layer> layers;
 
@@ -90,6 +95,8 @@ public:
     const Tile* tile_for_gid(uint32_t gid) const;
     // The collision of a gid, mirrored for horizontally flipped tiles.
     TileCollision collision_for_gid(uint32_t gid) const;
+    // The tileset holding a gid, or null.
+    const Tileset* tileset_for_gid(uint32_t gid) const;
     const Object* find_object(int id) const;
     const Layer* find_layer(std::string_view name) const;
 };
