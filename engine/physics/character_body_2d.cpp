@@ -176,7 +176,7 @@ void CharacterBody2D::carry(Vec2 delta) {
     if (!w || !platform) return;
     KinematicCollision2D c;
     PhysicsWorld2D::MotionParams params;
-    params.exclude.push_back(platform);
+    params.exclude_object = platform;
     w->body_test_motion(*this, global_transform(), delta, params, c);
     if (c.travel.length_squared() > 0) set_global_position(global_position() + c.travel);
 }

@@ -296,14 +296,19 @@ void PhysicsWorld2D::sync_all() {
 
 void PhysicsWorld2D::carry_riders(CollisionObject2D* platform, Vec2 delta) {
     const Rect2 reach = platform->world_aabb_.grow(4);
-    std::vector<int> riders = characters_;
+    // Carrying a rider can apply another platform's pending move, which carries its riders in
+    // turn: only the outermost call uses the kept list.
+    std::vector<int> nested;
+    std::vector<int>& riders = carry_depth_ == 0 ? rider_scratch_ : nested;
+    ++carry_depth_;
+    riders = characters_;
     for (int slot : riders) {
         auto* c = static_cast<CharacterBody2D*>(entries_[static_cast<size_t>(slot)].object);
         if (c && c->on_floor_ && c->platform_.get() == platform) c->carry(delta);
     }
-    std::vector<int> bodies = rigid_;
+    riders = rigid_;
     const uint32_t platform_generation = entries_[static_cast<size_t>(platform->slot_)].generation;
-    for (int slot : bodies) {
+    for (int slot : riders) {
         auto* r = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
         if (!r || r->freeze_ || r->support_slot_ != platform->slot_ ||
             r->support_generation_ != platform_generation) {
@@ -311,10 +316,11 @@ void PhysicsWorld2D::carry_riders(CollisionObject2D* platform, Vec2 delta) {
         }
         KinematicCollision2D c;
         MotionParams params;
-        params.exclude.push_back(platform);
+        params.exclude_object = platform;
         body_test_motion(*r, r->global_transform(), delta, params, c);
         if (c.travel.length_squared() > 0) r->set_global_position(r->global_position() + c.travel);
     }
+    --carry_depth_;
     wake_bodies_near(reach);
 }
 
@@ -323,8 +329,8 @@ void PhysicsWorld2D::carry_riders(CollisionObject2D* platform, Vec2 delta) {
 bool PhysicsWorld2D::obstacle_ok(const CollisionObject2D& other, uint32_t mask,
                                  const CollisionObject2D* self,
                                  const std::vector<const CollisionObject2D*>* exclude,
-                                 bool bodies, bool areas) const {
-    if (&other == self || (other.collision_layer_ & mask) == 0) return false;
+                                 bool bodies, bool areas, const CollisionObject2D* also_excluded) const {
+    if (&other == self || &other == also_excluded || (other.collision_layer_ & mask) == 0) return false;
     if (other.kind() == CollisionObjectKind::AREA) {
         if (!areas || !static_cast<const Area2D&>(other).monitorable_) return false;
     } else if (!bodies) {
@@ -337,10 +343,11 @@ bool PhysicsWorld2D::obstacle_ok(const CollisionObject2D& other, uint32_t mask,
 template <class F>
 void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                                        const std::vector<const CollisionObject2D*>* exclude,
-                                       bool bodies, bool areas, F&& fn) {
+                                       bool bodies, bool areas, F&& fn,
+                                       const CollisionObject2D* also_excluded) {
     auto visit = [&](int slot) {
         CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
-        if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas)) return;
+        if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas, also_excluded)) return;
         const auto& shapes = o->world_shapes_;
         for (size_t i = 0; i < shapes.size(); ++i) {
             const auto& ws = shapes[i];
@@ -353,7 +360,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
     if (!bodies) return;
     for (int slot : tile_maps_) {
         auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
-        if (!map || !obstacle_ok(*map, mask, self, exclude, true, false)) continue;
+        if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
         map->for_each_tile(box, [&](const ConvexProxy& proxy, int cell, bool one_way) {
             fn(Obstacle{&proxy, map, cell, one_way, Vec2{0, -1}});
         });
@@ -406,7 +413,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                     offset += p.normal * (p.depth - CONTACT_EPSILON * 0.5f);
                     moved = true;
                 }
-            });
+            }, params.exclude_object);
             if (!moved) break;
         }
     }
@@ -433,7 +440,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             best_proxy = *ob.proxy;
             best_obstacle = ob;
         }
-    });
+    }, params.exclude_object);
     if (!hit) {
         result.travel = offset + motion;
         return false;

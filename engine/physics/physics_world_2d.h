@@ -89,6 +89,8 @@ public:
         // Push the body out of overlaps before moving.
         bool recover = true;
         std::vector<const CollisionObject2D*> exclude;
+        // One more object left out, without building a list (a platform carrying the body).
+        const CollisionObject2D* exclude_object = nullptr;
     };
     // Moves `body`'s shapes from `from` by `motion` against the solids in its mask and reports
     // the first collision; false when the whole motion is free. `result` gets the travel
@@ -154,11 +156,11 @@ private:
     void carry_riders(CollisionObject2D* platform, Vec2 delta);
     bool obstacle_ok(const CollisionObject2D& other, uint32_t mask, const CollisionObject2D* self,
                      const std::vector<const CollisionObject2D*>* exclude, bool bodies,
-                     bool areas) const;
+                     bool areas, const CollisionObject2D* also_excluded = nullptr) const;
     template <class F>
     void for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                            const std::vector<const CollisionObject2D*>* exclude, bool bodies,
-                           bool areas, F&& fn);
+                           bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
     void step_rigid(RigidBody2D& body, double delta);
     void step_area(Area2D& area);
     void step_contacts(RigidBody2D& body);
@@ -182,6 +184,8 @@ private:
     // Layers of every monitorable area, gathered at each step.
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
+    std::vector<int> rider_scratch_;
+    int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;
     bool emitting_ = false;

@@ -7,6 +7,9 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/physics/tile_map_collision_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tile_map_layer.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/map_builder.h"
 #include "engine/scene/rect_area_2d.h"
@@ -77,6 +80,28 @@ TEST(TestLevelTest, HeroWalksThroughTheRoomsAndTheCameraFollows) {
     }
     EXPECT_GT(landed, 300);
     EXPECT_TRUE(saw_second_room);
+}
+
+TEST(TestLevelTest, DrawsTilesBackgroundAndTheStandIn) {
+    Level level;
+    level.tree.step_frame();
+    auto* tiles = level.root->get_node_or_null<TileMapLayer>("Solid/Tiles");
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->get_cell({0, 0}), 0);
+    Canvas canvas;
+    Renderer().render(level.tree, canvas);
+    const Image& image = canvas.image();
+    // The frame's top-left tile, the background and the stand-in's blue body.
+    EXPECT_EQ(image.get_pixel(0, 0), (Rgba8{0x94, 0xb0, 0xc2, 255}));
+    EXPECT_EQ(image.get_pixel(100, 50), (Rgba8{0x1d, 0x25, 0x40, 255}));
+    const Vec2 hero = level.hero->global_position() - level.director->view_rect().position;
+    int blue = 0;
+    for (int y = -8; y < 8; ++y) {
+        for (int x = -6; x < 6; ++x) {
+            if (image.get_pixel(static_cast<int>(hero.x) + x, static_cast<int>(hero.y) + y) == Rgba8{0x3b, 0x5d, 0xc9, 255}) ++blue;
+        }
+    }
+    EXPECT_GT(blue, 20);
 }
 
 uint64_t run_scripted(int steps) {
