@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
+#include "engine/io/user_data_dir.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     engine::Application app(command_line);
     engine::register_ui_classes();
     engine::register_audio_classes();
+    // The user data folder: --data-dir, else the platform's per-user folder.
+    engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
     engine::SdlPlatform* window = nullptr;
     // One input queue for the platform's events, scripted feeds and synthetic actions; the
     // device service starts from the project's default input map.
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
         app.set_platform(std::move(sdl));
     }
     // The canvas is drawn in headless runs only for the screenshot, when the program stops.
-    app.about_to_quit.connect([&app, window] {
+    bool screenshot_failed = false;
+    app.about_to_quit.connect([&app, window, &screenshot_failed] {
         const std::string& path = app.config().screenshot_path;
         if (path.empty()) return;
         engine::Canvas canvas;
@@ -157,9 +161,13 @@ int main(int argc, char** argv) {
         } else {
             engine::Renderer().render(app.tree(), canvas);
         }
-        if (canvas.save_png(path)) engine::info("screenshot written to {}", path);
+        if (canvas.save_png(path)) {
+            engine::info("screenshot written to {}", path);
+        } else {
+            screenshot_failed = true;
+        }
     });
-    return app.run([](engine::Application& a) {
+    const int code = app.run([](engine::Application& a) {
         engine::register_scene_classes();
         game::setup(a);
         if (!a.config().scene.empty()) {
@@ -168,4 +176,6 @@ int main(int argc, char** argv) {
             build_demo_scene(a.tree().root());
         }
     });
+    // A screenshot that was asked for and not written makes the run fail.
+    return code == 0 && screenshot_failed ? 1 : code;
 }

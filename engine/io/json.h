@@ -13,6 +13,8 @@ namespace engine {
 
 // JSON reading and writing over nlohmann-json that reports errors instead of throwing them.
 // Documents nested deeper than MAX_DEPTH are refused, so outside data cannot exhaust the stack.
+// Read fields of outside documents through to_variant() and Variant's typed reads with
+// fallbacks: nlohmann's own get<T>() and value() throw when a field has an unexpected type.
 class Json {
 public:
     static constexpr int MAX_DEPTH = 200;

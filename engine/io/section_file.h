@@ -54,10 +54,13 @@ std::string_view section_file_status_name(SectionFileStatus status);
 // warning when the main file is missing or cannot be opened.
 class SectionFile {
 public:
-    // Iterations written into new files.
-    static constexpr uint32_t DEFAULT_KDF_ITERATIONS = 600000;
+    // Iterations written into new files (under 0.1 s of key derivation on a desktop, paid once
+    // per run: the key is kept in memory for later saves). The pass phrase is a long value of
+    // the build rather than a word a person chose, so more stretching would buy little; the
+    // count is in each file's header and can be raised without breaking older files.
+    static constexpr uint32_t DEFAULT_KDF_ITERATIONS = 200000;
     // Files asking for more are refused (a damaged count would otherwise stall loading).
-    static constexpr uint32_t MAX_KDF_ITERATIONS = 2400000;
+    static constexpr uint32_t MAX_KDF_ITERATIONS = 2000000;
 
     SectionFile() = default;
     ~SectionFile();

@@ -55,6 +55,7 @@ void AnimationPlayer::play(const std::string& name, double custom_speed, bool fr
                         position_ < anim->length();
     assigned_ = wanted;
     current_ = anim;
+    broken_tracks_.clear();
     if (!resume) {
         position_ = from_end ? anim->length() : 0.0;
         fire_at_start_ = true;
@@ -109,16 +110,19 @@ void AnimationPlayer::apply_values(const Animation& anim) {
     for (int i = 0; i < anim.track_count(); ++i) {
         const Animation::Track& t = anim.track(i);
         if (t.type != Animation::TrackType::VALUE || !t.enabled || t.value_keys.empty()) continue;
+        // A track that failed once stays quiet until the next play(), instead of warning each frame.
+        if (std::find(broken_tracks_.begin(), broken_tracks_.end(), i) != broken_tracks_.end()) continue;
         Node* node = target(t.path);
         if (!node) {
             warning("AnimationPlayer '{}': no node '{}' for a track of '{}'", name(), t.path, assigned_);
+            broken_tracks_.push_back(i);
             continue;
         }
         const Variant value = anim.value_at(i, position_);
         if (t.setter) {
             t.setter(*node, value);
-        } else {
-            NodeProperties::set(*node, t.property, value);
+        } else if (!NodeProperties::set(*node, t.property, value)) {
+            broken_tracks_.push_back(i);
         }
     }
 }

@@ -93,6 +93,8 @@ private:
     double speed_scale_ = 1.0;
     double custom_speed_ = 1.0;
     bool playing_ = false;
+    // Value tracks of the current animation that could not be applied.
+    std::vector<int> broken_tracks_;
     // Keys at the playhead still have to fire (playback just started there).
     bool fire_at_start_ = false;
 };

@@ -43,6 +43,8 @@ public:
     static void clear_cache();
 
     static constexpr std::string_view DEFAULT_FONT = "fonts/unifont.fnt";
+    // The same font with the Japanese forms of the CJK ideographs.
+    static constexpr std::string_view JAPANESE_FONT = "fonts/unifont_jp.fnt";
 
     // The normalised resource path ("res://assets/a/b" -> "a/b"), or nothing when it is
     // unsafe (absolute, "..", empty, backslashes).

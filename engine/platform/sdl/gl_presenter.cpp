@@ -14,17 +14,28 @@ GlPresenter::~GlPresenter() {
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
 }
 
+namespace {
+
+// True when a shader or program reached `status`; otherwise warns with its log.
+template <class GetIv, class GetLog>
+bool succeeded(unsigned object, GLenum status, GetIv get_iv, GetLog get_log, const char* failure) {
+    GLint ok = 0;
+    get_iv(object, status, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    get_log(object, sizeof log, nullptr, log);
+    warning("the CRT shader {}: {}", failure, log);
+    return false;
+}
+
+}  // namespace
+
 unsigned GlPresenter::compile(unsigned type, const std::string& source) {
     const unsigned shader = gl_.CreateShader(type);
     const char* text = source.c_str();
     gl_.ShaderSource(shader, 1, &text, nullptr);
     gl_.CompileShader(shader);
-    GLint ok = 0;
-    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        warning("the CRT shader does not compile: {}", log);
+    if (!succeeded(shader, GL_COMPILE_STATUS, gl_.GetShaderiv, gl_.GetShaderInfoLog, "does not compile")) {
         gl_.DeleteShader(shader);
         return 0;
     }
@@ -50,12 +61,7 @@ bool GlPresenter::init(bool gles, int canvas_width, int canvas_height) {
     gl_.LinkProgram(program);
     gl_.DeleteShader(vs);
     gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        warning("the CRT shader does not link: {}", log);
+    if (!succeeded(program, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog, "does not link")) {
         gl_.DeleteProgram(program);
         return false;
     }

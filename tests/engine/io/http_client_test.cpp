@@ -263,6 +263,22 @@ TEST_F(IoHttpClient, CancellingEndsARequestWithOneCancelledResult) {
     EXPECT_FALSE(client_.cancel(id)) << "already delivered";
 }
 
+TEST_F(IoHttpClient, FreeingTheClientStopsItsRequestsAtOnce) {
+    RawServer silent;
+    const auto start = Clock::now();
+    {
+        HttpClient client;
+        int emitted = 0;
+        client.request_completed.connect([&](const HttpResponse&) { ++emitted; });
+        client.get(silent.url() + "/slow", {}, 30.0);
+        client.post_json(silent.url() + "/slow", {{"a", 1}}, {}, 30.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        client.poll();
+        EXPECT_EQ(emitted, 0);
+    }
+    EXPECT_LT(seconds_since(start), 2.0) << "the worker stops without waiting for the server";
+}
+
 TEST_F(IoHttpClient, ResultsAreEmittedByFramesEvenWhilePaused) {
     SceneTree tree;
     HttpClient* client = tree.root()->create_child<HttpClient>();

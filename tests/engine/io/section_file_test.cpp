@@ -287,6 +287,7 @@ TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
     const std::string path = dir_.file("save.dat");
     std::mt19937 rng(20261230);
     int64_t last_seen = 0;
+    int advanced = 0;
     {
         SectionFile first;
         fill_generation(first, 0);
@@ -320,11 +321,12 @@ TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
         EXPECT_GE(n, last_seen) << "round " << round;
         EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
         EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
+        advanced += n > last_seen ? 1 : 0;
         last_seen = n;
     }
-    EXPECT_GT(last_seen, 0) << "no write ever finished";
-    std::printf("50 kills; the last file opened held generation %lld\n",
-                static_cast<long long>(last_seen));
+    EXPECT_GT(advanced, 0) << "no write ever finished";
+    std::printf("50 kills: the file held new contents after %d, the old after %d\n", advanced,
+                50 - advanced);
 }
 
 }  // namespace

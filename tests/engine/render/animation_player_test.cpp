@@ -139,6 +139,11 @@ TEST_F(AnimationPlayerTest, UnknownPropertiesAndNodesWarn) {
     player->advance(0.1);
     EXPECT_TRUE(capture.has_warning("no property 'no_such_property'"));
     EXPECT_TRUE(capture.has_warning("no node 'Missing'"));
+    // Once per track, not once per frame.
+    const size_t warnings = capture.warnings().size();
+    player->advance(0.1);
+    player->advance(0.1);
+    EXPECT_EQ(capture.warnings().size(), warnings);
 }
 
 }  // namespace

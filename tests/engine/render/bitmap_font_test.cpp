@@ -1,5 +1,7 @@
 #include "engine/render/bitmap_font.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -36,6 +38,16 @@ TEST(BitmapFont, CoversTheScriptsOfEveryLanguage) {
     EXPECT_EQ(font->advance(U'日'), 16);
     EXPECT_EQ(font->advance(U'한'), 16);
     EXPECT_EQ(font->string_width("Ab日", 2), 64);
+
+    // The Japanese build draws some ideographs differently and covers the same text.
+    auto japanese = Assets::font(Assets::JAPANESE_FONT);
+    ASSERT_TRUE(japanese);
+    EXPECT_TRUE(japanese->has_glyph(U'日'));
+    int different = 0;
+    for (char32_t cp = 0x4E00; cp < 0x4F00; ++cp) {
+        different += std::memcmp(font->glyph(cp).rows, japanese->glyph(cp).rows, 32) != 0;
+    }
+    EXPECT_GT(different, 0);
 }
 
 TEST(BitmapFont, Utf8DecodingReplacesMalformedBytes) {

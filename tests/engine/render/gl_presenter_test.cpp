@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/app_config.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/platform/canvas_viewport.h"
 #include "engine/platform/sdl/sdl_platform.h"
 
 namespace engine {
@@ -33,18 +35,13 @@ protected:
         SceneTree tree;
         for (int i = 0; i < 200 && platform->drawable_size() != Vec2i(1024, 896); ++i) {
             platform->poll_events(tree);
-            SDL_Delay_ms(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         vp = platform->viewport();
         scale = vp.w / Canvas::WIDTH;
         ASSERT_GE(scale, 2) << "drawable " << platform->drawable_size().x << "x" << platform->drawable_size().y;
     }
 
-    static void SDL_Delay_ms(int ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-    }
 
     Image present(const Image& canvas, CrtMode mode, CrtParameters params = {}) {
         platform->set_crt_mode(mode);
@@ -132,6 +129,36 @@ TEST_F(GlPresenterTest, TubeCurvesDarkensTheEdgesAndBlooms) {
     // The curved picture leaves the very corners black.
     EXPECT_EQ(at(frame, vp, 0, 0), (Rgba8{0, 0, 0, 255}));
     EXPECT_EQ(at(frame, vp, vp.w - 1, vp.h - 1), (Rgba8{0, 0, 0, 255}));
+}
+
+// Full screen fills the screen keeping the aspect ratio; windowed goes back to whole factors.
+TEST_F(GlPresenterTest, WindowModesAndScaling) {
+    SceneTree tree;
+    auto settle = [&](auto done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            platform->poll_events(tree);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    platform->set_window_mode(WindowMode::FULLSCREEN);
+    settle([&] { return platform->window_mode() == WindowMode::FULLSCREEN && platform->drawable_size() == platform->screen_size(0); });
+    EXPECT_EQ(platform->window_mode(), WindowMode::FULLSCREEN);
+    const Vec2i screen = platform->screen_size(0);
+    EXPECT_EQ(platform->drawable_size(), screen);
+    EXPECT_EQ(platform->viewport(), canvas_viewport(screen, {256, 224}, false));
+
+    platform->set_window_mode(WindowMode::WINDOWED);
+    platform->set_window_size({600, 500});
+    settle([&] { return platform->drawable_size() == Vec2i(600, 500); });
+    EXPECT_EQ(platform->window_mode(), WindowMode::WINDOWED);
+    EXPECT_EQ(platform->viewport(), (Rect2i{44, 26, 512, 448}));
+    platform->set_borderless(true);
+    EXPECT_TRUE(platform->borderless());
+    platform->set_borderless(false);
+    EXPECT_GE(platform->screen_count(), 1);
+    platform->set_mouse_visible(false);
+    EXPECT_FALSE(platform->mouse_visible());
+    platform->set_mouse_visible(true);
 }
 
 // Writes a real scene through every mode with the game's presets to <build>/gl_frames/ for

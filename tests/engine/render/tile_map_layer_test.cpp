@@ -49,11 +49,11 @@ TEST(TileMapLayer, DrawsEachCellAtItsPlaceFromTheLayerOrigin) {
     auto* layer = tree.root()->create_child<TileMapLayer>();
     layer->set_tile_set(make_tileset());
     // Far larger than the canvas: only the visible part is walked.
-    layer->resize({4000, 4000});
+    layer->resize({2000, 2000});
     layer->set_cell({0, 0}, 0);
     layer->set_cell({1, 0}, 1);
     layer->set_cell({0, 1}, 3);
-    layer->set_cell({3999, 3999}, 2);
+    layer->set_cell({1999, 1999}, 2);
     layer->set_position({-2, 10});
     tree.initialize();
     Canvas canvas;
