@@ -27,7 +27,7 @@ CollisionObject2D::CollisionObject2D(std::string name, CollisionObjectKind kind)
 }
 
 CollisionObject2D::~CollisionObject2D() {
-    if (world_) world_->remove_object(this);
+    if (world_) world_->remove_object(this, false);
     for (CollisionShape2D* shape : shape_owners_) shape->owner_ = nullptr;
 }
 

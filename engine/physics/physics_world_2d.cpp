@@ -156,7 +156,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     mark_dirty(object);
 }
 
-void PhysicsWorld2D::remove_object(CollisionObject2D* object) {
+void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     if (!object || object->world_ != this || object->slot_ < 0) return;
     const int slot = object->slot_;
     body_grid_.remove(slot);
@@ -181,10 +181,10 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object) {
         static_cast<RigidBody2D*>(object)->contacts_.clear();
     }
     if (object->synced_) wake_bodies_near(object->world_aabb_.grow(2));
-    drop_from_overlaps(object, slot);
+    drop_from_overlaps(object, slot, notify);
 }
 
-void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot) {
+void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, bool notify) {
     // Handlers may add or remove objects: walk a copy of the lists and recheck each entry.
     std::vector<int> areas = areas_;
     for (int a_slot : areas) {
@@ -197,7 +197,7 @@ void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot) {
         if (it == list.end()) continue;
         const bool announced = it->announced;
         list.erase(it);
-        if (!announced) continue;
+        if (!announced || !notify) continue;
         if (object->kind() == CollisionObjectKind::AREA) {
             area->area_exited.emit(static_cast<Area2D*>(object));
         } else {
@@ -213,7 +213,7 @@ void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot) {
         if (it == body->contacts_.end()) continue;
         const bool announced = it->announced;
         body->contacts_.erase(it);
-        if (announced) body->body_exited.emit(object);
+        if (announced && notify) body->body_exited.emit(object);
     }
 }
 

@@ -113,7 +113,9 @@ public:
     // ---- Called by collision objects ----
 
     void add_object(CollisionObject2D* object);
-    void remove_object(CollisionObject2D* object);
+    // Takes the object out; areas and bodies that touched it report it as exited unless
+    // `notify` is false (an object being destroyed can no longer be handed to handlers).
+    void remove_object(CollisionObject2D* object, bool notify = true);
     // The object moved: its shapes are resynchronised before the next query.
     void mark_dirty(CollisionObject2D* object);
     // Layers, masks or shapes changed.
@@ -166,7 +168,7 @@ private:
     void step_contacts(RigidBody2D& body);
     void emit_events();
     bool valid(int slot, uint32_t generation) const;
-    void drop_from_overlaps(CollisionObject2D* object, int slot);
+    void drop_from_overlaps(CollisionObject2D* object, int slot, bool notify);
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;

@@ -176,3 +176,38 @@ TEST_F(PhysicsFixture, RayCastsHonourMasksExclusionsAndOneWaySides) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PhysicsFixture, ContactHandlersMayFreeBodiesAndFrozenBodiesStay) {
+    tiles({"......", "......", "......", "######"});
+    auto* a = body<RigidBody2D>({12, 4}, Shape2D::rectangle({6, 6}));
+    auto* b = body<RigidBody2D>({36, 4}, Shape2D::rectangle({6, 6}));
+    auto* frozen = body<RigidBody2D>({24, 4}, Shape2D::rectangle({6, 6}));
+    frozen->set_freeze(true);
+    for (auto* r : {a, b}) {
+        r->contact_monitor = true;
+        r->max_contacts_reported = 2;
+    }
+    int a_contacts = 0;
+    bool removed = false;
+    // Landing frees the other body at once (removal from inside the world's signals).
+    a->body_entered.connect(a, [&](Node2D*) {
+        ++a_contacts;
+        if (!removed) tree.root()->remove_child(b).reset();
+        removed = true;
+    });
+    b->body_entered.connect(b, [&](Node2D*) {
+        if (!removed) tree.root()->remove_child(a).reset();
+        removed = true;
+    });
+    frames(60);
+    // Exactly one of the two landed first and removed the other; nothing crashed.
+    EXPECT_EQ(tree.root()->find_children("RigidBody2D*", false).size(), 2u);
+    EXPECT_EQ(frozen->global_position(), Vec2(24, 4));
+    EXPECT_LE(a_contacts, 1);
+}
+
+}  // namespace
+}  // namespace engine::test
