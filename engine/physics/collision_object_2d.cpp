@@ -112,7 +112,8 @@ void CollisionObject2D::sync_shapes(const Transform2D& xform) {
     for (WorldShape& ws : world_shapes_) {
         ws.proxy = ws.local.transformed(xform);
         ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
-        const Rect2 box = ws.proxy.aabb();
+        ws.aabb = ws.proxy.aabb();
+        const Rect2 box = ws.aabb;
         world_aabb_ = first ? box : world_aabb_.merge(box);
         first = false;
     }

@@ -47,6 +47,8 @@ public:
     // One enabled shape in world space, as the world last synchronised it.
     struct WorldShape {
         ConvexProxy proxy;
+        // The bounding box of `proxy`.
+        Rect2 aabb;
         // The shape in this object's local space.
         ConvexProxy local;
         bool one_way = false;

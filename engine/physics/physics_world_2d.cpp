@@ -351,7 +351,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         const auto& shapes = o->world_shapes_;
         for (size_t i = 0; i < shapes.size(); ++i) {
             const auto& ws = shapes[i];
-            if (!ws.proxy.aabb().intersects(box, true)) continue;
+            if (!ws.aabb.intersects(box, true)) continue;
             fn(Obstacle{&ws.proxy, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
         }
     };
@@ -672,7 +672,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
             bool found = false;
             for (const auto& ws : o->world_shapes_) {
-                if (ws.proxy.aabb().intersects(area.world_aabb_, true) && touches(ws.proxy)) {
+                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy)) {
                     found = true;
                     break;
                 }
