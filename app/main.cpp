@@ -18,6 +18,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/tile_map_layer.h"
+#include "engine/scene/scene_registration.h"
+#include "engine/scene/scene_starter.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
@@ -184,8 +186,13 @@ int main(int argc, char** argv) {
             input_devices.set_keyboard_layout(&engine::SdlInput::layout_key);
             audio_device.open();
         }
+        engine::register_scene_classes();
         game::setup(a);
-        if (a.tree().root()->get_child_count() == 0) build_demo_scene(a.tree().root());
+        if (!a.config().scene.empty()) {
+            engine::start_scene(a, a.config().scene);
+        } else if (a.tree().root()->get_child_count() == 0) {
+            build_demo_scene(a.tree().root());
+        }
     });
     // A screenshot that was asked for and not written makes the run fail.
     return code == 0 && screenshot_failed ? 1 : code;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/physics/collision_object_2d.h"
+
+namespace engine {
+
+// A region that reports the bodies and areas overlapping it. A monitoring area detects
+// bodies whose layer is in its mask and monitorable areas whose layer is in its mask; the
+// world updates the lists and emits the signals at each physics step, exits before entries.
+// A body or area that leaves the tree is reported as exited at once.
+class Area2D : public CollisionObject2D {
+public:
+    explicit Area2D(std::string name = "Area2D");
+
+    bool monitoring() const { return monitoring_; }
+    void set_monitoring(bool monitoring);
+    bool monitorable() const { return monitorable_; }
+    void set_monitorable(bool monitorable);
+
+    // What overlapped this area at the last step, in the world's order.
+    std::vector<Node2D*> get_overlapping_bodies() const;
+    std::vector<Area2D*> get_overlapping_areas() const;
+    bool has_overlapping_bodies() const { return !bodies_.empty(); }
+    bool has_overlapping_areas() const { return !areas_.empty(); }
+    bool overlaps_body(const Node* body) const;
+    bool overlaps_area(const Area2D* area) const;
+
+    Signal<Node2D*> body_entered;
+    Signal<Node2D*> body_exited;
+    Signal<Area2D*> area_entered;
+    Signal<Area2D*> area_exited;
+
+private:
+    friend class PhysicsWorld2D;
+
+    struct Overlap {
+        int slot;
+        uint32_t generation;
+        CollisionObject2D* object;
+        // The enter signal has been emitted (so leaving emits the exit signal).
+        bool announced;
+    };
+
+    bool monitoring_ = true;
+    bool monitorable_ = true;
+    std::vector<Overlap> bodies_;
+    std::vector<Overlap> areas_;
+    std::vector<Overlap> next_bodies_;
+    std::vector<Overlap> next_areas_;
+};
+
+}  // namespace engine

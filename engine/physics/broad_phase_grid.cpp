@@ -1,0 +1,140 @@
+#include "engine/physics/broad_phase_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Objects spanning more cells than this are kept in one list that every query visits.
+constexpr int MAX_CELLS_PER_ITEM = 64;
+
+}  // namespace
+
+BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
+    : cell_size_(cell_size), buckets_(static_cast<size_t>(std::max(1, bucket_count))) {}
+
+void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+    const real_t inverse = 1 / cell_size_;
+    auto cell = [inverse](real_t v) {
+        const real_t c = std::clamp(v * inverse, real_t(-1e8), real_t(1e8));
+        // Floor without a library call: truncate, then step down for negative fractions.
+        int i = static_cast<int>(c);
+        if (c < static_cast<real_t>(i)) --i;
+        return i;
+    };
+    x0 = cell(box.position.x);
+    y0 = cell(box.position.y);
+    x1 = cell(box.position.x + box.size.x);
+    y1 = cell(box.position.y + box.size.y);
+}
+
+size_t BroadPhaseGrid::bucket_of(int cx, int cy) const {
+    const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
+    return h % buckets_.size();
+}
+
+bool BroadPhaseGrid::contains(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < items_.size() && items_[static_cast<size_t>(id)].present;
+}
+
+void BroadPhaseGrid::unlink(int id) {
+    Item& item = items_[static_cast<size_t>(id)];
+    if (!item.present) return;
+    if (item.big) {
+        big_.erase(std::find(big_.begin(), big_.end(), id));
+    } else {
+        for (int cy = item.y0; cy <= item.y1; ++cy) {
+            for (int cx = item.x0; cx <= item.x1; ++cx) {
+                auto& list = buckets_[bucket_of(cx, cy)];
+                auto it = std::find(list.begin(), list.end(), id);
+                if (it != list.end()) {
+                    *it = list.back();
+                    list.pop_back();
+                }
+            }
+        }
+    }
+    item.present = false;
+}
+
+void BroadPhaseGrid::link(int id) {
+    Item& item = items_[static_cast<size_t>(id)];
+    const int64_t cells = (int64_t{item.x1} - item.x0 + 1) * (int64_t{item.y1} - item.y0 + 1);
+    item.big = cells > MAX_CELLS_PER_ITEM;
+    if (item.big) {
+        big_.push_back(id);
+    } else {
+        for (int cy = item.y0; cy <= item.y1; ++cy) {
+            for (int cx = item.x0; cx <= item.x1; ++cx) {
+                auto& list = buckets_[bucket_of(cx, cy)];
+                // Hash collisions can map two cells of one item to the same list.
+                if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+            }
+        }
+    }
+    item.present = true;
+}
+
+void BroadPhaseGrid::update(int id, const Rect2& box, uint32_t layers) {
+    if (id < 0) return;
+    if (static_cast<size_t>(id) >= items_.size()) {
+        items_.resize(static_cast<size_t>(id) + 1);
+        stamp_.resize(items_.size(), 0);
+    }
+    Item& item = items_[static_cast<size_t>(id)];
+    item.layers = layers;
+    int x0, y0, x1, y1;
+    cell_range(box, x0, y0, x1, y1);
+    if (item.present && x0 == item.x0 && y0 == item.y0 && x1 == item.x1 && y1 == item.y1) {
+        item.box = box;
+        return;
+    }
+    unlink(id);
+    item.box = box;
+    item.x0 = x0;
+    item.y0 = y0;
+    item.x1 = x1;
+    item.y1 = y1;
+    link(id);
+}
+
+void BroadPhaseGrid::remove(int id) {
+    if (contains(id)) unlink(id);
+}
+
+void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
+    results_.clear();
+    if (++query_stamp_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        query_stamp_ = 1;
+    }
+    auto consider = [&](int id) {
+        const Item& item = items_[static_cast<size_t>(id)];
+        if ((item.layers & mask) == 0) return;
+        auto& stamp = stamp_[static_cast<size_t>(id)];
+        if (stamp == query_stamp_) return;
+        stamp = query_stamp_;
+        if (item.box.intersects(box, true)) results_.push_back(id);
+    };
+    for (int id : big_) consider(id);
+    int x0, y0, x1, y1;
+    cell_range(box, x0, y0, x1, y1);
+    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+    if (cells > static_cast<int64_t>(buckets_.size())) {
+        // A huge query box: scanning every item is cheaper than walking its cells.
+        for (size_t id = 0; id < items_.size(); ++id) {
+            if (items_[id].present) consider(static_cast<int>(id));
+        }
+    } else {
+        for (int cy = y0; cy <= y1; ++cy) {
+            for (int cx = x0; cx <= x1; ++cx) {
+                for (int id : buckets_[bucket_of(cx, cy)]) consider(id);
+            }
+        }
+    }
+    std::sort(results_.begin(), results_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/physics/collision_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+bool direction_blocked(Vec2 n, uint8_t blocked) {
+    if (blocked == 0) return false;
+    constexpr real_t CARDINAL = 0.999f;
+    if ((blocked & BLOCKED_LEFT) && n.x < -CARDINAL) return true;
+    if ((blocked & BLOCKED_RIGHT) && n.x > CARDINAL) return true;
+    if ((blocked & BLOCKED_UP) && n.y < -CARDINAL) return true;
+    if ((blocked & BLOCKED_DOWN) && n.y > CARDINAL) return true;
+    return false;
+}
+
+struct AxisResult {
+    real_t best_overlap = std::numeric_limits<real_t>::max();
+    Vec2 best_normal{0, -1};
+    bool any_axis = false;
+    bool any_allowed = false;
+    // The smallest overlap over every axis, blocked or not.
+    real_t raw_overlap = std::numeric_limits<real_t>::max();
+    Vec2 raw_normal{0, -1};
+    bool separated = false;
+    real_t separation = -std::numeric_limits<real_t>::max();
+    Vec2 separation_normal{0, -1};
+};
+
+void project_core(const ConvexProxy& p, Vec2 n, real_t& lo, real_t& hi) {
+    lo = hi = n.dot(p.points[0]);
+    for (int i = 1; i < p.count; ++i) {
+        const real_t d = n.dot(p.points[static_cast<size_t>(i)]);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+}
+
+// Tests one axis on the cores (radius excluded); `axis` need not be unit length.
+void test_axis(Vec2 axis, const ConvexProxy& a, const ConvexProxy& b, AxisResult& r) {
+    const real_t len2 = axis.length_squared();
+    if (len2 < 1e-12f) return;
+    const Vec2 n = axis / std::sqrt(len2);
+    real_t a_lo = 0, a_hi = 0, b_lo = 0, b_hi = 0;
+    project_core(a, n, a_lo, a_hi);
+    project_core(b, n, b_lo, b_hi);
+    r.any_axis = true;
+    // Moving `a` along +n by (b_hi - a_lo) or along -n by (a_hi - b_lo) separates the cores.
+    const real_t plus = b_hi - a_lo;
+    const real_t minus = a_hi - b_lo;
+    if (plus <= 0 || minus <= 0) {
+        r.separated = true;
+        const real_t gap = plus <= 0 ? -plus : -minus;
+        if (gap > r.separation) {
+            r.separation = gap;
+            r.separation_normal = plus <= 0 ? n : -n;
+        }
+        return;
+    }
+    if (plus < r.raw_overlap) {
+        r.raw_overlap = plus;
+        r.raw_normal = n;
+    }
+    if (minus < r.raw_overlap) {
+        r.raw_overlap = minus;
+        r.raw_normal = -n;
+    }
+    if (!direction_blocked(n, b.blocked) && plus < r.best_overlap) {
+        r.best_overlap = plus;
+        r.best_normal = n;
+        r.any_allowed = true;
+    }
+    if (!direction_blocked(-n, b.blocked) && minus < r.best_overlap) {
+        r.best_overlap = minus;
+        r.best_normal = -n;
+        r.any_allowed = true;
+    }
+}
+
+void add_axes(const ConvexProxy& p, const ConvexProxy& a, const ConvexProxy& b, AxisResult& r) {
+    if (p.count == 2) {
+        const Vec2 d = p.points[1] - p.points[0];
+        test_axis({-d.y, d.x}, a, b, r);
+        test_axis(d, a, b, r);
+        return;
+    }
+    for (int i = 0; i < p.count; ++i) {
+        const Vec2 e = p.points[static_cast<size_t>((i + 1) % p.count)] - p.points[static_cast<size_t>(i)];
+        test_axis({-e.y, e.x}, a, b, r);
+    }
+}
+
+Vec2 closest_on_segment(Vec2 p, Vec2 s0, Vec2 s1) {
+    const Vec2 d = s1 - s0;
+    const real_t len2 = d.length_squared();
+    if (len2 < 1e-12f) return s0;
+    const real_t t = std::clamp((p - s0).dot(d) / len2, real_t(0), real_t(1));
+    return s0 + d * t;
+}
+
+// Smallest distance between separated cores: over every vertex of one and edge of the other.
+void core_distance(const ConvexProxy& a, const ConvexProxy& b, real_t& dist, Vec2& normal) {
+    real_t best = std::numeric_limits<real_t>::max();
+    Vec2 best_a, best_b;
+    auto visit = [&](const ConvexProxy& verts, const ConvexProxy& edges, bool verts_are_a) {
+        const int edge_count = edges.count == 1 ? 1 : (edges.count == 2 ? 1 : edges.count);
+        for (int i = 0; i < verts.count; ++i) {
+            const Vec2 p = verts.points[static_cast<size_t>(i)];
+            for (int j = 0; j < edge_count; ++j) {
+                const Vec2 s0 = edges.points[static_cast<size_t>(j)];
+                const Vec2 s1 = edges.points[static_cast<size_t>((j + 1) % edges.count)];
+                const Vec2 q = closest_on_segment(p, s0, s1);
+                const real_t d2 = (p - q).length_squared();
+                if (d2 < best) {
+                    best = d2;
+                    best_a = verts_are_a ? p : q;
+                    best_b = verts_are_a ? q : p;
+                }
+            }
+        }
+    };
+    visit(a, b, true);
+    visit(b, a, false);
+    dist = std::sqrt(best);
+    const Vec2 d = best_a - best_b;
+    normal = dist > 1e-6f ? d / dist : Vec2{0, -1};
+}
+
+// The box of an axis-aligned rectangle or segment without rounding (the shapes of most bodies
+// and tiles), which have cheaper exact tests than general polygons.
+bool as_box(const ConvexProxy& p, Rect2& box) {
+    if (p.radius != 0 || (p.count != 4 && p.count != 2)) return false;
+    for (int i = 0; i < p.count; ++i) {
+        const Vec2 a = p.points[static_cast<size_t>(i)];
+        const Vec2 b = p.points[static_cast<size_t>((i + 1) % p.count)];
+        if (a.x != b.x && a.y != b.y) return false;
+    }
+    box = p.aabb();
+    return true;
+}
+
+// proxy_penetration for two boxes: the four ways out, with the same blocked-face rules.
+Penetration box_penetration(const Rect2& a, const Rect2& b, uint8_t blocked) {
+    const real_t ways[4] = {b.end().x - a.position.x, a.end().x - b.position.x,
+                            b.end().y - a.position.y, a.end().y - b.position.y};
+    static constexpr Vec2 NORMALS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static constexpr uint8_t BITS[4] = {BLOCKED_RIGHT, BLOCKED_LEFT, BLOCKED_DOWN, BLOCKED_UP};
+    int raw = 0;
+    int best = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (ways[i] < ways[raw]) raw = i;
+        if (!(blocked & BITS[i]) && (best < 0 || ways[i] < ways[best])) best = i;
+    }
+    if (ways[raw] <= 0) {
+        // Separated: the widest gap, measured the way `a` lies from `b`.
+        int gap = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (ways[i] < ways[gap]) gap = i;
+        }
+        return {NORMALS[gap], ways[gap]};
+    }
+    constexpr real_t REDIRECT_LIMIT = 0.5f;
+    if (ways[raw] <= CONTACT_EPSILON && (best < 0 || ways[best] > ways[raw] + REDIRECT_LIMIT)) {
+        return {NORMALS[raw], ways[raw]};
+    }
+    if (best < 0) return {{0, -1}, -1};
+    return {NORMALS[best], ways[best]};
+}
+
+// Exact time of first overlap (by more than CONTACT_EPSILON on both axes) of two boxes, one
+// moving: the slab method, far cheaper than searching. Boxes are the common case of bodies
+// against solid tiles.
+std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2& rb, uint8_t blocked) {
+    // A tile whose every face is covered never pushes anything.
+    if (blocked == (BLOCKED_LEFT | BLOCKED_RIGHT | BLOCKED_UP | BLOCKED_DOWN)) return std::nullopt;
+    double enter = 0, leave = 1;
+    // Keeps the times s where c + k * s > CONTACT_EPSILON.
+    auto constrain = [&](double c, double k) {
+        if (k == 0) return c > CONTACT_EPSILON;
+        const double s = (CONTACT_EPSILON - c) / k;
+        if (k > 0) {
+            enter = std::max(enter, s);
+        } else {
+            leave = std::min(leave, s);
+        }
+        return true;
+    };
+    const bool overlap_x = constrain(double{ra.end().x} - rb.position.x, motion.x) &&
+                           constrain(double{rb.end().x} - ra.position.x, -double{motion.x});
+    const bool overlap_y = constrain(double{ra.end().y} - rb.position.y, motion.y) &&
+                           constrain(double{rb.end().y} - ra.position.y, -double{motion.y});
+    if (!overlap_x || !overlap_y || enter >= leave) return std::nullopt;
+    const double step = 0.001 / std::max(1e-9, double{motion.length()});
+    return CastFraction{static_cast<real_t>(std::max(0.0, enter - step)),
+                        static_cast<real_t>(std::min(1.0, enter + step))};
+}
+
+}  // namespace
+
+Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
+    if (a.count == 0 || b.count == 0) return {{0, -1}, -std::numeric_limits<real_t>::max()};
+    Rect2 box_a, box_b;
+    if (as_box(a, box_a) && as_box(b, box_b)) return box_penetration(box_a, box_b, b.blocked);
+    const real_t radii = a.radius + b.radius;
+    AxisResult r;
+    add_axes(a, a, b, r);
+    if (!r.separated) add_axes(b, a, b, r);
+    if (!r.any_axis) {
+        // Two points: their distance decides.
+        real_t dist = 0;
+        Vec2 n;
+        core_distance(a, b, dist, n);
+        return {n, radii - dist};
+    }
+    if (r.separated) {
+        if (radii == 0) return {r.separation_normal, -r.separation};
+        real_t dist = 0;
+        Vec2 n;
+        core_distance(a, b, dist, n);
+        return {n, radii - dist};
+    }
+    // Blocked faces redirect overlaps, but a mere touch on a blocked face (a body in the corner
+    // between a floor and a wall) must not turn into a deep overlap through the far side.
+    constexpr real_t REDIRECT_LIMIT = 0.5f;
+    if (r.raw_overlap + radii <= CONTACT_EPSILON &&
+        (!r.any_allowed || r.best_overlap > r.raw_overlap + REDIRECT_LIMIT)) {
+        return {r.raw_normal, r.raw_overlap + radii};
+    }
+    if (!r.any_allowed) return {{0, -1}, -1};
+    return {r.best_normal, r.best_overlap + radii};
+}
+
+std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b,
+                                       real_t precision) {
+    if (proxies_overlap(a, b)) return CastFraction{0, 0};
+    const real_t length = motion.length();
+    if (length <= 0) return std::nullopt;
+    Rect2 box_a, box_b;
+    if (as_box(a, box_a) && as_box(b, box_b)) return cast_boxes(box_a, motion, box_b, b.blocked);
+    if (!proxies_overlap(a.swept(motion), b)) return std::nullopt;
+    real_t lo = 0, hi = 1;
+    for (int i = 0; i < 32 && (hi - lo) * length > precision; ++i) {
+        const real_t mid = (lo + hi) * 0.5f;
+        if (proxies_overlap(a.swept(motion * mid), b)) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return CastFraction{lo, hi};
+}
+
+}  // namespace engine

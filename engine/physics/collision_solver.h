@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/physics/convex_proxy.h"
+
+namespace engine {
+
+// How deep two proxies overlap: `depth` > 0 when they overlap (negative: the gap between
+// them), and `normal` the unit direction in which `a` leaves `b` fastest.
+struct Penetration {
+    Vec2 normal;
+    real_t depth = 0;
+};
+
+// The fractions of a motion where a moving proxy stops short of an obstacle (`safe`) and
+// where it first overlaps it (`unsafe`), both in [0, 1].
+struct CastFraction {
+    real_t safe = 0;
+    real_t unsafe = 0;
+};
+
+// Overlaps smaller than this (pixels) count as touching, not colliding.
+inline constexpr real_t CONTACT_EPSILON = 0.01f;
+
+// Signed overlap of `a` with `b`. Directions blocked on `b` (ConvexProxy::blocked) are never
+// chosen as the way out.
+Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b);
+
+// True when the proxies overlap by more than CONTACT_EPSILON.
+inline bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b) {
+    return proxy_penetration(a, b).depth > CONTACT_EPSILON;
+}
+
+// Where `a` moving by `motion` first overlaps `b`; nullopt when it never does. Exact for any
+// speed (the whole swept region is tested), refined to `precision` pixels of travel.
+std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b,
+                                       real_t precision = 0.002f);
+
+}  // namespace engine

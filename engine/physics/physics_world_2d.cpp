@@ -1,0 +1,820 @@
+#include "engine/physics/physics_world_2d.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/physics/animatable_body_2d.h"
+#include "engine/physics/area_2d.h"
+#include "engine/physics/character_body_2d.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/physics/tile_map_collision_2d.h"
+
+namespace engine {
+
+Vec2 PhysicsWorld2D::default_gravity{0, 980};
+
+namespace {
+
+// Shapes of one body used when it moves (more are ignored).
+constexpr int MAX_BODY_SHAPES = 8;
+// One-way platforms lift a body out only when it sank less than this into them (pixels), so
+// a body that dropped through is not pulled back up.
+constexpr real_t ONE_WAY_RECOVER_DEPTH = 0.25f;
+// Rigid bodies slower than this (px/s) while touching something for SLEEP_TIME fall asleep.
+constexpr real_t SLEEP_SPEED = 20;
+constexpr double SLEEP_TIME = 0.5;
+
+struct TreeWorld {
+    SceneTree* tree;
+    NodeLifeToken root_life;
+    std::unique_ptr<PhysicsWorld2D> world;
+};
+
+std::vector<TreeWorld>& tree_worlds() {
+    static std::vector<TreeWorld> worlds;
+    return worlds;
+}
+
+// How far `body` must move along `direction` to leave `platform` on that side.
+real_t axis_depth(const ConvexProxy& body, const ConvexProxy& platform, Vec2 direction) {
+    real_t b_lo, b_hi, p_lo, p_hi;
+    body.project(direction, b_lo, b_hi);
+    platform.project(direction, p_lo, p_hi);
+    return p_hi - b_lo;
+}
+
+// The point of `shape` furthest along `direction` (the middle of a flat side).
+Vec2 support_point(const ConvexProxy& shape, Vec2 direction) {
+    real_t best = -1e30f;
+    for (int i = 0; i < shape.count; ++i) best = std::max(best, shape.points[static_cast<size_t>(i)].dot(direction));
+    Vec2 sum;
+    int n = 0;
+    for (int i = 0; i < shape.count; ++i) {
+        const Vec2 p = shape.points[static_cast<size_t>(i)];
+        if (p.dot(direction) >= best - 0.01f) {
+            sum += p;
+            ++n;
+        }
+    }
+    return sum / static_cast<real_t>(std::max(1, n)) + direction * shape.radius;
+}
+
+template <class Overlap>
+void sort_by_slot(std::vector<Overlap>& list) {
+    std::sort(list.begin(), list.end(), [](const Overlap& a, const Overlap& b) {
+        return a.slot < b.slot || (a.slot == b.slot && a.generation < b.generation);
+    });
+}
+
+}  // namespace
+
+PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) {
+    if (!tree) return nullptr;
+    auto& worlds = tree_worlds();
+    const NodeLifeToken root_life = life_token_of(tree->root());
+    for (auto it = worlds.begin(); it != worlds.end(); ++it) {
+        if (it->tree != tree) continue;
+        if (it->root_life == root_life) return it->world.get();
+        // A tree that used to live at this address is gone.
+        it->world->tree_ = nullptr;
+        worlds.erase(it);
+        break;
+    }
+    auto world = std::make_unique<PhysicsWorld2D>();
+    PhysicsWorld2D* raw = world.get();
+    raw->tree_ = tree;
+    raw->root_life_ = root_life;
+    raw->server_id_ = tree->add_physics_server([raw](double delta) { raw->step(delta); });
+    tree->root()->tree_exited.connect(nullptr, [tree, root_life] {
+        auto& list = tree_worlds();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->tree == tree && it->root_life == root_life) {
+                tree->remove_physics_server(it->world->server_id_);
+                list.erase(it);
+                return;
+            }
+        }
+    });
+    worlds.push_back(TreeWorld{tree, root_life, std::move(world)});
+    return raw;
+}
+
+PhysicsWorld2D::PhysicsWorld2D() = default;
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    for (Entry& e : entries_) {
+        if (e.object) {
+            e.object->world_ = nullptr;
+            e.object->slot_ = -1;
+        }
+    }
+}
+
+// ---- Registration ----
+
+void PhysicsWorld2D::add_object(CollisionObject2D* object) {
+    if (!object || object->slot_ >= 0) return;
+    int slot;
+    if (!free_slots_.empty()) {
+        // The lowest free slot keeps the order of a rebuilt scene the same run after run.
+        auto it = std::min_element(free_slots_.begin(), free_slots_.end());
+        slot = *it;
+        free_slots_.erase(it);
+    } else {
+        slot = static_cast<int>(entries_.size());
+        entries_.push_back({});
+    }
+    entries_[static_cast<size_t>(slot)].object = object;
+    object->slot_ = slot;
+    object->world_ = this;
+    object->synced_ = false;
+    object->queued_dirty_ = false;
+    ++live_count_;
+    switch (object->kind()) {
+        case CollisionObjectKind::RIGID: rigid_.push_back(slot); break;
+        case CollisionObjectKind::AREA: areas_.push_back(slot); break;
+        case CollisionObjectKind::CHARACTER: characters_.push_back(slot); break;
+        case CollisionObjectKind::ANIMATABLE: {
+            animatables_.push_back(slot);
+            auto* a = static_cast<AnimatableBody2D*>(object);
+            a->step_start_set_ = false;
+            a->velocity_ = {};
+            break;
+        }
+        case CollisionObjectKind::TILE_MAP: tile_maps_.push_back(slot); break;
+        case CollisionObjectKind::STATIC: break;
+    }
+    auto by_slot = [](std::vector<int>& list) { std::sort(list.begin(), list.end()); };
+    by_slot(rigid_);
+    by_slot(areas_);
+    by_slot(characters_);
+    by_slot(animatables_);
+    by_slot(tile_maps_);
+    mark_dirty(object);
+}
+
+void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
+    if (!object || object->world_ != this || object->slot_ < 0) return;
+    const int slot = object->slot_;
+    body_grid_.remove(slot);
+    area_grid_.remove(slot);
+    std::erase(rigid_, slot);
+    std::erase(areas_, slot);
+    std::erase(characters_, slot);
+    std::erase(animatables_, slot);
+    std::erase(tile_maps_, slot);
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    e.object = nullptr;
+    ++e.generation;
+    free_slots_.push_back(slot);
+    --live_count_;
+    object->slot_ = -1;
+    object->queued_dirty_ = false;
+    if (object->kind() == CollisionObjectKind::AREA) {
+        auto* area = static_cast<Area2D*>(object);
+        area->bodies_.clear();
+        area->areas_.clear();
+    } else if (object->kind() == CollisionObjectKind::RIGID) {
+        static_cast<RigidBody2D*>(object)->contacts_.clear();
+    }
+    if (object->synced_) wake_bodies_near(object->world_aabb_.grow(2));
+    drop_from_overlaps(object, slot, notify);
+}
+
+void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, bool notify) {
+    // Handlers may add or remove objects: walk a copy of the lists and recheck each entry.
+    std::vector<int> areas = areas_;
+    for (int a_slot : areas) {
+        auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(a_slot)].object);
+        if (!area) continue;
+        auto& list = object->kind() == CollisionObjectKind::AREA ? area->areas_ : area->bodies_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const Area2D::Overlap& o) {
+            return o.slot == slot && o.object == object;
+        });
+        if (it == list.end()) continue;
+        const bool announced = it->announced;
+        list.erase(it);
+        if (!announced || !notify) continue;
+        if (object->kind() == CollisionObjectKind::AREA) {
+            area->area_exited.emit(static_cast<Area2D*>(object));
+        } else {
+            area->body_exited.emit(object);
+        }
+    }
+    std::vector<int> rigid = rigid_;
+    for (int r_slot : rigid) {
+        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(r_slot)].object);
+        if (!body) continue;
+        auto it = std::find_if(body->contacts_.begin(), body->contacts_.end(),
+                               [&](const RigidBody2D::Contact& c) { return c.slot == slot && c.object == object; });
+        if (it == body->contacts_.end()) continue;
+        const bool announced = it->announced;
+        body->contacts_.erase(it);
+        if (announced && notify) body->body_exited.emit(object);
+    }
+}
+
+void PhysicsWorld2D::mark_dirty(CollisionObject2D* object) {
+    if (!object || object->slot_ < 0 || object->queued_dirty_) return;
+    object->queued_dirty_ = true;
+    dirty_.push_back(object->slot_);
+}
+
+void PhysicsWorld2D::object_changed(CollisionObject2D* object) {
+    if (!object || object->slot_ < 0) return;
+    object->synced_ = false;
+    mark_dirty(object);
+    wake_bodies_near(object->world_aabb_.grow(2));
+}
+
+void PhysicsWorld2D::wake_bodies_near(const Rect2& box) {
+    for (int slot : rigid_) {
+        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (body && body->sleeping_ && body->world_aabb_.intersects(box, true)) {
+            body->sleeping_ = false;
+            body->still_time_ = 0;
+            events_.push_back({EventType::SLEEP_CHANGED, slot,
+                               entries_[static_cast<size_t>(slot)].generation, slot,
+                               entries_[static_cast<size_t>(slot)].generation});
+        }
+    }
+}
+
+bool PhysicsWorld2D::valid(int slot, uint32_t generation) const {
+    return slot >= 0 && static_cast<size_t>(slot) < entries_.size() &&
+           entries_[static_cast<size_t>(slot)].object &&
+           entries_[static_cast<size_t>(slot)].generation == generation;
+}
+
+// ---- Synchronisation ----
+
+void PhysicsWorld2D::sync(int slot) {
+    CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+    if (!o) return;
+    const Transform2D xform = o->global_transform();
+    const bool was_synced = o->synced_ && !o->local_dirty_;
+    const Vec2 old_origin = o->synced_xform_.origin;
+    o->synced_ = o->synced_ && !o->local_dirty_;
+    o->sync_shapes(xform);
+    if (o->kind() == CollisionObjectKind::TILE_MAP) return;
+    BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
+    if (o->world_shapes_.empty()) {
+        grid.remove(slot);
+    } else {
+        grid.update(slot, o->world_aabb_, o->collision_layer_);
+    }
+    if (o->kind() == CollisionObjectKind::ANIMATABLE && was_synced && !(old_origin == xform.origin)) {
+        carry_riders(o, xform.origin - old_origin);
+    }
+}
+
+void PhysicsWorld2D::flush_dirty() {
+    while (!dirty_.empty()) {
+        const int slot = dirty_.back();
+        dirty_.pop_back();
+        CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+        if (!o) continue;
+        o->queued_dirty_ = false;
+        sync(slot);
+    }
+}
+
+void PhysicsWorld2D::sync_all() {
+    // Catches moves of parents, which the objects themselves do not hear about.
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        CollisionObject2D* o = entries_[slot].object;
+        if (!o || o->queued_dirty_) continue;
+        if (!o->synced_ || o->local_dirty_ || !(o->global_transform() == o->synced_xform_)) {
+            mark_dirty(o);
+        }
+    }
+    flush_dirty();
+}
+
+void PhysicsWorld2D::carry_riders(CollisionObject2D* platform, Vec2 delta) {
+    const Rect2 reach = platform->world_aabb_.grow(4);
+    // Carrying a rider can apply another platform's pending move, which carries its riders in
+    // turn: only the outermost call uses the kept list.
+    std::vector<int> nested;
+    std::vector<int>& riders = carry_depth_ == 0 ? rider_scratch_ : nested;
+    ++carry_depth_;
+    riders = characters_;
+    for (int slot : riders) {
+        auto* c = static_cast<CharacterBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (c && c->on_floor_ && c->platform_.get() == platform) c->carry(delta);
+    }
+    riders = rigid_;
+    const uint32_t platform_generation = entries_[static_cast<size_t>(platform->slot_)].generation;
+    for (int slot : riders) {
+        auto* r = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (!r || r->freeze_ || r->support_slot_ != platform->slot_ ||
+            r->support_generation_ != platform_generation) {
+            continue;
+        }
+        KinematicCollision2D c;
+        MotionParams params;
+        params.exclude_object = platform;
+        body_test_motion(*r, r->global_transform(), delta, params, c);
+        if (c.travel.length_squared() > 0) r->set_global_position(r->global_position() + c.travel);
+    }
+    --carry_depth_;
+    wake_bodies_near(reach);
+}
+
+// ---- Obstacles ----
+
+bool PhysicsWorld2D::obstacle_ok(const CollisionObject2D& other, uint32_t mask,
+                                 const CollisionObject2D* self,
+                                 const std::vector<const CollisionObject2D*>* exclude,
+                                 bool bodies, bool areas, const CollisionObject2D* also_excluded) const {
+    if (&other == self || &other == also_excluded || (other.collision_layer_ & mask) == 0) return false;
+    if (other.kind() == CollisionObjectKind::AREA) {
+        if (!areas || !static_cast<const Area2D&>(other).monitorable_) return false;
+    } else if (!bodies) {
+        return false;
+    }
+    if (exclude && std::find(exclude->begin(), exclude->end(), &other) != exclude->end()) return false;
+    return true;
+}
+
+template <class F>
+void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                                       const std::vector<const CollisionObject2D*>* exclude,
+                                       bool bodies, bool areas, F&& fn,
+                                       const CollisionObject2D* also_excluded) {
+    auto visit = [&](int slot) {
+        CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+        if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas, also_excluded)) return;
+        const auto& shapes = o->world_shapes_;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const auto& ws = shapes[i];
+            if (!ws.aabb.intersects(box, true)) continue;
+            fn(Obstacle{&ws.proxy, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
+        }
+    };
+    if (bodies) body_grid_.query(box, mask, visit);
+    if (areas) area_grid_.query(box, mask, visit);
+    if (!bodies) return;
+    for (int slot : tile_maps_) {
+        auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
+        map->for_each_tile(box, [&](const ConvexProxy& proxy, int cell, bool one_way) {
+            fn(Obstacle{&proxy, map, cell, one_way, Vec2{0, -1}});
+        });
+    }
+}
+
+// ---- Body motion ----
+
+bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Transform2D& from,
+                                      Vec2 motion, const MotionParams& params,
+                                      KinematicCollision2D& result) {
+    flush_dirty();
+    result = {};
+    std::array<ConvexProxy, MAX_BODY_SHAPES> shapes;
+    int count = 0;
+    for (const auto& ws : body.world_shapes_) {
+        if (count == MAX_BODY_SHAPES) break;
+        shapes[static_cast<size_t>(count++)] = ws.local.transformed(from);
+    }
+    if (count == 0) {
+        result.travel = motion;
+        return false;
+    }
+    const uint32_t mask = body.collision_mask_;
+    auto bounds = [&](Vec2 offset) {
+        Rect2 box = shapes[0].aabb();
+        for (int i = 1; i < count; ++i) box = box.merge(shapes[static_cast<size_t>(i)].aabb());
+        box.position += offset;
+        return box;
+    };
+
+    Vec2 offset;
+    if (params.recover) {
+        for (int iteration = 0; iteration < 4; ++iteration) {
+            bool moved = false;
+            for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
+                              [&](const Obstacle& ob) {
+                for (int i = 0; i < count; ++i) {
+                    const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
+                    const Penetration p = proxy_penetration(s, *ob.proxy);
+                    if (p.depth <= CONTACT_EPSILON) continue;
+                    if (ob.one_way) {
+                        const real_t d = axis_depth(s, *ob.proxy, ob.one_way_direction);
+                        if (d > CONTACT_EPSILON && d <= ONE_WAY_RECOVER_DEPTH) {
+                            offset += ob.one_way_direction * (d - CONTACT_EPSILON * 0.5f);
+                            moved = true;
+                        }
+                        continue;
+                    }
+                    offset += p.normal * (p.depth - CONTACT_EPSILON * 0.5f);
+                    moved = true;
+                }
+            }, params.exclude_object);
+            if (!moved) break;
+        }
+    }
+
+    bool hit = false;
+    CastFraction best{1, 1};
+    int best_shape = 0;
+    ConvexProxy best_proxy;
+    Obstacle best_obstacle{nullptr, nullptr, -1, false, {}};
+    const Rect2 start_box = bounds(offset);
+    const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
+    for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, [&](const Obstacle& ob) {
+        for (int i = 0; i < count; ++i) {
+            const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
+            if (ob.one_way) {
+                if (motion.dot(ob.one_way_direction) >= 0) continue;
+                if (axis_depth(s, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) continue;
+            }
+            const auto r = cast_proxy(s, motion, *ob.proxy);
+            if (!r || (hit && r->safe >= best.safe)) continue;
+            hit = true;
+            best = *r;
+            best_shape = i;
+            best_proxy = *ob.proxy;
+            best_obstacle = ob;
+        }
+    }, params.exclude_object);
+    if (!hit) {
+        result.travel = offset + motion;
+        return false;
+    }
+    result.travel = offset + motion * best.safe;
+    result.remainder = motion * (1 - best.safe);
+    const ConvexProxy at = shapes[static_cast<size_t>(best_shape)].translated(offset + motion * best.unsafe);
+    const Penetration p = proxy_penetration(at, best_proxy);
+    result.normal = best_obstacle.one_way ? best_obstacle.one_way_direction : p.normal;
+    result.depth = std::max(real_t(0), p.depth);
+    result.position = support_point(shapes[static_cast<size_t>(best_shape)].translated(result.travel),
+                                    -result.normal);
+    result.collider = best_obstacle.object;
+    result.collider_shape_index = best_obstacle.shape;
+    result.collider_velocity = best_obstacle.object->surface_velocity();
+    return true;
+}
+
+// ---- Direct queries ----
+
+std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQuery& query) {
+    flush_dirty();
+    ConvexProxy point;
+    point.add(query.from);
+    const Vec2 motion = query.to - query.from;
+    const Rect2 box = Rect2(query.from, {0, 0}).expand(query.to).grow(0.5f);
+    std::optional<RayHit> best;
+    real_t best_t = 2;
+    for_each_obstacle(box, query.collision_mask, nullptr, &query.exclude, query.collide_with_bodies,
+                      query.collide_with_areas, [&](const Obstacle& ob) {
+        if (ob.one_way) {
+            if (motion.dot(ob.one_way_direction) >= 0) return;
+            if (axis_depth(point, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) return;
+        }
+        const auto r = cast_proxy(point, motion, *ob.proxy, 0.01f);
+        if (!r) return;
+        if (r->unsafe == 0 && !query.hit_from_inside) return;
+        if (r->unsafe >= best_t) return;
+        best_t = r->unsafe;
+        RayHit hit;
+        hit.collider = ob.object;
+        hit.shape = ob.shape;
+        if (r->unsafe == 0) {
+            hit.position = query.from;
+            hit.normal = {};
+        } else {
+            hit.position = query.from + motion * r->safe;
+            const Penetration p = proxy_penetration(point.translated(motion * r->unsafe), *ob.proxy);
+            hit.normal = ob.one_way ? ob.one_way_direction : p.normal;
+        }
+        best = hit;
+    });
+    return best;
+}
+
+std::vector<PhysicsWorld2D::ShapeHit> PhysicsWorld2D::intersect_shape(const ShapeQuery& query,
+                                                                      int max_results) {
+    flush_dirty();
+    std::vector<ShapeHit> hits;
+    const ConvexProxy shape = query.shape.proxy().transformed(query.transform);
+    for_each_obstacle(shape.aabb(), query.collision_mask, nullptr, &query.exclude,
+                      query.collide_with_bodies, query.collide_with_areas, [&](const Obstacle& ob) {
+        if (static_cast<int>(hits.size()) >= max_results) return;
+        if (proxy_penetration(shape, *ob.proxy).depth > 0) hits.push_back({ob.object, ob.shape});
+    });
+    return hits;
+}
+
+std::optional<CastFraction> PhysicsWorld2D::cast_motion(const ShapeQuery& query) {
+    flush_dirty();
+    const ConvexProxy shape = query.shape.proxy().transformed(query.transform);
+    const Rect2 start = shape.aabb();
+    const Rect2 box = start.merge(Rect2(start.position + query.motion, start.size)).grow(0.5f);
+    std::optional<CastFraction> best;
+    for_each_obstacle(box, query.collision_mask, nullptr, &query.exclude, query.collide_with_bodies,
+                      query.collide_with_areas, [&](const Obstacle& ob) {
+        const auto r = cast_proxy(shape, query.motion, *ob.proxy);
+        if (r && (!best || r->safe < best->safe)) best = r;
+    });
+    return best;
+}
+
+// ---- Stepping ----
+
+void PhysicsWorld2D::step(double delta_sec) {
+    last_delta_ = delta_sec > 0 ? delta_sec : last_delta_;
+    ++steps_;
+    sync_all();
+
+    for (int slot : rigid_) static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object)->next_contacts_.clear();
+    scratch_ = rigid_;
+    for (int slot : scratch_) {
+        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (body) step_rigid(*body, delta_sec);
+    }
+    flush_dirty();
+    monitorable_layers_ = 0;
+    for (int slot : areas_) {
+        const auto* area = static_cast<const Area2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
+    }
+    scratch_ = areas_;
+    for (int slot : scratch_) {
+        auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (area) step_area(*area);
+    }
+    scratch_ = rigid_;
+    for (int slot : scratch_) {
+        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        if (body) step_contacts(*body);
+    }
+    for (int slot : animatables_) {
+        auto* a = static_cast<AnimatableBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        const Vec2 now = a->global_position();
+        a->velocity_ = a->step_start_set_ && delta_sec > 0
+                           ? (now - a->step_start_) / static_cast<real_t>(delta_sec)
+                           : Vec2{};
+        a->step_start_ = now;
+        a->step_start_set_ = true;
+    }
+    emit_events();
+}
+
+void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
+    if (body.freeze_ || body.sleeping_ || body.world_shapes_.empty()) return;
+    const real_t dt = static_cast<real_t>(delta_sec);
+    Vec2 v = body.linear_velocity_ + gravity * body.gravity_scale * dt;
+    if (body.linear_damp > 0) v *= std::max(real_t(0), 1 - body.linear_damp * dt);
+    const Vec2 gravity_dir = gravity.normalized();
+    const real_t rest_speed = std::max(real_t(20), gravity.length() * body.gravity_scale * dt * 2);
+    Vec2 motion = v * dt;
+    Vec2 total;
+    bool touched = false;
+    body.support_slot_ = -1;
+    const Transform2D start = body.global_transform();
+    const int self_slot = body.slot_;
+    for (int iteration = 0; iteration < 4 && motion.length_squared() > 1e-10f; ++iteration) {
+        KinematicCollision2D c;
+        MotionParams params;
+        params.recover = iteration == 0;
+        const bool hit = body_test_motion(body, start.translated(total), motion, params, c);
+        total += c.travel;
+        if (!hit) break;
+        touched = true;
+        CollisionObject2D* other = c.collider.get();
+        const Vec2 n = c.normal;
+        if (other && other->slot_ >= 0) {
+            const uint32_t generation = entries_[static_cast<size_t>(other->slot_)].generation;
+            body.next_contacts_.push_back({other->slot_, generation, other, false});
+            if (other->kind() == CollisionObjectKind::RIGID) {
+                static_cast<RigidBody2D*>(other)->next_contacts_.push_back(
+                    {self_slot, entries_[static_cast<size_t>(self_slot)].generation, &body, false});
+            }
+            if (gravity_dir.length_squared() > 0 && n.dot(-gravity_dir) > 0.7f) {
+                body.support_slot_ = other->slot_;
+                body.support_generation_ = generation;
+            }
+        }
+        auto* other_rigid = other && other->kind() == CollisionObjectKind::RIGID
+                                ? static_cast<RigidBody2D*>(other)
+                                : nullptr;
+        if (other_rigid && !other_rigid->freeze_) {
+            const real_t relative = (v - other_rigid->linear_velocity_).dot(n);
+            if (relative < 0) {
+                const real_t e = relative < -rest_speed ? std::max(body.bounce, other_rigid->bounce) : 0;
+                const real_t m1 = body.mass > 0 ? body.mass : 1;
+                const real_t m2 = other_rigid->mass > 0 ? other_rigid->mass : 1;
+                const real_t j = -(1 + e) * relative / (1 / m1 + 1 / m2);
+                v += n * (j / m1);
+                other_rigid->linear_velocity_ -= n * (j / m2);
+                other_rigid->still_time_ = 0;
+                if (other_rigid->sleeping_) {
+                    other_rigid->sleeping_ = false;
+                    events_.push_back({EventType::SLEEP_CHANGED, other->slot_,
+                                       entries_[static_cast<size_t>(other->slot_)].generation,
+                                       other->slot_,
+                                       entries_[static_cast<size_t>(other->slot_)].generation});
+                }
+            }
+        } else {
+            const Vec2 surface = c.collider_velocity;
+            const Vec2 relative_v = v - surface;
+            const real_t vn = relative_v.dot(n);
+            if (vn < 0) {
+                Vec2 vt = relative_v - n * vn;
+                real_t new_vn = -vn * body.bounce;
+                if (new_vn < rest_speed) new_vn = 0;
+                const real_t vt_length = vt.length();
+                if (vt_length > 0) {
+                    vt *= std::max(real_t(0), 1 - body.friction * (new_vn - vn) / vt_length);
+                }
+                v = surface + vt + n * new_vn;
+            }
+        }
+        motion = c.remainder.slide(n);
+    }
+    body.linear_velocity_ = v;
+    if (total.length_squared() > 0) body.set_global_position(body.global_position() + total);
+    if (body.can_sleep && touched && v.length() < SLEEP_SPEED) {
+        body.still_time_ += delta_sec;
+        if (body.still_time_ >= SLEEP_TIME) {
+            body.sleeping_ = true;
+            body.linear_velocity_ = {};
+            events_.push_back({EventType::SLEEP_CHANGED, self_slot,
+                               entries_[static_cast<size_t>(self_slot)].generation, self_slot,
+                               entries_[static_cast<size_t>(self_slot)].generation});
+        }
+    } else {
+        body.still_time_ = 0;
+    }
+}
+
+void PhysicsWorld2D::step_area(Area2D& area) {
+    area.next_bodies_.clear();
+    area.next_areas_.clear();
+    if (area.monitoring_ && !area.world_shapes_.empty()) {
+        const auto& mine = area.world_shapes_;
+        auto touches = [&](const ConvexProxy& other) {
+            for (const auto& ws : mine) {
+                if (proxy_penetration(ws.proxy, other).depth > 0) return true;
+            }
+            return false;
+        };
+        const uint32_t mask = area.collision_mask_;
+        auto visit = [&](int slot) {
+            CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+            if (!o || o == &area || (o->collision_layer_ & mask) == 0) return;
+            const bool is_area = o->kind() == CollisionObjectKind::AREA;
+            if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
+            bool found = false;
+            for (const auto& ws : o->world_shapes_) {
+                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return;
+            const Area2D::Overlap overlap{slot, entries_[static_cast<size_t>(slot)].generation, o, false};
+            (is_area ? area.next_areas_ : area.next_bodies_).push_back(overlap);
+        };
+        body_grid_.query(area.world_aabb_, mask, visit);
+        if (mask & monitorable_layers_) area_grid_.query(area.world_aabb_, mask, visit);
+        bool added_map = false;
+        for (int slot : tile_maps_) {
+            auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+            if ((map->collision_layer_ & mask) == 0) continue;
+            bool found = false;
+            map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
+                if (!found && touches(proxy)) found = true;
+            });
+            if (found) {
+                area.next_bodies_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
+                added_map = true;
+            }
+        }
+        if (added_map) sort_by_slot(area.next_bodies_);
+    }
+    const int self = area.slot_;
+    const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;
+    auto diff = [&](std::vector<Area2D::Overlap>& old_list, std::vector<Area2D::Overlap>& new_list,
+                    EventType exited, EventType entered) {
+        // Both lists are sorted by slot: exits first, then entries, each in slot order.
+        size_t i = 0, j = 0;
+        while (i < old_list.size() || j < new_list.size()) {
+            const bool take_old = j >= new_list.size() ||
+                                  (i < old_list.size() && (old_list[i].slot < new_list[j].slot ||
+                                                           (old_list[i].slot == new_list[j].slot &&
+                                                            old_list[i].generation != new_list[j].generation)));
+            if (take_old) {
+                if (old_list[i].announced) {
+                    events_.push_back({exited, self, self_generation, old_list[i].slot, old_list[i].generation});
+                }
+                ++i;
+            } else if (i < old_list.size() && old_list[i].slot == new_list[j].slot) {
+                new_list[j].announced = old_list[i].announced;
+                ++i;
+                ++j;
+            } else {
+                ++j;
+            }
+        }
+        for (const auto& o : new_list) {
+            if (!o.announced) events_.push_back({entered, self, self_generation, o.slot, o.generation});
+        }
+        old_list.swap(new_list);
+    };
+    diff(area.bodies_, area.next_bodies_, EventType::BODY_EXITED, EventType::BODY_ENTERED);
+    diff(area.areas_, area.next_areas_, EventType::AREA_EXITED, EventType::AREA_ENTERED);
+}
+
+void PhysicsWorld2D::step_contacts(RigidBody2D& body) {
+    if (!body.contact_monitor || body.max_contacts_reported <= 0) {
+        body.contacts_.clear();
+        return;
+    }
+    // A sleeping body keeps touching what it rested on.
+    if (body.sleeping_ || body.freeze_) return;
+    auto& next = body.next_contacts_;
+    sort_by_slot(next);
+    next.erase(std::unique(next.begin(), next.end(),
+                           [](const RigidBody2D::Contact& a, const RigidBody2D::Contact& b) {
+                               return a.slot == b.slot && a.generation == b.generation;
+                           }),
+               next.end());
+    if (static_cast<int>(next.size()) > body.max_contacts_reported) {
+        next.resize(static_cast<size_t>(body.max_contacts_reported));
+    }
+    const int self = body.slot_;
+    const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;
+    auto& old_list = body.contacts_;
+    for (const auto& c : old_list) {
+        const bool kept = std::any_of(next.begin(), next.end(), [&](const RigidBody2D::Contact& n) {
+            return n.slot == c.slot && n.generation == c.generation;
+        });
+        if (!kept && c.announced) events_.push_back({EventType::CONTACT_EXITED, self, self_generation, c.slot, c.generation});
+    }
+    for (auto& n : next) {
+        auto it = std::find_if(old_list.begin(), old_list.end(), [&](const RigidBody2D::Contact& c) {
+            return n.slot == c.slot && n.generation == c.generation;
+        });
+        if (it != old_list.end()) {
+            n.announced = it->announced;
+        } else {
+            events_.push_back({EventType::CONTACT_ENTERED, self, self_generation, n.slot, n.generation});
+        }
+    }
+    old_list.swap(next);
+}
+
+void PhysicsWorld2D::emit_events() {
+    if (emitting_) return;
+    emitting_ = true;
+    // Handlers may queue more events (a body woken up): the index walk sees them too.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event e = events_[i];
+        if (!valid(e.receiver, e.receiver_generation) || !valid(e.other, e.other_generation)) continue;
+        CollisionObject2D* receiver = entries_[static_cast<size_t>(e.receiver)].object;
+        CollisionObject2D* other = entries_[static_cast<size_t>(e.other)].object;
+        auto announce = [&](auto& list) {
+            for (auto& o : list) {
+                if (o.slot == e.other && o.generation == e.other_generation) {
+                    const bool first = !o.announced;
+                    o.announced = true;
+                    return first;
+                }
+            }
+            return false;
+        };
+        switch (e.type) {
+            case EventType::BODY_ENTERED: {
+                auto* area = static_cast<Area2D*>(receiver);
+                if (announce(area->bodies_)) area->body_entered.emit(other);
+                break;
+            }
+            case EventType::BODY_EXITED: static_cast<Area2D*>(receiver)->body_exited.emit(other); break;
+            case EventType::AREA_ENTERED: {
+                auto* area = static_cast<Area2D*>(receiver);
+                if (announce(area->areas_)) area->area_entered.emit(static_cast<Area2D*>(other));
+                break;
+            }
+            case EventType::AREA_EXITED:
+                static_cast<Area2D*>(receiver)->area_exited.emit(static_cast<Area2D*>(other));
+                break;
+            case EventType::CONTACT_ENTERED: {
+                auto* body = static_cast<RigidBody2D*>(receiver);
+                if (announce(body->contacts_)) body->body_entered.emit(other);
+                break;
+            }
+            case EventType::CONTACT_EXITED: static_cast<RigidBody2D*>(receiver)->body_exited.emit(other); break;
+            case EventType::SLEEP_CHANGED: static_cast<RigidBody2D*>(receiver)->sleeping_state_changed.emit(); break;
+        }
+    }
+    events_.clear();
+    emitting_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/node_life.h"
+#include "engine/physics/broad_phase_grid.h"
+#include "engine/physics/collision_object_2d.h"
+#include "engine/physics/collision_solver.h"
+#include "engine/physics/kinematic_collision_2d.h"
+#include "engine/physics/shape2d.h"
+
+namespace engine {
+
+class SceneTree;
+class Area2D;
+class RigidBody2D;
+class CharacterBody2D;
+class TileMapCollision2D;
+
+// The 2D physics of one scene tree: every collision object in the tree, a broad phase, direct
+// queries (rays, shape overlaps, shape casts) and the fixed step, which the tree runs after
+// the nodes' `_physics_process`: rigid bodies move, then areas and contact-reporting bodies
+// find what they touch and emit their enter and exit signals, areas in the order they joined
+// the world, exits before entries. Character bodies move themselves when they call
+// move_and_slide. Positions in pixels, velocities in px/s, gravity in px/s^2.
+class PhysicsWorld2D {
+public:
+    // The gravity new worlds start with; the game sets it from its project settings.
+    static Vec2 default_gravity;
+
+    // The world of `tree`, made on first use; null without a tree.
+    static PhysicsWorld2D* of(SceneTree* tree);
+
+    PhysicsWorld2D();
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    Vec2 gravity = default_gravity;
+
+    // ---- Direct queries ----
+
+    struct RayQuery {
+        Vec2 from;
+        Vec2 to;
+        uint32_t collision_mask = 0xFFFFFFFFu;
+        std::vector<const CollisionObject2D*> exclude;
+        bool collide_with_bodies = true;
+        bool collide_with_areas = false;
+        // A ray starting inside a shape hits it at its start (normal zero) instead of passing.
+        bool hit_from_inside = false;
+    };
+    struct RayHit {
+        Vec2 position;
+        Vec2 normal;
+        CollisionObject2D* collider = nullptr;
+        int shape = -1;
+    };
+    // The nearest hit along the ray, or nullopt. One-way shapes are hit only from their side.
+    std::optional<RayHit> intersect_ray(const RayQuery& query);
+
+    struct ShapeQuery {
+        Shape2D shape;
+        Transform2D transform;
+        // For cast_motion: how far the shape moves.
+        Vec2 motion;
+        uint32_t collision_mask = 0xFFFFFFFFu;
+        std::vector<const CollisionObject2D*> exclude;
+        bool collide_with_bodies = true;
+        bool collide_with_areas = false;
+    };
+    struct ShapeHit {
+        CollisionObject2D* collider = nullptr;
+        int shape = -1;
+    };
+    // Objects whose shapes overlap the query shape, in world order, at most `max_results`
+    // (one entry per object and shape; tile maps report each tile's cell index).
+    std::vector<ShapeHit> intersect_shape(const ShapeQuery& query, int max_results = 32);
+    // How far along `query.motion` the shape can move (safe) and where it first overlaps
+    // (unsafe); nullopt when the whole motion is free.
+    std::optional<CastFraction> cast_motion(const ShapeQuery& query);
+
+    // ---- Body motion (character and rigid bodies) ----
+
+    struct MotionParams {
+        // Push the body out of overlaps before moving.
+        bool recover = true;
+        std::vector<const CollisionObject2D*> exclude;
+        // One more object left out, without building a list (a platform carrying the body).
+        const CollisionObject2D* exclude_object = nullptr;
+    };
+    // Moves `body`'s shapes from `from` by `motion` against the solids in its mask and reports
+    // the first collision; false when the whole motion is free. `result` gets the travel
+    // (recovery included) in both cases.
+    bool body_test_motion(const CollisionObject2D& body, const Transform2D& from, Vec2 motion,
+                          const MotionParams& params, KinematicCollision2D& result);
+
+    // Applies the moves of objects since the last query: shapes follow their nodes and riders
+    // of moved platforms are carried. Queries do this themselves.
+    void flush() { flush_dirty(); }
+
+    // ---- Stepping ----
+
+    // One fixed step of `delta_sec`: rigid bodies, then area and contact signals.
+    void step(double delta_sec);
+    double last_step_delta() const { return last_delta_; }
+    uint64_t step_count() const { return steps_; }
+    size_t object_count() const { return live_count_; }
+
+    // ---- Called by collision objects ----
+
+    void add_object(CollisionObject2D* object);
+    // Takes the object out; areas and bodies that touched it report it as exited unless
+    // `notify` is false (an object being destroyed can no longer be handed to handlers).
+    void remove_object(CollisionObject2D* object, bool notify = true);
+    // The object moved: its shapes are resynchronised before the next query.
+    void mark_dirty(CollisionObject2D* object);
+    // Layers, masks or shapes changed.
+    void object_changed(CollisionObject2D* object);
+    // Wakes sleeping rigid bodies whose box touches `box`.
+    void wake_bodies_near(const Rect2& box);
+
+private:
+    struct Entry {
+        CollisionObject2D* object = nullptr;
+        uint32_t generation = 0;
+    };
+    struct Obstacle {
+        const ConvexProxy* proxy;
+        CollisionObject2D* object;
+        int shape;
+        bool one_way;
+        Vec2 one_way_direction;
+    };
+    enum class EventType {
+        BODY_ENTERED,
+        BODY_EXITED,
+        AREA_ENTERED,
+        AREA_EXITED,
+        CONTACT_ENTERED,
+        CONTACT_EXITED,
+        SLEEP_CHANGED,
+    };
+    struct Event {
+        EventType type;
+        int receiver;
+        uint32_t receiver_generation;
+        int other;
+        uint32_t other_generation;
+    };
+
+    void sync(int slot);
+    void flush_dirty();
+    void sync_all();
+    void carry_riders(CollisionObject2D* platform, Vec2 delta);
+    bool obstacle_ok(const CollisionObject2D& other, uint32_t mask, const CollisionObject2D* self,
+                     const std::vector<const CollisionObject2D*>* exclude, bool bodies,
+                     bool areas, const CollisionObject2D* also_excluded = nullptr) const;
+    template <class F>
+    void for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                           const std::vector<const CollisionObject2D*>* exclude, bool bodies,
+                           bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
+    void step_rigid(RigidBody2D& body, double delta);
+    void step_area(Area2D& area);
+    void step_contacts(RigidBody2D& body);
+    void emit_events();
+    bool valid(int slot, uint32_t generation) const;
+    void drop_from_overlaps(CollisionObject2D* object, int slot, bool notify);
+
+    std::vector<Entry> entries_;
+    std::vector<int> free_slots_;
+    size_t live_count_ = 0;
+    // Bodies and areas apart: most queries want only one of them.
+    BroadPhaseGrid body_grid_;
+    BroadPhaseGrid area_grid_;
+    std::vector<int> dirty_;
+    std::vector<int> rigid_;
+    std::vector<int> areas_;
+    std::vector<int> characters_;
+    std::vector<int> animatables_;
+    std::vector<int> tile_maps_;
+    std::vector<Event> events_;
+    // Layers of every monitorable area, gathered at each step.
+    uint32_t monitorable_layers_ = 0;
+    std::vector<int> scratch_;
+    std::vector<int> rider_scratch_;
+    int carry_depth_ = 0;
+    double last_delta_ = 1.0 / 60.0;
+    uint64_t steps_ = 0;
+    bool emitting_ = false;
+
+    // Set when the world belongs to a tree.
+    SceneTree* tree_ = nullptr;
+    int server_id_ = -1;
+    NodeLifeToken root_life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/weak_ref.h"
+#include "engine/physics/collision_object_2d.h"
+#include "engine/render/node2d.h"
+
+namespace engine {
+
+// A ray from this node's position to `target_position` (local pixels), cast every physics
+// step while enabled, or on demand with force_raycast_update(). Its parent collision object
+// is left out when `exclude_parent` is set.
+class RayCast2D : public Node2D {
+public:
+    explicit RayCast2D(std::string name = "RayCast2D");
+
+    bool enabled = true;
+    Vec2 target_position{0, 50};
+    uint32_t collision_mask = 1;
+    bool exclude_parent = true;
+    bool collide_with_bodies = true;
+    bool collide_with_areas = false;
+    bool hit_from_inside = false;
+
+    // Casts now and keeps the result.
+    void force_raycast_update();
+    bool is_colliding() const { return colliding_ && collider_.get() != nullptr; }
+    // What the ray hit at the last cast (null once that object is freed).
+    CollisionObject2D* get_collider() const { return colliding_ ? collider_.get() : nullptr; }
+    int get_collider_shape() const { return shape_; }
+    Vec2 get_collision_point() const { return point_; }
+    Vec2 get_collision_normal() const { return normal_; }
+
+    void add_exception(const CollisionObject2D* object);
+    void remove_exception(const CollisionObject2D* object);
+    void clear_exceptions() { exceptions_.clear(); }
+
+    bool get_collision_mask_value(int layer_number) const;
+    void set_collision_mask_value(int layer_number, bool value);
+
+protected:
+    void _physics_process(double delta_sec) override;
+
+private:
+    std::vector<const CollisionObject2D*> exceptions_;
+    bool colliding_ = false;
+    WeakRef<CollisionObject2D> collider_;
+    int shape_ = -1;
+    Vec2 point_;
+    Vec2 normal_;
+};
+
+}  // namespace engine

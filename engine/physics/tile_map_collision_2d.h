@@ -1,0 +1,98 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vec2i.h"
+#include "engine/physics/collision_object_2d.h"
+
+namespace engine {
+
+// The collision of one tile. Slopes are floors named by the way they rise: UP_RIGHT is low at
+// the left and high at the right. 45-degree slopes fill one tile; the shallow slopes (one
+// tile up over two across) are a LOW and a HIGH tile side by side.
+enum class TileCollision : uint8_t {
+    NONE,
+    SOLID,
+    // Stops bodies coming down onto the tile's top edge only.
+    ONE_WAY,
+    SLOPE_45_UP_RIGHT,
+    SLOPE_45_UP_LEFT,
+    SLOPE_22_UP_RIGHT_LOW,
+    SLOPE_22_UP_RIGHT_HIGH,
+    SLOPE_22_UP_LEFT_LOW,
+    SLOPE_22_UP_LEFT_HIGH,
+};
+
+// Reads "solid", "one_way", "slope_45_up_right", ... (the names of the enum in lower case);
+// nullopt for anything else.
+std::optional<TileCollision> tile_collision_from_name(std::string_view name);
+// The same collision mirrored left to right (tiles flipped horizontally in a map).
+TileCollision mirrored_tile_collision(TileCollision collision);
+
+// A static body made of a grid of tiles: each cell holds a TileCollision. The grid's top-left
+// corner is this node's position; the node is not meant to rotate or scale. Faces shared by
+// two solid tiles never push bodies, so bodies slide over tile seams without catching.
+class TileMapCollision2D : public CollisionObject2D {
+public:
+    explicit TileMapCollision2D(std::string name = "TileMapCollision2D");
+
+    // Clears the grid to `width` x `height` empty cells of `cell_size` pixels.
+    void resize(int width, int height, Vec2 cell_size);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vec2 cell_size() const { return cell_size_; }
+
+    TileCollision get_cell(int x, int y) const;
+    // Sets one cell (outside the grid: ignored); nearby sleeping bodies wake up.
+    void set_cell(int x, int y, TileCollision collision);
+    // Cell coordinates of a world position (may lie outside the grid).
+    Vec2i world_to_cell(Vec2 world) const;
+
+    // Whether the tiles collide at all (a room switches its tile layers off and on).
+    bool collision_enabled() const { return collision_enabled_; }
+    void set_collision_enabled(bool enabled);
+
+    // Calls `fn(proxy, cell_index, one_way)` for every colliding tile whose cell touches `box`
+    // (world pixels), row by row. One-way tiles give their top edge, pushing up.
+    template <class F>
+    void for_each_tile(const Rect2& box, F&& fn) const {
+        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
+        const Vec2 origin = global_position();
+        const Vec2 lo = (box.position - origin) / cell_size_;
+        const Vec2 hi = (box.end() - origin) / cell_size_;
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
+        const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi.x)));
+        const int y1 = std::min(height_ - 1, static_cast<int>(std::floor(hi.y)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const int index = y * width_ + x;
+                const auto kind = static_cast<TileCollision>(cells_[static_cast<size_t>(index)]);
+                if (kind == TileCollision::NONE) continue;
+                ConvexProxy proxy;
+                tile_proxy(x, y, origin, proxy);
+                fn(static_cast<const ConvexProxy&>(proxy), index, kind == TileCollision::ONE_WAY);
+            }
+        }
+    }
+    // The collision shape of one cell in world space.
+    void tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const;
+
+private:
+    void update_blocked(int x, int y);
+    void wake_around(const Rect2& box);
+
+    int width_ = 0;
+    int height_ = 0;
+    Vec2 cell_size_{8, 8};
+    std::vector<uint8_t> cells_;
+    std::vector<uint8_t> blocked_;
+    bool collision_enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/scene/map_builder.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/core/class_db.h"
+#include "engine/core/log.h"
+#include "engine/physics/tile_map_collision_2d.h"
+#include "engine/render/assets.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/render/tile_map_layer.h"
+#include "engine/scene/scene_registry.h"
+
+namespace engine {
+
+namespace {
+
+std::string object_node_name(const TiledMap::Object& o) {
+    if (!o.name.empty()) return o.name;
+    const auto slash = o.type.find_last_of('/');
+    const std::string base = o.type.empty() ? "Object" : o.type.substr(slash == std::string::npos ? 0 : slash + 1);
+    return fmt::format("{}_{}", base, o.id);
+}
+
+// The drawable tiles of a layer, from the sprite sheet its tileset names; null when the layer
+// has no tiles to draw or its tileset has no art.
+std::unique_ptr<TileMapLayer> drawable_tiles(const TiledMap& map, const TiledMap::Layer& layer) {
+    const TiledMap::Tileset* set = nullptr;
+    for (uint32_t gid : layer.gids) {
+        const TiledMap::Tileset* s = map.tileset_for_gid(gid);
+        if (!s) continue;
+        if (set && s != set) {
+            warning("map '{}': layer '{}' mixes tilesets; only '{}' is drawn", map.path, layer.name, set->name);
+            break;
+        }
+        set = s;
+    }
+    if (!set) return nullptr;
+    const std::string sheet_path = set->properties.get("sprite_sheet", "").as_string();
+    if (sheet_path.empty()) return nullptr;
+    const auto sheet = Assets::sprite_frames(sheet_path);
+    if (!sheet || sheet->frames().empty()) {
+        warning("map '{}': tileset '{}' names sprite sheet '{}', which has no frames", map.path, set->name, sheet_path);
+        return nullptr;
+    }
+    auto tiles = std::make_unique<TileMapLayer>("Tiles");
+    // Compiled sheets pack their frames in one atlas, 1 pixel apart, in file order.
+    tiles->set_tile_set({Texture(sheet->frames().front().second.shared_image()),
+                         {map.tile_width, map.tile_height}, 0, 0, 1});
+    tiles->resize({layer.width, layer.height});
+    tiles->set_visible(layer.visible);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            const uint32_t gid = layer.gids[static_cast<size_t>(y * layer.width + x)] & TiledMap::GID_MASK;
+            if (gid >= set->first_gid) tiles->set_cell({x, y}, static_cast<int>(gid - set->first_gid));
+        }
+    }
+    return tiles;
+}
+
+bool has_exported(const Node& node, std::string_view property) {
+    const ClassInfo* info = ClassDB::instance().find(std::type_index(typeid(node)));
+    return info && info->find(property);
+}
+
+}  // namespace
+
+std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
+    auto root = std::make_unique<Node2D>(std::filesystem::path(map.path).stem().string());
+    const Vec2 cell{static_cast<real_t>(map.tile_width), static_cast<real_t>(map.tile_height)};
+    if (map.background_color) {
+        auto* back = root->create_child<Polygon2D>("Background");
+        const Vec2 size = Vec2(static_cast<real_t>(map.width), static_cast<real_t>(map.height)) * cell;
+        back->set_polygon({{0, 0}, {size.x, 0}, size, {0, size.y}});
+        back->set_color(*map.background_color);
+    }
+    for (const TiledMap::Layer& layer : map.layers) {
+        if (layer.kind != TiledMap::LayerKind::TILES) continue;
+        auto tiles = std::make_unique<TileMapCollision2D>(layer.name.empty() ? "Tiles" : layer.name);
+        tiles->set_position(layer.offset);
+        tiles->set_collision_layer(static_cast<uint32_t>(layer.properties.get("collision_layer", 1).as_int(1)));
+        tiles->set_collision_mask(0);
+        tiles->set_collision_enabled(layer.properties.get("collision", true).truthy());
+        tiles->resize(layer.width, layer.height, cell);
+        for (int y = 0; y < layer.height; ++y) {
+            for (int x = 0; x < layer.width; ++x) {
+                const uint32_t gid = layer.gids[static_cast<size_t>(y * layer.width + x)];
+                tiles->set_cell(x, y, map.collision_for_gid(gid));
+            }
+        }
+        if (auto drawable = drawable_tiles(map, layer)) tiles->add_child(std::move(drawable));
+        root->add_child(std::move(tiles));
+    }
+
+    // Names first, so that object references can become node paths.
+    struct Placed {
+        const TiledMap::Layer* layer;
+        const TiledMap::Object* object;
+        std::string name;
+    };
+    std::map<int, Placed> by_id;
+    std::vector<Placed> order;
+    for (const TiledMap::Layer& layer : map.layers) {
+        if (layer.kind != TiledMap::LayerKind::OBJECTS) continue;
+        std::vector<std::string> used;
+        for (const TiledMap::Object& o : layer.objects) {
+            std::string name = object_node_name(o);
+            if (std::find(used.begin(), used.end(), name) != used.end()) name = fmt::format("{}_{}", name, o.id);
+            used.push_back(name);
+            Placed p{&layer, &o, name};
+            by_id[o.id] = p;
+            order.push_back(p);
+        }
+    }
+
+    std::map<const TiledMap::Layer*, Node2D*> layer_nodes;
+    for (const Placed& p : order) {
+        Node2D*& layer_node = layer_nodes[p.layer];
+        if (!layer_node) layer_node = root->create_child<Node2D>(p.layer->name.empty() ? "Objects" : p.layer->name);
+        const TiledMap::Object& o = *p.object;
+        std::unique_ptr<Node> node;
+        if (!o.type.empty()) {
+            if (SceneRegistry::instance().has(o.type)) {
+                node = SceneRegistry::instance().instantiate(o.type);
+            } else {
+                warning("map '{}': object {} has type '{}', which is no registered scene", map.path, o.id, o.type);
+            }
+        }
+        if (!node) node = std::make_unique<Node2D>();
+        node->set_name(p.name);
+        const bool is_rect = !o.point && o.polygon.empty() && (o.size.x > 0 || o.size.y > 0);
+        if (auto* n2d = dynamic_cast<Node2D*>(node.get())) {
+            n2d->set_position(is_rect ? o.position + o.size * 0.5f : o.position);
+            if (o.rotation != 0) n2d->set_rotation(static_cast<real_t>(o.rotation * PI / 180.0));
+        }
+        ClassDB& db = ClassDB::instance();
+        if (is_rect && has_exported(*node, "size")) db.set(*node, "size", o.size);
+        if (!o.polygon.empty() && has_exported(*node, "polygon")) {
+            Array points;
+            for (Vec2 v : o.polygon) points.push_back(v);
+            db.set(*node, "polygon", points);
+        }
+        for (const auto& entry : o.properties) {
+            const std::string key = entry.key.as_string();
+            Variant value = entry.value;
+            if (std::find(o.object_properties.begin(), o.object_properties.end(), key) != o.object_properties.end()) {
+                auto target = by_id.find(static_cast<int>(value.as_int()));
+                if (target == by_id.end()) {
+                    warning("map '{}': object {} property '{}' refers to missing object {}", map.path, o.id, key,
+                            value.as_int());
+                    continue;
+                }
+                const std::string& target_layer = target->second.layer->name.empty() ? "Objects" : target->second.layer->name;
+                value = target->second.layer == p.layer ? fmt::format("../{}", target->second.name)
+                                                        : fmt::format("../../{}/{}", target_layer, target->second.name);
+            }
+            if (!db.set(*node, key, value)) {
+                warning("map '{}': object {} ('{}'): property '{}' skipped", map.path, o.id, p.name, key);
+            }
+        }
+        layer_node->add_child_node(std::move(node));
+    }
+    return root;
+}
+
+std::unique_ptr<Node2D> MapBuilder::build_level(const std::string& assets_dir, const std::string& key) {
+    // Level keys are plain names: no folders, so a key can never reach outside the levels.
+    const bool plain = !key.empty() && key.find_first_of("/\\") == std::string::npos && key != "." && key != "..";
+    if (!plain) {
+        warning("level key '{}' is not a plain name", key);
+        return nullptr;
+    }
+    const std::string path = (std::filesystem::path(assets_dir) / "levels" / (key + ".tmj")).string();
+    auto map = TiledMap::load(path);
+    if (!map) return nullptr;
+    auto root = build(*map);
+    if (root) root->set_scene_file_path("levels/" + key);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/scene/scene_starter.h"
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/scene/camera_director_2d.h"
+#include "engine/scene/map_builder.h"
+#include "engine/scene/scene_registry.h"
+
+namespace engine {
+
+std::string default_assets_dir() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("assets", ec)) return "assets";
+#ifdef MEKKANAUT_DEFAULT_ASSETS_DIR
+    return MEKKANAUT_DEFAULT_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+bool start_scene(Application& app, const std::string& key) {
+    std::unique_ptr<Node> scene;
+    if (SceneRegistry::instance().has(key)) {
+        scene = SceneRegistry::instance().instantiate(key);
+    } else {
+        scene = MapBuilder::build_level(default_assets_dir(), key);
+    }
+    if (!scene) {
+        error("--scene={}: no such scene or level", key);
+        app.tree().quit(1);
+        return false;
+    }
+    Node* root = app.tree().root();
+    root->add_child_node(std::move(scene));
+    root->create_child<CameraDirector2D>("CameraDirector2D");
+    info("started scene '{}'", key);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application;
+
+// The folder holding the game's assets: "assets" in the working folder when it exists, else
+// the source tree's assets folder of a development build.
+std::string default_assets_dir();
+
+// Starts `key` on its own under the tree's root (the `--scene=` option): a registered scene
+// path, else a level key loaded from assets/levels/<key>.tmj. A camera director comes with
+// it. False (with an error, and the tree asked to quit with code 1) when neither exists.
+bool start_scene(Application& app, const std::string& key);
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/physics/ray_cast_2d.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class AreaTest : public PhysicsFixture {
+protected:
+    Area2D* area(const std::string& name, Vec2 position, Vec2 size) {
+        auto* a = body<Area2D>(position, Shape2D::rectangle(size));
+        a->set_name(name);
+        a->body_entered.connect([this, a](Node2D* b) { events.push_back(a->name() + " enter " + b->name()); });
+        a->body_exited.connect([this, a](Node2D* b) { events.push_back(a->name() + " exit " + b->name()); });
+        a->area_entered.connect([this, a](Area2D* b) { events.push_back(a->name() + " enter " + b->name()); });
+        a->area_exited.connect([this, a](Area2D* b) { events.push_back(a->name() + " exit " + b->name()); });
+        return a;
+    }
+};
+
+TEST_F(AreaTest, EnterAndExitInAStableOrderWithoutDuplicates) {
+    area("Water", {0, 0}, {32, 32});
+    area("Rope", {8, 0}, {8, 32});
+    auto* box = body<StaticBody2D>({100, 0}, Shape2D::rectangle({4, 4}));
+    box->set_name("Box");
+    // The areas overlap each other from the start; each reports the other.
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Water enter Rope", "Rope enter Water"}));
+    events.clear();
+    // Moving in: both areas, in the order they joined the world.
+    box->set_position({8, 0});
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Water enter Box", "Rope enter Box"}))
+        << ::testing::PrintToString(events);
+    events.clear();
+    frames(5);
+    EXPECT_TRUE(events.empty());
+
+    // Disabled and enabled again before the step: nothing to report.
+    auto* shape = box->get_node<CollisionShape2D>("Shape");
+    shape->set_disabled(true);
+    shape->set_disabled(false);
+    frames(1);
+    EXPECT_TRUE(events.empty());
+    // Disabled over a step: one exit each, then one entry each when enabled.
+    shape->set_disabled(true);
+    frames(2);
+    shape->set_disabled(false);
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"Water exit Box", "Rope exit Box", "Water enter Box",
+                                                "Rope enter Box"}))
+        << ::testing::PrintToString(events);
+}
+
+TEST_F(AreaTest, RemovingBodiesAndAreasInsideCallbacksIsSafe) {
+    auto* water = area("Water", {0, 0}, {32, 32});
+    auto* rope = area("Rope", {8, 0}, {8, 32});
+    auto* a = body<StaticBody2D>({4, 4}, Shape2D::rectangle({4, 4}));
+    a->set_name("A");
+    auto* b = body<StaticBody2D>({6, 6}, Shape2D::rectangle({4, 4}));
+    b->set_name("B");
+    std::unique_ptr<Node> removed_b;
+    std::unique_ptr<Node> removed_rope;
+    // The first entry removes the other body and the other area at once.
+    water->body_entered.connect([&](Node2D* body) {
+        if (body == a && !removed_b) {
+            removed_b = tree.root()->remove_child(b);
+            removed_rope = tree.root()->remove_child(rope);
+        }
+    });
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Water enter A"})) << ::testing::PrintToString(events);
+    EXPECT_EQ(water->get_overlapping_bodies(), std::vector<Node2D*>{a});
+    events.clear();
+    // Freeing a body reports its exit at once, from its own exit of the tree.
+    a->queue_free();
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Water exit A"}));
+    EXPECT_FALSE(water->has_overlapping_bodies());
+}
+
+TEST_F(AreaTest, MasksAndMonitorableDecideWhatIsSeen) {
+    auto* a = area("Sensor", {0, 0}, {32, 32});
+    a->set_collision_mask(1u << 2);
+    auto* seen = body<StaticBody2D>({0, 0}, Shape2D::circle(3));
+    seen->set_collision_layer(1u << 2);
+    auto* unseen = body<StaticBody2D>({4, 0}, Shape2D::circle(3));
+    unseen->set_collision_layer(1);
+    auto* quiet = area("Quiet", {0, 4}, {4, 4});
+    quiet->set_collision_layer(1u << 2);
+    quiet->set_monitorable(false);
+    frames(1);
+    EXPECT_EQ(a->get_overlapping_bodies(), std::vector<Node2D*>{seen});
+    EXPECT_TRUE(a->get_overlapping_areas().empty());
+}
+
+TEST_F(PhysicsFixture, RigidBodyBounceSettlesAndSleeps) {
+    tiles({"....", "....", "....", "....", "....", "####"});
+    auto* ball = body<RigidBody2D>({16, 4}, Shape2D::circle(4));
+    ball->bounce = 0.6f;
+    ball->contact_monitor = true;
+    ball->max_contacts_reported = 4;
+    int entered = 0;
+    ball->body_entered.connect([&](Node2D*) { ++entered; });
+    real_t lowest = 0;
+    int bounces = 0;
+    real_t previous_vy = 0;
+    for (int i = 0; i < 600 && !ball->sleeping(); ++i) {
+        tree.step_frame();
+        lowest = std::max(lowest, ball->global_position().y);
+        if (previous_vy > 0 && ball->linear_velocity().y < 0) ++bounces;
+        previous_vy = ball->linear_velocity().y;
+    }
+    EXPECT_TRUE(ball->sleeping());
+    EXPECT_GE(bounces, 2);
+    EXPECT_LE(lowest, 36.1f);
+    EXPECT_NEAR(ball->global_position().y, 36, 0.1f);
+    // Each landing is one contact: the bounces and the final rest.
+    EXPECT_EQ(entered, bounces + 1);
+    EXPECT_EQ(ball->get_contact_count(), 1);
+    // Taking the floor away wakes it and it falls.
+    tree.root()->get_node<TileMapCollision2D>("Tiles")->set_cell(1, 5, TileCollision::NONE);
+    tree.root()->get_node<TileMapCollision2D>("Tiles")->set_cell(2, 5, TileCollision::NONE);
+    frames(10);
+    EXPECT_FALSE(ball->sleeping());
+    EXPECT_GT(ball->global_position().y, 37);
+}
+
+TEST_F(PhysicsFixture, RayCastsHonourMasksExclusionsAndOneWaySides) {
+    auto* near_wall = body<StaticBody2D>({20, 0}, Shape2D::rectangle({4, 40}));
+    near_wall->set_collision_layer(1u << 1);
+    auto* far_wall = body<StaticBody2D>({40, 0}, Shape2D::rectangle({4, 40}));
+    auto* platform = body<StaticBody2D>({0, 30}, Shape2D::rectangle({40, 4}));
+    platform->get_node<CollisionShape2D>("Shape")->set_one_way_collision(true);
+    PhysicsWorld2D::RayQuery q;
+    q.from = {0, 0};
+    q.to = {60, 0};
+    auto hit = world->intersect_ray(q);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, near_wall);
+    EXPECT_NEAR(hit->position.x, 18, 0.02f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3);
+    q.collision_mask = 1;
+    EXPECT_EQ(world->intersect_ray(q)->collider, far_wall);
+    q.collision_mask = 0xFFFFFFFFu;
+    q.exclude = {near_wall, far_wall};
+    EXPECT_FALSE(world->intersect_ray(q));
+    // Down onto the one-way platform hits it, up through it does not.
+    PhysicsWorld2D::RayQuery down;
+    down.from = {0, 10};
+    down.to = {0, 50};
+    ASSERT_TRUE(world->intersect_ray(down));
+    EXPECT_NEAR(world->intersect_ray(down)->position.y, 28, 0.02f);
+    PhysicsWorld2D::RayQuery up;
+    up.from = {0, 50};
+    up.to = {0, 10};
+    EXPECT_FALSE(world->intersect_ray(up));
+
+    // The node: excludes its parent body and follows added exceptions.
+    auto* ray = near_wall->create_child<RayCast2D>("Ray");
+    ray->target_position = {40, 0};
+    ray->collision_mask = 0xFFFFFFFFu;
+    ray->force_raycast_update();
+    EXPECT_EQ(ray->get_collider(), far_wall);
+    ray->add_exception(far_wall);
+    frames(1);
+    EXPECT_FALSE(ray->is_colliding());
+
+    // Shape queries find what overlaps.
+    PhysicsWorld2D::ShapeQuery sq;
+    sq.shape = Shape2D::rectangle({6, 6});
+    sq.transform = Transform2D::translation({20, 10});
+    const auto hits = world->intersect_shape(sq);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider, near_wall);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PhysicsFixture, ContactHandlersMayFreeBodiesAndFrozenBodiesStay) {
+    tiles({"......", "......", "......", "######"});
+    auto* a = body<RigidBody2D>({12, 4}, Shape2D::rectangle({6, 6}));
+    auto* b = body<RigidBody2D>({36, 4}, Shape2D::rectangle({6, 6}));
+    auto* frozen = body<RigidBody2D>({24, 4}, Shape2D::rectangle({6, 6}));
+    frozen->set_freeze(true);
+    for (auto* r : {a, b}) {
+        r->contact_monitor = true;
+        r->max_contacts_reported = 2;
+    }
+    int a_contacts = 0;
+    bool removed = false;
+    // Landing frees the other body at once (removal from inside the world's signals).
+    a->body_entered.connect(a, [&](Node2D*) {
+        ++a_contacts;
+        if (!removed) tree.root()->remove_child(b).reset();
+        removed = true;
+    });
+    b->body_entered.connect(b, [&](Node2D*) {
+        if (!removed) tree.root()->remove_child(a).reset();
+        removed = true;
+    });
+    frames(60);
+    // Exactly one of the two landed first and removed the other; nothing crashed.
+    EXPECT_EQ(tree.root()->find_children("RigidBody2D*", false).size(), 2u);
+    EXPECT_EQ(frozen->global_position(), Vec2(24, 4));
+    EXPECT_LE(a_contacts, 1);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/class_db.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/physics/tile_map_collision_2d.h"
+#include "engine/scene/map_builder.h"
+#include "engine/scene/scene_registration.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/scene/tiled_map.h"
+
+namespace engine::test {
+namespace {
+
+// A 4 x 2 map with one embedded tileset (tile 0 solid, tile 1 one-way with a property).
+std::string small_map(const std::string& layers, const std::string& extra = "") {
+    return R"({"orientation":"orthogonal","width":4,"height":2,"tilewidth":8,"tileheight":8,)" + extra +
+           R"("tilesets":[{"firstgid":1,"name":"t","tilewidth":8,"tileheight":8,"tilecount":2,"columns":2,
+             "tiles":[{"id":0,"properties":[{"name":"collision","type":"string","value":"solid"}]},
+                      {"id":1,"properties":[{"name":"collision","type":"string","value":"slope_45_up_right"},
+                                            {"name":"hazard","type":"bool","value":true}]}]}],
+           "layers":)" + layers + "}";
+}
+
+const std::string GOOD_TILES =
+    R"([{"type":"tilelayer","name":"Solid","width":4,"height":2,"data":[0,0,0,2147483650,1,1,1,1]}])";
+
+TEST(TiledMapTest, ReadsTilesCollisionsFlipsAndProperties) {
+    ScopedLogCapture log;
+    const auto map = TiledMap::parse(small_map(GOOD_TILES), "small.tmj");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(log.warnings().empty()) << ::testing::PrintToString(log.warnings());
+    ASSERT_EQ(map->layers.size(), 1u);
+    const auto& gids = map->layers[0].gids;
+    EXPECT_EQ(map->collision_for_gid(gids[4]), TileCollision::SOLID);
+    // The flipped slope rises the other way.
+    EXPECT_EQ(map->collision_for_gid(gids[3]), TileCollision::SLOPE_45_UP_LEFT);
+    EXPECT_TRUE(map->tile_for_gid(gids[3])->properties.get("hazard", false).as_bool());
+    EXPECT_EQ(map->tile_for_gid(0), nullptr);
+}
+
+TEST(TiledMapTest, MalformedMapsWarnNamingFileAndProblem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"width\": 4,", false, "not valid JSON"},
+        {"not an object", "[1, 2]", false, "top level is not an object"},
+        {"no size", R"({"tilewidth":8,"tileheight":8,"layers":[]})", false, "bad map size"},
+        {"bad tile size", R"({"width":2,"height":2,"tilewidth":0,"tileheight":8,"layers":[]})", false,
+         "bad tile size"},
+        {"infinite", R"({"width":2,"height":2,"tilewidth":8,"tileheight":8,"infinite":true,"layers":[]})",
+         false, "infinite maps"},
+        {"isometric", R"({"orientation":"isometric","width":2,"height":2,"tilewidth":8,"tileheight":8,"layers":[]})",
+         false, "orientation 'isometric'"},
+        {"no layers", R"({"width":2,"height":2,"tilewidth":8,"tileheight":8})", false, "no 'layers'"},
+        {"short data", small_map(R"([{"type":"tilelayer","name":"L","width":4,"height":2,"data":[1,1]}])"), true,
+         "layer 'L': 'data' must list 8 tiles"},
+        {"text in data", small_map(R"([{"type":"tilelayer","name":"L","width":4,"height":2,"data":[1,1,1,1,1,1,1,"x"]}])"),
+         true, "holds something other than tile numbers"},
+        {"compressed", small_map(R"([{"type":"tilelayer","name":"L","width":4,"height":2,"encoding":"base64","data":"AAAA"}])"),
+         true, "encoding 'base64' is not supported"},
+        {"unknown gid", small_map(R"([{"type":"tilelayer","name":"L","width":4,"height":2,"data":[9,0,0,0,0,0,0,0]}])"),
+         true, "tile 9 belongs to no tileset"},
+        {"bad property", small_map("[]", R"("properties":[{"name":"n","type":"int","value":"seven"}],)"), true,
+         "property 'n' of type 'int' has an unusable value"},
+        {"tileset outside", R"({"width":2,"height":2,"tilewidth":8,"tileheight":8,
+            "tilesets":[{"firstgid":1,"source":"../../secret.tsj"}],"layers":[]})", true, "leaves the map's folder"},
+        {"missing tileset", R"({"width":2,"height":2,"tilewidth":8,"tileheight":8,
+            "tilesets":[{"firstgid":1,"source":"nowhere.tsj"}],"layers":[]})", true, "cannot read tileset file"},
+        {"unknown collision", R"({"width":2,"height":2,"tilewidth":8,"tileheight":8,"tilesets":[{"firstgid":1,
+            "tilecount":1,"tiles":[{"id":0,"properties":[{"name":"collision","value":"lava"}]}]}],"layers":[]})",
+         true, "unknown collision 'lava'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(c.text, "bad.tmj");
+        EXPECT_EQ(map.has_value(), c.loads);
+        ASSERT_FALSE(log.warnings().empty());
+        EXPECT_TRUE(log.has_warning("map 'bad.tmj'")) << log.warnings()[0];
+        EXPECT_TRUE(log.has_warning(c.warning)) << log.warnings()[0];
+    }
+}
+
+// A scene with exported fields, as a game object would have.
+class Crate : public Node2D {
+public:
+    using Node2D::Node2D;
+    int coins = 3;
+    std::string colour = "brown";
+    std::string partner;
+    Vec2 size;
+};
+
+class MapBuilderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        register_scene_classes();
+        ClassDB::instance()
+            .register_class<Crate>("Crate")
+            .property("coins", &Crate::coins)
+            .property("colour", &Crate::colour)
+            .property("partner", &Crate::partner)
+            .property("size", &Crate::size);
+        SceneRegistry::instance().register_scene("test/crate", [] { return std::make_unique<Crate>("Crate"); });
+    }
+};
+
+TEST_F(MapBuilderTest, ObjectPropertiesOverrideExportedFields) {
+    const std::string objects = R"([{"type":"objectgroup","name":"Things","objects":[
+        {"id":1,"name":"Big","type":"test/crate","x":16,"y":8,"width":32,"height":16,"properties":[
+            {"name":"coins","type":"int","value":12},
+            {"name":"partner","type":"object","value":2},
+            {"name":"weight","type":"float","value":2.5}]},
+        {"id":2,"name":"","class":"test/crate","x":4,"y":4,"point":true},
+        {"id":3,"name":"Start","type":"","x":1,"y":2,"point":true},
+        {"id":4,"name":"Odd","type":"test/missing","x":0,"y":0,"point":true}]}])";
+    ScopedLogCapture log;
+    const auto map = TiledMap::parse(small_map(objects), "objects.tmj");
+    ASSERT_TRUE(map);
+    auto root = MapBuilder::build(*map);
+    ASSERT_TRUE(root);
+    auto* big = root->get_node_or_null<Crate>("Things/Big");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->scene_file_path(), "test/crate");
+    EXPECT_EQ(big->coins, 12);
+    EXPECT_EQ(big->colour, "brown");
+    EXPECT_EQ(big->size, Vec2(32, 16));
+    // Rectangles are placed at their centre.
+    EXPECT_EQ(big->position(), Vec2(32, 16));
+    // The reference became a path to the other object, which got a name from its type.
+    EXPECT_EQ(big->partner, "../crate_2");
+    auto* other = big->get_node_or_null<Crate>(big->partner);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->coins, 3);
+    EXPECT_EQ(other->position(), Vec2(4, 4));
+    // Markers stay plain nodes; unknown properties and types warn and are skipped.
+    EXPECT_TRUE(root->get_node_or_null<Node2D>("Things/Start"));
+    EXPECT_TRUE(log.has_warning("'weight' skipped"));
+    EXPECT_TRUE(log.has_warning("'test/missing', which is no registered scene"));
+}
+
+TEST_F(MapBuilderTest, RegistryInstancesRememberTheirPath) {
+    auto crate = SceneRegistry::instance().instantiate("test/crate");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->scene_file_path(), "test/crate");
+    ScopedLogCapture log;
+    EXPECT_FALSE(SceneRegistry::instance().instantiate("test/nothing"));
+    EXPECT_TRUE(log.has_warning("'test/nothing' is not registered"));
+    EXPECT_FALSE(MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "../secrets"));
+    EXPECT_TRUE(log.has_warning("not a plain name"));
+}
+
+}  // namespace
+}  // namespace engine::test
