@@ -1,11 +1,49 @@
 #include "game/game_setup.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/application.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/game/game.h"
+#include "game/game_scenes.h"
+#include "game/global/audio_manager.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+#include "game/global/storage.h"
 
 namespace game {
 
-void setup(engine::Application&) {
-    // The game's services and root scene are added here as they are built.
+std::vector<std::unique_ptr<engine::Node>> construct_services() {
+    // The singleton list, in its order: the hub before the level loader (which connects its
+    // handlers when constructed), the locator before anything that writes a slot, the save
+    // service before the services that write settings when they become ready.
+    std::vector<std::unique_ptr<engine::Node>> services;
+    services.push_back(std::make_unique<EventBus>());
+    services.push_back(std::make_unique<ServiceLocator>());
+    services.push_back(std::make_unique<SceneManager>());
+    services.push_back(std::make_unique<Global>());
+    services.push_back(std::make_unique<Storage>());
+    services.push_back(std::make_unique<AudioManager>());
+    return services;
+}
+
+void start_game(engine::Node* window_root, bool with_root_scene) {
+    register_game_scenes();
+    // Every service is constructed before the root scene, and the root scene before anything
+    // enters the tree; the tree then makes them enter and become ready in this order.
+    auto services = construct_services();
+    std::unique_ptr<engine::Node> root_scene;
+    if (with_root_scene) root_scene = engine::SceneRegistry::instance().instantiate(Game::SCENE_PATH);
+    for (auto& service : services) window_root->add_child_node(std::move(service));
+    if (root_scene) window_root->add_child_node(std::move(root_scene));
+}
+
+void setup(engine::Application& app) {
+    // A scene started on its own (--scene) comes without the root scene.
+    start_game(app.tree().root(), app.config().scene.empty());
 }
 
 }  // namespace game

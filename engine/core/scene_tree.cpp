@@ -376,6 +376,10 @@ void SceneTree::call_group(std::string_view group, const std::function<void(Node
 
 void SceneTree::push_input(const InputEvent& event) {
     input_handled_ = false;
+    if (input_filter_ && input_filter_(event)) {
+        input_handled_ = true;
+        return;
+    }
     if (input_list_dirty_) {
         input_list_.clear();
         std::vector<Node*> stack{root_.get()};

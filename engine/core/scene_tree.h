@@ -101,6 +101,9 @@ public:
     // through `_unhandled_input` unless some node handled it.
     void push_input(const InputEvent& event);
     void set_input_as_handled() { input_handled_ = true; }
+    // Sees every event before any node; returning true keeps the event from every node. One
+    // filter at a time (empty function: none); its installer removes it before it goes away.
+    void set_input_filter(std::function<bool(const InputEvent&)> filter) { input_filter_ = std::move(filter); }
     bool is_input_handled() const { return input_handled_; }
 
     // ---- Servers ----
@@ -182,6 +185,7 @@ private:
     std::vector<PhysicsServer> physics_servers_;
     int next_server_id_ = 1;
     bool input_handled_ = false;
+    std::function<bool(const InputEvent&)> input_filter_;
 
     RandomNumberGenerator rng_;
     bool quit_requested_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/render/assets.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/map_builder.h"
 #include "engine/scene/scene_registry.h"
@@ -12,12 +13,10 @@ namespace engine {
 
 std::string default_assets_dir() {
     std::error_code ec;
-    if (std::filesystem::is_directory("assets", ec)) return "assets";
-#ifdef MEKKANAUT_DEFAULT_ASSETS_DIR
-    return MEKKANAUT_DEFAULT_ASSETS_DIR;
-#else
+    for (const std::string& root : Assets::roots()) {
+        if (std::filesystem::is_directory(std::filesystem::path(root) / "levels", ec)) return root;
+    }
     return "assets";
-#endif
 }
 
 bool start_scene(Application& app, const std::string& key) {

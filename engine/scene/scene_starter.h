@@ -6,8 +6,7 @@ namespace engine {
 
 class Application;
 
-// The folder holding the game's assets: "assets" in the working folder when it exists, else
-// the source tree's assets folder of a development build.
+// The first of the asset roots (see Assets) that holds a "levels" folder.
 std::string default_assets_dir();
 
 // Starts `key` on its own under the tree's root (the `--scene=` option): a registered scene

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include <SDL.h>
 
@@ -101,17 +102,20 @@ std::string OS::system_locale() {
     return "en";
 }
 
-uint64_t OS::ticks_msec() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - g_start)
-                                     .count());
+namespace {
+std::optional<uint64_t> g_manual_usec;
 }
 
+uint64_t OS::ticks_msec() { return ticks_usec() / 1000; }
+
 uint64_t OS::ticks_usec() {
+    if (g_manual_usec) return *g_manual_usec;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - g_start)
                                      .count());
 }
+
+void OS::set_manual_ticks_usec(std::optional<uint64_t> usec) { g_manual_usec = usec; }
 
 double OS::unix_time() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())

@@ -30,6 +30,8 @@ public:
     // Monotonic time since the program started, in milliseconds and microseconds.
     static uint64_t ticks_msec();
     static uint64_t ticks_usec();
+    // Freezes the monotonic clock at `usec` (tests step it by hand); nothing: the real clock.
+    static void set_manual_ticks_usec(std::optional<uint64_t> usec);
     // Wall-clock time: seconds since 1970-01-01 UTC, and the local hour (0-23).
     static double unix_time();
     static int local_hour();

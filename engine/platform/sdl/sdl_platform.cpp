@@ -41,6 +41,7 @@ bool SdlPlatform::start(const AppConfig&) {
         return false;
     }
     sdl_->video_started = true;
+    WindowService::set_instance(this);
     const char* choice = std::getenv("MEKKANAUT_RENDERER");
     const std::string forced = choice ? choice : "";
     bool opened = false;
@@ -115,6 +116,7 @@ bool SdlPlatform::open_fallback() {
 }
 
 void SdlPlatform::shutdown() {
+    if (&WindowService::instance() == this) WindowService::set_instance(nullptr);
     if (!sdl_) return;
     presenter_.reset();
     if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
@@ -150,6 +152,11 @@ void SdlPlatform::poll_events(SceneTree& tree) {
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_changed.emit(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_changed.emit(false);
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_AC_BACK &&
+                   !event.key.repeat) {
+            // A phone's back button.
+            back_requested.emit();
+            if (auto_accept_quit_) tree.quit(0);
         }
         // A copy, so that handlers may add or remove handlers.
         const auto handlers = handlers_;
@@ -298,6 +305,12 @@ void SdlPlatform::set_current_screen(int screen) {
         return;
     }
     SDL_SetWindowPosition(sdl_->window, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+}
+
+Rect2i SdlPlatform::screen_rect(int screen) const {
+    SDL_Rect r;
+    if (!sdl_->video_started || SDL_GetDisplayBounds(screen, &r) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
 }
 
 Vec2i SdlPlatform::screen_size(int screen) const {

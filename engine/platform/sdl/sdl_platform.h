@@ -12,6 +12,7 @@
 #include "engine/math/vec2i.h"
 #include "engine/platform/crt_settings.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window_service.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -21,17 +22,6 @@ union SDL_Event;
 namespace engine {
 
 class GlPresenter;
-
-// How the window is shown.
-enum class WindowMode {
-    WINDOWED,
-    MINIMIZED,
-    MAXIMIZED,
-    // Borderless window over the whole screen at the desktop's resolution.
-    FULLSCREEN,
-    // The screen switched to the window's own display mode.
-    EXCLUSIVE_FULLSCREEN,
-};
 
 // How the 256x224 canvas fills the drawable area. Either way pixels are sampled nearest and
 // the rest of the window is black.
@@ -51,7 +41,7 @@ enum class ScaleMode {
 // registered handler in registration order; input translation and the audio device plug in
 // through add_event_handler. The window is HiDPI-aware: window_to_canvas() maps window
 // coordinates (as in mouse events) to canvas pixels.
-class SdlPlatform : public Platform {
+class SdlPlatform : public Platform, public WindowService {
 public:
     explicit SdlPlatform(std::string title);
     ~SdlPlatform() override;
@@ -72,36 +62,35 @@ public:
     void remove_event_handler(int id);
     // When on (the default) a close request quits the tree at once; otherwise only
     // close_requested is emitted and the game decides.
-    void set_auto_accept_quit(bool enabled) { auto_accept_quit_ = enabled; }
-    bool auto_accept_quit() const { return auto_accept_quit_; }
-    Signal<> close_requested;
-    Signal<bool> focus_changed;
+    void set_auto_accept_quit(bool enabled) override { auto_accept_quit_ = enabled; }
+    bool auto_accept_quit() const override { return auto_accept_quit_; }
 
     // ---- Window ----
 
-    void set_window_mode(WindowMode mode);
-    WindowMode window_mode() const;
+    void set_window_mode(WindowMode mode) override;
+    WindowMode window_mode() const override;
     // Size of the window in window coordinates (not pixels on HiDPI screens).
-    Vec2i window_size() const;
-    void set_window_size(Vec2i size);
-    Vec2i window_position() const;
-    void set_window_position(Vec2i position);
+    Vec2i window_size() const override;
+    void set_window_size(Vec2i size) override;
+    Vec2i window_position() const override;
+    void set_window_position(Vec2i position) override;
     void center_window();
     // Size of the drawable area in pixels.
     Vec2i drawable_size() const;
-    bool borderless() const;
-    void set_borderless(bool borderless);
+    bool borderless() const override;
+    void set_borderless(bool borderless) override;
     void set_title(const std::string& title);
-    int screen_count() const;
+    int screen_count() const override;
     // The screen the window is on.
-    int current_screen() const;
+    int current_screen() const override;
     // Moves the window to the centre of another screen.
     void set_current_screen(int screen);
     // Size of a screen in window coordinates (its current mode).
     Vec2i screen_size(int screen) const;
-    void set_mouse_visible(bool visible);
-    bool mouse_visible() const;
-    bool has_focus() const;
+    Rect2i screen_rect(int screen) const override;
+    void set_mouse_visible(bool visible) override;
+    bool mouse_visible() const override;
+    bool has_focus() const override;
     // Raises the window and asks for input focus.
     void grab_focus();
     // False when the driver refuses the change.
@@ -118,10 +107,10 @@ public:
     // coordinates fall outside 0..256 / 0..224.
     Vec2 window_to_canvas(Vec2 window_position) const;
 
-    void set_crt_mode(CrtMode mode);
-    CrtMode crt_mode() const { return crt_mode_; }
+    void set_crt_mode(CrtMode mode) override;
+    CrtMode crt_mode() const override { return crt_mode_; }
     // Sets one of the six named parameters (see CrtParameters); false for an unknown name.
-    bool set_crt_parameter(std::string_view name, float value);
+    bool set_crt_parameter(std::string_view name, float value) override;
     const CrtParameters& crt_parameters() const { return crt_parameters_; }
 
     // True when frames go through the GL presenter (the CRT filter works).

@@ -18,20 +18,21 @@ int run(const std::string& args) {
 TEST(AppScreenshot, HeadlessRunWritesTheSameCanvasEveryTime) {
     const std::string dir = std::string(MEKKANAUT_BINARY_DIR) + "/app_screenshot";
     std::filesystem::create_directories(dir);
-    ASSERT_EQ(run("--quit-after=30 --screenshot=" + dir + "/a.png"), 0);
-    ASSERT_EQ(run("--quit-after=30 --screenshot=" + dir + "/b.png"), 0);
+    const std::string level = "--data-dir=" + dir + " --scene=test_level --quit-after=30";
+    ASSERT_EQ(run(level + " --screenshot=" + dir + "/a.png"), 0);
+    ASSERT_EQ(run(level + " --screenshot=" + dir + "/b.png"), 0);
     auto a = Image::load_png(dir + "/a.png");
     auto b = Image::load_png(dir + "/b.png");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->width(), 256);
     EXPECT_EQ(a->height(), 224);
     EXPECT_TRUE(*a == *b);
-    // The demo scene is not a blank picture.
+    // The level is not a blank picture.
     int differing = 0;
     for (int x = 0; x < a->width(); ++x) differing += a->get_pixel(x, 100) != a->get_pixel(0, 100);
     EXPECT_GT(differing, 10);
     // A screenshot that cannot be written fails the run.
-    EXPECT_NE(run("--quit-after=1 --screenshot=" + dir + "/missing/folder/c.png"), 0);
+    EXPECT_NE(run("--data-dir=" + dir + " --quit-after=1 --screenshot=" + dir + "/missing/folder/c.png"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "game/entities/game/game.h"
+
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/window_service.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/node2d.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/gui/disclaimer/disclaimer_screen.h"
+#include "game/global/audio_manager.h"
+#include "game/global/event_bus.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+#include "game/global/storage.h"
+
+namespace game {
+
+Game::Game() : engine::Node("Game") {
+    gui_container = create_child<engine::CanvasLayer>("GUI");
+    gui_container->set_layer(GUI_LAYER);
+    level_container = create_child<engine::Node2D>("Level");
+    audio_player = create_child<engine::AudioStreamPlayer>("AudioPlayer");
+    audio_player->set_bus("SFX");
+    audio_loop_player = create_child<engine::AudioStreamPlayer>("AudioLoopPlayer");
+    audio_loop_player->set_bus("SFX");
+    music_player = create_child<engine::AudioStreamPlayer>("MusicPlayer");
+    music_player->set_bus("Music");
+    // The title music and the interface sounds keep playing in the pause menu.
+    for (engine::Node* player : {static_cast<engine::Node*>(audio_player), static_cast<engine::Node*>(audio_loop_player),
+                                 static_cast<engine::Node*>(music_player)}) {
+        player->set_process_mode(engine::ProcessMode::ALWAYS);
+    }
+    intro_music = engine::AudioLibrary::get().load("audio/music/title_intro");
+    main_music = engine::AudioLibrary::get().load("audio/music/title_main");
+
+    if (auto* locator = ServiceLocator::instance()) locator->GameInstance = this;
+    if (auto* storage = Storage::instance()) {
+        storage->load_all_settings();
+        storage->load_player();
+    }
+}
+
+Game::~Game() = default;
+
+void Game::_ready() {
+    if (auto* audio = AudioManager::instance()) {
+        audio->set_audio_player(audio_player);
+        audio->set_audio_loop_player(audio_loop_player);
+        audio->set_music_player(music_player);
+    }
+    music_player->finished.connect(this, &Game::on_music_finished);
+    auto& window = engine::WindowService::instance();
+    window.set_auto_accept_quit(false);
+    window.close_requested.connect(this, &Game::on_close_request);
+    window.back_requested.connect(this, &Game::on_close_request);
+    if (auto* bus = EventBus::instance()) bus->on_register_game_component.emit(this);
+    if (need_load_main_menu) run_task(run_disclaimer());
+}
+
+void Game::on_music_finished() {
+    if (music_player->stream() == intro_music && intro_music) {
+        if (auto* audio = AudioManager::instance()) audio->play_music(main_music);
+    }
+}
+
+engine::Task Game::run_disclaimer() {
+    auto scene = engine::SceneRegistry::instance().instantiate(DisclaimerScreen::SCENE_PATH);
+    auto* disclaimer = dynamic_cast<DisclaimerScreen*>(scene.get());
+    if (!disclaimer) co_return;
+    gui_container->add_child_node(std::move(scene));
+    // A level load that empties the interface layer frees the disclaimer before it finishes;
+    // the wait then never ends, and neither menu nor music comes.
+    co_await engine::wait(disclaimer->finished);
+    if (auto* scenes = SceneManager::instance()) scenes->load_main_menu();
+    if (auto* audio = AudioManager::instance()) audio->play_music(intro_music);
+}
+
+void Game::on_close_request() {
+    if (auto* storage = Storage::instance()) storage->save_all();
+    is_exit_saved = true;
+    if (is_inside_tree()) get_tree()->quit(0);
+}
+
+void Game::_exit_tree() {
+    if (auto* locator = ServiceLocator::instance()) {
+        if (locator->GameInstance.get() == this) locator->GameInstance.reset();
+    }
+    if (!is_exit_saved) {
+        if (auto* storage = Storage::instance()) storage->save_all();
+    }
+}
+
+engine::Node* Game::get_level_spawn_container() const {
+    for (int i = 0; i < level_container->get_child_count(); ++i) {
+        if (engine::Node* shared = level_container->get_child(i)->find_child("SharedObjects", false)) return shared;
+    }
+    return level_container;
+}
+
+}  // namespace game

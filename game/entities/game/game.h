@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/node.h"
+#include "engine/core/task.h"
+
+namespace engine {
+class AudioStream;
+class AudioStreamPlayer;
+class CanvasLayer;
+class Node2D;
+}  // namespace engine
+
+namespace game {
+
+// The root scene of the running game. It owns the interface layer (disclaimer, menus,
+// transition screen, HUD) and the level container, hands its three sound players to the sound
+// service, runs the start-up sequence (disclaimer, then main menu and title music), and saves
+// before quitting on a close or back request.
+class Game : public engine::Node {
+public:
+    // Resource path of the root scene.
+    static constexpr const char* SCENE_PATH = "entities/game/game";
+    static constexpr int GUI_LAYER = 100;
+
+    // Builds the root's children, takes the GameInstance slot, applies the stored settings and
+    // loads the player record (the services are constructed but not ready yet).
+    Game();
+    ~Game() override;
+
+    engine::CanvasLayer* gui_container = nullptr;
+    engine::Node2D* level_container = nullptr;
+    engine::AudioStreamPlayer* audio_player = nullptr;
+    engine::AudioStreamPlayer* audio_loop_player = nullptr;
+    engine::AudioStreamPlayer* music_player = nullptr;
+    std::shared_ptr<const engine::AudioStream> intro_music;
+    std::shared_ptr<const engine::AudioStream> main_music;
+
+    bool is_exit_saved = false;
+    // False skips the disclaimer and the main menu (a level started on its own).
+    bool need_load_main_menu = true;
+
+    // Where objects spawned at run time go: the current level's "SharedObjects", else the
+    // level container itself; never a level node.
+    engine::Node* get_level_spawn_container() const;
+    // The window's close request or the platform's back request: save, then quit.
+    void on_close_request();
+
+protected:
+    void _ready() override;
+    void _exit_tree() override;
+
+private:
+    engine::Task run_disclaimer();
+    void on_music_finished();
+};
+
+}  // namespace game

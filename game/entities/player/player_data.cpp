@@ -1,0 +1,7 @@
+#include "game/entities/player/player_data.h"
+
+namespace game {
+
+PlayerData::PlayerData() = default;
+
+}  // namespace game
