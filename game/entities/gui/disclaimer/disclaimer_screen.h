@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/render/canvas_layer.h"
 
 namespace game {
@@ -16,6 +17,12 @@ public:
 
     double hold_seconds = 5.0;
     engine::Signal<> finished;
+
+protected:
+    void _ready() override;
+
+private:
+    engine::Task hold();
 };
 
 }  // namespace game

@@ -1,0 +1,49 @@
+#include "tests/game/game_fixture.h"
+
+#include "engine/io/user_data_dir.h"
+#include "engine/platform/window_service.h"
+#include "game/game_setup.h"
+
+namespace game::testing {
+
+GameFixture::GameFixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data_dir = std::string(MEKKANAUT_BINARY_DIR) + "/game_test_data/" + info->test_suite_name() + "." + info->name();
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir, ec);
+    std::filesystem::create_directories(data_dir, ec);
+    engine::UserDataDir::init(data_dir, "mekkanaut");
+    engine::WindowService::set_instance(&window);
+    engine::OS::set_manual_ticks_usec(clock_usec);
+    tree = std::make_unique<engine::SceneTree>();
+    input.attach(*tree);
+}
+
+GameFixture::~GameFixture() {
+    input.detach();
+    tree.reset();
+    engine::WindowService::set_instance(nullptr);
+    engine::OS::set_manual_ticks_usec(std::nullopt);
+}
+
+void GameFixture::start(bool with_root_scene) {
+    start_game(tree->root(), with_root_scene);
+    tree->initialize();
+}
+
+void GameFixture::run_frames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        clock_usec += 1'000'000 / 60;
+        engine::OS::set_manual_ticks_usec(clock_usec);
+        tree->step_frame();
+    }
+}
+
+void GameFixture::restart() {
+    input.detach();
+    tree.reset();
+    tree = std::make_unique<engine::SceneTree>();
+    input.attach(*tree);
+}
+
+}  // namespace game::testing

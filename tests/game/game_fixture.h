@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
+#include "engine/platform/headless/headless_window.h"
+#include "engine/platform/os/os.h"
+
+namespace game::testing {
+
+// A whole game on a tree of its own: the singleton services in list order, optionally the
+// root scene, an empty user data folder of the test's own, a headless window and an input
+// queue. The monotonic clock is stepped by hand, one physics step per frame.
+class GameFixture : public ::testing::Test {
+protected:
+    GameFixture();
+    ~GameFixture() override;
+
+    // Builds the services (and the root scene) and makes the tree enter and become ready.
+    void start(bool with_root_scene = true);
+    // Runs whole frames of exactly one fixed step each, advancing the clock with them.
+    void run_frames(int frames);
+    void run_seconds(double seconds) { run_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // The save file's path in this test's data folder.
+    std::string save_path() const { return data_dir + "/save/save.dat"; }
+    // Frees the tree (services leave it, as when the game quits) and makes a fresh one, so a
+    // second start() runs like the next launch of the game on the same data folder.
+    void restart();
+
+    std::string data_dir;
+    std::unique_ptr<engine::SceneTree> tree;
+    engine::Input input;
+    engine::HeadlessWindow window;
+    uint64_t clock_usec = 1'000'000;
+};
+
+}  // namespace game::testing
