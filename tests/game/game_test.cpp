@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas_layer.h"
+#include "engine/render/node2d.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/main_menu/main_menu.h"
@@ -25,6 +26,37 @@ TEST_F(GameStartTest, DisclaimerForFiveSecondsThenTheMainMenu) {
     run_seconds(0.3);
     EXPECT_EQ(root->gui_container->find_child("DisclaimerScreen", false), nullptr);
     EXPECT_NE(root->gui_container->find_child("MainMenu", false), nullptr);
+}
+
+TEST_F(GameStartTest, SpawnContainerIsTheLevelsSharedObjectsElseTheLevelContainer) {
+    start();
+    Game* root = ServiceLocator::game_instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->get_level_spawn_container(), root->level_container);
+    auto* plain = root->level_container->create_child<engine::Node>("PlainLevel");
+    EXPECT_EQ(root->get_level_spawn_container(), root->level_container);
+    auto* level = root->level_container->create_child<engine::Node>("Level");
+    auto* shared = level->create_child<engine::Node>("SharedObjects");
+    EXPECT_EQ(root->get_level_spawn_container(), shared);
+    plain->create_child<engine::Node>("Deep")->create_child<engine::Node>("SharedObjects");
+    EXPECT_EQ(root->get_level_spawn_container(), shared);  // only a level's own child counts
+}
+
+TEST_F(GameStartTest, TheRootSlotEmptiesWhenTheRootLeaves) {
+    start();
+    Game* root = ServiceLocator::game_instance();
+    ASSERT_NE(root, nullptr);
+    root->queue_free();
+    run_frames(1);
+    EXPECT_EQ(ServiceLocator::game_instance(), nullptr);
+}
+
+TEST_F(GameStartTest, ALevelStartedOnItsOwnHasNoRootAndNoDisclaimer) {
+    start(false);
+    run_seconds(6);
+    EXPECT_EQ(ServiceLocator::game_instance(), nullptr);
+    EXPECT_EQ(tree->root()->find_child("DisclaimerScreen"), nullptr);
+    EXPECT_EQ(tree->root()->find_child("MainMenu"), nullptr);
 }
 
 }  // namespace
