@@ -72,10 +72,7 @@ int main(int argc, char** argv) {
             audio_device.open();
         }
         engine::register_scene_classes();
-        game::setup(a);
-        if (!a.config().scene.empty()) {
-            engine::start_scene(a, a.config().scene);
-        }
+        if (!game::setup(a)) engine::start_scene(a, a.config().scene);
     });
     // A screenshot that was asked for and not written makes the run fail.
     return code == 0 && screenshot_failed ? 1 : code;

@@ -5,6 +5,9 @@
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
+#include "game/entities/gui/scene_transition_screen.h"
+#include "game/entities/world/levels/placeholder_level.h"
+#include "game/global/scene_manager.h"
 
 namespace game {
 
@@ -21,6 +24,13 @@ void register_game_scenes() {
     add<DisclaimerScreen>(registry);
     add<MainMenu>(registry);
     add<GUI>(registry);
+    add<SceneTransitionScreen>(registry);
+    // Every level key has a stand-in made from the test map until its real level is built.
+    for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {
+        if (registry.has(level.scene)) continue;
+        const std::string name = level.scene.substr(level.scene.rfind('/') + 1);
+        registry.register_scene(level.scene, [name] { return std::make_unique<PlaceholderLevel>(name); });
+    }
 }
 
 }  // namespace game

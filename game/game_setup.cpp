@@ -11,6 +11,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
+#include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
 
@@ -26,24 +27,38 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     services.push_back(std::make_unique<SceneManager>());
     services.push_back(std::make_unique<Global>());
     services.push_back(std::make_unique<Storage>());
+    services.push_back(std::make_unique<ScreenFade>());
     services.push_back(std::make_unique<AudioManager>());
     return services;
 }
 
-void start_game(engine::Node* window_root, bool with_root_scene) {
+void start_game(engine::Node* window_root, bool with_root_scene, const std::string& start_level) {
     register_game_scenes();
     // Every service is constructed before the root scene, and the root scene before anything
     // enters the tree; the tree then makes them enter and become ready in this order.
     auto services = construct_services();
     std::unique_ptr<engine::Node> root_scene;
     if (with_root_scene) root_scene = engine::SceneRegistry::instance().instantiate(Game::SCENE_PATH);
+    std::unique_ptr<engine::Node> level;
+    if (const auto path = find_level_scene(start_level)) level = engine::SceneRegistry::instance().instantiate(*path);
     for (auto& service : services) window_root->add_child_node(std::move(service));
     if (root_scene) window_root->add_child_node(std::move(root_scene));
+    if (level) window_root->add_child_node(std::move(level));
 }
 
-void setup(engine::Application& app) {
-    // A scene started on its own (--scene) comes without the root scene.
-    start_game(app.tree().root(), app.config().scene.empty());
+std::optional<std::string> find_level_scene(const std::string& key) {
+    for (const SceneManager::LevelEntry& entry : SceneManager::default_levels()) {
+        if (entry.key == key) return entry.scene;
+    }
+    return std::nullopt;
+}
+
+bool setup(engine::Application& app) {
+    const std::string& scene = app.config().scene;
+    // A level started on its own (--scene=<level key>) comes without the root scene; the level
+    // loader makes one once the level has loaded.
+    start_game(app.tree().root(), scene.empty(), scene);
+    return scene.empty() || find_level_scene(scene).has_value();
 }
 
 }  // namespace game

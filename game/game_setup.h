@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -13,11 +15,17 @@ namespace game {
 // Constructs the game's singleton services in the order of the singleton list.
 std::vector<std::unique_ptr<engine::Node>> construct_services();
 
-// Puts the services and (`with_root_scene`) the root scene under `window_root`, all
-// constructed before any of them enters the tree. Tests call it on a tree of their own.
-void start_game(engine::Node* window_root, bool with_root_scene);
+// Puts the services, (`with_root_scene`) the root scene and (a level key in `start_level`)
+// that level on its own under `window_root`, all constructed before any of them enters the
+// tree. Tests call it on a tree of their own.
+void start_game(engine::Node* window_root, bool with_root_scene, const std::string& start_level = {});
 
-// Adds the game's services and its root scene to the application's tree before it starts.
-void setup(engine::Application& app);
+// The scene path of a level key.
+std::optional<std::string> find_level_scene(const std::string& key);
+
+// Adds the game's services and its root scene (or the level of --scene) to the application's
+// tree before it starts. False when --scene names something the game does not know, which
+// the engine then starts on its own (a map or an engine scene).
+bool setup(engine::Application& app);
 
 }  // namespace game

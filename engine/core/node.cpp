@@ -41,14 +41,22 @@ struct Node::RunningTask {
 
 NodeLifeToken life_token_of(Node* node) { return node->life_token(); }
 
+namespace {
+size_t g_live_nodes = 0;
+}
+
+size_t Node::live_count() { return g_live_nodes; }
+
 Node::Node(std::string name)
     : name_(std::move(name)),
       instance_id_(g_next_instance_id++),
       life_(std::make_shared<NodeLife>(NodeLife{this})) {
     if (name_.empty()) name_ = "Node";
+    ++g_live_nodes;
 }
 
 Node::~Node() {
+    --g_live_nodes;
     life_->node = nullptr;
     for (auto& t : tasks_) t.state->alive = false;
     tasks_.clear();

@@ -50,6 +50,8 @@ public:
     // Renames; a name taken by a sibling gets a number appended.
     void set_name(std::string name);
     uint64_t instance_id() const { return instance_id_; }
+    // Nodes that exist right now, in or out of any tree (leak checks).
+    static size_t live_count();
 
     // The resource path of the scene this node is the root of (empty for plain nodes).
     const std::string& scene_file_path() const { return scene_file_path_; }

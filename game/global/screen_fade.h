@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/task.h"
+#include "engine/core/tween.h"
+#include "engine/math/easing.h"
+#include "engine/render/canvas_layer.h"
+
+namespace engine {
+class ColorRect;
+}
+
+namespace game {
+
+// The black overlay of level loads: one full-screen rectangle, transparent until a fade, on a
+// screen layer that also runs while the game is paused.
+class ScreenFade : public engine::CanvasLayer {
+public:
+    static constexpr int LAYER = 100;
+
+    ScreenFade();
+    ~ScreenFade() override;
+    // The one overlay of the run; null before it is made and after it is gone.
+    static ScreenFade* instance();
+
+    double fade_out_duration = 0.35;
+    engine::TransitionType tween_transition = engine::TransitionType::SINE;
+    engine::EaseType tween_ease = engine::EaseType::IN_OUT;
+
+    // Fades to black over `duration` (negative: fade_out_duration), stopping a fade in
+    // progress; completes when the screen is black (a fade stopped early never completes).
+    engine::Task fade_out(double duration = -1.0);
+    // Stops any fade and makes the overlay transparent at once.
+    void instant_clear();
+
+    engine::ColorRect* rect() const { return rect_; }
+    double opacity() const;
+
+private:
+    void stop_fade();
+
+    engine::ColorRect* rect_ = nullptr;
+    std::shared_ptr<engine::Tween> tween_;
+};
+
+}  // namespace game
