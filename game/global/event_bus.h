@@ -29,6 +29,8 @@ public:
     ~EventBus() override;
     // The one hub of the run; null before it is made and after it is gone.
     static EventBus* instance();
+    // Live connections over every signal of the hub (leak checks).
+    size_t connection_count() const;
 
     // ---- Global flags ----
     engine::Signal<bool> on_input_lock_changed;    // is_locked
