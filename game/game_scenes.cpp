@@ -1,6 +1,7 @@
 #include "game/game_scenes.h"
 
 #include "engine/scene/scene_registry.h"
+#include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
@@ -24,6 +25,7 @@ void register_game_scenes() {
     add<DisclaimerScreen>(registry);
     add<MainMenu>(registry);
     add<GUI>(registry);
+    add<EnemyBullet>(registry);
     add<SceneTransitionScreen>(registry);
     // Every level key has a stand-in made from the test map until its real level is built.
     for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {

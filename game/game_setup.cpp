@@ -10,6 +10,7 @@
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
+#include "game/global/pool_manager.h"
 #include "game/global/scene_manager.h"
 #include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     services.push_back(std::make_unique<Storage>());
     services.push_back(std::make_unique<ScreenFade>());
     services.push_back(std::make_unique<AudioManager>());
+    services.push_back(std::make_unique<PoolManager>());
     return services;
 }
 

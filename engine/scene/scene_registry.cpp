@@ -42,4 +42,10 @@ std::vector<std::string> SceneRegistry::paths() const {
     return out;
 }
 
+std::string_view SceneRegistry::base_name(std::string_view path) {
+    if (const size_t slash = path.find_last_of('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (const size_t dot = path.find_last_of('.'); dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+    return path;
+}
+
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     std::unique_ptr<Node> instantiate(std::string_view path) const;
     // Every registered path, sorted.
     std::vector<std::string> paths() const;
+    // The file name of a scene path without folder and extension ("a/b/bullet.tscn" -> "bullet").
+    static std::string_view base_name(std::string_view path);
 
 private:
     std::unordered_map<std::string, Factory> factories_;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/signal.h"
+#include "engine/math/rect2.h"
+#include "engine/render/node2d.h"
+
+namespace engine {
+
+// Reports when its rectangle (local space) comes into and goes out of the world view: the
+// current camera's view of the 256x224 canvas, or the canvas itself when there is no camera.
+// The check runs once per frame while the node processes, so a parked or disabled object costs
+// nothing. Leaving the tree forgets the state without a signal: the next entry reports afresh.
+class VisibleOnScreenNotifier2D : public Node2D {
+public:
+    explicit VisibleOnScreenNotifier2D(std::string name = "VisibleOnScreenNotifier2D");
+
+    Rect2 rect() const { return rect_; }
+    void set_rect(const Rect2& rect) { rect_ = rect; }
+
+    // Whether the rectangle overlapped the view at the last check.
+    bool is_on_screen() const { return on_screen_; }
+    // Checks now and emits a signal when the state changed (the frame callback does this).
+    void update_on_screen();
+
+    Signal<> screen_entered;
+    Signal<> screen_exited;
+
+protected:
+    void _process(double delta_sec) override;
+    void _exit_tree() override;
+
+private:
+    Rect2 rect_{-10, -10, 20, 20};
+    bool on_screen_ = false;
+};
+
+}  // namespace engine

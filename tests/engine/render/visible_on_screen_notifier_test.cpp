@@ -1,0 +1,57 @@
+// The on-screen notifier: signals when its rectangle enters and leaves the camera's view.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/visible_on_screen_notifier_2d.h"
+
+namespace engine {
+namespace {
+
+TEST(VisibleOnScreenNotifier, FollowsTheViewAndForgetsOnLeavingTheTree) {
+    SceneTree tree;
+    auto* notifier = tree.root()->create_child<VisibleOnScreenNotifier2D>();
+    notifier->set_rect({-4, -4, 8, 8});
+    std::vector<std::string> log;
+    notifier->screen_entered.connect([&] { log.push_back("entered"); });
+    notifier->screen_exited.connect([&] { log.push_back("exited"); });
+    tree.initialize();
+
+    struct Step {
+        Vec2 position;
+        bool on_screen;
+    };
+    // Without a camera the view is the canvas at the world origin.
+    const Step no_camera[] = {{{100, 100}, true}, {{258, 100}, true}, {{261, 100}, false}, {{-3, 0}, true}};
+    for (const Step& step : no_camera) {
+        notifier->set_position(step.position);
+        tree.step_frame();
+        EXPECT_EQ(notifier->is_on_screen(), step.on_screen) << step.position.x;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"entered", "exited", "entered"}));
+
+    // A camera centred on (1000, 1000) shows 872..1128 x 888..1112.
+    auto* camera = tree.root()->create_child<Camera2D>();
+    camera->set_position({1000, 1000});
+    camera->make_current();
+    log.clear();
+    tree.step_frame();
+    EXPECT_FALSE(notifier->is_on_screen());
+    notifier->set_position({1100, 1000});
+    tree.step_frame();
+    EXPECT_TRUE(notifier->is_on_screen());
+    EXPECT_EQ(log, (std::vector<std::string>{"exited", "entered"}));
+
+    // Leaving the tree is silent; the next entry reports afresh.
+    auto node = tree.root()->remove_child(notifier);
+    EXPECT_FALSE(notifier->is_on_screen());
+    tree.root()->add_child_node(std::move(node));
+    tree.step_frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"exited", "entered", "entered"}));
+}
+
+}  // namespace
+}  // namespace engine
