@@ -77,11 +77,9 @@ void AudioManager::set_music_player(engine::AudioStreamPlayer* player) {
 engine::AudioStreamPlayer* AudioManager::play_audio(const Clip& clip) {
     if (!clip || no_sound) return nullptr;
     const uint64_t now = engine::OS::ticks_msec();
-    auto [it, first_time] = _recent_clips.try_emplace(clip, now);
-    if (!first_time) {
-        if (now - it->second < SOUND_DEDUP_WINDOW_MS) return nullptr;
-        it->second = now;
-    }
+    RecentStart& recent = _recent_clips[clip.get()];
+    if (recent.clip.lock() == clip && now - recent.msec < SOUND_DEDUP_WINDOW_MS) return nullptr;
+    recent = {clip, now};
     _make_ring();
     if (audio_players_.empty()) return nullptr;
     // The ring does not wait for a free player: with every player busy the oldest sound is cut.

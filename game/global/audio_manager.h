@@ -98,8 +98,15 @@ private:
     double _get_lowest_level() const;
     static void _set_music_bus_linear(double linear);
 
+    // When a clip was last started through play_audio (ms). Keyed by address without keeping
+    // the clip alive; the weak link tells a clip from a later one at the same address.
+    struct RecentStart {
+        std::weak_ptr<const engine::AudioStream> clip;
+        uint64_t msec;
+    };
+
     std::vector<engine::AudioStreamPlayer*> audio_players_;
-    std::unordered_map<Clip, uint64_t> _recent_clips;
+    std::unordered_map<const engine::AudioStream*, RecentStart> _recent_clips;
     size_t _player_index = 0;
 
     engine::WeakRef<engine::AudioStreamPlayer> audioPlayer;
