@@ -236,7 +236,7 @@ TEST_F(AudioManagerTest, IntroLeadsIntoTheLoopPartOnce) {
     const Clip intro = tone(0.5);
     const Clip loop = tone(0.5);  // not looping: shows that the service starts it only once
     audio->play_music_with_intro(intro, loop);
-    audio->play_music_with_intro(intro, loop);  // asking again connects no second handler
+    audio->play_music_with_intro(intro, loop);  // asking again starts the intro over
     run_seconds(0.6);
     EXPECT_EQ(music->stream(), loop);
     EXPECT_TRUE(music->is_playing());
@@ -391,6 +391,12 @@ TEST_F(AudioManagerTest, NotableSoundLowersTheMusicUntilShortlyAfterItEnds) {
     audio->no_sound = true;
     audio->play_audio_with_quiet_music(tone(5.0));
     EXPECT_NEAR(music_bus(), 0.05, 1e-4);
+    run_seconds(0.35);
+    EXPECT_NEAR(music_bus(), 0.5, 1e-4);
+
+    // The tail also runs out in a paused game (a pickup noticed as the pause menu opens).
+    tree->set_paused(true);
+    audio->play_audio_with_quiet_music(tone(5.0));
     run_seconds(0.35);
     EXPECT_NEAR(music_bus(), 0.5, 1e-4);
 }
