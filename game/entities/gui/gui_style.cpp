@@ -1,0 +1,36 @@
+#include "game/entities/gui/gui_style.h"
+
+#include <string_view>
+
+#include "engine/core/tween.h"
+#include "engine/io/translation_server.h"
+#include "engine/render/canvas_item.h"
+#include "engine/render/assets.h"
+#include "engine/ui/label.h"
+
+namespace game::gui_style {
+
+std::shared_ptr<const engine::BitmapFont> font() {
+    const std::string_view locale = engine::TranslationServer::instance().locale();
+    if (locale.starts_with("ja")) {
+        if (auto japanese = engine::Assets::font(engine::Assets::JAPANESE_FONT)) return japanese;
+    }
+    return engine::Assets::font();
+}
+
+void style_label(engine::Label& label, const engine::Color& color) {
+    label.set_font(font());
+    label.set_font_color(color);
+    label.set_shadow_color(INK);
+    label.set_shadow_offset({1, 1});
+}
+
+engine::PropertyTweener<engine::Color>* fade(engine::Tween& tween, engine::CanvasItem* item, float alpha,
+                                             double seconds) {
+    engine::Color target = item->modulate();
+    target.a = alpha;
+    return tween.tween_property(item, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate, target,
+                                seconds);
+}
+
+}  // namespace game::gui_style
