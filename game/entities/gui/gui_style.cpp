@@ -6,6 +6,7 @@
 #include "engine/io/translation_server.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/assets.h"
+#include "engine/ui/control.h"
 #include "engine/ui/label.h"
 
 namespace game::gui_style {
@@ -30,6 +31,12 @@ engine::PropertyTweener<engine::Color>* fade(engine::Tween& tween, engine::Canva
     engine::Color target = item->modulate();
     target.a = alpha;
     return tween.tween_property(item, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate, target,
+                                seconds);
+}
+
+engine::PropertyTweener<engine::Vec2>* move(engine::Tween& tween, engine::Control* control, engine::Vec2 position,
+                                            double seconds) {
+    return tween.tween_property(control, &engine::Control::position, &engine::Control::set_position, position,
                                 seconds);
 }
 

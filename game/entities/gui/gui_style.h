@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "engine/math/color.h"
+#include "engine/math/vec2.h"
 
 namespace engine {
 class BitmapFont;
 class CanvasItem;
+class Control;
 class Label;
 class Tween;
 template <class T>
@@ -38,5 +40,9 @@ void style_label(engine::Label& label, const engine::Color& color);
 // Adds to `tween` a linear fade of `item`'s opacity (its modulate alpha) to `alpha`.
 engine::PropertyTweener<engine::Color>* fade(engine::Tween& tween, engine::CanvasItem* item, float alpha,
                                              double seconds);
+
+// Adds to `tween` a move of `control` to `position`.
+engine::PropertyTweener<engine::Vec2>* move(engine::Tween& tween, engine::Control* control, engine::Vec2 position,
+                                            double seconds);
 
 }  // namespace game::gui_style
