@@ -6,6 +6,7 @@
 #include "engine/io/translation_server.h"
 #include "engine/render/canvas_item.h"
 #include "engine/render/assets.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 
@@ -38,6 +39,16 @@ engine::PropertyTweener<engine::Vec2>* move(engine::Tween& tween, engine::Contro
                                             double seconds) {
     return tween.tween_property(control, &engine::Control::position, &engine::Control::set_position, position,
                                 seconds);
+}
+
+engine::Control* add_panel(engine::Node* parent, const engine::Rect2& rect, const engine::Color& fill) {
+    auto* border = parent->create_child<engine::ColorRect>("Panel");
+    border->set_rect(rect);
+    border->set_color(STEEL);
+    auto* inside = border->create_child<engine::ColorRect>("Fill");
+    inside->set_rect({{1, 1}, rect.size - engine::Vec2(2, 2)});
+    inside->set_color(fill);
+    return border;
 }
 
 }  // namespace game::gui_style

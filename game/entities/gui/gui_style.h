@@ -10,6 +10,8 @@ class BitmapFont;
 class CanvasItem;
 class Control;
 class Label;
+class Node;
+struct Rect2;
 class Tween;
 template <class T>
 class PropertyTweener;
@@ -44,5 +46,9 @@ engine::PropertyTweener<engine::Color>* fade(engine::Tween& tween, engine::Canva
 // Adds to `tween` a move of `control` to `position`.
 engine::PropertyTweener<engine::Vec2>* move(engine::Tween& tween, engine::Control* control, engine::Vec2 position,
                                             double seconds);
+
+// A framed panel under `parent` at `rect`: a one-pixel steel border around a dark fill. The
+// returned control is the panel; put its content inside.
+engine::Control* add_panel(engine::Node* parent, const engine::Rect2& rect, const engine::Color& fill);
 
 }  // namespace game::gui_style
