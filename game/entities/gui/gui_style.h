@@ -29,8 +29,9 @@ inline constexpr engine::Color SNOW = engine::Color::from_rgba8(0xf4, 0xf4, 0xf4
 inline constexpr engine::Color GOLD = engine::Color::from_rgba8(0xff, 0xcd, 0x75);
 inline constexpr engine::Color SKY = engine::Color::from_rgba8(0x73, 0xef, 0xf7);
 
-// The interface's sprite sheet (logo, skyline, cursor, coin).
+// The interface's sprite sheet (skyline, cursor, coin) and the title logo's own sheet.
 inline constexpr const char* UI_SHEET = "sprites/ui/ui";
+inline constexpr const char* TITLE_LOGO = "sprites/ui/title_logo";
 
 // The font for the current locale: the Japanese forms of the ideographs for Japanese, the
 // default build for every other language.

@@ -42,7 +42,7 @@ MainMenu::MainMenu() : engine::CanvasLayer("MainMenu") {
     set_process_unhandled_input(true);
     build_backdrop();
     logo = create_child<engine::TextureRect>("Logo");
-    logo->set_texture(engine::Assets::texture(std::string(gui_style::UI_SHEET) + "#title_logo"));
+    logo->set_texture(engine::Assets::texture(gui_style::TITLE_LOGO));
     const engine::Vec2 logo_size(logo->texture().size());
     logo->set_rect({{std::floor((SCREEN_W - logo_size.x) / 2), LOGO_Y}, logo_size});
     rows_box_ = create_child<engine::Control>("Rows");
