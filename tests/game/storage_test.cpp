@@ -339,11 +339,13 @@ TEST_F(StorageTest, WithoutStoredBindingsTheProjectMapIsLoadedWhole) {
 }
 
 TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhilePaused) {
-    start();
+    // Without the root scene: the main menu's arrival would un-pause the game.
+    start(false);
     run_frames(2);
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
         tree->set_paused(paused);
+        ASSERT_EQ(tree->paused(), paused);
         const std::string prefix = paused ? "paused_" : "running_";
         remove_save();
         storage().save(Section::PICKABLES, prefix + "coin_1", true);
@@ -361,6 +363,7 @@ TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhile
         remove_save();
         run_seconds(3.0);
         EXPECT_FALSE(fs::exists(save_path())) << "written a second time";
+        EXPECT_EQ(tree->paused(), paused);
     }
 }
 
