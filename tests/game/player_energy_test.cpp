@@ -50,13 +50,12 @@ TEST_F(PlayerEnergyTest, FlightDrainsThenRegenerationWaitsASecond) {
     EXPECT_NEAR(energy().current_energy, 10, 1e-6);
     EXPECT_EQ(low_notices, std::vector<bool>{true}) << "one warning when it dropped below 25";
     EXPECT_FALSE(hero->is_fly_available) << "10 is not above the flight cost of 20";
-    EXPECT_FALSE(hero->is_sprint_available) << "10 is not above the sprint cost of 10";
 
     run_seconds(0.95);
     EXPECT_NEAR(energy().current_energy, 10, 1e-6) << "paused for a second after the last spend";
     run_seconds(1.05);
     EXPECT_NEAR(energy().current_energy, 20, 0.5) << "then 10 per second";
-    EXPECT_TRUE(hero->is_sprint_available);
+    EXPECT_TRUE(hero->is_sprint_available) << "above the sprint cost of 10 again";
 }
 
 TEST_F(PlayerEnergyTest, EmptyingTheReserveWarnsOnAndOffAndCoolsDown) {

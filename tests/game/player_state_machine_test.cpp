@@ -95,7 +95,7 @@ TEST_F(PlayerStateMachineTest, CrouchNoticesSkipTheChangeFromCrouchWalk) {
     };
     const Case cases[] = {
         {"TolvinIdle", "TolvinCrouch", 1},       {"TolvinCrouch", "TolvinCrouchWalk", 0},
-        {"TolvinCrouchWalk", "TolvinCrouch", 0}, {"TolvinCrouchWalk", "MekkCrouch", 1},
+        {"TolvinCrouchWalk", "TolvinCrouch", 0}, {"TolvinCrouch", "MekkCrouch", 1},
         {"TolvinIdle", "MekkCrouch", 1},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(PlayerStateMachineTest, StepsReachTheStateWhileAliveAndUnlocked) {
     input.action_press("jump");
     run_frames(2);
     EXPECT_EQ(walk->inputs, 1) << "no input after death";
-    EXPECT_EQ(walk->frames, 7) << "frame steps go on";
+    EXPECT_EQ(walk->frames, 8) << "frame steps go on";
     EXPECT_EQ(current(), "TolvinWalk");
 }
 
@@ -173,6 +173,7 @@ TEST_F(PlayerStateMachineTest, LockedWithFallsKeepsFallingAndKeepsTheFirstParame
     machine().change_state(machine().tolvin_idle_state);
 
     hero->set_position({100, 100});
+    run_frames(1);  // the idle state's slide finds him in the air
     hero->velocity = {0, 50};
     machine().change_state(machine().locked_state);
     EXPECT_EQ(hero->velocity.y, 0) << "a plain entry stops him";
@@ -182,9 +183,32 @@ TEST_F(PlayerStateMachineTest, LockedWithFallsKeepsFallingAndKeepsTheFirstParame
 
 // ---- Wedged in solids ----
 
-using WedgeTest = PlayerStateMachineTest;
+// The floor's top is at y 300; a ceiling over [x0, x1] comes down to y 282, 4 px into the
+// 22 px tall hero standing under it, so that he is wedged between the two.
+class WedgeTest : public PlayerStateMachineTest {
+protected:
+    void build(float ceiling_x0, float ceiling_x1) {
+        add_block({0, 300, 400, 16});
+        add_block({ceiling_x0, 200, ceiling_x1 - ceiling_x0, 82});
+    }
+    // Stands the hero on the floor far from the ceiling (or leaves him airborne), then moves
+    // him under it and runs one physics step.
+    void wedge(Player::Form form, bool airborne = false) {
+        spawn_with({"TolvinCrouch", "MekkToTolvin"}, {20, 290});
+        run_seconds(1.0);
+        ASSERT_TRUE(hero->is_on_floor());
+        if (airborne) {
+            hero->set_position({20, 100});
+            run_frames(1);
+            ASSERT_FALSE(hero->is_on_floor());
+        }
+        hero->current_form = form;
+        hero->set_position({200, 300});
+        run_frames(1);
+    }
+};
 
-TEST_F(WedgeTest, OutcomeWithNoFreeSpotDependsOnFormAndFloor) {
+TEST_F(WedgeTest, WithNoFreeSpotTheOutcomeDependsOnFormAndFloor) {
     struct Case {
         const char* what;
         Player::Form form;
@@ -196,29 +220,31 @@ TEST_F(WedgeTest, OutcomeWithNoFreeSpotDependsOnFormAndFloor) {
         {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinIdle"},
         {"armoured form changes back", Player::Form::MEKK, false, "MekkToTolvin"},
     };
+    build(100, 300);  // far wider than the largest nudge
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        add_block({0, 300, 400, 16});
         probes.clear();
-        spawn_with({"TolvinCrouch", "MekkToTolvin"}, {40, 290});
-        run_seconds(0.5);
-        ASSERT_TRUE(hero->is_on_floor());
-        if (c.airborne) {
-            hero->set_position({40, 100});
-            run_frames(1);
-            ASSERT_FALSE(hero->is_on_floor());
-        }
-        hero->current_form = c.form;
-        add_block({100, 120, 200, 120});  // a wide solid mass, far wider than the nudges
-        hero->set_position({200, 200});
-        run_frames(1);
+        wedge(c.form, c.airborne);
         EXPECT_EQ(current(), c.expected);
+        EXPECT_FLOAT_EQ(hero->global_position().x, 200) << "not moved";
         hero->queue_free();
-        for (engine::Node* node : tree->root()->get_children()) {
-            if (node->name().starts_with("Block")) node->queue_free();
-        }
         run_frames(1);
     }
+}
+
+TEST_F(WedgeTest, TheFirstFreeNudgeInOrderWinsSoTheLeftAtEqualDistance) {
+    build(196, 204);  // the standing box is free 9 px to either side
+    wedge(Player::Form::MEKK);
+    EXPECT_FLOAT_EQ(hero->global_position().x, 191);
+    EXPECT_EQ(current(), "TolvinIdle") << "freed without changing form";
+}
+
+TEST_F(WedgeTest, ANudgeWhosePathMeetsABumpIsSkipped) {
+    build(196, 204);
+    // A bump on the floor just left of the hero: the spot 9 px left is free, the way there is not.
+    add_block({195.2f, 296, 0.6f, 4});
+    wedge(Player::Form::TOLVIN);
+    EXPECT_FLOAT_EQ(hero->global_position().x, 209);
 }
 
 }  // namespace

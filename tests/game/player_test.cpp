@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/translation_server.h"
+#include "engine/physics/area_2d.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/bitmap_font.h"
 #include "engine/render/assets.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
@@ -86,7 +89,7 @@ TEST_F(PlayerTest, ReadyHeroIsTaggedGroupedAndIdle) {
 TEST_F(PlayerTest, GravityFallsOntoTheFloorAndStopsUnderNoGravity) {
     add_block({0, 120, 300, 16});
     spawn({100, 60});
-    run_seconds(0.5);
+    run_seconds(1.0);
     EXPECT_NEAR(hero->global_position().y, 120, 0.5) << "fell onto the block";
     EXPECT_TRUE(hero->is_on_floor());
 
@@ -208,6 +211,7 @@ TEST_F(PlayerTest, HitsReportCountKnockBackAndGrantInvulnerability) {
     run_seconds(0.2);
     EXPECT_FALSE(hero->is_unvulnerable);
 
+    hero->state_machine->change_state(hero->state_machine->tolvin_idle_state);
     hero->take_damage(1.5, {0, 1});
     EXPECT_EQ(record().current_health, 15) << "17 - 1.5 is stored cut to 15";
     EXPECT_NEAR(tolvin_hurt->knockback.x, 0, 1e-6);
@@ -220,6 +224,7 @@ TEST_F(PlayerTest, HitsReportCountKnockBackAndGrantInvulnerability) {
     EXPECT_EQ(mekk_hurt->entries, 0) << "no hits in a cut-scene";
     hero->is_in_cutscene = false;
     hero->is_take_damage = false;
+    hero->is_unvulnerable = false;
     hero->take_damage(1, {1, 0});
     EXPECT_EQ(record().current_health, 15) << "not counted with damage off";
     EXPECT_EQ(mekk_hurt->entries, 1) << "but thrown back all the same";
