@@ -53,13 +53,28 @@ public:
         if (i == 200) boxes_[4]->set_collision_layer(1u << 5);
         if (i == 260) boxes_[4]->set_collision_layer(1u << 2);
         if (i == 300 && solid_) {
-            // Carve a pit under the floor around the fifth box, then fill it again.
+            // Carve a pit under the floor around the fifth box.
             const Vec2i cell = solid_->world_to_cell(boxes_[5]->global_position() + Vec2{0, 8});
             for (int x = -2; x <= 2; ++x) solid_->set_cell(cell.x + x, cell.y, TileCollision::NONE);
         }
-        if (i == 340 && solid_) {
-            const Vec2i cell = solid_->world_to_cell(boxes_[5]->global_position() + Vec2{0, -4});
-            solid_->set_cell(cell.x, cell.y, TileCollision::SOLID);
+        if (i == 320 && solid_) {
+            // Empty the cells under an area touching the tiles, fill one inside an empty area.
+            for (RectArea2D* area : areas_) {
+                if (!area->overlaps_body(solid_)) continue;
+                const Rect2 box = area->world_aabb();
+                const Vec2i lo = solid_->world_to_cell(box.position);
+                const Vec2i hi = solid_->world_to_cell(box.end());
+                for (int y = lo.y; y <= hi.y; ++y) {
+                    for (int x = lo.x; x <= hi.x; ++x) solid_->set_cell(x, y, TileCollision::NONE);
+                }
+                break;
+            }
+            for (RectArea2D* area : areas_) {
+                if (area->has_overlapping_bodies() || area->has_overlapping_areas()) continue;
+                const Vec2i cell = solid_->world_to_cell(area->world_aabb().center());
+                solid_->set_cell(cell.x, cell.y, TileCollision::SOLID);
+                break;
+            }
         }
         if (i == 400) boxes_[6]->queue_free();
         if (i == 450) {
@@ -106,12 +121,16 @@ private:
     void add_box(RandomNumberGenerator& rng) {
         const int i = static_cast<int>(boxes_.size());
         auto body = std::make_unique<RigidBody2D>("Box" + std::to_string(i));
-        body->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({6, 6}));
-        body->set_position({static_cast<real_t>(rng.randf_range(24, 744)),
-                            static_cast<real_t>(rng.randf_range(24, 120))});
+        // Boxes of several sizes, weights and bounces, so that pushes between them vary.
+        const real_t side = static_cast<real_t>(4 + 2 * (i % 4));
+        body->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({side, side}));
+        body->mass = static_cast<real_t>(rng.randf_range(0.5, 2));
+        body->bounce = static_cast<real_t>(i % 3) * 0.2f;
+        body->friction = i % 5 == 0 ? 0.2f : 1.0f;
         body->set_collision_layer(1u << 2);
         body->set_collision_mask(1u | (1u << 2) | (1u << 4));
-        body->bounce = 0.3f;
+        body->set_position({static_cast<real_t>(rng.randf_range(24, 744)),
+                            static_cast<real_t>(rng.randf_range(24, 120))});
         body->set_linear_velocity({static_cast<real_t>(rng.randf_range(-80, 80)), 0});
         if (i % 4 == 0) {
             body->contact_monitor = true;
@@ -175,7 +194,7 @@ TEST(BusyLevelTest, RunsAreDeterministic) {
     EXPECT_EQ(first, run());
     // Changes to the physics that move anything or change any signal show up here: update the
     // figure on purpose.
-    EXPECT_EQ(first, 4712385149283497749ull) << "hash " << first;
+    EXPECT_EQ(first, 2049950840797251183ull) << "hash " << first;
 }
 
 }  // namespace
