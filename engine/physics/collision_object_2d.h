@@ -77,8 +77,9 @@ private:
     void add_shape_owner(CollisionShape2D* shape);
     void remove_shape_owner(CollisionShape2D* shape);
     void shapes_changed();
-    // Called by the world: rebuilds the local shapes if needed and moves them to `xform`.
-    void sync_shapes(const Transform2D& xform);
+    // Called by the world: rebuilds the local shapes if needed and moves them to `xform`;
+    // false when nothing changed.
+    bool sync_shapes(const Transform2D& xform);
 
     CollisionObjectKind kind_;
     uint32_t collision_layer_ = 1;

@@ -26,6 +26,8 @@ constexpr real_t ONE_WAY_RECOVER_DEPTH = 0.25f;
 // Rigid bodies slower than this (px/s) while touching something for SLEEP_TIME fall asleep.
 constexpr real_t SLEEP_SPEED = 20;
 constexpr double SLEEP_TIME = 0.5;
+// Past this many changes between steps every area simply looks again.
+constexpr size_t MAX_LISTED_CHANGES = 256;
 
 struct TreeWorld {
     SceneTree* tree;
@@ -258,7 +260,8 @@ void PhysicsWorld2D::sync(int slot) {
     const bool was_synced = o->synced_ && !o->local_dirty_;
     const Vec2 old_origin = o->synced_xform_.origin;
     o->synced_ = o->synced_ && !o->local_dirty_;
-    o->sync_shapes(xform);
+    const Rect2 before = o->world_aabb_;
+    if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
     BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
     if (o->world_shapes_.empty()) {
@@ -269,6 +272,31 @@ void PhysicsWorld2D::sync(int slot) {
     if (o->kind() == CollisionObjectKind::ANIMATABLE && was_synced && !(old_origin == xform.origin)) {
         carry_riders(o, xform.origin - old_origin);
     }
+}
+
+void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before) {
+    if (object->kind() == CollisionObjectKind::TILE_MAP || changes_.size() >= MAX_LISTED_CHANGES) {
+        areas_stale_ = true;
+        changes_.clear();
+        return;
+    }
+    if (areas_stale_) return;
+    if (object->kind() == CollisionObjectKind::AREA) static_cast<Area2D*>(object)->recheck_ = true;
+    changes_.push_back(before.merge(object->world_aabb_));
+}
+
+void PhysicsWorld2D::flag_areas_to_recheck() {
+    if (areas_stale_) {
+        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+    } else {
+        for (const Rect2& box : changes_) {
+            area_grid_.query(box, 0xFFFFFFFFu, [&](int slot) {
+                static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+            });
+        }
+    }
+    changes_.clear();
+    areas_stale_ = false;
 }
 
 void PhysicsWorld2D::flush_dirty() {
@@ -542,6 +570,7 @@ void PhysicsWorld2D::step(double delta_sec) {
         const auto* area = static_cast<const Area2D*>(entries_[static_cast<size_t>(slot)].object);
         if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
     }
+    flag_areas_to_recheck();
     scratch_ = areas_;
     for (int slot : scratch_) {
         auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
@@ -654,6 +683,12 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
 }
 
 void PhysicsWorld2D::step_area(Area2D& area) {
+    auto all_announced = [](const std::vector<Area2D::Overlap>& list) {
+        return std::all_of(list.begin(), list.end(), [](const Area2D::Overlap& o) { return o.announced; });
+    };
+    // Nothing near it changed: it would find what it found before and report nothing.
+    if (!area.recheck_ && all_announced(area.bodies_) && all_announced(area.areas_)) return;
+    area.recheck_ = false;
     area.next_bodies_.clear();
     area.next_areas_.clear();
     if (area.monitoring_ && !area.world_shapes_.empty()) {

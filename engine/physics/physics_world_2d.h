@@ -122,6 +122,8 @@ public:
     void object_changed(CollisionObject2D* object);
     // Wakes sleeping rigid bodies whose box touches `box`.
     void wake_bodies_near(const Rect2& box);
+    // A tile map's cells changed: every area looks again at the next step.
+    void tiles_changed() { areas_stale_ = true; }
 
 private:
     struct Entry {
@@ -164,6 +166,8 @@ private:
                            const std::vector<const CollisionObject2D*>* exclude, bool bodies,
                            bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
     void step_rigid(RigidBody2D& body, double delta);
+    void note_change(CollisionObject2D* object, const Rect2& before);
+    void flag_areas_to_recheck();
     void step_area(Area2D& area);
     void step_contacts(RigidBody2D& body);
     void emit_events();
@@ -183,6 +187,11 @@ private:
     std::vector<int> animatables_;
     std::vector<int> tile_maps_;
     std::vector<Event> events_;
+    // Where objects moved or changed since the areas last looked (boxes before and after);
+    // only areas touching one of them can find anything new.
+    std::vector<Rect2> changes_;
+    // Every area must look again (a tile map changed, or too many changes to list).
+    bool areas_stale_ = true;
     // Layers of every monitorable area, gathered at each step.
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
