@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/collision_solver.h"
 #include "engine/physics/convex_proxy.h"
 #include "engine/render/node2d.h"
 
@@ -49,6 +50,8 @@ public:
         ConvexProxy proxy;
         // The bounding box of `proxy`.
         Rect2 aabb;
+        // `proxy` as the box tests see it.
+        ProxyBox box;
         // The shape in this object's local space.
         ConvexProxy local;
         bool one_way = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -62,6 +63,12 @@ Vec2 support_point(const ConvexProxy& shape, Vec2 direction) {
         }
     }
     return sum / static_cast<real_t>(std::max(1, n)) + direction * shape.radius;
+}
+
+// Equal to the bit, so that -0 and +0 differ (moving by either rounds differently).
+bool same_bits(Vec2 a, Vec2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
 template <class Overlap>
@@ -380,7 +387,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         for (size_t i = 0; i < shapes.size(); ++i) {
             const auto& ws = shapes[i];
             if (!ws.aabb.intersects(box, true)) continue;
-            fn(Obstacle{&ws.proxy, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
+            fn(Obstacle{&ws.proxy, ws.box, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
         }
     };
     if (bodies) body_grid_.query(box, mask, visit);
@@ -390,7 +397,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
         if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
         map->for_each_tile(box, [&](const ConvexProxy& proxy, int cell, bool one_way) {
-            fn(Obstacle{&proxy, map, cell, one_way, Vec2{0, -1}});
+            fn(Obstacle{&proxy, proxy_box(proxy), map, cell, one_way, Vec2{0, -1}});
         });
     }
 }
@@ -402,47 +409,68 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                                       KinematicCollision2D& result) {
     flush_dirty();
     result = {};
-    std::array<ConvexProxy, MAX_BODY_SHAPES> shapes;
-    int count = 0;
-    for (const auto& ws : body.world_shapes_) {
-        if (count == MAX_BODY_SHAPES) break;
-        shapes[static_cast<size_t>(count++)] = ws.local.transformed(from);
+    // Nothing below re-enters the world (the flush above may), so the kept lists serve.
+    std::vector<ConvexProxy>& shapes = motion_shapes_;
+    std::vector<ConvexProxy>& moved = motion_moved_;
+    std::vector<ProxyBox>& moved_box = motion_boxes_;
+    const int count = static_cast<int>(std::min<size_t>(body.world_shapes_.size(), MAX_BODY_SHAPES));
+    if (shapes.size() < static_cast<size_t>(count)) {
+        shapes.resize(static_cast<size_t>(count));
+        moved.resize(static_cast<size_t>(count));
+        moved_box.resize(static_cast<size_t>(count));
+    }
+    for (int i = 0; i < count; ++i) {
+        shapes[static_cast<size_t>(i)] = body.world_shapes_[static_cast<size_t>(i)].local.transformed(from);
     }
     if (count == 0) {
         result.travel = motion;
         return false;
     }
     const uint32_t mask = body.collision_mask_;
+    Rect2 shapes_box = shapes[0].aabb();
+    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shapes[static_cast<size_t>(i)].aabb());
     auto bounds = [&](Vec2 offset) {
-        Rect2 box = shapes[0].aabb();
-        for (int i = 1; i < count; ++i) box = box.merge(shapes[static_cast<size_t>(i)].aabb());
+        Rect2 box = shapes_box;
         box.position += offset;
         return box;
+    };
+    // The shapes moved by an offset and their boxes, redone only when the offset changes.
+    Vec2 moved_offset;
+    bool moved_valid = false;
+    auto move_shapes = [&](Vec2 offset) {
+        if (moved_valid && same_bits(offset, moved_offset)) return;
+        for (int i = 0; i < count; ++i) {
+            moved[static_cast<size_t>(i)] = shapes[static_cast<size_t>(i)].translated(offset);
+            moved_box[static_cast<size_t>(i)] = proxy_box(moved[static_cast<size_t>(i)]);
+        }
+        moved_offset = offset;
+        moved_valid = true;
     };
 
     Vec2 offset;
     if (params.recover) {
         for (int iteration = 0; iteration < 4; ++iteration) {
-            bool moved = false;
+            bool moved_out = false;
             for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
                               [&](const Obstacle& ob) {
                 for (int i = 0; i < count; ++i) {
-                    const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
-                    const Penetration p = proxy_penetration(s, *ob.proxy);
+                    move_shapes(offset);
+                    const ConvexProxy& s = moved[static_cast<size_t>(i)];
+                    const Penetration p = proxy_penetration(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
                     if (p.depth <= CONTACT_EPSILON) continue;
                     if (ob.one_way) {
                         const real_t d = axis_depth(s, *ob.proxy, ob.one_way_direction);
                         if (d > CONTACT_EPSILON && d <= ONE_WAY_RECOVER_DEPTH) {
                             offset += ob.one_way_direction * (d - CONTACT_EPSILON * 0.5f);
-                            moved = true;
+                            moved_out = true;
                         }
                         continue;
                     }
                     offset += p.normal * (p.depth - CONTACT_EPSILON * 0.5f);
-                    moved = true;
+                    moved_out = true;
                 }
             }, params.exclude_object);
-            if (!moved) break;
+            if (!moved_out) break;
         }
     }
 
@@ -450,17 +478,18 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     CastFraction best{1, 1};
     int best_shape = 0;
     ConvexProxy best_proxy;
-    Obstacle best_obstacle{nullptr, nullptr, -1, false, {}};
+    Obstacle best_obstacle{nullptr, {}, nullptr, -1, false, {}};
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
+    move_shapes(offset);
     for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, [&](const Obstacle& ob) {
         for (int i = 0; i < count; ++i) {
-            const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
+            const ConvexProxy& s = moved[static_cast<size_t>(i)];
             if (ob.one_way) {
                 if (motion.dot(ob.one_way_direction) >= 0) continue;
                 if (axis_depth(s, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) continue;
             }
-            const auto r = cast_proxy(s, motion, *ob.proxy);
+            const auto r = cast_proxy(s, moved_box[static_cast<size_t>(i)], motion, *ob.proxy, ob.box);
             if (!r || (hit && r->safe >= best.safe)) continue;
             hit = true;
             best = *r;
@@ -693,9 +722,9 @@ void PhysicsWorld2D::step_area(Area2D& area) {
     area.next_areas_.clear();
     if (area.monitoring_ && !area.world_shapes_.empty()) {
         const auto& mine = area.world_shapes_;
-        auto touches = [&](const ConvexProxy& other) {
+        auto touches = [&](const ConvexProxy& other, const ProxyBox& other_box) {
             for (const auto& ws : mine) {
-                if (proxy_penetration(ws.proxy, other).depth > 0) return true;
+                if (proxy_penetration(ws.proxy, ws.box, other, other_box).depth > 0) return true;
             }
             return false;
         };
@@ -707,7 +736,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
             bool found = false;
             for (const auto& ws : o->world_shapes_) {
-                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy)) {
+                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy, ws.box)) {
                     found = true;
                     break;
                 }
@@ -724,7 +753,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             if ((map->collision_layer_ & mask) == 0) continue;
             bool found = false;
             map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
-                if (!found && touches(proxy)) found = true;
+                if (!found && touches(proxy, proxy_box(proxy))) found = true;
             });
             if (found) {
                 area.next_bodies_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});

@@ -132,6 +132,7 @@ private:
     };
     struct Obstacle {
         const ConvexProxy* proxy;
+        ProxyBox box;
         CollisionObject2D* object;
         int shape;
         bool one_way;
@@ -196,6 +197,10 @@ private:
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
     std::vector<int> rider_scratch_;
+    // A moving body's shapes at its start and moved out of overlaps, with their boxes.
+    std::vector<ConvexProxy> motion_shapes_;
+    std::vector<ConvexProxy> motion_moved_;
+    std::vector<ProxyBox> motion_boxes_;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;
