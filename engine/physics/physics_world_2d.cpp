@@ -402,6 +402,69 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
     }
 }
 
+void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                                      const std::vector<const CollisionObject2D*>* exclude,
+                                      const CollisionObject2D* also_excluded) {
+    gathered_count_ = 0;
+    for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
+        if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
+        GatheredObstacle& g = gathered_[gathered_count_++];
+        g.obstacle = ob;
+        if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
+            g.tile = *ob.proxy;
+            const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
+            g.cell_x = ob.shape % width;
+            g.cell_y = ob.shape / width;
+        }
+    }, also_excluded);
+}
+
+template <class F>
+void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
+    // The cells each tile map would walk for `box` (maps are few).
+    struct Cells {
+        const CollisionObject2D* map;
+        bool any;
+        int x0, y0, x1, y1;
+    };
+    std::array<Cells, 4> cells;
+    size_t cell_count = 0;
+    auto cells_of = [&](const CollisionObject2D* map) -> const Cells* {
+        for (size_t i = 0; i < cell_count; ++i) {
+            if (cells[i].map == map) return &cells[i];
+        }
+        if (cell_count == cells.size()) return nullptr;
+        Cells& c = cells[cell_count++];
+        c.map = map;
+        c.any = static_cast<const TileMapCollision2D*>(map)->cell_range(box, c.x0, c.y0, c.x1, c.y1);
+        return &c;
+    };
+    for (size_t i = 0; i < gathered_count_; ++i) {
+        GatheredObstacle& g = gathered_[i];
+        const CollisionObject2D* o = g.obstacle.object;
+        if (o->kind() == CollisionObjectKind::TILE_MAP) {
+            Cells fallback{};
+            const Cells* c = cells_of(o);
+            if (!c) {
+                fallback.any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, fallback.x0, fallback.y0,
+                                                                                  fallback.x1, fallback.y1);
+                c = &fallback;
+            }
+            if (!c->any || g.cell_x < c->x0 || g.cell_x > c->x1 || g.cell_y < c->y0 || g.cell_y > c->y1) continue;
+            Obstacle ob = g.obstacle;
+            ob.proxy = &g.tile;
+            fn(ob);
+        } else {
+            // The broad phase's test (the object's box), then the shape's.
+            if (!o->world_aabb_.intersects(box, true) ||
+                !o->world_shapes_[static_cast<size_t>(g.obstacle.shape)].aabb.intersects(box, true)) {
+                continue;
+            }
+            fn(g.obstacle);
+        }
+    }
+}
+
 // ---- Body motion ----
 
 bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Transform2D& from,
@@ -448,11 +511,20 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     };
 
     Vec2 offset;
+    // When recovery moves nothing, its first pass and the sweep share one gathered list.
+    bool use_gathered = false;
+    if (params.recover) {
+        const Rect2 first = bounds(offset);
+        const Rect2 sweep = first.merge(Rect2(first.position + motion, first.size)).grow(0.5f);
+        // A pixel of margin covers any rounding in the boxes built inside it.
+        gather_obstacles(sweep.merge(first.grow(0.5f)).grow(1), mask, &body, &params.exclude,
+                         params.exclude_object);
+        use_gathered = true;
+    }
     if (params.recover) {
         for (int iteration = 0; iteration < 4; ++iteration) {
             bool moved_out = false;
-            for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
-                              [&](const Obstacle& ob) {
+            auto recover = [&](const Obstacle& ob) {
                 for (int i = 0; i < count; ++i) {
                     move_shapes(offset);
                     const ConvexProxy& s = moved[static_cast<size_t>(i)];
@@ -469,8 +541,15 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                     offset += p.normal * (p.depth - CONTACT_EPSILON * 0.5f);
                     moved_out = true;
                 }
-            }, params.exclude_object);
+            };
+            if (iteration == 0) {
+                for_each_gathered(bounds(offset).grow(0.5f), recover);
+            } else {
+                for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
+                                  recover, params.exclude_object);
+            }
             if (!moved_out) break;
+            use_gathered = false;
         }
     }
 
@@ -482,7 +561,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
     move_shapes(offset);
-    for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, [&](const Obstacle& ob) {
+    auto sweep = [&](const Obstacle& ob) {
         for (int i = 0; i < count; ++i) {
             const ConvexProxy& s = moved[static_cast<size_t>(i)];
             if (ob.one_way) {
@@ -497,7 +576,12 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             best_proxy = *ob.proxy;
             best_obstacle = ob;
         }
-    }, params.exclude_object);
+    };
+    if (use_gathered) {
+        for_each_gathered(sweep_box, sweep);
+    } else {
+        for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, sweep, params.exclude_object);
+    }
     if (!hit) {
         result.travel = offset + motion;
         return false;

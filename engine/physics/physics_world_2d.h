@@ -166,6 +166,15 @@ private:
     void for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                            const std::vector<const CollisionObject2D*>* exclude, bool bodies,
                            bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
+    // Keeps the obstacles for_each_obstacle finds in `box`, to visit those inside smaller
+    // boxes in the same order without querying again.
+    void gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                          const std::vector<const CollisionObject2D*>* exclude,
+                          const CollisionObject2D* also_excluded);
+    // Visits the kept obstacles as for_each_obstacle would visit them for `box` (bodies only),
+    // which must lie inside the box they were gathered for.
+    template <class F>
+    void for_each_gathered(const Rect2& box, F&& fn);
     void step_rigid(RigidBody2D& body, double delta);
     void note_change(CollisionObject2D* object, const Rect2& before);
     void flag_areas_to_recheck();
@@ -201,6 +210,15 @@ private:
     std::vector<ConvexProxy> motion_shapes_;
     std::vector<ConvexProxy> motion_moved_;
     std::vector<ProxyBox> motion_boxes_;
+    struct GatheredObstacle {
+        Obstacle obstacle;
+        // Tiles: their shape (the obstacle points here when visited) and cell.
+        ConvexProxy tile;
+        int cell_x = 0;
+        int cell_y = 0;
+    };
+    std::vector<GatheredObstacle> gathered_;
+    size_t gathered_count_ = 0;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;

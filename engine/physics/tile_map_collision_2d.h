@@ -61,14 +61,9 @@ public:
     // (world pixels), row by row. One-way tiles give their top edge, pushing up.
     template <class F>
     void for_each_tile(const Rect2& box, F&& fn) const {
-        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
+        int x0, y0, x1, y1;
+        if (!cell_range(box, x0, y0, x1, y1)) return;
         const Vec2 origin = global_position();
-        const Vec2 lo = (box.position - origin) / cell_size_;
-        const Vec2 hi = (box.end() - origin) / cell_size_;
-        const int x0 = std::max(0, floor_to_int(lo.x));
-        const int y0 = std::max(0, floor_to_int(lo.y));
-        const int x1 = std::min(width_ - 1, floor_to_int(hi.x));
-        const int y1 = std::min(height_ - 1, floor_to_int(hi.y));
         // One proxy refilled for each tile (points past its count are never read).
         ConvexProxy proxy;
         for (int y = y0; y <= y1; ++y) {
@@ -80,6 +75,18 @@ public:
                 fn(static_cast<const ConvexProxy&>(proxy), index, kind == TileCollision::ONE_WAY);
             }
         }
+    }
+    // The cells for_each_tile visits for `box` (inclusive); false when it visits none.
+    bool cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return false;
+        const Vec2 origin = global_position();
+        const Vec2 lo = (box.position - origin) / cell_size_;
+        const Vec2 hi = (box.end() - origin) / cell_size_;
+        x0 = std::max(0, floor_to_int(lo.x));
+        y0 = std::max(0, floor_to_int(lo.y));
+        x1 = std::min(width_ - 1, floor_to_int(hi.x));
+        y1 = std::min(height_ - 1, floor_to_int(hi.y));
+        return true;
     }
     // The collision shape of one cell in world space.
     void tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const;
