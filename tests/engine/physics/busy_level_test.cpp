@@ -76,7 +76,10 @@ public:
                 break;
             }
         }
-        if (i == 400) boxes_[6]->queue_free();
+        if (i == 400) {
+            boxes_[6]->queue_free();
+            boxes_[6] = nullptr;
+        }
         if (i == 450) {
             RandomNumberGenerator rng(7);
             add_box(rng);
@@ -84,7 +87,7 @@ public:
         if (i == 500) boxes_[7]->set_global_position(areas_[10]->global_position());
         tree.step_frame();
         for (RigidBody2D* box : boxes_) {
-            if (!box || !box->is_inside_tree()) continue;
+            if (!box) continue;
             mix(box->global_position().x);
             mix(box->global_position().y);
             mix(box->linear_velocity().x);
@@ -194,7 +197,7 @@ TEST(BusyLevelTest, RunsAreDeterministic) {
     EXPECT_EQ(first, run());
     // Changes to the physics that move anything or change any signal show up here: update the
     // figure on purpose.
-    EXPECT_EQ(first, 2049950840797251183ull) << "hash " << first;
+    EXPECT_EQ(first, 9056750368647427284ull) << "hash " << first;
 }
 
 }  // namespace
