@@ -186,6 +186,10 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
         auto* area = static_cast<Area2D*>(object);
         area->bodies_.clear();
         area->areas_.clear();
+        area->tile_hits_.clear();
+        area->retile_ = true;
+    } else if (object->kind() == CollisionObjectKind::TILE_MAP) {
+        tiles_changed();
     } else if (object->kind() == CollisionObjectKind::RIGID) {
         static_cast<RigidBody2D*>(object)->contacts_.clear();
     }
@@ -282,17 +286,30 @@ void PhysicsWorld2D::sync(int slot) {
 }
 
 void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before) {
-    if (object->kind() == CollisionObjectKind::TILE_MAP || changes_.size() >= MAX_LISTED_CHANGES) {
-        areas_stale_ = true;
+    if (object->kind() == CollisionObjectKind::AREA) {
+        auto* area = static_cast<Area2D*>(object);
+        area->recheck_ = true;
+        area->retile_ = true;
+    }
+    if (object->kind() == CollisionObjectKind::TILE_MAP) {
+        tiles_changed();
         changes_.clear();
         return;
     }
     if (areas_stale_) return;
-    if (object->kind() == CollisionObjectKind::AREA) static_cast<Area2D*>(object)->recheck_ = true;
+    if (changes_.size() >= MAX_LISTED_CHANGES) {
+        areas_stale_ = true;
+        changes_.clear();
+        return;
+    }
     changes_.push_back(before.merge(object->world_aabb_));
 }
 
 void PhysicsWorld2D::flag_areas_to_recheck() {
+    if (tiles_stale_) {
+        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->retile_ = true;
+        tiles_stale_ = false;
+    }
     if (areas_stale_) {
         for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
     } else {
@@ -831,20 +848,23 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         };
         body_grid_.query(area.world_aabb_, mask, visit);
         if (mask & monitorable_layers_) area_grid_.query(area.world_aabb_, mask, visit);
-        bool added_map = false;
-        for (int slot : tile_maps_) {
-            auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
-            if ((map->collision_layer_ & mask) == 0) continue;
-            bool found = false;
-            map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
-                if (!found && touches(proxy, proxy_box(proxy))) found = true;
-            });
-            if (found) {
-                area.next_bodies_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
-                added_map = true;
+        if (area.retile_) {
+            area.tile_hits_.clear();
+            for (int slot : tile_maps_) {
+                auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+                if ((map->collision_layer_ & mask) == 0) continue;
+                bool found = false;
+                map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
+                    if (!found && touches(proxy, proxy_box(proxy))) found = true;
+                });
+                if (found) area.tile_hits_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
             }
+            area.retile_ = false;
         }
-        if (added_map) sort_by_slot(area.next_bodies_);
+        if (!area.tile_hits_.empty()) {
+            area.next_bodies_.insert(area.next_bodies_.end(), area.tile_hits_.begin(), area.tile_hits_.end());
+            sort_by_slot(area.next_bodies_);
+        }
     }
     const int self = area.slot_;
     const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;

@@ -123,7 +123,10 @@ public:
     // Wakes sleeping rigid bodies whose box touches `box`.
     void wake_bodies_near(const Rect2& box);
     // A tile map's cells changed: every area looks again at the next step.
-    void tiles_changed() { areas_stale_ = true; }
+    void tiles_changed() {
+        areas_stale_ = true;
+        tiles_stale_ = true;
+    }
 
 private:
     struct Entry {
@@ -202,6 +205,8 @@ private:
     std::vector<Rect2> changes_;
     // Every area must look again (a tile map changed, or too many changes to list).
     bool areas_stale_ = true;
+    // Every area must look at the tiles again (a tile map changed, came or left).
+    bool tiles_stale_ = true;
     // Layers of every monitorable area, gathered at each step.
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
