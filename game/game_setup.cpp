@@ -11,6 +11,8 @@
 #include "game/entities/game/game.h"
 #include "game/game_scenes.h"
 #include "game/global/audio_manager.h"
+#include "game/global/camera_manager.h"
+#include "game/global/crt_filter.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/pool_manager.h"
@@ -18,6 +20,7 @@
 #include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
+#include "game/global/touch_controls.h"
 
 namespace game {
 
@@ -30,10 +33,13 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     services.push_back(std::make_unique<ServiceLocator>());
     services.push_back(std::make_unique<SceneManager>());
     services.push_back(std::make_unique<Global>());
+    services.push_back(std::make_unique<CrtFilter>());
     services.push_back(std::make_unique<Storage>());
     services.push_back(std::make_unique<ScreenFade>());
     services.push_back(std::make_unique<AudioManager>());
+    services.push_back(std::make_unique<CameraManager>());
     services.push_back(std::make_unique<PoolManager>());
+    services.push_back(std::make_unique<TouchControls>());
     return services;
 }
 
