@@ -149,7 +149,8 @@ bool InputManager::rebind_action(std::string_view action, const engine::InputEve
     if (!event.is_keyboard_side() && !event.is_gamepad_side()) return false;
     if (is_reserved_input(event)) return false;
     const auto binding = InputBinding::from_event(event);
-    if (!binding || !input->input_map().has_action(action)) return false;
+    // Only the rebindable actions change: the others always carry their defaults.
+    if (!binding || !is_rebindable(action) || !input->input_map().has_action(action)) return false;
     const BindingSide side = binding->side();
 
     // The first other rebindable action that holds this input on the same side.

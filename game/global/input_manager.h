@@ -55,8 +55,9 @@ public:
     bool is_gamepad = false;
     int device_index = 0;
 
-    // Binds `event`'s input as the first binding of its side of a rebindable action; an
-    // action that held the input gets the one it replaced. True when it was bound.
+    // Binds `event`'s input as the first binding of its side of a rebindable action; another
+    // rebindable action that held the input gets the one it replaced. True when it was bound;
+    // false, with no change, for other actions, reserved inputs and events of no device side.
     bool rebind_action(std::string_view action, const engine::InputEvent& event);
     // Writes the bindings of all actions to the save file's settings (at once).
     void save_inputs();
