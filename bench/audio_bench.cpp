@@ -34,7 +34,7 @@ void BM_MixOneSecond20VoicesAndMusic(benchmark::State& state) {
         const float pitch = state.range(0) && i % 2 ? 0.8f + 0.03f * float(i) : 1.0f;
         voices.push_back(server.play(stream, AudioServer::SFX, 0.3f, pitch, 0.0));
     }
-    voices.push_back(server.play(AudioLibrary::get().load("assets/audio/music/title"),
+    voices.push_back(server.play(AudioLibrary::get().load("assets/audio/music/title_main"),
                                  AudioServer::MUSIC, 0.8f, 1.0f, 0.0));
     constexpr size_t BLOCK = 512;
     std::vector<float> out(BLOCK * 2);

@@ -1,9 +1,12 @@
 #include "game/game_setup.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/io/translation_server.h"
+#include "engine/render/assets.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/game/game.h"
 #include "game/game_scenes.h"
@@ -49,8 +52,24 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     return services;
 }
 
+void load_translations() {
+    // The tables of the first assets folder that has an "i18n" folder (the one shipped next to
+    // the program before the source tree's).
+    auto& translations = engine::TranslationServer::instance();
+    translations.clear();
+    for (const std::string& root : engine::Assets::roots()) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(root) / "i18n";
+        if (std::filesystem::is_directory(folder, ec)) {
+            translations.load_csv_folder(folder.string());
+            return;
+        }
+    }
+}
+
 void start_game(engine::Node* window_root, bool with_root_scene, const std::string& start_level) {
     register_game_scenes();
+    load_translations();
     // Every service is constructed before the root scene, and the root scene before anything
     // enters the tree; the tree then makes them enter and become ready in this order.
     auto services = construct_services();

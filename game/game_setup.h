@@ -21,6 +21,9 @@ void set_command_line(engine::CommandLine command_line);
 // Constructs the game's singleton services in the order of the singleton list.
 std::vector<std::unique_ptr<engine::Node>> construct_services();
 
+// Replaces the loaded translations with the game's tables ("i18n" in the assets folder).
+void load_translations();
+
 // Puts the services, (`with_root_scene`) the root scene and (a level key in `start_level`)
 // that level on its own under `window_root`, all constructed before any of them enters the
 // tree. Tests call it on a tree of their own.

@@ -172,16 +172,16 @@ TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     // Spellings of one resource share the cached sound.
     EXPECT_EQ(AudioLibrary::get().load("audio/sfx/jump"), AudioLibrary::get().load("assets/audio/sfx/jump"));
     EXPECT_NE(AudioLibrary::get().load("audio/sfx/jump.sfx"), nullptr);
-    auto intro = AudioLibrary::get().load("assets/audio/music/title#intro");
-    auto loop = AudioLibrary::get().load("assets/audio/music/title#loop");
+    auto intro = AudioLibrary::get().load("assets/audio/music/title_intro#intro");
+    auto loop = AudioLibrary::get().load("assets/audio/music/title_main#loop");
     ASSERT_TRUE(intro && loop);
-    EXPECT_NEAR(intro->length_sec(), 8 * 60.0 / 132, 1.0 / RATE);
-    EXPECT_NEAR(loop->length_sec(), 32 * 60.0 / 132, 1.0 / RATE);
+    EXPECT_NEAR(intro->length_sec(), 16 * 60.0 / 144, 1.0 / RATE);
+    EXPECT_NEAR(loop->length_sec(), 64 * 60.0 / 144, 1.0 / RATE);
 }
 
 TEST(AssetSounds, BadPathsGiveNothingWithAWarning) {
     for (const char* path : {"assets/audio/nope", "../secret", "/etc/passwd",
-                             "assets/audio/music/title#chorus", "assets/audio/sfx/jump#intro",
+                             "assets/audio/music/title_main#chorus", "assets/audio/sfx/jump#intro",
                              "assets/audio/sfx/jump.wav"}) {
         ScopedLogCapture log;
         EXPECT_EQ(AudioLibrary::get().load(path), nullptr) << path;

@@ -1,7 +1,129 @@
 #include "game/entities/gui/level_ui/gui.h"
 
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "engine/core/tween.h"
+#include "engine/input/input_event.h"
+#include "engine/io/translation_server.h"
+#include "engine/render/assets.h"
+#include "engine/ui/color_rect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "game/entities/game/game.h"
+#include "game/entities/gui/gui_style.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/service_locator.h"
+
 namespace game {
 
-GUI::GUI() : engine::CanvasLayer("GUI") {}
+namespace {
+constexpr engine::Vec2 SCREEN_SIZE{256, 224};
+// Top-right corner: a framed box with the coin icon and the count (up to five digits).
+constexpr engine::Rect2 COUNTER_RECT{194, 4, 58, 18};
+constexpr engine::Rect2 UPGRADES_RECT{24, 30, 208, 164};
+const engine::Color DIM(0.10f, 0.11f, 0.17f, 0.7f);
+}  // namespace
+
+GUI::GUI() : engine::CanvasLayer("GUI") {
+    set_layer(Game::GUI_LAYER);
+    // The panel's own toggle must still be heard while it holds the game paused.
+    set_process_mode(engine::ProcessMode::ALWAYS);
+    set_process_unhandled_input(true);
+
+    updates_menu_container = create_child<engine::Control>("UpdatesMenu");
+    updates_menu_container->set_rect({{0, 0}, SCREEN_SIZE});
+    auto* dim = updates_menu_container->create_child<engine::ColorRect>("Dim");
+    dim->set_rect({{0, 0}, SCREEN_SIZE});
+    dim->set_color(DIM);
+    engine::Control* panel = gui_style::add_panel(updates_menu_container, UPGRADES_RECT, gui_style::INK);
+    updates_title_ = panel->create_child<engine::Label>("Title");
+    updates_title_->set_rect({{0, 6}, {UPGRADES_RECT.size.x, 16}});
+    updates_title_->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
+    auto* rule = panel->create_child<engine::ColorRect>("Rule");
+    rule->set_rect({{8, 25}, {UPGRADES_RECT.size.x - 16, 1}});
+    rule->set_color(gui_style::SLATE);
+
+    money_counter = gui_style::add_panel(this, COUNTER_RECT, gui_style::INK);
+    money_counter->set_name("MoneyCounter");
+    auto* coin = money_counter->create_child<engine::TextureRect>("Coin");
+    coin->set_texture(engine::Assets::texture(std::string(gui_style::UI_SHEET) + "#coin"));
+    coin->set_rect({{4, 4}, engine::Vec2(coin->texture().size())});
+    money_label = money_counter->create_child<engine::Label>("Count");
+    money_label->set_rect({{16, 1}, {COUNTER_RECT.size.x - 20, 16}});
+    money_label->set_horizontal_alignment(engine::HorizontalAlignment::RIGHT);
+    money_label->set_text("0");
+}
+
+GUI::~GUI() = default;
+
+void GUI::_ready() {
+    if (auto* locator = ServiceLocator::instance()) locator->GUIInstance = this;
+    gui_style::style_label(*updates_title_, gui_style::GOLD);
+    updates_title_->set_text(engine::tr(TEXT_KEYS[0]));
+    gui_style::style_label(*money_label, gui_style::GOLD);
+    updates_menu_container->hide();
+    money_counter->hide();
+    if (auto* bus = EventBus::instance()) {
+        bus->ui_show_money_counter.connect(this, &GUI::show_money_counter);
+        bus->ui_hide_money_counter.connect(this, &GUI::hide_money_counter);
+        bus->ui_show_money_counter_with_timeout.connect(this, &GUI::show_money_counter_with_timeout);
+        bus->on_player_money_count_changed.connect(this, &GUI::set_money_count);
+    }
+}
+
+void GUI::_unhandled_input(const engine::InputEvent& event) {
+    if (!event.is_action_pressed(ACTION_UPDATES_MENU)) return;
+    if (auto* global = Global::instance(); global && global->input_locked()) return;
+    toggle_updates_menu();
+}
+
+bool GUI::is_updates_menu_open() const { return updates_menu_container->visible(); }
+
+void GUI::toggle_updates_menu() {
+    const bool open = !is_updates_menu_open();
+    updates_menu_container->set_visible(open);
+    if (auto* bus = EventBus::instance()) {
+        bus->ui_show_update_menu.emit(open);
+        if (open) {
+            bus->ui_show_money_counter.emit();
+        } else {
+            bus->ui_hide_money_counter.emit(0.0);
+        }
+    }
+    if (is_inside_tree()) get_tree()->set_paused(open);
+}
+
+void GUI::stop_money_fade() {
+    if (money_fade_) {
+        money_fade_->kill();
+        money_fade_.reset();
+    }
+    money_counter->set_modulate(engine::Color::WHITE);
+}
+
+void GUI::show_money_counter() {
+    stop_money_fade();
+    money_counter->show();
+}
+
+void GUI::hide_money_counter(double timeout) {
+    stop_money_fade();
+    money_fade_ = create_tween();
+    gui_style::fade(*money_fade_, money_counter, 0, timeout);
+    money_fade_->tween_callback([this] {
+        money_counter->hide();
+        money_counter->set_modulate(engine::Color::WHITE);
+        money_fade_.reset();
+    });
+}
+
+void GUI::show_money_counter_with_timeout(double timeout) {
+    show_money_counter();
+    hide_money_counter(timeout);
+}
+
+void GUI::set_money_count(int value) { money_label->set_text(std::to_string(value)); }
 
 }  // namespace game

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "engine/render/canvas_layer.h"
 
 namespace engine {
 class Control;
-}
+class InputEvent;
+class Label;
+class Tween;
+}  // namespace engine
 
 namespace game {
 
@@ -13,10 +19,38 @@ namespace game {
 class GUI : public engine::CanvasLayer {
 public:
     static constexpr const char* SCENE_PATH = "entities/gui/level_ui/gui";
+    static constexpr const char* ACTION_UPDATES_MENU = "updates_menu";
+    // Translation keys of the HUD's texts.
+    static constexpr std::array<const char*, 1> TEXT_KEYS = {"HUD_UPGRADES"};
 
     GUI();
+    ~GUI() override;
 
     engine::Control* updates_menu_container = nullptr;
+    // The coin counter: hidden until asked for; its label follows the coin count always.
+    engine::Control* money_counter = nullptr;
+    engine::Label* money_label = nullptr;
+
+    bool is_updates_menu_open() const;
+    // Opens (shows it, shows the coins, pauses the game) or closes (hides both, resumes) the
+    // upgrades panel.
+    void toggle_updates_menu();
+
+    void show_money_counter();
+    // Fades the counter out over `timeout` seconds, then hides it at full opacity again.
+    void hide_money_counter(double timeout);
+    void show_money_counter_with_timeout(double timeout);
+    void set_money_count(int value);
+
+protected:
+    void _ready() override;
+    void _unhandled_input(const engine::InputEvent& event) override;
+
+private:
+    void stop_money_fade();
+
+    engine::Label* updates_title_ = nullptr;
+    std::shared_ptr<engine::Tween> money_fade_;
 };
 
 }  // namespace game

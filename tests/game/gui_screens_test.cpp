@@ -1,0 +1,304 @@
+// The start-up notice, the title screen and the level HUD, and the translation tables they
+// read.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/translation_server.h"
+#include "engine/io/translation_table.h"
+#include "engine/render/bitmap_font.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
+#include "game/entities/game/game.h"
+#include "game/entities/gui/disclaimer/disclaimer_screen.h"
+#include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/main_menu/main_menu.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/service_locator.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class GuiScreensTest : public GameFixture {
+protected:
+    // Starts the game and lets the root become ready; the disclaimer is then on screen.
+    Game* start_root() {
+        start();
+        Game* root = ServiceLocator::game_instance();
+        EXPECT_NE(root, nullptr);
+        run_frames(1);
+        return root;
+    }
+    DisclaimerScreen* disclaimer(Game* root) const {
+        return dynamic_cast<DisclaimerScreen*>(root->gui_container->find_child("DisclaimerScreen", false));
+    }
+    bool has_main_menu(Game* root) const { return root->gui_container->find_child("MainMenu", false) != nullptr; }
+    // Frees the disclaimer, which ends the start-up sequence: no menu comes after it.
+    void drop_disclaimer(Game* root) {
+        disclaimer(root)->queue_free();
+        run_frames(1);
+    }
+    template <class T>
+    T* add_screen(Game* root, bool skip_intro = false) {
+        auto scene = engine::SceneRegistry::instance().instantiate(T::SCENE_PATH);
+        auto* screen = dynamic_cast<T*>(scene.get());
+        if constexpr (std::is_same_v<T, MainMenu>) screen->skip_intro = skip_intro;
+        root->gui_container->add_child_node(std::move(scene));
+        run_frames(1);
+        return screen;
+    }
+    void tap(const char* action) {
+        input.action_press(action);
+        run_frames(1);
+        input.action_release(action);
+        run_frames(1);
+    }
+};
+
+TEST_F(GuiScreensTest, DisclaimerShowsTheThreeTextsInOrderAndHoldsFiveSecondsWhilePaused) {
+    Game* root = start_root();
+    DisclaimerScreen* screen = disclaimer(root);
+    ASSERT_NE(screen, nullptr);
+    std::string expected;
+    for (const char* key : {"DISCLAIMER_1", "DISCLAIMER_2", "DISCLAIMER_3"}) {
+        const std::string text = engine::tr(key);
+        ASSERT_NE(text, key) << "untranslated " << key;
+        expected += (expected.empty() ? "" : "\n\n") + text;
+    }
+    EXPECT_EQ(screen->text_label->text(), expected);
+    EXPECT_TRUE(screen->text_label->is_visible_in_tree());
+
+    tree->set_paused(true);
+    run_seconds(4.9);
+    EXPECT_EQ(disclaimer(root), screen);
+    EXPECT_FALSE(has_main_menu(root));
+    run_seconds(0.2);
+    EXPECT_EQ(disclaimer(root), nullptr);
+    EXPECT_TRUE(has_main_menu(root));
+}
+
+TEST_F(GuiScreensTest, DisclaimerFreedEarlyNeverFinishesAndNoMenuComes) {
+    Game* root = start_root();
+    DisclaimerScreen* screen = disclaimer(root);
+    ASSERT_NE(screen, nullptr);
+    int finished = 0;
+    screen->finished.connect([&finished] { ++finished; });
+    run_seconds(2.0);
+    drop_disclaimer(root);
+    run_seconds(6.0);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(has_main_menu(root));
+    EXPECT_EQ(root->gui_container->get_child_count(), 0);
+}
+
+TEST_F(GuiScreensTest, MainMenuWithSkipIntroShowsItsRowsAtOnce) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    MainMenu* menu = add_screen<MainMenu>(root, true);
+    EXPECT_TRUE(menu->is_ready_for_input());
+    // No started game in the save: no Continue.
+    const std::vector<MainMenu::Row> rows{MainMenu::Row::NEW_GAME, MainMenu::Row::SETTINGS, MainMenu::Row::EXIT};
+    ASSERT_EQ(menu->rows(), rows);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(menu->row_label(i)->modulate().a, 1.0f);
+        EXPECT_EQ(menu->row_label(i)->text(), engine::tr(MainMenu::ROW_KEYS[static_cast<size_t>(rows[size_t(i)])]));
+    }
+    EXPECT_EQ(menu->logo->modulate().a, 1.0f);
+}
+
+TEST_F(GuiScreensTest, MainMenuTitleSequenceRevealsTheRowsThenTakesInput) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    MainMenu* menu = add_screen<MainMenu>(root, false);
+    EXPECT_FALSE(menu->is_ready_for_input());
+    EXPECT_EQ(menu->row_label(0)->modulate().a, 0.0f);
+    const float logo_y = menu->logo->position().y;
+    EXPECT_LT(logo_y, 0.0f);
+    // Moving during the sequence does nothing.
+    tap(MainMenu::ACTION_DOWN);
+    EXPECT_EQ(menu->selected_index(), 0);
+    run_seconds(2.0);
+    EXPECT_TRUE(menu->is_ready_for_input());
+    EXPECT_GT(menu->logo->position().y, 0.0f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->row_label(i)->modulate().a, 1.0f);
+
+    // Down and up move the selection and wrap around at either end.
+    tap(MainMenu::ACTION_DOWN);
+    EXPECT_EQ(menu->selected_index(), 1);
+    tap(MainMenu::ACTION_UP);
+    tap(MainMenu::ACTION_UP);
+    EXPECT_EQ(menu->selected_index(), 2);
+    tap(MainMenu::ACTION_DOWN);
+    EXPECT_EQ(menu->selected_index(), 0);
+    EXPECT_NE(menu->row_label(0)->font_color(), menu->row_label(1)->font_color());
+
+    // New game and Settings do nothing yet; Exit saves and quits.
+    tap(MainMenu::ACTION_ACCEPT);
+    EXPECT_FALSE(tree->quit_requested());
+    tap(MainMenu::ACTION_UP);
+    tap(MainMenu::ACTION_ACCEPT);
+    EXPECT_TRUE(root->is_exit_saved);
+    EXPECT_TRUE(tree->quit_requested());
+}
+
+TEST_F(GuiScreensTest, HudTakesItsSlotAndTogglesTheUpgradesPanelWithPause) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    GUI* gui = add_screen<GUI>(root);
+    EXPECT_EQ(ServiceLocator::gui_instance(), gui);
+    EXPECT_FALSE(gui->updates_menu_container->visible());
+    EXPECT_FALSE(gui->money_counter->visible());
+    std::vector<bool> announced;
+    EventBus::instance()->ui_show_update_menu.connect(gui, [&announced](bool open) { announced.push_back(open); });
+
+    tap(GUI::ACTION_UPDATES_MENU);
+    EXPECT_TRUE(gui->is_updates_menu_open());
+    EXPECT_TRUE(tree->paused());
+    EXPECT_TRUE(gui->money_counter->visible());
+    // Still heard while the game is paused.
+    tap(GUI::ACTION_UPDATES_MENU);
+    EXPECT_FALSE(gui->is_updates_menu_open());
+    EXPECT_FALSE(tree->paused());
+    run_frames(1);
+    EXPECT_FALSE(gui->money_counter->visible());
+    EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+
+    Global::instance()->set_input_locked(true);
+    tap(GUI::ACTION_UPDATES_MENU);
+    EXPECT_FALSE(gui->is_updates_menu_open());
+    EXPECT_FALSE(tree->paused());
+    Global::instance()->set_input_locked(false);
+    tap(GUI::ACTION_UPDATES_MENU);
+    EXPECT_TRUE(gui->is_updates_menu_open());
+
+    // A freed HUD reads as absent.
+    gui->queue_free();
+    run_frames(1);
+    EXPECT_EQ(ServiceLocator::gui_instance(), nullptr);
+}
+
+TEST_F(GuiScreensTest, CoinCounterShowsFadesOutAndCounts) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    GUI* gui = add_screen<GUI>(root);
+    EventBus* bus = EventBus::instance();
+
+    bus->on_player_money_count_changed.emit(42);
+    EXPECT_EQ(gui->money_label->text(), "42");
+    bus->ui_show_money_counter.emit();
+    EXPECT_TRUE(gui->money_counter->visible());
+
+    bus->ui_hide_money_counter.emit(1.0);
+    run_seconds(0.5);
+    EXPECT_TRUE(gui->money_counter->visible());
+    EXPECT_NEAR(gui->money_counter->modulate().a, 0.5f, 0.05f);
+    run_seconds(0.6);
+    EXPECT_FALSE(gui->money_counter->visible());
+    EXPECT_EQ(gui->money_counter->modulate(), engine::Color::WHITE);
+
+    // Shown again during a fade: the fade stops and the counter stays at full opacity.
+    bus->ui_show_money_counter.emit();
+    bus->ui_hide_money_counter.emit(1.0);
+    run_seconds(0.5);
+    bus->ui_show_money_counter.emit();
+    run_seconds(1.0);
+    EXPECT_TRUE(gui->money_counter->visible());
+    EXPECT_EQ(gui->money_counter->modulate(), engine::Color::WHITE);
+
+    bus->ui_show_money_counter_with_timeout.emit(0.5);
+    run_seconds(0.25);
+    EXPECT_TRUE(gui->money_counter->visible());
+    run_seconds(0.35);
+    EXPECT_FALSE(gui->money_counter->visible());
+    bus->on_player_money_count_changed.emit(7);
+    EXPECT_EQ(gui->money_label->text(), "7");
+}
+
+// Every text fits its box in every language, in glyphs the font has.
+TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    for (int lang = 0; lang < Global::LANGUAGE_COUNT; ++lang) {
+        Global::instance()->set_language(static_cast<Global::Language>(lang));
+        SCOPED_TRACE(Global::instance()->locale_code());
+        auto check_label = [](const engine::Label& label, int max_width) {
+            EXPECT_LE(label.get_content_width(), max_width) << label.text();
+            EXPECT_LE(label.get_content_height(), static_cast<int>(label.size().y)) << label.text();
+            const std::string& text = label.text();
+            for (size_t pos = 0; pos < text.size();) {
+                const char32_t cp = engine::utf8_next(text, pos);
+                if (cp != U'\n') {
+                    EXPECT_TRUE(label.font()->has_glyph(cp)) << "U+" << std::hex << uint32_t(cp);
+                }
+            }
+        };
+        auto* notice = add_screen<DisclaimerScreen>(root);
+        check_label(*notice->text_label, static_cast<int>(notice->text_label->size().x));
+        auto* menu = add_screen<MainMenu>(root, true);
+        for (int i = 0; i < static_cast<int>(menu->rows().size()); ++i) check_label(*menu->row_label(i), 200);
+        auto* gui = add_screen<GUI>(root);
+        for (engine::Node* node : gui->updates_menu_container->find_children("*")) {
+            if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
+        }
+        for (engine::Node* screen : {static_cast<engine::Node*>(notice), static_cast<engine::Node*>(menu),
+                                     static_cast<engine::Node*>(gui)}) {
+            screen->queue_free();
+        }
+        run_frames(1);
+    }
+}
+
+// The tables: well formed, all twelve languages, and every key the screens use in each.
+TEST(GuiTranslationTables, EveryKeyUsedIsTranslatedInEveryLanguage) {
+    const std::set<std::string> locales(Global::LOCALE_CODES.begin(), Global::LOCALE_CODES.end());
+    std::set<std::string> used;
+    used.insert(DisclaimerScreen::TEXT_KEYS.begin(), DisclaimerScreen::TEXT_KEYS.end());
+    used.insert(MainMenu::ROW_KEYS.begin(), MainMenu::ROW_KEYS.end());
+    used.insert(GUI::TEXT_KEYS.begin(), GUI::TEXT_KEYS.end());
+
+    std::set<std::string> found;
+    const std::filesystem::path folder = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets" / "i18n";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".csv") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        std::vector<std::string> notes;
+        const auto table = engine::TranslationTable::from_csv(text.str(), &error, &notes);
+        ASSERT_TRUE(table) << error;
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        EXPECT_EQ(std::set<std::string>(table->locales().begin(), table->locales().end()), locales);
+        // Every key of the table in every language, none left empty or in English.
+        std::set<std::string> keys;
+        for (const std::string& locale : table->locales()) {
+            for (const auto& [key, value] : *table->messages(locale)) keys.insert(key);
+        }
+        for (const std::string& key : keys) {
+            const engine::TextMap& english = *table->messages("en");
+            for (const std::string& locale : locales) {
+                const engine::TextMap* messages = table->messages(locale);
+                const auto it = messages->find(key);
+                ASSERT_NE(it, messages->end()) << key << " has no " << locale;
+                EXPECT_FALSE(it->second.empty()) << key << " in " << locale;
+                if (locale != "en") {
+                    EXPECT_NE(it->second, english.at(key)) << key << " in " << locale << " is English";
+                }
+            }
+        }
+        found.insert(keys.begin(), keys.end());
+    }
+    for (const std::string& key : used) EXPECT_TRUE(found.contains(key)) << key << " is in no table";
+}
+
+}  // namespace
+}  // namespace game::testing
