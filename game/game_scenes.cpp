@@ -3,6 +3,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/game/game.h"
+#include "game/entities/player/player.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
@@ -26,6 +27,7 @@ void register_game_scenes() {
     add<MainMenu>(registry);
     add<GUI>(registry);
     add<EnemyBullet>(registry);
+    add<Player>(registry);
     add<SceneTransitionScreen>(registry);
     // Every level key has a stand-in made from the test map until its real level is built.
     for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {

@@ -52,6 +52,9 @@ public:
 
     // ---- Bindings ----
 
+    // The input queue whose map holds the bindings.
+    Input& input() const { return input_; }
+
     // The project's default map; reset_to_defaults() copies it into the input map.
     void set_default_map(InputMap map) { default_map_ = std::move(map); }
     const InputMap& default_map() const { return default_map_; }

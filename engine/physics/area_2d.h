@@ -50,6 +50,12 @@ private:
     std::vector<Overlap> areas_;
     std::vector<Overlap> next_bodies_;
     std::vector<Overlap> next_areas_;
+    // Something that may touch the area changed since it last looked (it did itself, or an
+    // object near it moved or changed): the next step looks again instead of keeping its lists.
+    bool recheck_ = true;
+    // The tile maps it touches, kept until it or the tiles change (tiles never move alone).
+    std::vector<Overlap> tile_hits_;
+    bool retile_ = true;
 };
 
 }  // namespace engine

@@ -84,7 +84,7 @@ void CollisionObject2D::shapes_changed() {
     if (world_) world_->object_changed(this);
 }
 
-void CollisionObject2D::sync_shapes(const Transform2D& xform) {
+bool CollisionObject2D::sync_shapes(const Transform2D& xform) {
     if (local_dirty_) {
         // Shapes in the order of their nodes among the children, so indices are stable.
         std::sort(shape_owners_.begin(), shape_owners_.end(),
@@ -105,7 +105,7 @@ void CollisionObject2D::sync_shapes(const Transform2D& xform) {
         local_dirty_ = false;
         synced_ = false;
     }
-    if (synced_ && xform == synced_xform_) return;
+    if (synced_ && xform == synced_xform_) return false;
     synced_xform_ = xform;
     synced_ = true;
     bool first = true;
@@ -113,11 +113,13 @@ void CollisionObject2D::sync_shapes(const Transform2D& xform) {
         ws.proxy = ws.local.transformed(xform);
         ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
         ws.aabb = ws.proxy.aabb();
+        ws.box = proxy_box(ws.proxy);
         const Rect2 box = ws.aabb;
         world_aabb_ = first ? box : world_aabb_.merge(box);
         first = false;
     }
     if (first) world_aabb_ = Rect2(xform.origin, {0, 0});
+    return true;
 }
 
 }  // namespace engine

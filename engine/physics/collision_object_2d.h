@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/collision_solver.h"
 #include "engine/physics/convex_proxy.h"
 #include "engine/render/node2d.h"
 
@@ -49,6 +50,8 @@ public:
         ConvexProxy proxy;
         // The bounding box of `proxy`.
         Rect2 aabb;
+        // `proxy` as the box tests see it.
+        ProxyBox box;
         // The shape in this object's local space.
         ConvexProxy local;
         bool one_way = false;
@@ -77,8 +80,9 @@ private:
     void add_shape_owner(CollisionShape2D* shape);
     void remove_shape_owner(CollisionShape2D* shape);
     void shapes_changed();
-    // Called by the world: rebuilds the local shapes if needed and moves them to `xform`.
-    void sync_shapes(const Transform2D& xform);
+    // Called by the world: rebuilds the local shapes if needed and moves them to `xform`;
+    // false when nothing changed.
+    bool sync_shapes(const Transform2D& xform);
 
     CollisionObjectKind kind_;
     uint32_t collision_layer_ = 1;

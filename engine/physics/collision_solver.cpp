@@ -130,19 +130,6 @@ void core_distance(const ConvexProxy& a, const ConvexProxy& b, real_t& dist, Vec
     normal = dist > 1e-6f ? d / dist : Vec2{0, -1};
 }
 
-// The box of an axis-aligned rectangle or segment without rounding (the shapes of most bodies
-// and tiles), which have cheaper exact tests than general polygons.
-bool as_box(const ConvexProxy& p, Rect2& box) {
-    if (p.radius != 0 || (p.count != 4 && p.count != 2)) return false;
-    for (int i = 0; i < p.count; ++i) {
-        const Vec2 a = p.points[static_cast<size_t>(i)];
-        const Vec2 b = p.points[static_cast<size_t>((i + 1) % p.count)];
-        if (a.x != b.x && a.y != b.y) return false;
-    }
-    box = p.aabb();
-    return true;
-}
-
 // proxy_penetration for two boxes: the four ways out, with the same blocked-face rules.
 Penetration box_penetration(const Rect2& a, const Rect2& b, uint8_t blocked) {
     const real_t ways[4] = {b.end().x - a.position.x, a.end().x - b.position.x,
@@ -201,10 +188,45 @@ std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2
 
 }  // namespace
 
+ProxyBox proxy_box(const ConvexProxy& p) {
+    ProxyBox out;
+    if (p.radius != 0) return out;
+    const Vec2* v = p.points.data();
+    auto straight = [](Vec2 a, Vec2 b) { return a.x == b.x || a.y == b.y; };
+    Vec2 lo = v[0], hi = v[0];
+    auto take = [&](Vec2 q) {
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    };
+    if (p.count == 2) {
+        if (!straight(v[0], v[1])) return out;
+        take(v[1]);
+    } else if (p.count == 4) {
+        if (!straight(v[0], v[1]) || !straight(v[1], v[2]) || !straight(v[2], v[3]) || !straight(v[3], v[0])) {
+            return out;
+        }
+        take(v[1]);
+        take(v[2]);
+        take(v[3]);
+    } else {
+        return out;
+    }
+    // As ConvexProxy::aabb() computes it, without the radius (zero).
+    out.is_box = true;
+    out.box = {lo, hi - lo};
+    return out;
+}
+
 Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
     if (a.count == 0 || b.count == 0) return {{0, -1}, -std::numeric_limits<real_t>::max()};
-    Rect2 box_a, box_b;
-    if (as_box(a, box_a) && as_box(b, box_b)) return box_penetration(box_a, box_b, b.blocked);
+    const ProxyBox box_a = proxy_box(a);
+    return proxy_penetration(a, box_a, b, box_a.is_box ? proxy_box(b) : ProxyBox{});
+}
+
+Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b,
+                              const ProxyBox& box_b) {
+    if (a.count == 0 || b.count == 0) return {{0, -1}, -std::numeric_limits<real_t>::max()};
+    if (box_a.is_box && box_b.is_box) return box_penetration(box_a.box, box_b.box, b.blocked);
     const real_t radii = a.radius + b.radius;
     AxisResult r;
     add_axes(a, a, b, r);
@@ -236,11 +258,16 @@ Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
 
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b,
                                        real_t precision) {
-    if (proxies_overlap(a, b)) return CastFraction{0, 0};
+    return cast_proxy(a, proxy_box(a), motion, b, proxy_box(b), precision);
+}
+
+std::optional<CastFraction> cast_proxy(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
+                                       const ConvexProxy& b, const ProxyBox& box_b,
+                                       real_t precision) {
+    if (proxy_penetration(a, box_a, b, box_b).depth > CONTACT_EPSILON) return CastFraction{0, 0};
     const real_t length = motion.length();
     if (length <= 0) return std::nullopt;
-    Rect2 box_a, box_b;
-    if (as_box(a, box_a) && as_box(b, box_b)) return cast_boxes(box_a, motion, box_b, b.blocked);
+    if (box_a.is_box && box_b.is_box) return cast_boxes(box_a.box, motion, box_b.box, b.blocked);
     if (!proxies_overlap(a.swept(motion), b)) return std::nullopt;
     real_t lo = 0, hi = 1;
     for (int i = 0; i < 32 && (hi - lo) * length > precision; ++i) {

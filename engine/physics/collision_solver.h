@@ -23,9 +23,21 @@ struct CastFraction {
 // Overlaps smaller than this (pixels) count as touching, not colliding.
 inline constexpr real_t CONTACT_EPSILON = 0.01f;
 
+// Whether a proxy is an axis-aligned rectangle or segment without rounding (the shapes of most
+// bodies and tiles, which have cheaper exact tests), and its box if so. Work it out once for a
+// proxy tested against many others.
+struct ProxyBox {
+    bool is_box = false;
+    Rect2 box;
+};
+ProxyBox proxy_box(const ConvexProxy& p);
+
 // Signed overlap of `a` with `b`. Directions blocked on `b` (ConvexProxy::blocked) are never
 // chosen as the way out.
 Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b);
+// The same with the proxies' boxes already known.
+Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b,
+                              const ProxyBox& box_b);
 
 // True when the proxies overlap by more than CONTACT_EPSILON.
 inline bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b) {
@@ -35,6 +47,10 @@ inline bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b) {
 // Where `a` moving by `motion` first overlaps `b`; nullopt when it never does. Exact for any
 // speed (the whole swept region is tested), refined to `precision` pixels of travel.
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b,
+                                       real_t precision = 0.002f);
+// The same with the proxies' boxes already known.
+std::optional<CastFraction> cast_proxy(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
+                                       const ConvexProxy& b, const ProxyBox& box_b,
                                        real_t precision = 0.002f);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -26,6 +27,8 @@ constexpr real_t ONE_WAY_RECOVER_DEPTH = 0.25f;
 // Rigid bodies slower than this (px/s) while touching something for SLEEP_TIME fall asleep.
 constexpr real_t SLEEP_SPEED = 20;
 constexpr double SLEEP_TIME = 0.5;
+// Past this many changes between steps every area simply looks again.
+constexpr size_t MAX_LISTED_CHANGES = 256;
 
 struct TreeWorld {
     SceneTree* tree;
@@ -60,6 +63,12 @@ Vec2 support_point(const ConvexProxy& shape, Vec2 direction) {
         }
     }
     return sum / static_cast<real_t>(std::max(1, n)) + direction * shape.radius;
+}
+
+// Equal to the bit, so that -0 and +0 differ (moving by either rounds differently).
+bool same_bits(Vec2 a, Vec2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
 template <class Overlap>
@@ -177,6 +186,10 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
         auto* area = static_cast<Area2D*>(object);
         area->bodies_.clear();
         area->areas_.clear();
+        area->tile_hits_.clear();
+        area->retile_ = true;
+    } else if (object->kind() == CollisionObjectKind::TILE_MAP) {
+        tiles_changed();
     } else if (object->kind() == CollisionObjectKind::RIGID) {
         static_cast<RigidBody2D*>(object)->contacts_.clear();
     }
@@ -258,7 +271,8 @@ void PhysicsWorld2D::sync(int slot) {
     const bool was_synced = o->synced_ && !o->local_dirty_;
     const Vec2 old_origin = o->synced_xform_.origin;
     o->synced_ = o->synced_ && !o->local_dirty_;
-    o->sync_shapes(xform);
+    const Rect2 before = o->world_aabb_;
+    if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
     BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
     if (o->world_shapes_.empty()) {
@@ -269,6 +283,44 @@ void PhysicsWorld2D::sync(int slot) {
     if (o->kind() == CollisionObjectKind::ANIMATABLE && was_synced && !(old_origin == xform.origin)) {
         carry_riders(o, xform.origin - old_origin);
     }
+}
+
+void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before) {
+    if (object->kind() == CollisionObjectKind::AREA) {
+        auto* area = static_cast<Area2D*>(object);
+        area->recheck_ = true;
+        area->retile_ = true;
+    }
+    if (object->kind() == CollisionObjectKind::TILE_MAP) {
+        tiles_changed();
+        changes_.clear();
+        return;
+    }
+    if (areas_stale_) return;
+    if (changes_.size() >= MAX_LISTED_CHANGES) {
+        areas_stale_ = true;
+        changes_.clear();
+        return;
+    }
+    changes_.push_back(before.merge(object->world_aabb_));
+}
+
+void PhysicsWorld2D::flag_areas_to_recheck() {
+    if (tiles_stale_) {
+        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->retile_ = true;
+        tiles_stale_ = false;
+    }
+    if (areas_stale_) {
+        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+    } else {
+        for (const Rect2& box : changes_) {
+            area_grid_.query(box, 0xFFFFFFFFu, [&](int slot) {
+                static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+            });
+        }
+    }
+    changes_.clear();
+    areas_stale_ = false;
 }
 
 void PhysicsWorld2D::flush_dirty() {
@@ -352,7 +404,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         for (size_t i = 0; i < shapes.size(); ++i) {
             const auto& ws = shapes[i];
             if (!ws.aabb.intersects(box, true)) continue;
-            fn(Obstacle{&ws.proxy, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
+            fn(Obstacle{&ws.proxy, ws.box, o, static_cast<int>(i), ws.one_way, ws.one_way_direction});
         }
     };
     if (bodies) body_grid_.query(box, mask, visit);
@@ -362,8 +414,71 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
         if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
         map->for_each_tile(box, [&](const ConvexProxy& proxy, int cell, bool one_way) {
-            fn(Obstacle{&proxy, map, cell, one_way, Vec2{0, -1}});
+            fn(Obstacle{&proxy, proxy_box(proxy), map, cell, one_way, Vec2{0, -1}});
         });
+    }
+}
+
+void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                                      const std::vector<const CollisionObject2D*>* exclude,
+                                      const CollisionObject2D* also_excluded) {
+    gathered_count_ = 0;
+    for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
+        if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
+        GatheredObstacle& g = gathered_[gathered_count_++];
+        g.obstacle = ob;
+        if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
+            g.tile = *ob.proxy;
+            const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
+            g.cell_x = ob.shape % width;
+            g.cell_y = ob.shape / width;
+        }
+    }, also_excluded);
+}
+
+template <class F>
+void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
+    // The cells each tile map would walk for `box` (maps are few).
+    struct Cells {
+        const CollisionObject2D* map;
+        bool any;
+        int x0, y0, x1, y1;
+    };
+    std::array<Cells, 4> cells;
+    size_t cell_count = 0;
+    auto cells_of = [&](const CollisionObject2D* map) -> const Cells* {
+        for (size_t i = 0; i < cell_count; ++i) {
+            if (cells[i].map == map) return &cells[i];
+        }
+        if (cell_count == cells.size()) return nullptr;
+        Cells& c = cells[cell_count++];
+        c.map = map;
+        c.any = static_cast<const TileMapCollision2D*>(map)->cell_range(box, c.x0, c.y0, c.x1, c.y1);
+        return &c;
+    };
+    for (size_t i = 0; i < gathered_count_; ++i) {
+        GatheredObstacle& g = gathered_[i];
+        const CollisionObject2D* o = g.obstacle.object;
+        if (o->kind() == CollisionObjectKind::TILE_MAP) {
+            Cells fallback{};
+            const Cells* c = cells_of(o);
+            if (!c) {
+                fallback.any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, fallback.x0, fallback.y0,
+                                                                                  fallback.x1, fallback.y1);
+                c = &fallback;
+            }
+            if (!c->any || g.cell_x < c->x0 || g.cell_x > c->x1 || g.cell_y < c->y0 || g.cell_y > c->y1) continue;
+            Obstacle ob = g.obstacle;
+            ob.proxy = &g.tile;
+            fn(ob);
+        } else {
+            // The broad phase's test (the object's box), then the shape's.
+            if (!o->world_aabb_.intersects(box, true) ||
+                !o->world_shapes_[static_cast<size_t>(g.obstacle.shape)].aabb.intersects(box, true)) {
+                continue;
+            }
+            fn(g.obstacle);
+        }
     }
 }
 
@@ -374,47 +489,84 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                                       KinematicCollision2D& result) {
     flush_dirty();
     result = {};
-    std::array<ConvexProxy, MAX_BODY_SHAPES> shapes;
-    int count = 0;
-    for (const auto& ws : body.world_shapes_) {
-        if (count == MAX_BODY_SHAPES) break;
-        shapes[static_cast<size_t>(count++)] = ws.local.transformed(from);
+    // Nothing below re-enters the world (the flush above may), so the kept lists serve.
+    std::vector<ConvexProxy>& shapes = motion_shapes_;
+    std::vector<ConvexProxy>& moved = motion_moved_;
+    std::vector<ProxyBox>& moved_box = motion_boxes_;
+    const int count = static_cast<int>(std::min<size_t>(body.world_shapes_.size(), MAX_BODY_SHAPES));
+    if (shapes.size() < static_cast<size_t>(count)) {
+        shapes.resize(static_cast<size_t>(count));
+        moved.resize(static_cast<size_t>(count));
+        moved_box.resize(static_cast<size_t>(count));
+    }
+    for (int i = 0; i < count; ++i) {
+        shapes[static_cast<size_t>(i)] = body.world_shapes_[static_cast<size_t>(i)].local.transformed(from);
     }
     if (count == 0) {
         result.travel = motion;
         return false;
     }
     const uint32_t mask = body.collision_mask_;
+    Rect2 shapes_box = shapes[0].aabb();
+    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shapes[static_cast<size_t>(i)].aabb());
     auto bounds = [&](Vec2 offset) {
-        Rect2 box = shapes[0].aabb();
-        for (int i = 1; i < count; ++i) box = box.merge(shapes[static_cast<size_t>(i)].aabb());
+        Rect2 box = shapes_box;
         box.position += offset;
         return box;
     };
+    // The shapes moved by an offset and their boxes, redone only when the offset changes.
+    Vec2 moved_offset;
+    bool moved_valid = false;
+    auto move_shapes = [&](Vec2 offset) {
+        if (moved_valid && same_bits(offset, moved_offset)) return;
+        for (int i = 0; i < count; ++i) {
+            moved[static_cast<size_t>(i)] = shapes[static_cast<size_t>(i)].translated(offset);
+            moved_box[static_cast<size_t>(i)] = proxy_box(moved[static_cast<size_t>(i)]);
+        }
+        moved_offset = offset;
+        moved_valid = true;
+    };
 
     Vec2 offset;
+    // When recovery moves nothing, its first pass and the sweep share one gathered list.
+    bool use_gathered = false;
+    if (params.recover) {
+        const Rect2 first = bounds(offset);
+        const Rect2 sweep = first.merge(Rect2(first.position + motion, first.size)).grow(0.5f);
+        // A pixel of margin covers any rounding in the boxes built inside it.
+        gather_obstacles(sweep.merge(first.grow(0.5f)).grow(1), mask, &body, &params.exclude,
+                         params.exclude_object);
+        use_gathered = true;
+    }
     if (params.recover) {
         for (int iteration = 0; iteration < 4; ++iteration) {
-            bool moved = false;
-            for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
-                              [&](const Obstacle& ob) {
+            bool moved_out = false;
+            auto recover = [&](const Obstacle& ob) {
                 for (int i = 0; i < count; ++i) {
-                    const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
-                    const Penetration p = proxy_penetration(s, *ob.proxy);
+                    move_shapes(offset);
+                    const ConvexProxy& s = moved[static_cast<size_t>(i)];
+                    const Penetration p = proxy_penetration(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
                     if (p.depth <= CONTACT_EPSILON) continue;
                     if (ob.one_way) {
                         const real_t d = axis_depth(s, *ob.proxy, ob.one_way_direction);
                         if (d > CONTACT_EPSILON && d <= ONE_WAY_RECOVER_DEPTH) {
                             offset += ob.one_way_direction * (d - CONTACT_EPSILON * 0.5f);
-                            moved = true;
+                            moved_out = true;
                         }
                         continue;
                     }
                     offset += p.normal * (p.depth - CONTACT_EPSILON * 0.5f);
-                    moved = true;
+                    moved_out = true;
                 }
-            }, params.exclude_object);
-            if (!moved) break;
+            };
+            if (iteration == 0) {
+                for_each_gathered(bounds(offset).grow(0.5f), recover);
+            } else {
+                for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
+                                  recover, params.exclude_object);
+            }
+            if (!moved_out) break;
+            use_gathered = false;
         }
     }
 
@@ -422,17 +574,18 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     CastFraction best{1, 1};
     int best_shape = 0;
     ConvexProxy best_proxy;
-    Obstacle best_obstacle{nullptr, nullptr, -1, false, {}};
+    Obstacle best_obstacle{nullptr, {}, nullptr, -1, false, {}};
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
-    for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, [&](const Obstacle& ob) {
+    move_shapes(offset);
+    auto sweep = [&](const Obstacle& ob) {
         for (int i = 0; i < count; ++i) {
-            const ConvexProxy s = shapes[static_cast<size_t>(i)].translated(offset);
+            const ConvexProxy& s = moved[static_cast<size_t>(i)];
             if (ob.one_way) {
                 if (motion.dot(ob.one_way_direction) >= 0) continue;
                 if (axis_depth(s, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) continue;
             }
-            const auto r = cast_proxy(s, motion, *ob.proxy);
+            const auto r = cast_proxy(s, moved_box[static_cast<size_t>(i)], motion, *ob.proxy, ob.box);
             if (!r || (hit && r->safe >= best.safe)) continue;
             hit = true;
             best = *r;
@@ -440,7 +593,12 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             best_proxy = *ob.proxy;
             best_obstacle = ob;
         }
-    }, params.exclude_object);
+    };
+    if (use_gathered) {
+        for_each_gathered(sweep_box, sweep);
+    } else {
+        for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, sweep, params.exclude_object);
+    }
     if (!hit) {
         result.travel = offset + motion;
         return false;
@@ -542,6 +700,7 @@ void PhysicsWorld2D::step(double delta_sec) {
         const auto* area = static_cast<const Area2D*>(entries_[static_cast<size_t>(slot)].object);
         if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
     }
+    flag_areas_to_recheck();
     scratch_ = areas_;
     for (int slot : scratch_) {
         auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
@@ -654,13 +813,19 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
 }
 
 void PhysicsWorld2D::step_area(Area2D& area) {
+    auto all_announced = [](const std::vector<Area2D::Overlap>& list) {
+        return std::all_of(list.begin(), list.end(), [](const Area2D::Overlap& o) { return o.announced; });
+    };
+    // Nothing near it changed: it would find what it found before and report nothing.
+    if (!area.recheck_ && all_announced(area.bodies_) && all_announced(area.areas_)) return;
+    area.recheck_ = false;
     area.next_bodies_.clear();
     area.next_areas_.clear();
     if (area.monitoring_ && !area.world_shapes_.empty()) {
         const auto& mine = area.world_shapes_;
-        auto touches = [&](const ConvexProxy& other) {
+        auto touches = [&](const ConvexProxy& other, const ProxyBox& other_box) {
             for (const auto& ws : mine) {
-                if (proxy_penetration(ws.proxy, other).depth > 0) return true;
+                if (proxy_penetration(ws.proxy, ws.box, other, other_box).depth > 0) return true;
             }
             return false;
         };
@@ -672,7 +837,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
             bool found = false;
             for (const auto& ws : o->world_shapes_) {
-                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy)) {
+                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy, ws.box)) {
                     found = true;
                     break;
                 }
@@ -683,20 +848,23 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         };
         body_grid_.query(area.world_aabb_, mask, visit);
         if (mask & monitorable_layers_) area_grid_.query(area.world_aabb_, mask, visit);
-        bool added_map = false;
-        for (int slot : tile_maps_) {
-            auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
-            if ((map->collision_layer_ & mask) == 0) continue;
-            bool found = false;
-            map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
-                if (!found && touches(proxy)) found = true;
-            });
-            if (found) {
-                area.next_bodies_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
-                added_map = true;
+        if (area.retile_) {
+            area.tile_hits_.clear();
+            for (int slot : tile_maps_) {
+                auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+                if ((map->collision_layer_ & mask) == 0) continue;
+                bool found = false;
+                map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
+                    if (!found && touches(proxy, proxy_box(proxy))) found = true;
+                });
+                if (found) area.tile_hits_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
             }
+            area.retile_ = false;
         }
-        if (added_map) sort_by_slot(area.next_bodies_);
+        if (!area.tile_hits_.empty()) {
+            area.next_bodies_.insert(area.next_bodies_.end(), area.tile_hits_.begin(), area.tile_hits_.end());
+            sort_by_slot(area.next_bodies_);
+        }
     }
     const int self = area.slot_;
     const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;

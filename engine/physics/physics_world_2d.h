@@ -122,6 +122,11 @@ public:
     void object_changed(CollisionObject2D* object);
     // Wakes sleeping rigid bodies whose box touches `box`.
     void wake_bodies_near(const Rect2& box);
+    // A tile map's cells changed: every area looks again at the next step.
+    void tiles_changed() {
+        areas_stale_ = true;
+        tiles_stale_ = true;
+    }
 
 private:
     struct Entry {
@@ -130,6 +135,7 @@ private:
     };
     struct Obstacle {
         const ConvexProxy* proxy;
+        ProxyBox box;
         CollisionObject2D* object;
         int shape;
         bool one_way;
@@ -163,7 +169,18 @@ private:
     void for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                            const std::vector<const CollisionObject2D*>* exclude, bool bodies,
                            bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
+    // Keeps the obstacles for_each_obstacle finds in `box`, to visit those inside smaller
+    // boxes in the same order without querying again.
+    void gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
+                          const std::vector<const CollisionObject2D*>* exclude,
+                          const CollisionObject2D* also_excluded);
+    // Visits the kept obstacles as for_each_obstacle would visit them for `box` (bodies only),
+    // which must lie inside the box they were gathered for.
+    template <class F>
+    void for_each_gathered(const Rect2& box, F&& fn);
     void step_rigid(RigidBody2D& body, double delta);
+    void note_change(CollisionObject2D* object, const Rect2& before);
+    void flag_areas_to_recheck();
     void step_area(Area2D& area);
     void step_contacts(RigidBody2D& body);
     void emit_events();
@@ -183,10 +200,30 @@ private:
     std::vector<int> animatables_;
     std::vector<int> tile_maps_;
     std::vector<Event> events_;
+    // Where objects moved or changed since the areas last looked (boxes before and after);
+    // only areas touching one of them can find anything new.
+    std::vector<Rect2> changes_;
+    // Every area must look again (a tile map changed, or too many changes to list).
+    bool areas_stale_ = true;
+    // Every area must look at the tiles again (a tile map changed, came or left).
+    bool tiles_stale_ = true;
     // Layers of every monitorable area, gathered at each step.
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;
     std::vector<int> rider_scratch_;
+    // A moving body's shapes at its start and moved out of overlaps, with their boxes.
+    std::vector<ConvexProxy> motion_shapes_;
+    std::vector<ConvexProxy> motion_moved_;
+    std::vector<ProxyBox> motion_boxes_;
+    struct GatheredObstacle {
+        Obstacle obstacle;
+        // Tiles: their shape (the obstacle points here when visited) and cell.
+        ConvexProxy tile;
+        int cell_x = 0;
+        int cell_y = 0;
+    };
+    std::vector<GatheredObstacle> gathered_;
+    size_t gathered_count_ = 0;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;

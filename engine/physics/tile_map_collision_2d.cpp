@@ -103,6 +103,7 @@ void TileMapCollision2D::set_cell(int x, int y, TileCollision collision) {
     update_blocked(x + 1, y);
     update_blocked(x, y - 1);
     update_blocked(x, y + 1);
+    if (world()) world()->tiles_changed();
     const Vec2 origin = global_position();
     wake_around(Rect2(origin + Vec2(static_cast<real_t>(x), static_cast<real_t>(y)) * cell_size_,
                       cell_size_));

@@ -61,29 +61,43 @@ public:
     // (world pixels), row by row. One-way tiles give their top edge, pushing up.
     template <class F>
     void for_each_tile(const Rect2& box, F&& fn) const {
-        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
+        int x0, y0, x1, y1;
+        if (!cell_range(box, x0, y0, x1, y1)) return;
         const Vec2 origin = global_position();
-        const Vec2 lo = (box.position - origin) / cell_size_;
-        const Vec2 hi = (box.end() - origin) / cell_size_;
-        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
-        const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(hi.x)));
-        const int y1 = std::min(height_ - 1, static_cast<int>(std::floor(hi.y)));
+        // One proxy refilled for each tile (points past its count are never read).
+        ConvexProxy proxy;
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const int index = y * width_ + x;
                 const auto kind = static_cast<TileCollision>(cells_[static_cast<size_t>(index)]);
                 if (kind == TileCollision::NONE) continue;
-                ConvexProxy proxy;
                 tile_proxy(x, y, origin, proxy);
                 fn(static_cast<const ConvexProxy&>(proxy), index, kind == TileCollision::ONE_WAY);
             }
         }
     }
+    // The cells for_each_tile visits for `box` (inclusive); false when it visits none.
+    bool cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return false;
+        const Vec2 origin = global_position();
+        const Vec2 lo = (box.position - origin) / cell_size_;
+        const Vec2 hi = (box.end() - origin) / cell_size_;
+        x0 = std::max(0, floor_to_int(lo.x));
+        y0 = std::max(0, floor_to_int(lo.y));
+        x1 = std::min(width_ - 1, floor_to_int(hi.x));
+        y1 = std::min(height_ - 1, floor_to_int(hi.y));
+        return true;
+    }
     // The collision shape of one cell in world space.
     void tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const;
 
 private:
+    // floor() for cell coordinates, clamped far outside any grid.
+    static int floor_to_int(real_t v) {
+        const real_t c = std::clamp(v, real_t(-1e8), real_t(1e8));
+        const int i = static_cast<int>(c);
+        return c < static_cast<real_t>(i) ? i - 1 : i;
+    }
     void update_blocked(int x, int y);
     void wake_around(const Rect2& box);
 

@@ -1,10 +1,64 @@
 #include "game/global/storage.h"
 
+#include <algorithm>
+#include <array>
+
+#include "engine/audio/audio_math.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
+#include "engine/core/timer.h"
+#include "engine/input/input.h"
+#include "engine/input/input_device_service.h"
+#include "engine/io/user_data_dir.h"
+#include "engine/platform/os/os.h"
+#include "engine/platform/window_service.h"
+#include "game/entities/player/player_data.h"
+#include "game/global/audio_manager.h"
+#include "game/global/global.h"
+#include "game/global/input_actions.h"
+
+#ifndef MEKKANAUT_SAVE_PASS
+#error "MEKKANAUT_SAVE_PASS (the save file's pass phrase) must be set by the build"
+#endif
+
 namespace game {
 
 namespace {
+
 Storage* the_storage = nullptr;
+
+constexpr std::array<const char*, 7> SECTION_NAMES = {"PLAYER", "SETTINGS", "NPC", "PICKABLES", "LEVEL", "NEW_GAME", "ACHIEVEMENTS"};
+constexpr const char* PASS_ENVIRONMENT = "MEKKANAUT_SAVE_PASS";
+
+constexpr int DEFAULT_WINDOW_MODE = static_cast<int>(engine::WindowMode::MAXIMIZED);
+constexpr engine::Vec2i DEFAULT_RESOLUTION{1024, 896};
+// The window is moved back to its stored place only when this point near its top-left corner
+// lies on a present screen.
+constexpr int PROBE_MAX_X = 64;
+constexpr int PROBE_Y = 16;
+
+std::string section(Storage::SaveSection s) { return Storage::get_section_name(s); }
+const std::string& settings() {
+    static const std::string name = section(Storage::SaveSection::SETTINGS);
+    return name;
 }
+
+bool in_range(int64_t value, int count) { return value >= 0 && value < count; }
+
+bool contains(const engine::Rect2i& r, engine::Vec2i p) {
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.w && p.y < r.y + r.h;
+}
+
+// The language of a system locale ("pt_BR" -> PT); English for any other.
+Global::Language language_of_locale(const std::string& locale) {
+    const std::string code = locale.substr(0, locale.find('_'));
+    for (size_t i = 0; i < Global::LOCALE_CODES.size(); ++i) {
+        if (code == Global::LOCALE_CODES[i]) return static_cast<Global::Language>(i);
+    }
+    return Global::Language::ENG;
+}
+
+}  // namespace
 
 Storage::Storage() : engine::Node("Storage") { the_storage = this; }
 
@@ -14,24 +68,310 @@ Storage::~Storage() {
 
 Storage* Storage::instance() { return the_storage; }
 
-engine::Variant Storage::load(SaveSection, std::string_view, engine::Variant default_value) { return default_value; }
-void Storage::save(SaveSection, std::string_view, engine::Variant, bool) {}
-void Storage::save_player(bool) {}
-void Storage::save_keybinding(bool) {}
-void Storage::save_all_settings() {}
-void Storage::save_all() {}
-void Storage::load_all_settings() {}
-void Storage::load_player() {}
-bool Storage::check_section_exists(SaveSection) const { return false; }
-bool Storage::check_section_key_exists(SaveSection, std::string_view) const { return false; }
-bool Storage::is_quest_completed(std::string_view) { return false; }
-bool Storage::is_cutscene_seen(std::string_view) { return false; }
-void Storage::mark_cutscene_seen(std::string_view) {}
-void Storage::clear_player() {}
-void Storage::clear_level() {}
-void Storage::clear_pickables() {}
-void Storage::clear_npc() {}
-void Storage::flush_to_disk() {}
-std::string Storage::get_section_name(SaveSection) { return {}; }
+std::string Storage::get_section_name(SaveSection s) {
+    const auto index = static_cast<size_t>(s);
+    return index < SECTION_NAMES.size() ? SECTION_NAMES[index] : "";
+}
+
+std::string Storage::pass_phrase() {
+    if (auto pass = engine::OS::get_environment(PASS_ENVIRONMENT); pass && !pass->empty()) return *pass;
+    return MEKKANAUT_SAVE_PASS;
+}
+
+void Storage::_ready() {
+    // Without the folder the writes report their own failure.
+    (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
+    // Deferred writes happen in the pause menu too.
+    set_process_mode(engine::ProcessMode::ALWAYS);
+    flush_timer_ = create_child<engine::Timer>("FlushTimer");
+    flush_timer_->one_shot = true;
+    flush_timer_->wait_time = autosave_delay;
+    flush_timer_->timeout.connect(this, &Storage::flush_to_disk);
+    ensure_loaded();
+    // A change made before there was a timer is not left waiting for the next one.
+    if (is_dirty_) flush_timer_->start(autosave_delay);
+    auto* global = Global::instance();
+    const engine::Variant language = contents_.get_value(settings(), "language");
+    if (global && language.is_number() && in_range(language.as_int(), Global::LANGUAGE_COUNT)) {
+        global->set_language(static_cast<Global::Language>(language.as_int()));
+    }
+}
+
+void Storage::_exit_tree() { flush_to_disk(); }
+
+void Storage::ensure_loaded() {
+    if (config_loaded_) return;
+    config_loaded_ = true;
+    const auto path = engine::UserDataDir::path(SAVE_FILE);
+    if (!path) return;
+    const engine::SectionFileStatus status = contents_.load_encrypted_pass(*path, pass_phrase());
+    if (status != engine::SectionFileStatus::OK && status != engine::SectionFileStatus::FILE_NOT_FOUND) {
+        // The unreadable file stays on disk until the first successful write sets it aside.
+        engine::warning("Storage: failed to load save file (error {}).", static_cast<int>(status));
+    }
+}
+
+engine::Variant Storage::load(SaveSection save_section, std::string_view key, engine::Variant default_value) {
+    ensure_loaded();
+    if (save_section == SaveSection::PLAYER && key == PLAYER_KEY && stored_player_) return stored_player_->to_record();
+    return contents_.get_value(section(save_section), key, default_value);
+}
+
+void Storage::save(SaveSection save_section, std::string_view key, engine::Variant value, bool immediate) {
+    ensure_loaded();
+    // A plain value stored under the record's key replaces the live record.
+    if (save_section == SaveSection::PLAYER && key == PLAYER_KEY) stored_player_.reset();
+    contents_.set_value(section(save_section), key, std::move(value));
+    commit(immediate || save_section == SaveSection::SETTINGS);
+}
+
+void Storage::commit(bool at_once) {
+    is_dirty_ = true;
+    if (at_once) {
+        flush_to_disk();
+    } else if (flush_timer_) {
+        flush_timer_->start(autosave_delay);
+    }
+}
+
+void Storage::save_player(bool immediate) {
+    auto* global = Global::instance();
+    if (!global || !global->player_data) return;
+    ensure_loaded();
+    stored_player_ = global->player_data;
+    // Only the key is kept here; the record itself is written as it stands at each flush.
+    contents_.set_value(section(SaveSection::PLAYER), PLAYER_KEY, engine::Variant{});
+    commit(immediate);
+}
+
+void Storage::save_keybinding(bool immediate) {
+    if (auto* devices = engine::InputDeviceService::current()) save(SaveSection::SETTINGS, "keybinding", devices->serialize(), immediate);
+}
+
+void Storage::save_all_settings() {
+    ensure_loaded();
+    const std::string& s = settings();
+    if (auto* devices = engine::InputDeviceService::current()) contents_.set_value(s, "keybinding", devices->serialize());
+    auto& window = engine::WindowService::instance();
+    contents_.set_value(s, "window_mode", static_cast<int>(window.window_mode()));
+    contents_.set_value(s, "window_flag", window.borderless());
+    contents_.set_value(s, "resolution", window.window_size());
+    if (window.window_mode() == engine::WindowMode::WINDOWED) contents_.set_value(s, "window_position", window.window_position());
+    auto& audio = engine::AudioServer::get();
+    contents_.set_value(s, "volume", static_cast<double>(audio.bus_volume_db(engine::AudioServer::MASTER)));
+    contents_.set_value(s, "sfx_volume", static_cast<double>(audio.bus_volume_db(engine::AudioServer::SFX)));
+    // The music level without any temporary quietening.
+    const auto* sound = AudioManager::instance();
+    contents_.set_value(s, "music_volume",
+                        sound ? sound->get_music_base_volume_db() : static_cast<double>(audio.bus_volume_db(engine::AudioServer::MUSIC)));
+    log_debug("Settings saved");
+    commit(true);
+}
+
+void Storage::save_all() {
+    save_player();
+    flush_to_disk();
+}
+
+std::optional<engine::Variant> Storage::setting(std::string_view key, engine::Variant fallback) const {
+    if (!contents_.has_section_key(settings(), key)) return fallback;
+    engine::Variant value = contents_.get_value(settings(), key);
+    const auto* text = value.get_if<std::string>();
+    if (value.is_nil() || (text && text->empty())) return std::nullopt;
+    return value;
+}
+
+void Storage::load_all_settings() {
+    log_debug("Loading settings...");
+    ensure_loaded();
+    apply_keybinding();
+    auto& window = engine::WindowService::instance();
+    if (const auto mode = setting("window_mode", DEFAULT_WINDOW_MODE)) {
+        int64_t value = mode->as_int(DEFAULT_WINDOW_MODE);
+        if (!in_range(value, static_cast<int>(engine::WindowMode::EXCLUSIVE_FULLSCREEN) + 1)) value = DEFAULT_WINDOW_MODE;
+        window.set_window_mode(static_cast<engine::WindowMode>(value));
+        log_setting("Window mode: ", value);
+    }
+    if (const auto size = setting("resolution", DEFAULT_RESOLUTION)) {
+        window.set_window_size(size->as_vec2i(DEFAULT_RESOLUTION));
+        log_setting("Resolution: ", window.window_size());
+    }
+    const double default_music_db = engine::linear_to_db(static_cast<float>(DEFAULT_MUSIC_LEVEL / 10.0));
+    const struct {
+        const char* key;
+        int bus;
+        double fallback;
+        const char* label;
+    } volumes[] = {{"volume", engine::AudioServer::MASTER, 0.0, "Volume: "},
+                   {"sfx_volume", engine::AudioServer::SFX, 0.0, "SFX Volume: "},
+                   {"music_volume", engine::AudioServer::MUSIC, default_music_db, "Music Volume: "}};
+    for (const auto& volume : volumes) {
+        if (const auto db = setting(volume.key, volume.fallback)) {
+            engine::AudioServer::get().set_bus_volume_db(volume.bus, static_cast<float>(db->as_real(volume.fallback)));
+            log_setting(volume.label, db->as_real(volume.fallback));
+        }
+    }
+    apply_language();
+    if (auto* global = Global::instance()) {
+        const int default_scale = static_cast<int>(Global::ScreenScale::X4);
+        if (const auto scale = setting("screen_scale", default_scale)) {
+            int64_t value = scale->as_int(default_scale);
+            if (!in_range(value, static_cast<int>(Global::ScreenScale::FULLSCREEN) + 1)) value = default_scale;
+            global->apply_screen_scale(static_cast<Global::ScreenScale>(value), false);
+            log_setting("Screen Scale: ", value);
+        }
+        const int default_crt = static_cast<int>(Global::CrtMode::OFF);
+        if (const auto crt = setting("crt_mode", default_crt)) {
+            int64_t value = crt->as_int(default_crt);
+            if (!in_range(value, static_cast<int>(Global::CrtMode::TUBE) + 1)) value = default_crt;
+            global->apply_crt_mode(static_cast<Global::CrtMode>(value));
+            log_setting("CRT mode: ", value);
+        }
+        if (const auto mouse = setting("mouse_controls", true)) {
+            global->apply_mouse_controls(mouse->as_bool(true));
+            log_setting("Mouse controls: ", global->mouse_controls_enabled);
+        }
+        if (const auto timer = setting("run_timer", false)) {
+            global->run_timer_enabled = timer->as_bool(false);
+            log_setting("Run timer: ", global->run_timer_enabled);
+        }
+    }
+    apply_window_position();
+}
+
+void Storage::apply_keybinding() {
+    auto* devices = engine::InputDeviceService::current();
+    if (!devices) return;
+    if (!contents_.has_section_key(settings(), "keybinding")) {
+        devices->reset_to_defaults();
+        return;
+    }
+    const auto stored = setting("keybinding", {});
+    if (!stored) return;
+    devices->restore(stored->as_string());
+    // Stored bindings count only for the rebindable actions: every other action the project
+    // defines gets the project's bindings back.
+    engine::InputMap& map = devices->input().input_map();
+    const engine::InputMap& defaults = devices->default_map();
+    for (const std::string& name : map.action_names()) {
+        if (!InputActions::is_rebindable(name) && defaults.has_action(name)) map.set_bindings(name, defaults.bindings(name));
+    }
+}
+
+void Storage::apply_language() {
+    auto* global = Global::instance();
+    if (!global) return;
+    if (contents_.has_section_key(settings(), "language")) {
+        const engine::Variant stored = contents_.get_value(settings(), "language");
+        if (stored.is_nil()) return;
+        if (stored.is_number() && in_range(stored.as_int(), Global::LANGUAGE_COUNT)) {
+            global->set_language(static_cast<Global::Language>(stored.as_int()));
+            log_setting("Language (saved): ", stored.as_int());
+            return;
+        }
+    }
+    // A first start (or an unusable stored value): the system's language, stored at once.
+    const std::string locale = engine::OS::system_locale();
+    const Global::Language language = language_of_locale(locale);
+    global->set_language(language);
+    if (debug_settings && engine::OS::has_feature("debug")) {
+        engine::info("Language (system, first run): {} -> {}", locale.substr(0, locale.find('_')), static_cast<int>(language));
+    }
+    save(SaveSection::SETTINGS, "language", static_cast<int>(language), true);
+}
+
+void Storage::apply_window_position() {
+    auto& window = engine::WindowService::instance();
+    if (window.window_mode() != engine::WindowMode::WINDOWED) return;
+    const engine::Variant stored = contents_.get_value(settings(), "window_position");
+    const auto* position = stored.get_if<engine::Vec2i>();
+    if (!position) return;
+    const engine::Vec2i probe = *position + engine::Vec2i{std::min(window.window_size().x, PROBE_MAX_X), PROBE_Y};
+    for (int screen = 0; screen < window.screen_count(); ++screen) {
+        if (contains(window.screen_rect(screen), probe)) {
+            window.set_window_position(*position);
+            return;
+        }
+    }
+}
+
+void Storage::load_player() {
+    log_debug("Loading player...");
+    ensure_loaded();
+    std::shared_ptr<PlayerData> record = stored_player_;
+    if (!record) {
+        const engine::Variant stored = contents_.get_value(section(SaveSection::PLAYER), PLAYER_KEY);
+        if (const auto* fields = stored.get_if<engine::Record>()) {
+            record = PlayerData::from_record(*fields);
+            // From here on the contents hold the live record.
+            stored_player_ = record;
+        } else {
+            record = std::make_shared<PlayerData>();
+        }
+    }
+    record->ensure_defaults();
+    if (auto* global = Global::instance()) global->player_data = record;
+}
+
+bool Storage::check_section_exists(SaveSection s) const { return contents_.has_section(section(s)); }
+
+bool Storage::check_section_key_exists(SaveSection s, std::string_view key) const {
+    return contents_.has_section_key(section(s), key);
+}
+
+bool Storage::is_quest_completed(std::string_view key) {
+    return load(SaveSection::NPC, key, false).truthy() || load(SaveSection::PICKABLES, key, false).truthy();
+}
+
+bool Storage::is_cutscene_seen(std::string_view key) { return load(SaveSection::NPC, key, false).truthy(); }
+
+void Storage::mark_cutscene_seen(std::string_view key) { save(SaveSection::NPC, key, true, true); }
+
+void Storage::clear_player() {
+    ensure_loaded();
+    if (auto* global = Global::instance()) global->player_data = std::make_shared<PlayerData>();
+    stored_player_.reset();
+    contents_.erase_section(section(SaveSection::PLAYER));
+    commit(false);
+}
+
+void Storage::clear_level() { clear_section(SaveSection::LEVEL); }
+void Storage::clear_pickables() { clear_section(SaveSection::PICKABLES); }
+void Storage::clear_npc() { clear_section(SaveSection::NPC); }
+
+void Storage::clear_section(SaveSection s) {
+    ensure_loaded();
+    if (!contents_.has_section(section(s))) return;
+    contents_.erase_section(section(s));
+    commit(false);
+}
+
+void Storage::flush_to_disk() {
+    if (!is_dirty_) return;
+    if (flush_timer_) flush_timer_->stop();
+    ensure_loaded();
+    if (stored_player_) contents_.set_value(section(SaveSection::PLAYER), PLAYER_KEY, stored_player_->to_record());
+    engine::SectionFileStatus status = engine::SectionFileStatus::CANT_WRITE;
+    if (const auto path = engine::UserDataDir::path(SAVE_FILE)) {
+        // A write before the service is ready (a first start's language) finds the folder made.
+        (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
+        status = contents_.save_encrypted_pass(*path, pass_phrase());
+    }
+    if (status != engine::SectionFileStatus::OK) {
+        // Still dirty: the next flush writes everything pending.
+        engine::warning("Storage: failed to write save file (error {}).", static_cast<int>(status));
+        return;
+    }
+    is_dirty_ = false;
+    log_debug("Save flushed to disk.");
+}
+
+void Storage::log_debug(std::string_view text) const {
+    if (debug && engine::OS::has_feature("debug")) engine::info("{}", text);
+}
+
+void Storage::log_setting(std::string_view label, const engine::Variant& value) const {
+    if (debug_settings && engine::OS::has_feature("debug")) engine::info("{}{}", label, value.to_string());
+}
 
 }  // namespace game

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/node.h"
 #include "engine/core/variant.h"
+#include "engine/io/section_file.h"
+
+namespace engine {
+class Timer;
+}
 
 namespace game {
+
+class PlayerData;
 
 // Owns the game's one save file "save/save.dat" in the user data folder: read once, lazily,
 // on first use; written whole (settings and immediate writes at once, everything else
@@ -45,6 +53,43 @@ public:
     void clear_npc();
     void flush_to_disk();
     static std::string get_section_name(SaveSection section);
+
+    // Where the save file lives inside the user data folder.
+    static constexpr const char* SAVE_FOLDER = "save";
+    static constexpr const char* SAVE_FILE = "save/save.dat";
+    static constexpr const char* PLAYER_KEY = "player_data";
+    // The pass phrase of the save file: MEKKANAUT_SAVE_PASS from the environment when set,
+    // else the build's value.
+    static std::string pass_phrase();
+
+protected:
+    void _ready() override;
+    void _exit_tree() override;
+
+private:
+    // The one read of the file, on first use.
+    void ensure_loaded();
+    // Marks the memory dirty and flushes at once, or else (re)starts the flush timer once it
+    // exists.
+    void commit(bool at_once);
+    // Erases a section if present and schedules the write.
+    void clear_section(SaveSection section);
+    // The stored value, nullopt for a stored empty value, `fallback` when absent.
+    std::optional<engine::Variant> setting(std::string_view key, engine::Variant fallback) const;
+    void apply_keybinding();
+    void apply_language();
+    void apply_window_position();
+    // Diagnostics, printed only in a debug build.
+    void log_debug(std::string_view text) const;
+    void log_setting(std::string_view label, const engine::Variant& value) const;
+
+    engine::SectionFile contents_;
+    // The record stored under PLAYER/"player_data", kept live: it is written as it stands at
+    // each flush, so later changes to it reach the disk with the next flush of any cause.
+    std::shared_ptr<PlayerData> stored_player_;
+    bool is_dirty_ = false;
+    bool config_loaded_ = false;
+    engine::Timer* flush_timer_ = nullptr;
 };
 
 }  // namespace game

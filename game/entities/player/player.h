@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/task.h"
+#include "engine/math/vec2.h"
+#include "engine/physics/character_body_2d.h"
+#include "game/entities/player/player_config.h"
+#include "game/global/player_damage_target.h"
+
+namespace engine {
+class AnimatedSprite2D;
+class AnimationPlayer;
+class Area2D;
+class CanvasItem;
+class CanvasLayer;
+class CollisionShape2D;
+class Label;
+class Timer;
+class Tween;
+}  // namespace engine
+
+namespace game {
+
+class PlayerEnergyController;
+class PlayerSoundController;
+class PlayerStateMachine;
+class SpeechBubble;
+
+// The hero: one slide-moving body carrying both forms, the plain Tolvin and the armoured Mekk.
+// It forwards input, frames and physics steps to its state machine, adds gravity, switches
+// speeds and gravity in water, grabs ropes, takes pick-ups into the player record, turns double
+// taps into sprint requests, plays the win pose and takes hits, kills and heals. The states
+// move the body; the body picks a posture only for damage, death and the win pose.
+class Player : public engine::CharacterBody2D, public PlayerDamageTarget {
+public:
+    static constexpr const char* SCENE_PATH = "entities/player/player";
+    static constexpr int Z_INDEX_DEFAULT = 0;
+    static constexpr int Z_INDEX_BOSS_BATTLE = 5;
+    static constexpr int Z_INDEX_DEAD = 100;
+    static constexpr int Z_INDEX_PROJECTILE_MIN = 10;
+    static constexpr double UNVULNERABLE_TIME_SEC = 2.0;
+    static constexpr double ROPE_RELEASE_GUARD_SEC = 0.5;
+    static constexpr double WIN_POSE_SEC = 2.0;
+    static constexpr double BLINK_CYCLE_SEC = 0.08;
+    static constexpr float BLINK_ALPHA = 0.1f;
+    static constexpr const char* WIN_ANIMATION = "mekk_win";
+    // Physics layers: the hero is on layer 2 and stands on solids (1) and one-way platforms (5).
+    static constexpr uint32_t BODY_LAYER = 1u << 1;
+    static constexpr uint32_t BODY_MASK = 1u | (1u << 4);
+    static constexpr const char* TOLVIN_SHEET = "sprites/player/tolvin";
+    static constexpr const char* MEKK_SHEET = "sprites/player/mekk";
+
+    enum class Form { TOLVIN = 0, MEKK = 1 };
+
+    Player();
+    ~Player() override;
+
+    // ---- Links of the hero scene ----
+    PlayerConfig config;
+    PlayerEnergyController* energy_controller = nullptr;
+    PlayerSoundController* sound_controller = nullptr;
+    // The point the room cameras follow; teleport_body_y keeps it still in the world.
+    engine::Node2D* camera = nullptr;
+    engine::AnimatedSprite2D* sprite = nullptr;
+    SpeechBubble* speech_bubble = nullptr;
+    engine::AnimationPlayer* animator = nullptr;
+    engine::Node2D* flip_base = nullptr;
+    engine::Area2D* camera_change_area = nullptr;
+    engine::Area2D* hurt_box = nullptr;
+    engine::Node2D* dust_spawn_point = nullptr;
+    PlayerStateMachine* state_machine = nullptr;
+    engine::Label* state_label = nullptr;
+    engine::Label* position_label = nullptr;
+    engine::Area2D* water_bottom_pop_area = nullptr;
+    engine::Node2D* water_bubble_spawn_point = nullptr;
+    // The air bubble's scene path.
+    std::string water_bubble = "entities/world/water/water_bubble";
+    engine::CollisionShape2D* collider = nullptr;
+    engine::CollisionShape2D* hurt_box_shape = nullptr;
+
+    // ---- Debug switches of the hero scene ----
+    bool is_take_damage = true;
+    bool is_debug_bomb_available = false;
+    bool is_debug_missile_available = false;
+    bool is_debug_energygun_available = false;
+    bool is_debug_watercannon_available = false;
+    bool is_debug_fly_available = false;
+    bool is_debug_sprint_available = false;
+    bool is_debug_steel_wheel_available = false;
+    bool show_debug_ui() const { return show_debug_ui_; }
+    void set_show_debug_ui(bool show);
+
+    // ---- Shared fields ----
+    Form current_form = Form::TOLVIN;
+    engine::Vec2 current_input_vector;
+    double current_gravity = 0.0;
+    double current_movement_speed = 0.0;
+    int jumps = 0;
+    double fly_cooldown_timer = 0.0;
+    bool is_in_water = false;
+    bool is_camera_change_in_water = false;
+    bool is_in_water_bottom_area = false;
+    double water_surface_y = 0.0;
+    bool is_on_rope = false;
+    double rope_x = 0.0;
+    double rope_relise_time = 0.0;
+    bool is_unvulnerable = false;
+    double unvulnerable_timer = 0.0;
+    bool is_can_flip = true;
+    bool is_dead = false;
+    bool is_fly_available = false;
+    bool is_sprint_available = false;
+    bool is_sprinting = false;
+    bool is_firing = false;
+    bool is_on_spikes() const { return is_on_spikes_; }
+    // Written by the thorns hazard while the body is on it.
+    void set_on_spikes(bool on_spikes);
+    bool is_in_cutscene = false;
+
+    // ---- Damage protocol ----
+    void take_damage(double damage, engine::Vec2 damage_direction, double knockback_force = 20.0,
+                     const std::string& source = {}) override;
+    void kill_player(engine::Vec2 damage_direction, double knockback_force);
+    void take_heal(double heal_amount);
+    // A collected pickup: `type` is a pickup kind value.
+    void pick_up(int type, int amount = 1);
+
+    // ---- Operations of the states and the world ----
+    // -1 for "left" (which wins), 1 for "right", else 0; 0 while input is locked.
+    int get_movement_input() const;
+    void flip(bool right = true);
+    // +1 facing right, -1 facing left.
+    int facing() const;
+    double my_move_toward(double current, double target, double max_delta) const;
+    bool try_grab_rope();
+    void release_rope();
+    bool take_sprint_request(int dir);
+    void start_invulnerable_blink(double total_time = 1.0);
+    void teleport_body_y(double delta_y);
+    // Draws `item` above the current hero and never below the projectiles' least order.
+    static void apply_projectile_z_index(engine::CanvasItem* item);
+    void set_debug_state_label(const std::string& text);
+    void toggle_in_water(bool value, engine::Vec2 surface_position);
+    // Starts the win pose unless one runs or the hero is locked or turning into Mekk.
+    void try_win_pose();
+    bool is_win_pose_running() const { return win_pose_running_; }
+
+protected:
+    void _ready() override;
+    void _exit_tree() override;
+    void _process(double delta_sec) override;
+    void _physics_process(double delta_sec) override;
+    void _unhandled_input(const engine::InputEvent& event) override;
+
+private:
+    void build_scene();
+    void build_animations();
+    void add_sheet_animations(const std::string& sheet_path);
+    void apply_debug_grants();
+    void apply_debug_overlay();
+    void update_position_label();
+    void register_direction_tap(const engine::InputEvent& event);
+    void on_energy_changed(double energy, double max_energy);
+    void spawn_bubble();
+    engine::Task win_pose();
+
+    bool show_debug_ui_ = true;
+    bool is_on_spikes_ = false;
+    bool win_pose_running_ = false;
+    engine::Timer* bubble_timer_ = nullptr;
+    engine::CanvasLayer* debug_overlay_ = nullptr;
+    // The last direction tap and the pending sprint request.
+    int last_tap_dir_ = 0;
+    double last_tap_time_ = -1e9;
+    int sprint_request_dir_ = 0;
+    double sprint_request_deadline_ = 0.0;
+};
+
+}  // namespace game

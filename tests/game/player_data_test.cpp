@@ -1,0 +1,75 @@
+// The player record: its defaults, completing records of older saves, the stored form.
+#include <gtest/gtest.h>
+
+#include "game/entities/player/player_data.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Dictionary;
+using engine::Variant;
+
+int key(Global::UpgradeType type) { return static_cast<int>(type); }
+
+TEST(PlayerDataTest, AFreshRecordOwnsOnlyTheLaserWithItsUpgradeComplete) {
+    const PlayerData record;
+    EXPECT_EQ(record.current_scene, 2);
+    EXPECT_EQ(record.current_health, 20);
+    EXPECT_EQ(record.max_energy, 100);
+    EXPECT_EQ(record.max_coins, 99);
+    EXPECT_EQ(record.current_weapon, Global::WeaponType::LASER);
+    EXPECT_EQ(record.player_scene, "entities/player/player");
+    ASSERT_EQ(record.weapons.size(), static_cast<size_t>(Global::WEAPON_TYPE_COUNT));
+    for (const auto& [weapon, owned] : record.weapons) EXPECT_EQ(owned, weapon == 0) << weapon;
+    ASSERT_EQ(record.upgrades.size(), static_cast<size_t>(Global::UPGRADE_TYPE_COUNT));
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::LASER)),
+              (Dictionary{{"done", true}, {"count", 3}, {"max_count", 3}, {"parts", false}}));
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::BOMB)),
+              (Dictionary{{"done", false}, {"count", 0}, {"max_count", 3}, {"parts", Dictionary{{4, false}, {5, false}, {6, false}}}}));
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::ENERGYGUN)).get("parts", {}),
+              Variant(Dictionary{{25, false}, {26, false}, {27, false}}));
+    // Fresh maps each time.
+    PlayerData other;
+    other.upgrades[key(Global::UpgradeType::BOMB)].set("count", 1);
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::BOMB)).get("count", {}), Variant(0));
+}
+
+TEST(PlayerDataTest, EnsureDefaultsAddsMissingEntriesOnly) {
+    PlayerData record;
+    record.weapons.erase(static_cast<int>(Global::WeaponType::ENERGYGUN));
+    record.upgrades.erase(key(Global::UpgradeType::ENERGYGUN));
+    record.upgrades[key(Global::UpgradeType::BOMB)] = Dictionary{{"count", 2}};
+    record.ensure_defaults();
+    EXPECT_FALSE(record.weapons.at(static_cast<int>(Global::WeaponType::ENERGYGUN)));
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::ENERGYGUN)), PlayerData().upgrades.at(key(Global::UpgradeType::ENERGYGUN)));
+    // An existing entry stays as it is, keys missing inside it included.
+    EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::BOMB)), (Dictionary{{"count", 2}}));
+}
+
+TEST(PlayerDataTest, TheStoredFormReadsBackAndToleratesMissingUnknownAndMistypedFields) {
+    PlayerData record;
+    record.current_coins = 17;
+    record.current_weapon = Global::WeaponType::BOMB;
+    record.run_time_sec = 12.5;
+    record.weapons[1] = true;
+    const engine::Record stored = record.to_record();
+    EXPECT_EQ(stored.fields.keys().size(), 14u);
+    EXPECT_EQ(stored.fields.get("current_camera", 1), Variant());
+    EXPECT_EQ(PlayerData::from_record(stored)->to_record(), stored);
+
+    engine::Record odd = stored;
+    odd.fields.erase("run_time_sec");
+    odd.fields.set("no_such_field", 3);
+    odd.fields.set("current_health", "lots");
+    odd.fields.set("current_weapon", 40);
+    odd.fields.set("weapons", "none");
+    const auto loaded = PlayerData::from_record(odd);
+    EXPECT_EQ(loaded->run_time_sec, 0.0);
+    EXPECT_EQ(loaded->current_health, 20);
+    EXPECT_EQ(loaded->current_weapon, Global::WeaponType::LASER);
+    EXPECT_EQ(loaded->weapons, PlayerData().weapons);
+    EXPECT_EQ(loaded->current_coins, 17);
+}
+
+}  // namespace
+}  // namespace game::testing

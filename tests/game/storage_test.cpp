@@ -1,0 +1,683 @@
+// The save service: the one read, the write timing, the start-up settings, the player record,
+// clearing for a new game and every failure of reading and writing.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
+#include "engine/input/input_device_service.h"
+#include "engine/io/durable_file.h"
+#include "engine/io/section_file.h"
+#include "engine/render/canvas_layer.h"
+#include "game/entities/game/game.h"
+#include "game/entities/player/player_data.h"
+#include "game/game_scenes.h"
+#include "game/game_setup.h"
+#include "game/global/audio_manager.h"
+#include "game/global/global.h"
+#include "game/global/service_locator.h"
+#include "game/global/storage.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Section = Storage::SaveSection;
+using engine::SectionFile;
+using engine::SectionFileStatus;
+using engine::Variant;
+using engine::Vec2i;
+using engine::WindowMode;
+
+const std::string DEFAULT_MAP = std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json";
+constexpr double DEFAULT_MUSIC_DB = -6.0206;
+
+// Sets the locale variables the system locale is read from, and puts them back afterwards.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const std::string& locale) {
+        for (const char* name : NAMES) {
+            const char* old = std::getenv(name);
+            saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(name, locale.c_str(), 1);
+        }
+    }
+    ~ScopedLocale() {
+        for (size_t i = 0; i < std::size(NAMES); ++i) {
+            if (saved_[i]) {
+                ::setenv(NAMES[i], saved_[i]->c_str(), 1);
+            } else {
+                ::unsetenv(NAMES[i]);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* NAMES[] = {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StorageTest : public GameFixture {
+protected:
+    // Key derivation at full strength costs most of a test's time and proves nothing more.
+    static void SetUpTestSuite() { SectionFile::set_kdf_iterations(1000, SectionFile::MAX_KDF_ITERATIONS); }
+    static void TearDownTestSuite() {
+        SectionFile::set_kdf_iterations(SectionFile::DEFAULT_KDF_ITERATIONS, SectionFile::MAX_KDF_ITERATIONS);
+    }
+
+    StorageTest() : locale("de_DE.UTF-8") {
+        engine::AudioServer::get().reset();
+        EXPECT_TRUE(devices.load_default_map(DEFAULT_MAP));
+    }
+    ~StorageTest() override { engine::AudioServer::get().reset(); }
+
+    Storage& storage() { return *Storage::instance(); }
+    Global& global() { return *Global::instance(); }
+
+    // Writes a save file as an earlier run would have left it.
+    void write_save(const std::function<void(SectionFile&)>& fill) {
+        fs::create_directories(data_dir + "/save");
+        SectionFile file;
+        fill(file);
+        ASSERT_EQ(file.save_encrypted_pass(save_path(), Storage::pass_phrase()), SectionFileStatus::OK);
+    }
+    // The main file as it is on disk now (empty when it is missing or does not open).
+    std::unique_ptr<SectionFile> disk() {
+        auto file = std::make_unique<SectionFile>();
+        if (file->parse_encrypted(read_bytes(save_path()), Storage::pass_phrase()) != SectionFileStatus::OK) file->clear();
+        return file;
+    }
+    Variant on_disk(Section section, const std::string& key) {
+        return disk()->get_value(Storage::get_section_name(section), key);
+    }
+    // Removes the file and its backup, so that the next write shows by the file reappearing.
+    void remove_save() {
+        fs::remove(save_path());
+        fs::remove(engine::DurableFile::backup_path(save_path()));
+    }
+    float bus_db(int bus) { return engine::AudioServer::get().bus_volume_db(bus); }
+
+    ScopedLocale locale;
+    engine::InputDeviceService devices{input};
+};
+
+TEST_F(StorageTest, FirstStartAppliesEveryDefaultAndStoresTheDetectedLanguage) {
+    window.set_window_position({37, 51});
+    window.set_borderless(false);
+    start();
+    EXPECT_EQ(window.window_mode(), WindowMode::WINDOWED);
+    EXPECT_EQ(window.window_size(), (Vec2i{1024, 896}));
+    // The X4 scale is applied without centring the window.
+    EXPECT_EQ(window.window_position(), (Vec2i{37, 51}));
+    EXPECT_EQ(global().screen_scale, Global::ScreenScale::X4);
+    EXPECT_NEAR(bus_db(engine::AudioServer::MASTER), 0.0, 1e-4);
+    EXPECT_NEAR(bus_db(engine::AudioServer::SFX), 0.0, 1e-4);
+    EXPECT_NEAR(bus_db(engine::AudioServer::MUSIC), DEFAULT_MUSIC_DB, 1e-3);
+    EXPECT_EQ(global().language(), Global::Language::DE);
+    EXPECT_EQ(global().crt_mode, Global::CrtMode::OFF);
+    EXPECT_TRUE(global().mouse_controls_enabled);
+    EXPECT_TRUE(window.mouse_visible());
+    EXPECT_FALSE(global().run_timer_enabled);
+    EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
+    EXPECT_EQ(engine::Input::current()->input_map(), devices.default_map());
+    // The language went to disk at once, before the first frame.
+    EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(Global::Language::DE)));
+    ASSERT_NE(global().player_data, nullptr);
+    EXPECT_EQ(global().player_data->to_record(), PlayerData().to_record());
+}
+
+struct LocaleCase {
+    const char* locale;
+    Global::Language language;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
+
+class FirstStartLanguageTest : public StorageTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(FirstStartLanguageTest, ComesFromTheSystemLocale) {
+    ScopedLocale system(GetParam().locale);
+    start(false);
+    storage().load_all_settings();
+    EXPECT_EQ(global().language(), GetParam().language);
+    EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(GetParam().language)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FirstStartLanguageTest,
+                         ::testing::Values(LocaleCase{"ru_RU.UTF-8", Global::Language::RU},
+                                           LocaleCase{"pt_BR.UTF-8", Global::Language::PT},
+                                           LocaleCase{"zh_CN.UTF-8", Global::Language::ZH},
+                                           LocaleCase{"tr_TR.UTF-8", Global::Language::TR},
+                                           LocaleCase{"en_GB.UTF-8", Global::Language::ENG},
+                                           LocaleCase{"sv_SE.UTF-8", Global::Language::ENG}),
+                         [](const auto& info) { return std::string(info.param.locale).substr(0, 5); });
+
+TEST_F(StorageTest, StoredSettingsAreAppliedOnTheNextStart) {
+    start();
+    devices.replace_binding("jump", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::W));
+    const engine::InputMap rebound = engine::Input::current()->input_map();
+    storage().save_keybinding();
+    storage().save(Section::SETTINGS, "window_mode", static_cast<int>(WindowMode::WINDOWED));
+    storage().save(Section::SETTINGS, "resolution", Vec2i{600, 500});
+    storage().save(Section::SETTINGS, "window_position", Vec2i{100, 120});
+    storage().save(Section::SETTINGS, "volume", -3.0);
+    storage().save(Section::SETTINGS, "sfx_volume", -9.0);
+    storage().save(Section::SETTINGS, "music_volume", -12.0);
+    storage().save(Section::SETTINGS, "language", static_cast<int>(Global::Language::FR));
+    storage().save(Section::SETTINGS, "screen_scale", static_cast<int>(Global::ScreenScale::X3));
+    storage().save(Section::SETTINGS, "crt_mode", static_cast<int>(Global::CrtMode::GRILLE));
+    storage().save(Section::SETTINGS, "mouse_controls", false);
+    storage().save(Section::SETTINGS, "run_timer", true);
+
+    restart();
+    engine::AudioServer::get().reset();
+    devices.reset_to_defaults();
+    window.set_window_position({5, 5});
+    window.set_mouse_visible(true);
+    start();
+    EXPECT_EQ(engine::Input::current()->input_map(), rebound);
+    EXPECT_EQ(window.window_mode(), WindowMode::WINDOWED);
+    EXPECT_EQ(window.window_size(), Global::window_size_for(Global::ScreenScale::X3));
+    EXPECT_EQ(window.window_position(), (Vec2i{100, 120}));
+    EXPECT_NEAR(bus_db(engine::AudioServer::MASTER), -3.0, 1e-4);
+    EXPECT_NEAR(bus_db(engine::AudioServer::SFX), -9.0, 1e-4);
+    EXPECT_NEAR(bus_db(engine::AudioServer::MUSIC), -12.0, 1e-4);
+    EXPECT_EQ(global().language(), Global::Language::FR);
+    EXPECT_EQ(global().screen_scale, Global::ScreenScale::X3);
+    EXPECT_EQ(global().crt_mode, Global::CrtMode::GRILLE);
+    EXPECT_FALSE(global().mouse_controls_enabled);
+    EXPECT_FALSE(window.mouse_visible());
+    EXPECT_TRUE(global().run_timer_enabled);
+}
+
+TEST_F(StorageTest, StoredWindowSizeAndModeStandUnderAFullScreenScale) {
+    write_save([](SectionFile& f) {
+        f.set_value("SETTINGS", "language", static_cast<int>(Global::Language::IT));
+        f.set_value("SETTINGS", "window_mode", static_cast<int>(WindowMode::WINDOWED));
+        f.set_value("SETTINGS", "resolution", Vec2i{700, 600});
+        f.set_value("SETTINGS", "screen_scale", static_cast<int>(Global::ScreenScale::FULLSCREEN));
+        f.set_value("SETTINGS", "window_position", Vec2i{10, 10});
+    });
+    window.set_window_position({300, 200});
+    start();
+    EXPECT_EQ(window.window_mode(), WindowMode::FULLSCREEN);
+    EXPECT_EQ(window.window_size(), (Vec2i{700, 600}));
+    // Only a windowed window goes back to its stored place.
+    EXPECT_EQ(window.window_position(), (Vec2i{300, 200}));
+    EXPECT_EQ(global().language(), Global::Language::IT);
+}
+
+TEST_F(StorageTest, StoredEmptyValuesAndValuesOutOfRangeChangeNothingHarmful) {
+    write_save([](SectionFile& f) {
+        f.set_value("SETTINGS", "language", Variant{});
+        f.set_value("SETTINGS", "volume", Variant{});
+        f.set_value("SETTINGS", "screen_scale", 57);
+        f.set_value("SETTINGS", "window_mode", -3);
+        f.set_value("SETTINGS", "crt_mode", "tube");
+    });
+    engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::MASTER, -2.0f);
+    start(false);
+    global().set_language(Global::Language::KO);
+    storage().load_all_settings();
+    // Empty values skip their step; unusable ones fall back to the defaults.
+    EXPECT_EQ(global().language(), Global::Language::KO);
+    EXPECT_NEAR(bus_db(engine::AudioServer::MASTER), -2.0, 1e-4);
+    EXPECT_EQ(global().screen_scale, Global::ScreenScale::X4);
+    EXPECT_EQ(window.window_size(), (Vec2i{1024, 896}));
+    EXPECT_EQ(global().crt_mode, Global::CrtMode::OFF);
+}
+
+TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
+    start();
+    window.set_window_mode(WindowMode::WINDOWED);
+    window.set_window_size({800, 700});
+    window.set_window_position({44, 55});
+    window.set_borderless(true);
+    engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::MASTER, -1.5f);
+    engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::SFX, -4.5f);
+    devices.replace_binding("fire", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::Z));
+    storage().save_all_settings();
+    const auto file = disk();
+    EXPECT_EQ(file->get_value("SETTINGS", "window_mode"), Variant(static_cast<int>(WindowMode::WINDOWED)));
+    EXPECT_EQ(file->get_value("SETTINGS", "window_flag"), Variant(true));
+    EXPECT_EQ(file->get_value("SETTINGS", "resolution"), Variant(Vec2i{800, 700}));
+    EXPECT_EQ(file->get_value("SETTINGS", "window_position"), Variant(Vec2i{44, 55}));
+    EXPECT_NEAR(file->get_value("SETTINGS", "volume").as_real(), -1.5, 1e-4);
+    EXPECT_NEAR(file->get_value("SETTINGS", "sfx_volume").as_real(), -4.5, 1e-4);
+    EXPECT_NEAR(file->get_value("SETTINGS", "music_volume").as_real(), AudioManager::instance()->get_music_base_volume_db(), 1e-4);
+    EXPECT_EQ(file->get_value("SETTINGS", "keybinding"), Variant(devices.serialize()));
+
+    // Full screen keeps the last windowed position.
+    window.set_window_mode(WindowMode::FULLSCREEN);
+    window.set_window_position({0, 0});
+    storage().save_all_settings();
+    EXPECT_EQ(on_disk(Section::SETTINGS, "window_mode"), Variant(static_cast<int>(WindowMode::FULLSCREEN)));
+    EXPECT_EQ(on_disk(Section::SETTINGS, "window_position"), Variant(Vec2i{44, 55}));
+}
+
+struct ProbeCase {
+    const char* name;
+    std::vector<engine::Rect2i> screens;
+    Variant stored;
+    bool moved;
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowPositionTest : public StorageTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(WindowPositionTest, IsRestoredOnlyWhenItsProbePointIsOnAPresentScreen) {
+    const ProbeCase& c = GetParam();
+    write_save([&](SectionFile& f) {
+        f.set_value("SETTINGS", "language", 1);
+        f.set_value("SETTINGS", "window_position", c.stored);
+    });
+    window.set_screens(c.screens);
+    window.set_window_position({333, 222});
+    start();
+    ASSERT_EQ(window.window_mode(), WindowMode::WINDOWED);
+    const auto* stored = c.stored.get_if<Vec2i>();
+    EXPECT_EQ(window.window_position(), (c.moved ? *stored : Vec2i{333, 222}));
+}
+
+const std::vector<engine::Rect2i> ONE_SCREEN = {{0, 0, 1920, 1080}};
+const std::vector<engine::Rect2i> TWO_SCREENS = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowPositionTest,
+    ::testing::Values(ProbeCase{"OnTheScreen", ONE_SCREEN, Vec2i{200, 100}, true},
+                      ProbeCase{"OnASecondScreenThatIsGone", ONE_SCREEN, Vec2i{2200, 100}, false},
+                      ProbeCase{"OnThePresentSecondScreen", TWO_SCREENS, Vec2i{2200, 100}, true},
+                      // The window hangs over the screen's corner, its probe point does not.
+                      ProbeCase{"OverhangingTheScreen", ONE_SCREEN, Vec2i{1800, 1000}, true},
+                      ProbeCase{"ProbeRightOfTheScreen", ONE_SCREEN, Vec2i{1860, 100}, false},
+                      ProbeCase{"ProbeJustInsideAbove", ONE_SCREEN, Vec2i{100, -16}, true},
+                      ProbeCase{"ProbeAboveTheScreen", ONE_SCREEN, Vec2i{100, -17}, false},
+                      ProbeCase{"NotAnIntegerVector", ONE_SCREEN, Variant(engine::Vec2{200, 100}), false},
+                      ProbeCase{"NoScreensAtAll", {}, Vec2i{200, 100}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, StoredBindingsCountOnlyForTheRebindableActions) {
+    const std::string stored = "jump = pkey:W\nleft = pkey:J\npause = pkey:P\n";
+    write_save([&](SectionFile& f) {
+        f.set_value("SETTINGS", "language", 1);
+        f.set_value("SETTINGS", "keybinding", stored);
+    });
+    start();
+    const engine::InputMap& map = engine::Input::current()->input_map();
+    EXPECT_EQ(map.bindings("jump"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::W)}));
+    EXPECT_EQ(map.bindings("left"), devices.default_map().bindings("left"));
+    EXPECT_EQ(map.bindings("pause"), devices.default_map().bindings("pause"));
+    EXPECT_EQ(map.bindings("fire"), devices.default_map().bindings("fire"));
+}
+
+TEST_F(StorageTest, WithoutStoredBindingsTheProjectMapIsLoadedWhole) {
+    devices.replace_binding("left", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::J));
+    start();
+    EXPECT_EQ(engine::Input::current()->input_map(), devices.default_map());
+}
+
+TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhilePaused) {
+    // Without the root scene: the main menu's arrival would un-pause the game.
+    start(false);
+    run_frames(2);
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        tree->set_paused(paused);
+        ASSERT_EQ(tree->paused(), paused);
+        const std::string prefix = paused ? "paused_" : "running_";
+        remove_save();
+        storage().save(Section::PICKABLES, prefix + "coin_1", true);
+        run_seconds(0.25);
+        storage().save(Section::PICKABLES, prefix + "coin_2", true);
+        run_seconds(0.25);
+        storage().save(Section::PICKABLES, prefix + "coin_3", true);
+        run_seconds(0.9);
+        EXPECT_FALSE(fs::exists(save_path()));
+        run_seconds(0.15);
+        ASSERT_TRUE(fs::exists(save_path()));
+        for (const char* key : {"coin_1", "coin_2", "coin_3"}) {
+            EXPECT_EQ(on_disk(Section::PICKABLES, prefix + key), Variant(true)) << key;
+        }
+        remove_save();
+        run_seconds(3.0);
+        EXPECT_FALSE(fs::exists(save_path())) << "written a second time";
+        EXPECT_EQ(tree->paused(), paused);
+    }
+}
+
+TEST_F(StorageTest, SettingsAndImmediateWritesGoOutAtOnce) {
+    start();
+    run_frames(1);
+    struct Write {
+        const char* what;
+        std::function<void(Storage&)> act;
+        Section section;
+        const char* key;
+    };
+    const std::vector<Write> writes = {
+        {"a settings value", [](Storage& s) { s.save(Section::SETTINGS, "sfx_volume", -5.0); }, Section::SETTINGS, "sfx_volume"},
+        {"an immediate value", [](Storage& s) { s.save(Section::NPC, "helicopter_help_boss_3", true, true); }, Section::NPC, "helicopter_help_boss_3"},
+        {"a seen cut-scene", [](Storage& s) { s.mark_cutscene_seen("boss_1_intro_seen"); }, Section::NPC, "boss_1_intro_seen"},
+        {"the player record", [](Storage& s) { s.save_player(true); }, Section::PLAYER, Storage::PLAYER_KEY},
+        {"the bindings", [](Storage& s) { s.save_keybinding(); }, Section::SETTINGS, "keybinding"},
+        {"everything", [](Storage& s) { s.save_all(); }, Section::PLAYER, Storage::PLAYER_KEY},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        remove_save();
+        w.act(storage());
+        EXPECT_TRUE(disk()->has_section_key(Storage::get_section_name(w.section), w.key));
+    }
+    EXPECT_TRUE(storage().is_cutscene_seen("boss_1_intro_seen"));
+}
+
+TEST_F(StorageTest, QuestsCountInEitherTheEncounterOrThePickupSection) {
+    start(false);
+    storage().save(Section::NPC, "pibbet_level_1", true);
+    storage().save(Section::PICKABLES, "safe_1(10, 20)", true);
+    storage().save(Section::PICKABLES, "coin_bag_2", false);
+    EXPECT_TRUE(storage().is_quest_completed("pibbet_level_1"));
+    EXPECT_TRUE(storage().is_quest_completed("safe_1(10, 20)"));
+    EXPECT_FALSE(storage().is_quest_completed("coin_bag_2"));
+    EXPECT_FALSE(storage().is_quest_completed("never_stored"));
+    EXPECT_FALSE(storage().is_cutscene_seen("safe_1(10, 20)"));
+    EXPECT_EQ(storage().load(Section::LEVEL, "level3", 17), Variant(17));
+}
+
+TEST_F(StorageTest, NewGameClearsProgressAndKeepsSettingsAndAchievements) {
+    start();
+    global().player_data->current_coins = 33;
+    storage().save_player();
+    storage().save(Section::LEVEL, "level1", engine::Dictionary{{"respawn", engine::Vec2{1, 2}}});
+    storage().save(Section::LEVEL, "scene_transition_level_1", true);
+    storage().save(Section::PICKABLES, "coin_7", true);
+    storage().save(Section::NPC, "nubbet_level_1", true);
+    storage().save(Section::ACHIEVEMENTS, "credits_seen", true);
+    storage().save(Section::NEW_GAME, "is_new_game", true);
+    storage().flush_to_disk();
+    const auto old_record = global().player_data;
+
+    storage().clear_player();
+    storage().clear_level();
+    storage().clear_pickables();
+    storage().clear_npc();
+    storage().save_all();
+    storage().save(Section::NEW_GAME, "is_new_game", true);
+    EXPECT_NE(global().player_data, old_record);
+    EXPECT_EQ(global().player_data->to_record(), PlayerData().to_record());
+    for (Section gone : {Section::LEVEL, Section::PICKABLES, Section::NPC}) {
+        EXPECT_FALSE(storage().check_section_exists(gone)) << Storage::get_section_name(gone);
+    }
+    for (Section kept : {Section::SETTINGS, Section::NEW_GAME, Section::ACHIEVEMENTS, Section::PLAYER}) {
+        EXPECT_TRUE(storage().check_section_exists(kept)) << Storage::get_section_name(kept);
+    }
+    // The old record no longer reaches the file.
+    old_record->current_coins = 99;
+    storage().save_all();
+    run_seconds(1.1);
+    const auto file = disk();
+    EXPECT_EQ(file->get_sections(), (std::vector<std::string>{"SETTINGS", "ACHIEVEMENTS", "NEW_GAME", "PLAYER"}));
+    const Variant stored_value = file->get_value("PLAYER", "player_data");
+    const auto* stored = stored_value.get_if<engine::Record>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, PlayerData().to_record());
+}
+
+TEST_F(StorageTest, ClearingWithoutTheSectionWritesNothing) {
+    start();
+    run_frames(1);
+    remove_save();
+    storage().clear_level();
+    storage().clear_pickables();
+    storage().clear_npc();
+    run_seconds(1.5);
+    EXPECT_FALSE(fs::exists(save_path()));
+    // Clearing the player always writes: the fresh record's section is gone for good.
+    storage().clear_player();
+    run_seconds(1.1);
+    EXPECT_TRUE(fs::exists(save_path()));
+    EXPECT_FALSE(disk()->has_section("PLAYER"));
+}
+
+TEST_F(StorageTest, ThePlayerRecordWrittenByOneRunIsReadByTheNext) {
+    start();
+    PlayerData& record = *global().player_data;
+    record.current_coins = 42;
+    record.current_scene = 6;
+    record.current_scene_start_position = {120.0f, 64.0f};
+    record.current_weapon = Global::WeaponType::MISSILE;
+    record.run_time_sec = 321.5;
+    global().set_update_player_data(Global::UpgradeType::MISSILE, 7);
+    storage().save_player();
+    // A change after the last save still reaches the disk with the next flush of any cause,
+    // a settings write included.
+    record.current_health = 13;
+    storage().save(Section::SETTINGS, "run_timer", true);
+    const engine::Record written = record.to_record();
+    const Variant stored_value = on_disk(Section::PLAYER, Storage::PLAYER_KEY);
+    const auto* stored = stored_value.get_if<engine::Record>();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, written);
+
+    restart();
+    start();
+    EXPECT_EQ(global().player_data->to_record(), written);
+    EXPECT_EQ(global().player_data->current_health, 13);
+    // The loaded record is the live one the contents hold.
+    global().player_data->current_coins = 5;
+    storage().save(Section::SETTINGS, "crt_mode", 1);
+    EXPECT_EQ(on_disk(Section::PLAYER, Storage::PLAYER_KEY).get_if<engine::Record>()->fields.get("current_coins", 0), Variant(5));
+}
+
+TEST_F(StorageTest, ARecordFromAnOlderSaveGetsTheMissingEntries) {
+    engine::Record old = PlayerData().to_record();
+    old.fields.erase("run_time_sec");
+    old.fields.set("retired_field", 7);
+    old.fields.set("current_coins", 12);
+    auto weapons = *old.fields.find("weapons")->get_if<engine::Dictionary>();
+    weapons.erase(static_cast<int>(Global::WeaponType::ENERGYGUN));
+    old.fields.set("weapons", weapons);
+    auto upgrades = *old.fields.find("upgrades")->get_if<engine::Dictionary>();
+    upgrades.erase(static_cast<int>(Global::UpgradeType::ENERGYGUN));
+    upgrades.find(static_cast<int>(Global::UpgradeType::BOMB))->get_if<engine::Dictionary>()->set("count", 2);
+    old.fields.set("upgrades", upgrades);
+    write_save([&](SectionFile& f) {
+        f.set_value("SETTINGS", "language", 1);
+        f.set_value("PLAYER", "player_data", old);
+    });
+    start();
+    const PlayerData& record = *global().player_data;
+    EXPECT_EQ(record.current_coins, 12);
+    EXPECT_EQ(record.run_time_sec, 0.0);
+    EXPECT_FALSE(record.weapons.at(static_cast<int>(Global::WeaponType::ENERGYGUN)));
+    EXPECT_EQ(record.upgrades.at(static_cast<int>(Global::UpgradeType::ENERGYGUN)),
+              PlayerData().upgrades.at(static_cast<int>(Global::UpgradeType::ENERGYGUN)));
+    EXPECT_EQ(record.upgrades.at(static_cast<int>(Global::UpgradeType::BOMB)).get("count", 0), Variant(2));
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const std::string& good)> damage;
+    SectionFileStatus status;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableSaveTest : public StorageTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UnreadableSaveTest, WarnsRunsOnEmptyAndKeepsTheOldBytesAside) {
+    write_save([](SectionFile& f) {
+        f.set_value("SETTINGS", "language", static_cast<int>(Global::Language::RU));
+        f.set_value("NEW_GAME", "is_new_game", true);
+    });
+    const std::string damaged = GetParam().damage(read_bytes(save_path()));
+    write_bytes(save_path(), damaged);
+    engine::ScopedLogCapture log;
+    start();
+    EXPECT_TRUE(log.has_warning(fmt::format("Storage: failed to load save file (error {}).", static_cast<int>(GetParam().status))))
+        << (log.warnings().empty() ? "no warning" : log.warnings().front());
+    for (const std::string& line : log.warnings()) EXPECT_EQ(line.find(Storage::pass_phrase()), std::string::npos) << line;
+    EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
+    // A first start's defaults, the detected language included (written at once).
+    EXPECT_EQ(global().language(), Global::Language::DE);
+    const std::string aside = engine::DurableFile::unreadable_path(save_path());
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_EQ(read_bytes(aside), damaged);
+    EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(Global::Language::DE)));
+    // Later writes leave the set-aside copy alone, and the game goes on to its menu.
+    storage().save(Section::NPC, "nubbet_level_1", true, true);
+    run_seconds(5.3);
+    EXPECT_EQ(read_bytes(aside), damaged);
+    EXPECT_NE(ServiceLocator::game_instance()->gui_container->find_child("MainMenu", false), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, UnreadableSaveTest,
+    ::testing::Values(
+        DamageCase{"FlippedByte",
+                   [](const std::string& good) {
+                       std::string bad = good;
+                       bad[bad.size() - 20] ^= 0x5a;
+                       return bad;
+                   },
+                   SectionFileStatus::CORRUPT},
+        DamageCase{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }, SectionFileStatus::TRUNCATED},
+        DamageCase{"OtherPassPhrase",
+                   [](const std::string&) {
+                       SectionFile other;
+                       other.set_value("NEW_GAME", "is_new_game", true);
+                       return *other.encode_encrypted("a different pass phrase of the build!");
+                   },
+                   SectionFileStatus::WRONG_PASS},
+        DamageCase{"NotASaveFile", [](const std::string&) { return std::string("plain text, not a save file at all"); },
+                   SectionFileStatus::UNRECOGNIZED},
+        DamageCase{"Empty", [](const std::string&) { return std::string(); }, SectionFileStatus::EMPTY}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, AFailedWriteIsRepeatedWithEverythingByTheNextFlush) {
+    start();
+    run_frames(1);
+    fs::remove_all(data_dir + "/save");
+    write_bytes(data_dir + "/save", "a file where the folder should be");
+    {
+        engine::ScopedLogCapture log;
+        storage().save(Section::NPC, "first_change", true, true);
+        EXPECT_TRUE(log.has_warning("Storage: failed to write save file (error "));
+    }
+    fs::remove(data_dir + "/save");
+    fs::create_directories(data_dir + "/save");
+    storage().save(Section::NPC, "second_change", true);
+    run_seconds(1.1);
+    EXPECT_EQ(on_disk(Section::NPC, "first_change"), Variant(true));
+    EXPECT_EQ(on_disk(Section::NPC, "second_change"), Variant(true));
+}
+
+TEST_F(StorageTest, ACloseRequestDuringAPendingWriteWritesOnceWithEverything) {
+    start();
+    run_frames(1);
+    remove_save();
+    storage().save(Section::PICKABLES, "coin_1", true);
+    global().player_data->current_coins = 7;
+    run_seconds(0.5);
+    ServiceLocator::game_instance()->on_close_request();
+    const Variant stored_value = on_disk(Section::PLAYER, Storage::PLAYER_KEY);
+    const auto* record = stored_value.get_if<engine::Record>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fields.get("current_coins", 0), Variant(7));
+    EXPECT_EQ(on_disk(Section::PICKABLES, "coin_1"), Variant(true));
+    // Neither the timer nor the services leaving the tree write again.
+    remove_save();
+    run_seconds(1.5);
+    restart();
+    EXPECT_FALSE(fs::exists(save_path()));
+}
+
+TEST_F(StorageTest, LeavingTheTreeWritesWhatIsPending) {
+    start(false);
+    storage().save(Section::LEVEL, "scene_transition_level_2", true);
+    restart();
+    EXPECT_EQ(on_disk(Section::LEVEL, "scene_transition_level_2"), Variant(true));
+}
+
+// Writes a setting at once when it becomes ready, as the telemetry service does on a first
+// start.
+class SettingWriter : public engine::Node {
+public:
+    SettingWriter() : engine::Node("SettingWriter") {}
+    bool storage_was_ready = false;
+
+protected:
+    void _ready() override {
+        storage_was_ready = Storage::instance()->is_node_ready();
+        Storage::instance()->save(Storage::SaveSection::SETTINGS, "analytics_client_id", "client-1");
+    }
+};
+
+TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesFindTheFolder) {
+    write_save([](SectionFile& f) {
+        f.set_value("SETTINGS", "language", static_cast<int>(Global::Language::JA));
+        f.set_value("SETTINGS", "crt_mode", static_cast<int>(Global::CrtMode::TUBE));
+        PlayerData record;
+        record.current_coins = 64;
+        f.set_value("PLAYER", "player_data", record.to_record());
+    });
+    register_game_scenes();
+    auto services = construct_services();
+    auto writer = std::make_unique<SettingWriter>();
+    SettingWriter* writer_node = writer.get();
+    services.push_back(std::move(writer));
+    auto root = std::make_unique<Game>();
+    // Nothing is in the tree yet, and the root's construction has read the file.
+    EXPECT_FALSE(Storage::instance()->is_node_ready());
+    EXPECT_EQ(global().language(), Global::Language::JA);
+    EXPECT_EQ(global().crt_mode, Global::CrtMode::TUBE);
+    EXPECT_EQ(global().player_data->current_coins, 64);
+    // The save service makes the folder when it becomes ready.
+    fs::remove_all(data_dir + "/save");
+    for (auto& service : services) tree->root()->add_child_node(std::move(service));
+    tree->root()->add_child_node(std::move(root));
+    engine::ScopedLogCapture log;
+    tree->initialize();
+    EXPECT_TRUE(writer_node->storage_was_ready);
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    EXPECT_EQ(on_disk(Section::SETTINGS, "analytics_client_id"), Variant("client-1"));
+    EXPECT_EQ(global().language(), Global::Language::JA);
+}
+
+TEST_F(StorageTest, ThePassPhraseCanBeReplacedFromTheEnvironment) {
+    const std::string build_pass = Storage::pass_phrase();
+    EXPECT_EQ(build_pass.size(), 37u);
+    ::setenv("MEKKANAUT_SAVE_PASS", "another pass phrase", 1);
+    start(false);
+    storage().save(Section::NPC, "lirabel_level_1", true, true);
+    EXPECT_EQ(Storage::pass_phrase(), "another pass phrase");
+    ::unsetenv("MEKKANAUT_SAVE_PASS");
+    SectionFile file;
+    EXPECT_EQ(file.parse_encrypted(read_bytes(save_path()), build_pass), SectionFileStatus::WRONG_PASS);
+    EXPECT_EQ(file.parse_encrypted(read_bytes(save_path()), "another pass phrase"), SectionFileStatus::OK);
+}
+
+}  // namespace
+}  // namespace game::testing
