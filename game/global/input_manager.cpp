@@ -119,10 +119,6 @@ InputManager::InputManager() : engine::Node("InputManager") {
 
 InputManager::~InputManager() = default;
 
-bool InputManager::is_rebindable(std::string_view action) {
-    return std::find(REBINDABLE_ACTIONS.begin(), REBINDABLE_ACTIONS.end(), action) != REBINDABLE_ACTIONS.end();
-}
-
 void InputManager::_ready() {
     if (auto* bus = EventBus::instance()) bus->load_on_input_bindings.emit();
     auto* devices = engine::InputDeviceService::current();

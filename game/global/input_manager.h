@@ -10,6 +10,7 @@
 #include "engine/input/input_binding.h"
 #include "engine/input/input_codes.h"
 #include "engine/render/texture.h"
+#include "game/global/input_actions.h"
 
 namespace engine {
 class InputDeviceService;
@@ -25,9 +26,7 @@ namespace game {
 class InputManager : public engine::Node {
 public:
     // The actions the player may rebind; a clash is searched in this order.
-    static constexpr std::array<std::string_view, 8> REBINDABLE_ACTIONS = {
-        "fire", "jump", "fly", "form_toggle", "interact", "updates_menu", "weapon_next", "weapon_prev",
-    };
+    static constexpr const auto& REBINDABLE_ACTIONS = InputActions::REBINDABLE;
     // Inputs the menus use to go back; never accepted as a binding (keys by physical position).
     static constexpr std::array<engine::Key, 1> RESERVED_KEYS = {engine::Key::ESCAPE};
     static constexpr std::array<engine::JoyButton, 1> RESERVED_JOY_BUTTONS = {engine::JoyButton::START};
@@ -48,7 +47,7 @@ public:
     InputManager();
     ~InputManager() override;
 
-    static bool is_rebindable(std::string_view action);
+    static bool is_rebindable(std::string_view action) { return InputActions::is_rebindable(action); }
 
     // The last device the device service reported is a gamepad, and that gamepad's index
     // (-1 while the device is the keyboard).

@@ -148,16 +148,14 @@ TEST_F(AchievementManagerTest, BotRunsChangeNothing) {
     EXPECT_FALSE(achievements().spawned_from_start());
 }
 
-// Needs the save service: unlocks, counters and sets live in the save file.
+// Unlocks, counters and sets live in the save file.
 TEST_F(AchievementManagerTest, ProgressOutlivesTheRun) {
     start_services();
     enter("level3");
     achievements().unlock("rebind_controls");
     for (int i = 0; i < 7; ++i) achievements().notify_crouch();
     achievements().notify_safe_bag_collected("safe_x");
-    if (!Storage::instance()->check_section_key_exists(Storage::SaveSection::ACHIEVEMENTS, "unlocked")) {
-        GTEST_SKIP() << "the save service keeps nothing yet";
-    }
+    ASSERT_TRUE(Storage::instance()->check_section_key_exists(Storage::SaveSection::ACHIEVEMENTS, "unlocked"));
     EXPECT_TRUE(std::filesystem::exists(save_path())) << "an unlock is written at once";
     restart();
     unlocked.clear();

@@ -199,14 +199,12 @@ TEST_F(InputManagerTest, EverySuccessfulRebindReportsTheAchievementWhichIsGrante
     EXPECT_EQ(reports, (std::vector<std::string>{"fire pkey:Space", "jump pkey:J", "jump pkey:L"}));
 }
 
-// Needs the save service: the bindings reach the save file and come back on the next launch.
+// The bindings reach the save file and come back on the next launch.
 TEST_F(InputManagerTest, RebindingsAreSavedAndRestoredOnTheNextLaunch) {
     start();
     ASSERT_TRUE(manager().rebind_action("fire", key(Key::SPACE)));
     ASSERT_TRUE(manager().rebind_action("weapon_next", button(JoyButton::DPAD_UP)));
-    if (!Storage::instance()->check_section_key_exists(Storage::SaveSection::SETTINGS, "keybinding")) {
-        GTEST_SKIP() << "the save service keeps nothing yet";
-    }
+    ASSERT_TRUE(Storage::instance()->check_section_key_exists(Storage::SaveSection::SETTINGS, "keybinding"));
     EXPECT_TRUE(std::filesystem::exists(save_path())) << "a settings write reaches the disk at once";
     restart();
     load_defaults();
