@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -265,6 +266,34 @@ TEST_F(InputManagerTest, BindTextsFollowOrderLayoutAndKinds) {
     EXPECT_EQ(text({B::physical(Key::Q)}).keyboard, "A");
     EXPECT_EQ(text({B::physical(Key::W)}).keyboard, "W");
     EXPECT_EQ(text({B::logical(Key::Z)}).keyboard, "Z");
+}
+
+TEST_F(InputManagerTest, TheProjectMapHoldsTheWholeVocabularyWithUsableDefaults) {
+    const std::vector<std::string> vocabulary = {"left", "right", "up", "crouch", "jump", "fire", "fly", "form_toggle",
+                                                 "interact", "updates_menu", "weapon_next", "weapon_prev", "pause",
+                                                 "dialog_action", "dialog_skip", "win"};
+    auto names = devices.default_map().action_names();
+    std::sort(names.begin(), names.end());
+    auto expected = vocabulary;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (const auto& action : vocabulary) {
+        SCOPED_TRACE(action);
+        EXPECT_FALSE(default_side(action, Side::KEYBOARD).empty());
+        EXPECT_FALSE(default_side(action, Side::GAMEPAD).empty());
+    }
+    // Rebindable defaults are free of reserved inputs and of each other, so a first rebind
+    // never starts from a clash the player did not make.
+    std::vector<InputBinding> taken;
+    for (std::string_view action : InputManager::REBINDABLE_ACTIONS) {
+        for (const auto& b : devices.default_map().bindings(action)) {
+            SCOPED_TRACE(std::string(action) + " " + b.to_text());
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), b), 0);
+            EXPECT_NE(b, InputBinding::physical(Key::ESCAPE));
+            EXPECT_NE(b, InputBinding::button(JoyButton::START));
+            taken.push_back(b);
+        }
+    }
 }
 
 TEST(InputManagerIcons, IconNamesOfBindTexts) {
