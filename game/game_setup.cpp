@@ -12,6 +12,8 @@
 #include "game/game_scenes.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/audio_manager.h"
+#include "game/global/camera_manager.h"
+#include "game/global/crt_filter.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/input_manager.h"
@@ -20,6 +22,7 @@
 #include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
+#include "game/global/touch_controls.h"
 
 namespace game {
 
@@ -44,10 +47,13 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     services.push_back(std::make_unique<InputManager>());
     services.push_back(std::make_unique<SceneManager>());
     services.push_back(std::make_unique<Global>());
+    services.push_back(std::make_unique<CrtFilter>());
     services.push_back(std::make_unique<Storage>());
     services.push_back(std::make_unique<ScreenFade>());
     services.push_back(std::make_unique<AudioManager>());
+    services.push_back(std::make_unique<CameraManager>());
     services.push_back(std::make_unique<PoolManager>());
+    services.push_back(std::make_unique<TouchControls>());
     services.push_back(std::make_unique<AchievementManager>());
     return services;
 }

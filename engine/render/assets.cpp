@@ -103,6 +103,14 @@ std::shared_ptr<const Image> Assets::image(std::string_view resource_path) {
     return cached(store().images, *key, [](const std::string& file) { return Image::load_png(file); });
 }
 
+std::optional<std::string> Assets::image_path(const Image* image) {
+    if (!image) return std::nullopt;
+    for (const auto& [path, cached_image] : store().images) {
+        if (cached_image.get() == image) return path;
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<const SpriteFrames> Assets::sprite_frames(std::string_view resource_path) {
     auto key = normalize(resource_path);
     if (!key) {

@@ -31,6 +31,8 @@ public:
 
     // A decoded picture (".png" path), or null.
     static std::shared_ptr<const Image> image(std::string_view resource_path);
+    // The resource path a cached picture was loaded from ("a/b.png"), or nothing.
+    static std::optional<std::string> image_path(const Image* image);
     // A compiled sprite sheet: the path without extension or with ".json"; null when missing.
     static std::shared_ptr<const SpriteFrames> sprite_frames(std::string_view resource_path);
     // A texture: "x.png" for a whole picture, or "sheet#frame" for one frame of a sheet;

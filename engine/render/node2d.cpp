@@ -45,16 +45,20 @@ void Node2D::set_global_position(Vec2 position) {
 }
 
 void Node2D::mark_global_dirty() {
-    // Descendants of a dirty node are dirty too, so a dirty node stops the walk.
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-        Node* node = stack.back();
-        stack.pop_back();
-        if (auto* n2d = dynamic_cast<Node2D*>(node)) {
-            if (n2d->global_dirty_ && n2d != this) continue;
+    global_dirty_ = true;
+    mark_children_dirty(*this);
+}
+
+void Node2D::mark_children_dirty(Node& node) {
+    // Descendants of a dirty node are dirty too, so a dirty node stops the walk. Called on
+    // every move: no allocation, and a leaf costs one check.
+    for (int i = 0; i < node.get_child_count(); ++i) {
+        Node* child = node.get_child(i);
+        if (auto* n2d = dynamic_cast<Node2D*>(child)) {
+            if (n2d->global_dirty_) continue;
             n2d->global_dirty_ = true;
         }
-        for (int i = 0; i < node->get_child_count(); ++i) stack.push_back(node->get_child(i));
+        mark_children_dirty(*child);
     }
 }
 

@@ -37,6 +37,7 @@ protected:
 
 private:
     void mark_global_dirty();
+    static void mark_children_dirty(Node& node);
 
     Vec2 position_;
     real_t rotation_ = 0;

@@ -8,8 +8,10 @@
 #include "engine/platform/window_service.h"
 #include "engine/render/assets.h"
 #include "game/entities/player/player_data.h"
+#include "game/global/crt_filter.h"
 #include "game/global/event_bus.h"
 #include "game/global/storage.h"
+#include "game/global/touch_controls.h"
 
 namespace game {
 
@@ -79,6 +81,8 @@ engine::Vec2i Global::window_size_for(ScreenScale scale) {
 
 void Global::apply_screen_scale(ScreenScale scale, bool recenter) {
     screen_scale = scale;
+    // The touch layer owns the window's size and mode while it is active.
+    if (TouchControls::is_active_layer()) return;
     auto& window = engine::WindowService::instance();
     if (scale == ScreenScale::FULLSCREEN) {
         window.set_window_mode(engine::WindowMode::FULLSCREEN);
@@ -94,6 +98,7 @@ void Global::apply_screen_scale(ScreenScale scale, bool recenter) {
 
 void Global::apply_crt_mode(CrtMode mode) {
     crt_mode = mode;
+    if (auto* filter = CrtFilter::instance()) filter->apply_mode(mode);
 }
 
 void Global::apply_mouse_controls(bool enabled) {

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/weak_ref.h"
+#include "engine/math/rect2.h"
+#include "engine/render/canvas_layer.h"
+
+namespace engine {
+class ColorRect;
+class Control;
+}  // namespace engine
+
+namespace game {
+
+class Game;
+class TouchButton;
+class TouchJoystick;
+
+// The on-screen touch layer of phones (and of a desktop that asks for it): a joystick on the
+// left and round buttons on the right that feed the same named actions as keys and gamepads,
+// side bars when the screen is wider than the game, interface screens narrowed to the game's
+// strip, and key-hint icons hidden while touch is the input. Switched on once, when it becomes
+// ready; inactive it is hidden and does nothing for the whole run.
+class TouchControls : public engine::CanvasLayer {
+public:
+    static constexpr int LAYER = 110;
+    static constexpr float GAME_WIDTH = 256.0f;
+    static constexpr float MIN_BAR_WIDTH = 56.0f;
+    static constexpr float OVERLAY_PANEL_WIDTH = 108.0f;
+    static constexpr float WIDE_PANEL_WIDTH = 100.0f;
+    static constexpr float COLUMN_GAP = 3.0f;
+    static constexpr const char* TEST_FLAG_PATH = "touch_test.flag";
+    static constexpr const char* ENVIRONMENT_SWITCH = "MEKKANAUT_TOUCH";
+    static constexpr int TEST_WINDOW_WIDTH = 1494;
+    static constexpr int TEST_WINDOW_HEIGHT = 672;
+    static constexpr std::array<const char*, 2> ICON_FOLDERS = {"sprites/ui/icons/keyboard/",
+                                                                "sprites/ui/icons/gamepad/"};
+
+    // The buttons in hit-test order.
+    enum ButtonId { FIRE, JUMP, FLY, FORM, WEAPON_PREV, WEAPON_NEXT, MENU, PAUSE, BUTTON_COUNT };
+
+    TouchControls();
+    ~TouchControls() override;
+    // The one layer of the run; null before it is made and after it is gone.
+    static TouchControls* instance();
+
+    // A mobile platform, MEKKANAUT_TOUCH=1, or "touch_test.flag" in the user data folder.
+    static bool is_touch_device();
+    // Active, engaged and no gamepad connected: hints show touch texts instead of key icons.
+    bool is_touch_input() const;
+    // True when the layer is the active touch layer of the run (false when there is none).
+    static bool is_active_layer();
+
+    // Set once, when the layer becomes ready.
+    bool active = false;
+    // Width of each side bar in logical pixels, 0 without bars.
+    float bar_width = 0.0f;
+
+    bool engaged() const { return engaged_; }
+    bool uses_bars() const { return use_bars_; }
+    float panel_width() const { return panel_width_; }
+    bool gamepad_connected() const { return gamepad_connected_; }
+
+    // The logical screen the layer lays out on: the canvas, until the platform says otherwise.
+    engine::Vec2 screen_size() const { return screen_size_; }
+    void set_screen_size(engine::Vec2 size) { screen_size_ = size; }
+
+    TouchButton* button(ButtonId id) const { return buttons_[id]; }
+    TouchJoystick* joystick() const { return joystick_; }
+    engine::Control* controls() const { return controls_; }
+    engine::ColorRect* left_bar() const { return left_bar_; }
+    engine::ColorRect* right_bar() const { return right_bar_; }
+    // Interface elements narrowed to the game's strip.
+    std::vector<engine::Control*> inset_targets() const;
+
+    // Takes over the screen (once).
+    void engage();
+    // Lays the bars, the joystick and the buttons out on the current screen size.
+    void layout();
+    // Releases every held button, the joystick and the game-area fingers.
+    void release_everything();
+    // Removes every mouse-button binding of "fire" and "dialog_action".
+    static void strip_mouse_bindings();
+
+protected:
+    void _ready() override;
+    void _process(double delta_sec) override;
+    void _input(const engine::InputEvent& event) override;
+
+private:
+    // Where a button sits as designed: its rectangle relative to the right edge of the screen
+    // and to its top (`from_top`) or bottom edge.
+    struct DesignPlace {
+        engine::Rect2 rect;
+        bool from_top;
+    };
+    // What a finger holds.
+    struct Owner {
+        TouchButton* button = nullptr;
+        bool joystick = false;
+        bool game_area = false;
+    };
+
+    void build();
+    void on_register_game_component(Game* game);
+    void wrap_level();
+    void follow_layer(engine::Node* layer);
+    void on_interface_child(engine::Node* child);
+    void narrow(engine::Control* target) const;
+    void on_node_added(engine::Node* node);
+    void place_design(ButtonId id);
+    void set_gameplay_visible(bool visible);
+    bool game_area_contains(engine::Vec2 point) const;
+    TouchButton* button_at(engine::Vec2 point) const;
+    void finger_down(int index, engine::Vec2 point);
+    void finger_move(int index, engine::Vec2 point);
+    void finger_up(int index);
+    void press_game_area(bool pressed) const;
+
+    engine::ColorRect* left_bar_ = nullptr;
+    engine::ColorRect* right_bar_ = nullptr;
+    engine::Control* game_preview_ = nullptr;
+    engine::Control* controls_ = nullptr;
+    TouchJoystick* joystick_ = nullptr;
+    std::array<TouchButton*, BUTTON_COUNT> buttons_{};
+    std::array<DesignPlace, BUTTON_COUNT> design_{};
+    float design_joystick_radius_ = 28.0f;
+    float joystick_design_height_ = 0.0f;
+
+    bool engaged_ = false;
+    bool gamepad_connected_ = false;
+    bool use_bars_ = false;
+    bool mouse_as_touch_ = false;
+    bool mouse_down_ = false;
+    bool wrapped_ = false;
+    bool controls_shown_ = false;
+    float panel_width_ = 0.0f;
+    engine::Vec2 screen_size_;
+    engine::Vec2 laid_out_size_;
+    std::map<int, Owner> owners_;
+    std::vector<engine::WeakRef<engine::Control>> inset_targets_;
+    std::vector<engine::WeakRef<engine::Node>> followed_layers_;
+};
+
+}  // namespace game
