@@ -10,11 +10,13 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/game/game.h"
 #include "game/game_scenes.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/audio_manager.h"
 #include "game/global/camera_manager.h"
 #include "game/global/crt_filter.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
+#include "game/global/input_manager.h"
 #include "game/global/pool_manager.h"
 #include "game/global/scene_manager.h"
 #include "game/global/screen_fade.h"
@@ -24,13 +26,25 @@
 
 namespace game {
 
+namespace {
+engine::CommandLine& stored_command_line() {
+    static engine::CommandLine line;
+    return line;
+}
+}  // namespace
+
+const engine::CommandLine& command_line() { return stored_command_line(); }
+void set_command_line(engine::CommandLine command_line) { stored_command_line() = std::move(command_line); }
+
 std::vector<std::unique_ptr<engine::Node>> construct_services() {
     // The singleton list, in its order: the hub before the level loader (which connects its
     // handlers when constructed), the locator before anything that writes a slot, the save
-    // service before the services that write settings when they become ready.
+    // service before the services that write settings when they become ready. The input
+    // manager writes its slot when constructed; the platform's device service already exists.
     std::vector<std::unique_ptr<engine::Node>> services;
     services.push_back(std::make_unique<EventBus>());
     services.push_back(std::make_unique<ServiceLocator>());
+    services.push_back(std::make_unique<InputManager>());
     services.push_back(std::make_unique<SceneManager>());
     services.push_back(std::make_unique<Global>());
     services.push_back(std::make_unique<CrtFilter>());
@@ -40,6 +54,7 @@ std::vector<std::unique_ptr<engine::Node>> construct_services() {
     services.push_back(std::make_unique<CameraManager>());
     services.push_back(std::make_unique<PoolManager>());
     services.push_back(std::make_unique<TouchControls>());
+    services.push_back(std::make_unique<AchievementManager>());
     return services;
 }
 
@@ -81,6 +96,7 @@ std::optional<std::string> find_level_scene(const std::string& key) {
 }
 
 bool setup(engine::Application& app) {
+    set_command_line(app.config().command_line);
     const std::string& scene = app.config().scene;
     // A level started on its own (--scene=<level key>) comes without the root scene; the level
     // loader makes one once the level has loaded.

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/command_line.h"
+
 namespace engine {
 class Application;
 class Node;
 }  // namespace engine
 
 namespace game {
+
+// The command line the game was started with: setup() records it; tests set their own.
+const engine::CommandLine& command_line();
+void set_command_line(engine::CommandLine command_line);
 
 // Constructs the game's singleton services in the order of the singleton list.
 std::vector<std::unique_ptr<engine::Node>> construct_services();

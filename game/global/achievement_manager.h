@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/node.h"
+#include "engine/core/variant.h"
+
+namespace game {
+
+// Achievements and the lifetime counters and sets behind them, kept in the save file's
+// ACHIEVEMENTS section ("unlocked": the ids, in unlock order; "progress": counters and sets;
+// "level_totals": per-level totals of the current attempt). A bot run (--bot) changes none
+// of them.
+class AchievementManager : public engine::Node {
+public:
+    // The achievements the game grants.
+    static constexpr std::array<std::string_view, 5> CATALOG = {
+        "rebind_controls", "crouch_500", "call_all_booths", "all_safes", "extinguish_fires",
+    };
+    static constexpr int64_t CROUCHES_NEEDED = 500;
+    static constexpr int64_t BOOTHS_NEEDED = 24;
+    static constexpr int64_t SAFES_NEEDED = 19;
+    static constexpr int64_t FIRES_NEEDED = 11;
+    // Names inside "progress".
+    static constexpr std::string_view CROUCHES = "crouches";
+    static constexpr std::string_view FIRES = "fires";
+    static constexpr std::string_view BOOTHS_CALLED = "booths_called";
+    static constexpr std::string_view SAFES_OPENED = "safes_opened";
+    // The boss fight that can be won by bombs alone.
+    static constexpr std::string_view BOMB_BOSS_LEVEL = "level2boss";
+
+    AchievementManager();
+    ~AchievementManager() override;
+    // The one achievement service of the run; null before it is made and after it is gone.
+    static AchievementManager* instance();
+
+    // True in a bot run: nothing is counted, collected or unlocked.
+    bool bot_mode = false;
+
+    // Marks a catalog achievement unlocked (once), writes the section at once and announces it.
+    void unlock(std::string_view id);
+    bool is_unlocked(std::string_view id);
+
+    void notify_crouch();
+    // A hit on an enemy by a weapon (a WeaponType value, or -1 for anything else).
+    void notify_enemy_hit(int weapon_type);
+    void notify_level_spawn(bool from_start);
+    void notify_phone_booth(std::string_view booth_key);
+    void notify_safe_bag_collected(std::string_view safe_key);
+    bool has_safe_bag_collected(std::string_view safe_key);
+    void notify_fire_extinguished();
+
+    // A lifetime counter, and the number of members of a stored set.
+    int64_t counter(std::string_view name);
+    int64_t set_size(std::string_view name);
+    // Whether the hero started the current level at its start point.
+    bool spawned_from_start() const { return spawned_from_start_; }
+    // Whether every hit of the current bomb boss fight came from bombs.
+    bool bomb_boss_bombs_only() const { return bomb_boss_bombs_only_; }
+
+protected:
+    void _ready() override;
+    void _exit_tree() override;
+
+private:
+    void ensure_loaded();
+    void save_progress();
+    // Adds one to a counter and returns the new value.
+    int64_t add_to_counter(std::string_view name);
+    // Adds a member to a set unless it is there; returns the set's size.
+    int64_t add_to_set(std::string_view name, const std::string& member);
+    bool set_has(std::string_view name, const std::string& member);
+    // A stored set, or null when it has no members yet.
+    const engine::Array* find_set(std::string_view name);
+    // "level:key" for the current level, or "" with no level.
+    static std::string level_member(std::string_view key);
+    void on_level_loaded();
+
+    bool loaded_ = false;
+    engine::Array unlocked_;
+    engine::Dictionary progress_;
+    engine::Dictionary level_totals_;
+    bool spawned_from_start_ = false;
+    bool bomb_boss_bombs_only_ = true;
+};
+
+}  // namespace game
