@@ -9,6 +9,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/event_bus.h"
 #include "tests/game/player_fixture.h"
 
@@ -52,9 +53,8 @@ protected:
         EventBus::instance()->on_player_state_changed.connect([this](PlayerBaseState* from, PlayerBaseState* to) {
             notices.push_back((from ? from->name() : std::string("none")) + ">" + (to ? to->name() : "none"));
         });
-        PlayerStateMachine::crouch_notice = [this] { ++crouches; };
     }
-    void TearDown() override { PlayerStateMachine::crouch_notice = nullptr; }
+    int64_t crouches() { return AchievementManager::instance()->counter(AchievementManager::CROUCHES); }
 
     // A hero with probe states on the given node names.
     Player* spawn_with(std::vector<const char*> names, Vec2 position = {100, 100}) {
@@ -67,7 +67,6 @@ protected:
 
     std::vector<std::string> notices;
     std::vector<ProbeState*> probes;
-    int crouches = 0;
 };
 
 TEST_F(PlayerStateMachineTest, InitEntersTolvinIdleAndChangesToNoneOrTheSameDoNothing) {
@@ -101,9 +100,9 @@ TEST_F(PlayerStateMachineTest, CrouchNoticesSkipTheChangeFromCrouchWalk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " > " + c.to);
         machine().change_state(dynamic_cast<PlayerBaseState*>(machine().get_node_or_null(c.from)));
-        const int before = crouches;
+        const int64_t before = crouches();
         machine().change_state(dynamic_cast<PlayerBaseState*>(machine().get_node_or_null(c.to)));
-        EXPECT_EQ(crouches - before, c.notices);
+        EXPECT_EQ(crouches() - before, c.notices);
     }
 }
 

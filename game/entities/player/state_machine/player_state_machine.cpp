@@ -11,6 +11,7 @@
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_sound_controller.h"
 #include "game/entities/player/state_machine/player_base_state.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 
@@ -84,9 +85,8 @@ PlayerBaseState* PlayerStateMachine::change_state(PlayerBaseState* state, const 
     current_state = state;
     state->enter(params);
     if (auto* bus = EventBus::instance()) bus->on_player_state_changed.emit(previous_state, state);
-    if ((state == mekk_crouch_state || state == tolvin_crouch_state) && previous_state != tolvin_crouch_walk_state &&
-        crouch_notice) {
-        crouch_notice();
+    if ((state == mekk_crouch_state || state == tolvin_crouch_state) && previous_state != tolvin_crouch_walk_state) {
+        if (auto* achievements = AchievementManager::instance()) achievements->notify_crouch();
     }
     return state;
 }

@@ -95,10 +95,6 @@ public:
     engine::Vec2 _standing_offset;
     bool _forced_stand_up = false;
 
-    // Called on every crouch worth counting toward the achievements; the achievement service
-    // sets it when it exists.
-    static inline std::function<void()> crouch_notice;
-
     // Stores the hero, initialises every state child and enters TolvinIdle.
     void init(Player* hero);
     void input(const engine::InputEvent& event);
