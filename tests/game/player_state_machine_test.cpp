@@ -194,7 +194,8 @@ protected:
     // Stands the hero on the floor far from the ceiling (or leaves him airborne), then moves
     // him under it and runs one physics step.
     void wedge(Player::Form form, bool airborne = false) {
-        spawn_with({"TolvinCrouch", "MekkToTolvin"}, {20, 290});
+        // A probe fall, so that an airborne hero stays where the idle state's fall put him.
+        spawn_with({"TolvinCrouch", "MekkToTolvin", "TolvinFall"}, {20, 290});
         run_seconds(1.0);
         ASSERT_TRUE(hero->is_on_floor());
         if (airborne) {
@@ -217,7 +218,7 @@ TEST_F(WedgeTest, WithNoFreeSpotTheOutcomeDependsOnFormAndFloor) {
     };
     const Case cases[] = {
         {"plain form on the floor crouches", Player::Form::TOLVIN, false, "TolvinCrouch"},
-        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinIdle"},
+        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinFall"},
         {"armoured form changes back", Player::Form::MEKK, false, "MekkToTolvin"},
     };
     build(100, 300);  // far wider than the largest nudge
