@@ -194,8 +194,7 @@ protected:
     // Stands the hero on the floor far from the ceiling (or leaves him airborne), then moves
     // him under it and runs one physics step.
     void wedge(Player::Form form, bool airborne = false) {
-        // A probe fall, so that an airborne hero stays where the idle state's fall put him.
-        spawn_with({"TolvinCrouch", "MekkToTolvin", "TolvinFall"}, {20, 290});
+        spawn_with({"TolvinCrouch", "MekkToTolvin"}, {20, 290});
         run_seconds(1.0);
         ASSERT_TRUE(hero->is_on_floor());
         if (airborne) {
@@ -218,7 +217,8 @@ TEST_F(WedgeTest, WithNoFreeSpotTheOutcomeDependsOnFormAndFloor) {
     };
     const Case cases[] = {
         {"plain form on the floor crouches", Player::Form::TOLVIN, false, "TolvinCrouch"},
-        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinFall"},
+        // Not crouched: the un-wedge leaves him to his fall, which then lands him.
+        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinLanding"},
         {"armoured form changes back", Player::Form::MEKK, false, "MekkToTolvin"},
     };
     build(100, 300);  // far wider than the largest nudge
