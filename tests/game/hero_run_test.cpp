@@ -2,6 +2,8 @@
 // start with the cameras on him, walking over the hills, jumping onto a platform, falling
 // off it, knocked back with the blink, dying once and coming back at the start.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/virtual_camera_2d.h"
 #include "engine/scene/camera_director_2d.h"
 #include "game/entities/game/game.h"
@@ -45,6 +49,17 @@ protected:
         bus->on_player_state_changed.connect([this](PlayerBaseState*, PlayerBaseState* to) {
             if (to && (states.empty() || states.back() != to->name())) states.push_back(to->name());
         });
+        // MEKKANAUT_HERO_SHOTS=<folder> keeps a picture of every 20th frame of the run.
+        if (const char* folder = std::getenv("MEKKANAUT_HERO_SHOTS")) {
+            tree->process_frame.connect([this, dir = std::string(folder)] {
+                if (++frame_ % 20 != 0) return;
+                engine::Canvas canvas;
+                engine::Renderer().render(*tree, canvas);
+                char file[32];
+                std::snprintf(file, sizeof file, "/hero_%04d.png", frame_);
+                canvas.save_png(dir + file);
+            });
+        }
         SceneManager::instance()->load_level("test_level");
         ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() != nullptr; }, 600));
     }
@@ -67,6 +82,7 @@ protected:
 
     std::vector<std::string> events;
     std::vector<std::string> states;
+    int frame_ = 0;
 };
 
 TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
