@@ -181,7 +181,9 @@ void Player::add_stand_in_postures() {
         if (state_machine->get_node_or_null(name)) continue;
         state_machine->create_child<PlayerMoveState>(name, stand_in)->animation_name = animation;
     }
-    if (!state_machine->get_node_or_null("TolvinJump")) state_machine->create_child<PlayerJumpState>("TolvinJump")->animation_name = "jump";
+    if (!state_machine->get_node_or_null("TolvinJump")) {
+        state_machine->create_child<PlayerJumpState>("TolvinJump", StandIn::JUMP)->animation_name = "jump";
+    }
 }
 
 void Player::_ready() {

@@ -64,6 +64,9 @@ void PlayerMoveState::apply_movement(double delta) {
 void PlayerMoveState::enter(const engine::Variant& params) {
     PlayerBaseState::enter(params);
     if (!player || !state_machine) return;
+    static constexpr const char* LABELS[] = {"", "Tolvin Walk", "Tolvin Jump", "Tolvin Fall", "Tolvin Landing",
+                                             "Tolvin Take Damage", "Tolvin Dead"};
+    if (stand_in != StandIn::NONE) set_debug_state_label(LABELS[static_cast<int>(stand_in)]);
     switch (stand_in) {
         case StandIn::LANDING:
             listen_animation_finished([this](const std::string& finished) {
@@ -167,6 +170,7 @@ PlayerBaseState* PlayerMoveState::stand_in_step(double delta) {
             player->move_and_slide();
             return nullptr;
         case StandIn::NONE:
+        case StandIn::JUMP:
             break;
     }
     return nullptr;

@@ -11,11 +11,11 @@ namespace game {
 // key, with the form's prefix and, for the speed in water, its water variant when there is one.
 //
 // Until every plain-form posture has a class of its own, a bare PlayerMoveState node can stand
-// in for one (`stand_in`): a plain walk, a fall, a landing, a knock-back with the hurt blink,
+// in for one (`stand_in`): a plain walk, the shared jump (only its label), a fall, a landing, a knock-back with the hurt blink,
 // and a death that drops the body's collisions. Postures with a class of their own keep NONE.
 class PlayerMoveState : public PlayerBaseState {
 public:
-    enum class StandIn { NONE, WALK, FALL, LANDING, TAKE_DAMAGE, DEAD };
+    enum class StandIn { NONE, WALK, JUMP, FALL, LANDING, TAKE_DAMAGE, DEAD };
 
     explicit PlayerMoveState(std::string name, StandIn stand_in = StandIn::NONE)
         : PlayerBaseState(std::move(name)), stand_in(stand_in) {}
