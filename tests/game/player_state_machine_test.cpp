@@ -240,6 +240,14 @@ TEST_F(WedgeTest, TheFirstFreeNudgeInOrderWinsSoTheLeftAtEqualDistance) {
     EXPECT_EQ(current(), "TolvinIdle") << "freed without changing form";
 }
 
+TEST_F(WedgeTest, AOnePixelOverlapIsFreedByANudge) {
+    add_block({0, 300, 400, 16});
+    add_block({196, 200, 8, 79});  // ends at y 279: 1 px into the standing hero
+    wedge(Player::Form::TOLVIN);
+    EXPECT_FLOAT_EQ(hero->global_position().x, 191);
+    EXPECT_EQ(current(), "TolvinIdle") << "freed, not crouched";
+}
+
 TEST_F(WedgeTest, ANudgeWhosePathMeetsABumpIsSkipped) {
     build(196, 204);
     // A bump on the floor just left of the hero: the spot 9 px left is free, the way there is not.
