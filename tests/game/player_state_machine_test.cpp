@@ -216,7 +216,8 @@ TEST_F(WedgeTest, WithNoFreeSpotTheOutcomeDependsOnFormAndFloor) {
     };
     const Case cases[] = {
         {"plain form on the floor crouches", Player::Form::TOLVIN, false, "TolvinCrouch"},
-        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinIdle"},
+        // Not crouched: the un-wedge leaves him to his fall, which then lands him.
+        {"plain form in the air is left alone", Player::Form::TOLVIN, true, "TolvinLanding"},
         {"armoured form changes back", Player::Form::MEKK, false, "MekkToTolvin"},
     };
     build(100, 300);  // far wider than the largest nudge
@@ -236,6 +237,14 @@ TEST_F(WedgeTest, TheFirstFreeNudgeInOrderWinsSoTheLeftAtEqualDistance) {
     wedge(Player::Form::MEKK);
     EXPECT_FLOAT_EQ(hero->global_position().x, 191);
     EXPECT_EQ(current(), "TolvinIdle") << "freed without changing form";
+}
+
+TEST_F(WedgeTest, AOnePixelOverlapIsFreedByANudge) {
+    add_block({0, 300, 400, 16});
+    add_block({196, 200, 8, 79});  // ends at y 279: 1 px into the standing hero
+    wedge(Player::Form::TOLVIN);
+    EXPECT_FLOAT_EQ(hero->global_position().x, 191);
+    EXPECT_EQ(current(), "TolvinIdle") << "freed, not crouched";
 }
 
 TEST_F(WedgeTest, ANudgeWhosePathMeetsABumpIsSkipped) {

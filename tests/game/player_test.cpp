@@ -371,6 +371,63 @@ TEST_F(PlayerTest, HurtBlinkLoopsWholeCycles) {
     EXPECT_FLOAT_EQ(hero->sprite->modulate().a, 1.0f) << "12 cycles of 0.08 s end opaque";
 }
 
+TEST_F(PlayerTest, AKillGoesThroughInvulnerabilityButNotTwice) {
+    spawn_with_damage_states();
+    hero->is_unvulnerable = true;
+    hero->take_damage(5, {1, 0});
+    EXPECT_EQ(tolvin_hurt->entries, 0);
+    hero->kill_player({1, 0}, 0);
+    EXPECT_EQ(tolvin_dead->entries, 1) << "instant death ignores the hurt window";
+    EXPECT_EQ(record().current_health, 0);
+    hero->is_dead = true;
+    hero->kill_player({1, 0}, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"destroyed"}));
+}
+
+// Which key sequences give a sprint request toward the right: taps by their gap, a held key
+// and another key between two taps.
+TEST_F(PlayerTest, DoubleTapTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> presses;  // action, frames held
+        int gap_frames;
+        bool sprint;
+    };
+    const Case cases[] = {
+        {"two quick taps", {{"right", 1}, {"right", 1}}, 6, true},
+        {"a gap just inside 0.25 s", {{"right", 1}, {"right", 1}}, 12, true},
+        {"a gap of 0.3 s", {{"right", 1}, {"right", 1}}, 18, false},
+        {"one long hold is one tap", {{"right", 40}}, 0, false},
+        {"a left tap between", {{"right", 1}, {"left", 1}, {"right", 1}}, 2, false},
+        {"taps of the other side", {{"left", 1}, {"left", 1}}, 4, false},
+    };
+    spawn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [action, held] : c.presses) {
+            input.action_press(action);
+            run_frames(held);
+            input.action_release(action);
+            run_frames(c.gap_frames);
+        }
+        EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
+        run_seconds(1.0);  // forget the last tap
+    }
+}
+
+TEST(PlayerConfigTest, LookupsByPrefixAndKey) {
+    const PlayerConfig config;
+    EXPECT_EQ(config.get_real("tolvin_", "movement_speed"), 50.0);
+    EXPECT_EQ(config.get_real("tolvin_water_", "movement_speed"), 25.0);
+    EXPECT_EQ(config.get_real("mekk_water_", "movement_speed"), 40.0);
+    EXPECT_EQ(config.get_real("tolvin_", "jump_force"), config.tolvin_jump_force);
+    EXPECT_FALSE(config.get_real("mekk_water_", "movement_acceleration")) << "no water variant";
+    EXPECT_FALSE(config.get_real("tolvin_", "no_such_key"));
+    EXPECT_FALSE(config.get_real("", "movement_speed")) << "the prefix is part of the name";
+    EXPECT_TRUE(config.has("gravity"));
+    EXPECT_FALSE(config.has("tolvin_"));
+}
+
 // ---- Sounds ----
 
 TEST(PlayerSoundsTest, NamesFollowTheStoredOrder) {

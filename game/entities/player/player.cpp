@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -25,10 +26,13 @@
 #include "game/entities/player/player_sound_controller.h"
 #include "game/entities/player/speech_bubble.h"
 #include "game/entities/player/state_machine/player_base_state.h"
+#include "game/entities/player/state_machine/player_jump_state.h"
+#include "game/entities/player/state_machine/player_move_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/player/state_machine/states/locked_state.h"
 #include "game/entities/player/state_machine/states/mekk/mekk_idle.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_idle.h"
+#include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/object_tag.h"
@@ -160,6 +164,28 @@ void Player::add_sheet_animations(const std::string& sheet_path) {
     }
 }
 
+void Player::_enter_tree() { add_stand_in_postures(); }
+
+// Plain-form postures the scene does not provide yet run on the base states: a walk, the
+// shared jump, a fall, a landing, a knock-back and a death. Entering the tree again adds none.
+void Player::add_stand_in_postures() {
+    using StandIn = PlayerMoveState::StandIn;
+    const std::tuple<const char*, StandIn, const char*> postures[] = {
+        {"TolvinWalk", StandIn::WALK, "walk"},
+        {"TolvinFall", StandIn::FALL, "fall"},
+        {"TolvinLanding", StandIn::LANDING, "landing"},
+        {"TolvinTakeDamage", StandIn::TAKE_DAMAGE, "take_damage"},
+        {"TolvinDead", StandIn::DEAD, "dead"},
+    };
+    for (const auto& [name, stand_in, animation] : postures) {
+        if (state_machine->get_node_or_null(name)) continue;
+        state_machine->create_child<PlayerMoveState>(name, stand_in)->animation_name = animation;
+    }
+    if (!state_machine->get_node_or_null("TolvinJump")) {
+        state_machine->create_child<PlayerJumpState>("TolvinJump", StandIn::JUMP)->animation_name = "jump";
+    }
+}
+
 void Player::_ready() {
     current_gravity = config.gravity;
     current_movement_speed = config.tolvin_movement_speed;
@@ -171,6 +197,13 @@ void Player::_ready() {
         bus->ui_on_cutscene_end.connect(this, [this] { is_in_cutscene = false; });
     }
     if (energy_controller) energy_controller->init(this);
+    // The shake gate finds the hero through the service slot, so the hook outlives any hero.
+    if (auto* cameras = CameraManager::instance()) {
+        cameras->hero_view = [] {
+            Player* hero = ServiceLocator::player_instance();
+            return CameraManager::HeroView{hero, hero ? hero->camera : nullptr};
+        };
+    }
 
     ObjectTag::set(state_machine->tolvin_collider, "player_root", this);
     ObjectTag::set(hurt_box, "player_root", this);

@@ -149,6 +149,7 @@ public:
     bool is_win_pose_running() const { return win_pose_running_; }
 
 protected:
+    void _enter_tree() override;
     void _ready() override;
     void _exit_tree() override;
     void _process(double delta_sec) override;
@@ -158,6 +159,7 @@ protected:
 private:
     void build_scene();
     void build_animations();
+    void add_stand_in_postures();
     void add_sheet_animations(const std::string& sheet_path);
     void apply_debug_grants();
     void apply_debug_overlay();

@@ -11,7 +11,8 @@ namespace game {
 // hold during an upward (or, armoured, downward) camera pan.
 class PlayerJumpState : public PlayerMoveState {
 public:
-    explicit PlayerJumpState(std::string name) : PlayerMoveState(std::move(name)) {}
+    explicit PlayerJumpState(std::string name, StandIn stand_in = StandIn::NONE)
+        : PlayerMoveState(std::move(name), stand_in) {}
 
     bool need_move = true;
 

@@ -1,17 +1,35 @@
 #include "game/entities/world/levels/placeholder_level.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/map_builder.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_starter.h"
+#include "engine/scene/virtual_camera_2d.h"
 #include "engine/ui/color_rect.h"
+#include "game/entities/player/player.h"
+#include "game/entities/player/player_data.h"
 #include "game/entities/world/levels/level_fade.h"
 #include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+#include "game/global/storage.h"
 
 namespace game {
 
 PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(name)) {
     if (auto map = engine::MapBuilder::build_level(engine::default_assets_dir(), "test_level")) {
+        // The map's stand-in box is for the engine's own tests; the hero takes its place and
+        // the room cameras follow him instead.
+        if (engine::Node* box = map->get_node_or_null("Objects/Hero")) box->get_parent()->remove_child(box);
+        if (engine::Node* rooms = map->get_node_or_null("Rooms")) {
+            for (engine::Node* room : rooms->get_children()) {
+                if (auto* camera = dynamic_cast<engine::VirtualCamera2D*>(room)) camera->follow_target_path.clear();
+            }
+        }
         add_child_node(std::move(map));
     }
     create_child<engine::CameraDirector2D>("CameraDirector2D");
@@ -31,11 +49,55 @@ void PlaceholderLevel::_enter_tree() {
 void PlaceholderLevel::_ready() {
     if (auto* bus = EventBus::instance()) {
         bus->on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
+        bus->on_player_destroed.connect(this, [this] {
+            if (respawning_ || !hero_) return;
+            respawning_ = true;
+            run_task(respawn());
+        });
         bus->level_on_level_loaded.emit();
     }
 }
 
-void PlaceholderLevel::on_game_ready() { run_task(LevelFade::fade_in_from_black(this, fade_rect_, FADE_IN_SEC)); }
+void PlaceholderLevel::on_game_ready() {
+    spawn_hero();
+    run_task(LevelFade::fade_in_from_black(this, fade_rect_, FADE_IN_SEC));
+}
+
+void PlaceholderLevel::spawn_hero() {
+    auto made = engine::SceneRegistry::instance().instantiate(Player::SCENE_PATH);
+    auto* hero = dynamic_cast<Player*>(made.get());
+    if (!hero) {
+        engine::warning("level '{}': the hero scene '{}' is not registered", name(), Player::SCENE_PATH);
+        return;
+    }
+    if (const auto* start = get_node_or_null<engine::Node2D>(START_POINT)) {
+        hero->set_position(start->global_position() - global_position());
+    } else {
+        engine::warning("level '{}': no start point '{}'", name(), START_POINT);
+    }
+    made.release();
+    hero_ = add_child(std::unique_ptr<Player>(hero));
+    if (auto* locator = ServiceLocator::instance()) locator->PlayerInstance = hero_;
+    if (auto* bus = EventBus::instance()) bus->on_player_spawned.emit(hero_);
+    for (engine::Node* node : get_tree()->get_nodes_in_group("virtual_cameras")) {
+        auto* camera = dynamic_cast<engine::VirtualCamera2D*>(node);
+        if (camera && is_ancestor_of(camera)) camera->set_follow_target(hero_->camera);
+    }
+}
+
+// What the hero's death states will do once they exist: after the delay (also while paused)
+// the record is refilled and saved and the same level is loaded again.
+engine::Task PlaceholderLevel::respawn() {
+    co_await engine::wait_seconds(RESPAWN_DELAY_SEC, true);
+    if (auto* global = Global::instance(); global && global->player_data) {
+        PlayerData& data = *global->player_data;
+        data.current_health = data.max_health;
+        data.current_energy = data.max_energy;
+    }
+    if (auto* storage = Storage::instance()) storage->save_player();
+    auto* scenes = SceneManager::instance();
+    if (scenes && scenes->current_level) scenes->load_level(*scenes->current_level);
+}
 
 void PlaceholderLevel::_exit_tree() {
     if (auto* bus = EventBus::instance()) bus->level_on_level_exit.emit();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/task.h"
 #include "engine/render/node2d.h"
 
 namespace engine {
@@ -10,14 +11,25 @@ class ColorRect;
 
 namespace game {
 
-// A stand-in for a level that is not built yet: the test map with its stand-in hero and room
-// cameras, a "SharedObjects" node for spawned objects, and a black cover that fades out once
-// the game is ready. It announces its entering, loading and leaving like a real level.
+class Player;
+
+// A stand-in for a level that is not built yet: the test map with its room cameras, a
+// "SharedObjects" node for spawned objects, and a black cover that fades out once the game is
+// ready. It announces its entering, loading and leaving like a real level, places the hero at
+// the map's "PlayerStart" point when the game is ready (the room cameras follow him), and
+// reloads itself 2 s after his death so that he comes back at the start.
+
 class PlaceholderLevel : public engine::Node2D {
 public:
     explicit PlaceholderLevel(std::string name);
 
     static constexpr double FADE_IN_SEC = 0.5;
+    static constexpr double RESPAWN_DELAY_SEC = 2.0;
+    // The map's marker the hero starts at.
+    static constexpr const char* START_POINT = "test_level/Objects/PlayerStart";
+
+    // The hero placed by this level, or null before the game is ready.
+    Player* hero() const { return hero_; }
 
 protected:
     void _enter_tree() override;
@@ -26,8 +38,12 @@ protected:
 
 private:
     void on_game_ready();
+    void spawn_hero();
+    engine::Task respawn();
 
     engine::ColorRect* fade_rect_ = nullptr;
+    Player* hero_ = nullptr;
+    bool respawning_ = false;
 };
 
 }  // namespace game

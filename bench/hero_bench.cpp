@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_classes.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
+#include "engine/io/user_data_dir.h"
+#include "engine/platform/headless/headless_window.h"
+#include "engine/platform/os/os.h"
+#include "engine/platform/window_service.h"
+#include "engine/scene/scene_registration.h"
+#include "engine/ui/ui_classes.h"
+#include "game/entities/player/player.h"
+#include "game/game_setup.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+
+namespace {
+
+// The game's services with test_level loaded and the hero placed in it, walking right and
+// jumping now and then, so that every step runs his state machine, his slide moves and the
+// level's physics.
+struct HeroLevel {
+    HeroLevel() {
+        engine::register_ui_classes();
+        engine::register_audio_classes();
+        engine::register_scene_classes();
+        // A save folder of its own, so that the bench never touches a player's save.
+        const std::string data_dir = (std::filesystem::temp_directory_path() / "mekkanaut_bench_hero").string();
+        std::filesystem::remove_all(data_dir);
+        std::filesystem::create_directories(data_dir);
+        engine::UserDataDir::init(data_dir, "mekkanaut");
+        engine::WindowService::set_instance(&window);
+        engine::OS::set_manual_ticks_usec(clock_usec);
+        input.attach(tree);
+        game::start_game(tree.root(), true);
+        tree.initialize();
+        game::SceneManager::instance()->load_level("test_level");
+        for (int i = 0; i < 60 * 20 && !game::ServiceLocator::player_instance(); ++i) step();
+        input.action_press("right");
+    }
+    ~HeroLevel() {
+        input.detach();
+        engine::WindowService::set_instance(nullptr);
+        engine::OS::set_manual_ticks_usec(std::nullopt);
+    }
+    void step() {
+        clock_usec += 1'000'000 / 60;
+        engine::OS::set_manual_ticks_usec(clock_usec);
+        tree.step_frame();
+    }
+    engine::HeadlessWindow window;
+    engine::SceneTree tree;
+    engine::Input input;
+    uint64_t clock_usec = 1'000'000;
+};
+
+// One frame of exactly one physics step with the hero walking and jumping.
+void BM_HeroStepTestLevel(benchmark::State& state) {
+    HeroLevel level;
+    if (!game::ServiceLocator::player_instance()) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        // A jump every second, and a turn every 8 s so that he stays between the walls.
+        if (frame % 60 == 0) level.input.action_press("jump");
+        if (frame % 60 == 10) level.input.action_release("jump");
+        if (frame % 480 == 0) {
+            const bool right = (frame / 480) % 2 == 0;
+            level.input.action_release(right ? "left" : "right");
+            level.input.action_press(right ? "right" : "left");
+        }
+        level.step();
+        ++frame;
+    }
+}
+BENCHMARK(BM_HeroStepTestLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
