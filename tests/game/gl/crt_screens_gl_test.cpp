@@ -1,6 +1,6 @@
-// The game in a real window with an OpenGL context: a level shown through each CRT mode, read
-// back from the presented frame. The pictures are written to the build folder
-// (crt_<mode>.png) for people to look at. Runs under run_with_display.sh (xvfb-run when no
+// The game in a real window with an OpenGL context: a level shown through each CRT mode and
+// with the touch layout, read back from the presented frame. The pictures are written to the
+// build folder (crt_screens/crt_<mode>.png, touch.png) for people to look at. Runs under run_with_display.sh (xvfb-run when no
 // display is set); skipped where no GL context can be had, except under CI.
 #include <chrono>
 #include <cstdlib>
@@ -24,34 +24,49 @@
 namespace game {
 namespace {
 
-TEST(CrtScreens, EachModeChangesThePresentedLevel) {
-    engine::register_ui_classes();
-    engine::register_audio_classes();
-    engine::register_scene_classes();
-    const std::string dir = std::string(MEKKANAUT_BINARY_DIR) + "/crt_screens";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::UserDataDir::init(dir, "mekkanaut");
-
-    auto platform = std::make_unique<engine::SdlPlatform>("CRT screens");
-    if (!platform->start(engine::AppConfig{}) || !platform->has_gl()) {
-        const std::string why = "no OpenGL context can be made here (DISPLAY, Mesa drivers?)";
-        if (std::getenv("CI")) FAIL() << why;
-        GTEST_SKIP() << why;
+// A window with GL and a fresh data folder of the test's own; pictures go to the build folder.
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::register_ui_classes();
+        engine::register_audio_classes();
+        engine::register_scene_classes();
+        dir = std::string(MEKKANAUT_BINARY_DIR) + "/crt_screens";
+        data = dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::UserDataDir::init(data, "mekkanaut");
+        platform = std::make_unique<engine::SdlPlatform>("Game window test");
+        if (!platform->start(engine::AppConfig{}) || !platform->has_gl()) {
+            const std::string why = "no OpenGL context can be made here (DISPLAY, Mesa drivers?)";
+            if (std::getenv("CI")) FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        platform->set_vsync(false);
     }
-    platform->set_vsync(false);
-    {
-        engine::SceneTree tree;
+    void TearDown() override {
+        if (platform) platform->shutdown();
+    }
+    // Starts level 1 on its own and runs two seconds of frames: the window manager catches up
+    // with the stored window size and the level fades in.
+    void start_level(engine::SceneTree& tree) {
         start_game(tree.root(), false, "level1");
         tree.initialize();
-        // The stored scale (X4 on a first start) sets a 1024x896 window; let the window manager
-        // catch up, and the level fade in.
         for (int i = 0; i < 120; ++i) {
             platform->poll_events(tree);
             tree.step_frame();
             platform->end_frame(tree);
             if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    std::string dir, data;
+    std::unique_ptr<engine::SdlPlatform> platform;
+};
+
+TEST_F(GameWindowTest, EachCrtModeChangesThePresentedLevel) {
+    {
+        engine::SceneTree tree;
+        start_level(tree);
         const Global::CrtMode modes[] = {Global::CrtMode::OFF, Global::CrtMode::SCANLINES, Global::CrtMode::GRILLE,
                                          Global::CrtMode::TUBE};
         const char* names[] = {"off", "scanlines", "grille", "tube"};
@@ -69,7 +84,28 @@ TEST(CrtScreens, EachModeChangesThePresentedLevel) {
             for (int b = a + 1; b < 4; ++b) EXPECT_FALSE(frames[a] == frames[b]) << names[a] << " vs " << names[b];
         }
     }
-    platform->shutdown();
+}
+
+TEST_F(GameWindowTest, TheTouchLayoutOverTheLevel) {
+    setenv("MEKKANAUT_TOUCH", "1", 1);
+    {
+        engine::SceneTree tree;
+        start_level(tree);
+        auto frame = platform->capture_presented_frame();
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_TRUE(frame->save_png(dir + "/touch.png"));
+        // The joystick ring and the buttons add light pixels in the lower corners of the
+        // otherwise dark room.
+        int light = 0;
+        for (int y = frame->height() * 3 / 5; y < frame->height() * 9 / 10; ++y) {
+            for (int x = 0; x < frame->width(); ++x) {
+                const engine::Rgba8 p = frame->get_pixel(x, y);
+                light += p.r + p.g + p.b > 450;
+            }
+        }
+        EXPECT_GT(light, 500);
+    }
+    unsetenv("MEKKANAUT_TOUCH");
 }
 
 }  // namespace
