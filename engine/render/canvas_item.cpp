@@ -10,7 +10,17 @@ void CanvasItem::set_visible(bool visible) {
     visibility_changed.emit();
 }
 
-CanvasItem* CanvasItem::parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+CanvasItem* CanvasItem::parent_item() const {
+    Node* parent = get_parent();
+    if (!parent) return nullptr;
+    // Instance ids are never reused, so a freed parent's successor at the same address is
+    // not mistaken for it.
+    if (parent->instance_id() != parent_item_of_) {
+        parent_item_of_ = parent->instance_id();
+        parent_item_ = dynamic_cast<CanvasItem*>(parent);
+    }
+    return parent_item_;
+}
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const CanvasItem* item = this; item; item = item->parent_item()) {

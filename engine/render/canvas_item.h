@@ -49,10 +49,13 @@ protected:
     // What the item draws, in its local space. Plain canvas items draw nothing.
     virtual void _draw(DrawContext&) {}
 
-    // The nearest ancestor that is a canvas item, or null.
+    // The parent when it is a canvas item, else null. Asked on every transform and draw, so
+    // the answer is kept until the parent changes.
     CanvasItem* parent_item() const;
 
 private:
+    mutable uint64_t parent_item_of_ = 0;  // instance id of the parent the answer is for
+    mutable CanvasItem* parent_item_ = nullptr;
     bool visible_ = true;
     Color modulate_ = Color::WHITE;
     Color self_modulate_ = Color::WHITE;
