@@ -158,6 +158,12 @@ size_t InputDeviceService::restore(std::string_view text) {
                 }
             }
         }
+        if (!rest.empty() && list.empty()) {
+            // Nothing usable was stored: the action keeps what it has rather than losing
+            // every binding (a player could not fire or jump any more).
+            warning("input bindings: '{}' has no usable binding; it keeps its bindings", name);
+            continue;
+        }
         action->bindings = std::move(list);
         ++restored;
     }

@@ -332,6 +332,21 @@ TEST_F(StorageTest, StoredBindingsCountOnlyForTheRebindableActions) {
     EXPECT_EQ(map.bindings("fire"), devices.default_map().bindings("fire"));
 }
 
+TEST_F(StorageTest, AMalformedStoredBindingFallsBackForItsActionOnlyWithAWarning) {
+    const std::string stored = "jump = pkey:W\nfire = pkey:NoSuchKey\nweapon_next = pkey:E\n";
+    write_save([&](SectionFile& f) {
+        f.set_value("SETTINGS", "language", 1);
+        f.set_value("SETTINGS", "keybinding", stored);
+    });
+    engine::ScopedLogCapture log;
+    start();
+    const engine::InputMap& map = engine::Input::current()->input_map();
+    EXPECT_FALSE(log.warnings().empty());
+    EXPECT_EQ(map.bindings("fire"), devices.default_map().bindings("fire"));
+    EXPECT_EQ(map.bindings("jump"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::W)}));
+    EXPECT_EQ(map.bindings("weapon_next"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::E)}));
+}
+
 TEST_F(StorageTest, WithoutStoredBindingsTheProjectMapIsLoadedWhole) {
     devices.replace_binding("left", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::J));
     start();

@@ -329,6 +329,19 @@ TEST_F(ActiveTouchTest, FingersSlideBetweenButtonsAndTouchTheGameArea) {
     EXPECT_EQ(held(), std::set<std::string>{"jump"});
     layer->release_everything();
     EXPECT_TRUE(held().empty());
+
+    // Two fingers at once: one steers with the joystick while the other holds a button, and
+    // each lets go of only its own action.
+    touch(5, true, {36, 180});
+    drag(5, {50, 180});
+    touch(6, true, center(TouchControls::FIRE));
+    EXPECT_EQ(held(), (std::set<std::string>{"right", "fire"}));
+    drag(5, {22, 180});
+    EXPECT_EQ(held(), (std::set<std::string>{"left", "fire"}));
+    touch(6, false, center(TouchControls::FIRE));
+    EXPECT_EQ(held(), std::set<std::string>{"left"});
+    touch(5, false, {22, 180});
+    EXPECT_TRUE(held().empty());
 }
 
 TEST_F(ActiveTouchTest, UpgradesPanelKeepsMenuAndAGamepadHidesEverything) {

@@ -53,7 +53,8 @@ TEST_F(DeviceServiceTest, MalformedEntriesAreSkippedWithWarningsAndTheRestRestor
         "no_such_action = pkey:A\n"
         "this line has no equals sign\n"
         "jump = pkey:Nonsense, joy:b, axis:left_x\n"
-        "= pkey:Q\n");
+        "= pkey:Q\n"
+        "right = pkey:Bogus\n");
     EXPECT_EQ(restored, 2u);
     EXPECT_EQ(input.input_map().bindings("fire"),
               (std::vector<InputBinding>{InputBinding::physical(Key::Z),
@@ -61,10 +62,13 @@ TEST_F(DeviceServiceTest, MalformedEntriesAreSkippedWithWarningsAndTheRestRestor
     EXPECT_EQ(input.input_map().bindings("jump"),
               (std::vector<InputBinding>{InputBinding::button(JoyButton::B)}));
     EXPECT_EQ(input.input_map().bindings("left"), service.default_map().bindings("left"));
+    // A line with nothing usable leaves the action as it was.
+    EXPECT_EQ(input.input_map().bindings("right"), service.default_map().bindings("right"));
     EXPECT_TRUE(log.has_warning("no_such_action"));
     EXPECT_TRUE(log.has_warning("pkey:Nonsense"));
     EXPECT_TRUE(log.has_warning("axis:left_x"));
-    EXPECT_EQ(log.warnings().size(), 5u);
+    EXPECT_TRUE(log.has_warning("'right' has no usable binding"));
+    EXPECT_EQ(log.warnings().size(), 7u);
 }
 
 TEST_F(DeviceServiceTest, ReplaceBindingAtIndexOfOneSide) {
