@@ -25,6 +25,10 @@ public:
     Color modulate() const { return modulate_; }
     void set_modulate(Color color) { modulate_ = color; }
     // Multiplies the colour of this item only.
+    // The alpha of `modulate`: the item's opacity, passed on to its children.
+    float opacity() const { return modulate_.a; }
+    void set_opacity(double alpha) { modulate_.a = static_cast<float>(alpha); }
+
     Color self_modulate() const { return self_modulate_; }
     void set_self_modulate(Color color) { self_modulate_ = color; }
 

@@ -6,12 +6,6 @@ namespace game {
 
 namespace {
 ScreenFade* the_fade = nullptr;
-
-void set_alpha(engine::CanvasItem* item, double alpha) {
-    engine::Color c = item->modulate();
-    c.a = static_cast<float>(alpha);
-    item->set_modulate(c);
-}
 }  // namespace
 
 ScreenFade::ScreenFade() : engine::CanvasLayer("ScreenFade") {
@@ -22,7 +16,7 @@ ScreenFade::ScreenFade() : engine::CanvasLayer("ScreenFade") {
     rect_->set_color(engine::Color(0, 0, 0, 1));
     rect_->set_size({256, 224});
     rect_->set_mouse_filter(engine::MouseFilter::IGNORE);
-    set_alpha(rect_, 0.0);
+    rect_->set_opacity(0.0);
 }
 
 ScreenFade::~ScreenFade() {
@@ -31,7 +25,7 @@ ScreenFade::~ScreenFade() {
 
 ScreenFade* ScreenFade::instance() { return the_fade; }
 
-double ScreenFade::opacity() const { return rect_->modulate().a; }
+double ScreenFade::opacity() const { return rect_->opacity(); }
 
 void ScreenFade::stop_fade() {
     if (tween_) tween_->kill();
@@ -45,7 +39,7 @@ engine::Task ScreenFade::fade_out(double duration) {
     tween_ = tween;
     tween->set_pause_mode(engine::TweenPauseMode::PROCESS);
     engine::CanvasItem* item = rect_;
-    tween->tween_method<double>([item](const double& a) { set_alpha(item, a); }, opacity(), 1.0, duration, this)
+    tween->tween_method<double>([item](const double& a) { item->set_opacity(a); }, opacity(), 1.0, duration, this)
         ->set_trans(tween_transition)
         ->set_ease(tween_ease);
     co_await engine::wait(tween->finished);
@@ -53,7 +47,7 @@ engine::Task ScreenFade::fade_out(double duration) {
 
 void ScreenFade::instant_clear() {
     stop_fade();
-    set_alpha(rect_, 0.0);
+    rect_->set_opacity(0.0);
 }
 
 }  // namespace game

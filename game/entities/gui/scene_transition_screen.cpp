@@ -17,12 +17,6 @@ namespace game {
 namespace {
 constexpr engine::Vec2 SCREEN{256, 224};
 
-void set_alpha(engine::CanvasItem* item, double alpha) {
-    engine::Color c = item->modulate();
-    c.a = static_cast<float>(alpha);
-    item->set_modulate(c);
-}
-
 engine::Label* make_title(engine::Node* parent, const char* name, float y, engine::Color color) {
     auto* label = parent->create_child<engine::Label>(name);
     label->set_position({0, y});
@@ -69,15 +63,15 @@ engine::Task SceneTransitionScreen::fade(engine::Node* item, double to_alpha, do
     auto* canvas_item = dynamic_cast<engine::CanvasItem*>(item);
     auto tween = create_tween();
     tween->set_pause_mode(engine::TweenPauseMode::PROCESS);
-    tween->tween_method<double>([canvas_item](const double& a) { set_alpha(canvas_item, a); },
-                                canvas_item->modulate().a, to_alpha, seconds, item);
+    tween->tween_method<double>([canvas_item](const double& a) { canvas_item->set_opacity(a); },
+                                canvas_item->opacity(), to_alpha, seconds, item);
     co_await engine::wait(tween->finished);
 }
 
 engine::Task SceneTransitionScreen::run() {
     top_title->set_text("");
     bottom_title->set_text("");
-    set_alpha(logo_texture_rect, 0.0);
+    logo_texture_rect->set_opacity(0.0);
     const std::string flag = card_flag_key(current_level);
     auto* storage = Storage::instance();
     has_card_ = !flag.empty() && !(storage && storage->load(Storage::SaveSection::LEVEL, flag, false).as_bool());

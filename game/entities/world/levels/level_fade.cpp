@@ -11,12 +11,6 @@ namespace game {
 namespace {
 engine::CanvasLayer* layer_of(engine::ColorRect* rect) { return dynamic_cast<engine::CanvasLayer*>(rect->get_parent()); }
 
-void set_alpha(engine::ColorRect* rect, double alpha) {
-    engine::Color c = rect->modulate();
-    c.a = static_cast<float>(alpha);
-    rect->set_modulate(c);
-}
-
 void enable_sound() {
     if (auto* audio = AudioManager::instance()) audio->no_sound = false;
 }
@@ -24,7 +18,7 @@ void enable_sound() {
 
 void LevelFade::show_black(engine::ColorRect* fade_rect) {
     if (!fade_rect) return;
-    set_alpha(fade_rect, 1.0);
+    fade_rect->set_opacity(1.0);
     if (auto* layer = layer_of(fade_rect)) layer->set_visible(true);
 }
 
@@ -37,10 +31,10 @@ engine::Task LevelFade::fade_in_from_black(engine::Node* owner, engine::ColorRec
         co_return;
     }
     engine::CanvasLayer* layer = layer_of(fade_rect);
-    if (!layer || !layer->visible() || fade_rect->modulate().a < 1.0f) show_black(fade_rect);
+    if (!layer || !layer->visible() || fade_rect->opacity() < 1.0f) show_black(fade_rect);
     auto tween = owner->create_tween();
     tween->tween_method<double>([rect](const double& a) {
-        if (auto* r = rect.get()) set_alpha(r, a);
+        if (auto* r = rect.get()) r->set_opacity(a);
     }, 1.0, 0.0, duration, fade_rect)->set_trans(transition)->set_ease(ease);
     engine::SceneTree* tree = owner->get_tree();
     double waited = 0.0;
@@ -50,7 +44,7 @@ engine::Task LevelFade::fade_in_from_black(engine::Node* owner, engine::ColorRec
         waited += tree->last_real_process_delta();
     }
     if (auto* r = rect.get()) {
-        set_alpha(r, 0.0);
+        r->set_opacity(0.0);
         if (auto* l = layer_of(r)) l->set_visible(false);
     }
     enable_sound();
