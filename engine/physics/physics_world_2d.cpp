@@ -266,6 +266,7 @@ void PhysicsWorld2D::sync(int slot) {
     CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
     if (!o) return;
     const Transform2D xform = o->global_transform();
+    o->synced_version_ = o->global_transform_version();
     const bool was_synced = o->synced_ && !o->local_dirty_;
     const Vec2 old_origin = o->synced_xform_.origin;
     o->synced_ = o->synced_ && !o->local_dirty_;
@@ -337,7 +338,15 @@ void PhysicsWorld2D::sync_all() {
     for (size_t slot = 0; slot < entries_.size(); ++slot) {
         CollisionObject2D* o = entries_[slot].object;
         if (!o || o->queued_dirty_) continue;
-        if (!o->synced_ || o->local_dirty_ || !(o->global_transform() == o->synced_xform_)) {
+        if (!o->synced_ || o->local_dirty_) {
+            mark_dirty(o);
+            continue;
+        }
+        // An unchanged version means the global transform is still the one synchronised.
+        if (o->global_transform_version() == o->synced_version_) continue;
+        if (o->global_transform() == o->synced_xform_) {
+            o->synced_version_ = o->global_transform_version();
+        } else {
             mark_dirty(o);
         }
     }
