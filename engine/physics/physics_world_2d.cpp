@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -507,16 +508,23 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
         moved.resize(static_cast<size_t>(count));
         moved_box.resize(static_cast<size_t>(count));
     }
+    // From where the world last synchronised the body, its world shapes are these shapes.
+    const bool from_synced = body.synced_ && !body.local_dirty_ &&
+                             std::memcmp(&from, &body.synced_xform_, sizeof(Transform2D)) == 0;
     for (int i = 0; i < count; ++i) {
-        shapes[static_cast<size_t>(i)] = body.world_shapes_[static_cast<size_t>(i)].local.transformed(from);
+        const auto& ws = body.world_shapes_[static_cast<size_t>(i)];
+        shapes[static_cast<size_t>(i)] = from_synced ? ws.proxy : ws.local.transformed(from);
     }
     if (count == 0) {
         result.travel = motion;
         return false;
     }
     const uint32_t mask = body.collision_mask_;
-    Rect2 shapes_box = shapes[0].aabb();
-    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shapes[static_cast<size_t>(i)].aabb());
+    auto shape_box = [&](int i) {
+        return from_synced ? body.world_shapes_[static_cast<size_t>(i)].aabb : shapes[static_cast<size_t>(i)].aabb();
+    };
+    Rect2 shapes_box = shape_box(0);
+    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shape_box(i));
     auto bounds = [&](Vec2 offset) {
         Rect2 box = shapes_box;
         box.position += offset;
