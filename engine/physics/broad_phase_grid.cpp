@@ -1,6 +1,7 @@
 #include "engine/physics/broad_phase_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -13,7 +14,9 @@ constexpr int MAX_CELLS_PER_ITEM = 64;
 }  // namespace
 
 BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
-    : cell_size_(cell_size), buckets_(static_cast<size_t>(std::max(1, bucket_count))) {}
+    : cell_size_(cell_size),
+      // A power of two, so that a cell's list is found with a mask instead of a division.
+      buckets_(std::bit_ceil(static_cast<size_t>(std::max(1, bucket_count)))) {}
 
 void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
     const real_t inverse = 1 / cell_size_;
@@ -32,7 +35,7 @@ void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int
 
 size_t BroadPhaseGrid::bucket_of(int cx, int cy) const {
     const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
-    return h % buckets_.size();
+    return h & (buckets_.size() - 1);
 }
 
 bool BroadPhaseGrid::contains(int id) const {

@@ -12,7 +12,7 @@ namespace engine {
 // slots). Cell lists keep their capacity, so a warm grid does not allocate.
 class BroadPhaseGrid {
 public:
-    // `cell_size` in pixels; `bucket_count` hashed cell lists.
+    // `cell_size` in pixels; `bucket_count` hashed cell lists (rounded up to a power of two).
     explicit BroadPhaseGrid(real_t cell_size = 64, int bucket_count = 1024);
 
     // Adds or moves `id` to `box`; `layers` are the object's collision layers.

@@ -1,6 +1,7 @@
 #include "engine/physics/collision_object_2d.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/physics/collision_shape_2d.h"
@@ -106,12 +107,21 @@ bool CollisionObject2D::sync_shapes(const Transform2D& xform) {
         synced_ = false;
     }
     if (synced_ && xform == synced_xform_) return false;
+    // A move that neither turns nor scales keeps the shapes' radii and one-way directions.
+    auto same_bits = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; };
+    const bool moved_only = synced_ && same_bits(xform.x, synced_xform_.x) && same_bits(xform.y, synced_xform_.y);
     synced_xform_ = xform;
     synced_ = true;
     bool first = true;
     for (WorldShape& ws : world_shapes_) {
-        ws.proxy = ws.local.transformed(xform);
-        ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
+        if (moved_only) {
+            for (int i = 0; i < ws.local.count; ++i) {
+                ws.proxy.points[static_cast<size_t>(i)] = xform.xform(ws.local.points[static_cast<size_t>(i)]);
+            }
+        } else {
+            ws.proxy = ws.local.transformed(xform);
+            ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
+        }
         ws.aabb = ws.proxy.aabb();
         ws.box = proxy_box(ws.proxy);
         const Rect2 box = ws.aabb;

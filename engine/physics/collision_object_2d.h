@@ -91,6 +91,8 @@ private:
     std::vector<WorldShape> world_shapes_;
     Rect2 world_aabb_;
     Transform2D synced_xform_;
+    // The node's global transform version when it was synchronised.
+    uint32_t synced_version_ = 0;
     bool local_dirty_ = true;
     bool synced_ = false;
     PhysicsWorld2D* world_ = nullptr;

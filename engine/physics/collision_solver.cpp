@@ -264,7 +264,14 @@ std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const 
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
                                        const ConvexProxy& b, const ProxyBox& box_b,
                                        real_t precision) {
-    if (proxy_penetration(a, box_a, b, box_b).depth > CONTACT_EPSILON) return CastFraction{0, 0};
+    return cast_proxy_at_depth(a, box_a, motion, b, box_b, proxy_penetration(a, box_a, b, box_b).depth,
+                               precision);
+}
+
+std::optional<CastFraction> cast_proxy_at_depth(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
+                                                const ConvexProxy& b, const ProxyBox& box_b, real_t depth,
+                                                real_t precision) {
+    if (depth > CONTACT_EPSILON) return CastFraction{0, 0};
     const real_t length = motion.length();
     if (length <= 0) return std::nullopt;
     if (box_a.is_box && box_b.is_box) return cast_boxes(box_a.box, motion, box_b.box, b.blocked);

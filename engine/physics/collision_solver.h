@@ -52,5 +52,9 @@ std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const 
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
                                        const ConvexProxy& b, const ProxyBox& box_b,
                                        real_t precision = 0.002f);
+// The same with the start's penetration depth (proxy_penetration) already known.
+std::optional<CastFraction> cast_proxy_at_depth(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
+                                                const ConvexProxy& b, const ProxyBox& box_b, real_t depth,
+                                                real_t precision = 0.002f);
 
 }  // namespace engine

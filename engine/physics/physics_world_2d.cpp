@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -19,8 +20,6 @@ Vec2 PhysicsWorld2D::default_gravity{0, 980};
 
 namespace {
 
-// Shapes of one body used when it moves (more are ignored).
-constexpr int MAX_BODY_SHAPES = 8;
 // One-way platforms lift a body out only when it sank less than this into them (pixels), so
 // a body that dropped through is not pulled back up.
 constexpr real_t ONE_WAY_RECOVER_DEPTH = 0.25f;
@@ -268,6 +267,7 @@ void PhysicsWorld2D::sync(int slot) {
     CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
     if (!o) return;
     const Transform2D xform = o->global_transform();
+    o->synced_version_ = o->global_transform_version();
     const bool was_synced = o->synced_ && !o->local_dirty_;
     const Vec2 old_origin = o->synced_xform_.origin;
     o->synced_ = o->synced_ && !o->local_dirty_;
@@ -339,7 +339,15 @@ void PhysicsWorld2D::sync_all() {
     for (size_t slot = 0; slot < entries_.size(); ++slot) {
         CollisionObject2D* o = entries_[slot].object;
         if (!o || o->queued_dirty_) continue;
-        if (!o->synced_ || o->local_dirty_ || !(o->global_transform() == o->synced_xform_)) {
+        if (!o->synced_ || o->local_dirty_) {
+            mark_dirty(o);
+            continue;
+        }
+        // An unchanged version means the global transform is still the one synchronised.
+        if (o->global_transform_version() == o->synced_version_) continue;
+        if (o->global_transform() == o->synced_xform_) {
+            o->synced_version_ = o->global_transform_version();
+        } else {
             mark_dirty(o);
         }
     }
@@ -427,6 +435,7 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
         if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
         GatheredObstacle& g = gathered_[gathered_count_++];
         g.obstacle = ob;
+        g.has_depths = false;
         if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
             g.tile = *ob.proxy;
             const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
@@ -470,14 +479,14 @@ void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
             if (!c->any || g.cell_x < c->x0 || g.cell_x > c->x1 || g.cell_y < c->y0 || g.cell_y > c->y1) continue;
             Obstacle ob = g.obstacle;
             ob.proxy = &g.tile;
-            fn(ob);
+            fn(ob, g);
         } else {
             // The broad phase's test (the object's box), then the shape's.
             if (!o->world_aabb_.intersects(box, true) ||
                 !o->world_shapes_[static_cast<size_t>(g.obstacle.shape)].aabb.intersects(box, true)) {
                 continue;
             }
-            fn(g.obstacle);
+            fn(g.obstacle, g);
         }
     }
 }
@@ -499,16 +508,23 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
         moved.resize(static_cast<size_t>(count));
         moved_box.resize(static_cast<size_t>(count));
     }
+    // From where the world last synchronised the body, its world shapes are these shapes.
+    const bool from_synced = body.synced_ && !body.local_dirty_ &&
+                             std::memcmp(&from, &body.synced_xform_, sizeof(Transform2D)) == 0;
     for (int i = 0; i < count; ++i) {
-        shapes[static_cast<size_t>(i)] = body.world_shapes_[static_cast<size_t>(i)].local.transformed(from);
+        const auto& ws = body.world_shapes_[static_cast<size_t>(i)];
+        shapes[static_cast<size_t>(i)] = from_synced ? ws.proxy : ws.local.transformed(from);
     }
     if (count == 0) {
         result.travel = motion;
         return false;
     }
     const uint32_t mask = body.collision_mask_;
-    Rect2 shapes_box = shapes[0].aabb();
-    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shapes[static_cast<size_t>(i)].aabb());
+    auto shape_box = [&](int i) {
+        return from_synced ? body.world_shapes_[static_cast<size_t>(i)].aabb : shapes[static_cast<size_t>(i)].aabb();
+    };
+    Rect2 shapes_box = shape_box(0);
+    for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shape_box(i));
     auto bounds = [&](Vec2 offset) {
         Rect2 box = shapes_box;
         box.position += offset;
@@ -541,11 +557,13 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     if (params.recover) {
         for (int iteration = 0; iteration < 4; ++iteration) {
             bool moved_out = false;
-            auto recover = [&](const Obstacle& ob) {
+            // `kept`: where the gathered obstacle keeps the depths for the sweep.
+            auto recover = [&](const Obstacle& ob, GatheredObstacle* kept) {
                 for (int i = 0; i < count; ++i) {
                     move_shapes(offset);
                     const ConvexProxy& s = moved[static_cast<size_t>(i)];
                     const Penetration p = proxy_penetration(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
+                    if (kept) kept->depths[static_cast<size_t>(i)] = p.depth;
                     if (p.depth <= CONTACT_EPSILON) continue;
                     if (ob.one_way) {
                         const real_t d = axis_depth(s, *ob.proxy, ob.one_way_direction);
@@ -560,10 +578,13 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                 }
             };
             if (iteration == 0) {
-                for_each_gathered(bounds(offset).grow(0.5f), recover);
+                for_each_gathered(bounds(offset).grow(0.5f), [&](const Obstacle& ob, GatheredObstacle& g) {
+                    recover(ob, &g);
+                    g.has_depths = true;
+                });
             } else {
                 for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
-                                  recover, params.exclude_object);
+                                  [&](const Obstacle& ob) { recover(ob, nullptr); }, params.exclude_object);
             }
             if (!moved_out) break;
             use_gathered = false;
@@ -578,14 +599,17 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
     move_shapes(offset);
-    auto sweep = [&](const Obstacle& ob) {
+    // `depths`: the shapes' penetration depths at the start, when recovery worked them out.
+    auto sweep = [&](const Obstacle& ob, const real_t* depths) {
         for (int i = 0; i < count; ++i) {
             const ConvexProxy& s = moved[static_cast<size_t>(i)];
             if (ob.one_way) {
                 if (motion.dot(ob.one_way_direction) >= 0) continue;
                 if (axis_depth(s, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) continue;
             }
-            const auto r = cast_proxy(s, moved_box[static_cast<size_t>(i)], motion, *ob.proxy, ob.box);
+            const ProxyBox& s_box = moved_box[static_cast<size_t>(i)];
+            const real_t depth = depths ? depths[i] : proxy_penetration(s, s_box, *ob.proxy, ob.box).depth;
+            const auto r = cast_proxy_at_depth(s, s_box, motion, *ob.proxy, ob.box, depth);
             if (!r || (hit && r->safe >= best.safe)) continue;
             hit = true;
             best = *r;
@@ -595,9 +619,13 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
         }
     };
     if (use_gathered) {
-        for_each_gathered(sweep_box, sweep);
+        // Recovery moved nothing, so the depths it kept are those at the sweep's start.
+        for_each_gathered(sweep_box, [&](const Obstacle& ob, const GatheredObstacle& g) {
+            sweep(ob, g.has_depths ? g.depths.data() : nullptr);
+        });
     } else {
-        for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false, sweep, params.exclude_object);
+        for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false,
+                          [&](const Obstacle& ob) { sweep(ob, nullptr); }, params.exclude_object);
     }
     if (!hit) {
         result.travel = offset + motion;

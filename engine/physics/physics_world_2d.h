@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -129,6 +130,8 @@ public:
     }
 
 private:
+    // Shapes of one body used when it moves (more are ignored).
+    static constexpr int MAX_BODY_SHAPES = 8;
     struct Entry {
         CollisionObject2D* object = nullptr;
         uint32_t generation = 0;
@@ -221,6 +224,9 @@ private:
         ConvexProxy tile;
         int cell_x = 0;
         int cell_y = 0;
+        // Recovery's penetration depth for each of the moving body's shapes, when it looked.
+        bool has_depths = false;
+        std::array<real_t, MAX_BODY_SHAPES> depths{};
     };
     std::vector<GatheredObstacle> gathered_;
     size_t gathered_count_ = 0;

@@ -62,8 +62,9 @@ public:
     template <class F>
     void for_each_tile(const Rect2& box, F&& fn) const {
         int x0, y0, x1, y1;
-        if (!cell_range(box, x0, y0, x1, y1)) return;
+        if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
         const Vec2 origin = global_position();
+        cells_at(origin, box, x0, y0, x1, y1);
         // One proxy refilled for each tile (points past its count are never read).
         ConvexProxy proxy;
         for (int y = y0; y <= y1; ++y) {
@@ -79,19 +80,22 @@ public:
     // The cells for_each_tile visits for `box` (inclusive); false when it visits none.
     bool cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
         if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return false;
-        const Vec2 origin = global_position();
-        const Vec2 lo = (box.position - origin) / cell_size_;
-        const Vec2 hi = (box.end() - origin) / cell_size_;
-        x0 = std::max(0, floor_to_int(lo.x));
-        y0 = std::max(0, floor_to_int(lo.y));
-        x1 = std::min(width_ - 1, floor_to_int(hi.x));
-        y1 = std::min(height_ - 1, floor_to_int(hi.y));
+        cells_at(global_position(), box, x0, y0, x1, y1);
         return true;
     }
     // The collision shape of one cell in world space.
     void tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const;
 
 private:
+    // cell_range for a grid whose top-left corner is at `origin`.
+    void cells_at(Vec2 origin, const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+        const Vec2 lo = (box.position - origin) / cell_size_;
+        const Vec2 hi = (box.end() - origin) / cell_size_;
+        x0 = std::max(0, floor_to_int(lo.x));
+        y0 = std::max(0, floor_to_int(lo.y));
+        x1 = std::min(width_ - 1, floor_to_int(hi.x));
+        y1 = std::min(height_ - 1, floor_to_int(hi.y));
+    }
     // floor() for cell coordinates, clamped far outside any grid.
     static int floor_to_int(real_t v) {
         const real_t c = std::clamp(v, real_t(-1e8), real_t(1e8));

@@ -1,6 +1,32 @@
 #include "engine/render/node2d.h"
 
+#include <array>
+#include <typeinfo>
+
 namespace engine {
+
+namespace {
+
+// `node` as a Node2D, or null. Moves ask this of every child, so the answer is kept per
+// dynamic type (by the address of its type_info) instead of casting each time.
+Node2D* as_node2d(Node* node) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool node2d = false;
+    };
+    thread_local std::array<Known, 16> known{};
+    thread_local size_t next = 0;
+    const std::type_info* type = &typeid(*node);
+    for (const Known& k : known) {
+        if (k.type == type) return k.node2d ? static_cast<Node2D*>(node) : nullptr;
+    }
+    Node2D* cast = dynamic_cast<Node2D*>(node);
+    known[next] = {type, cast != nullptr};
+    next = (next + 1) % known.size();
+    return cast;
+}
+
+}  // namespace
 
 Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {
     // A node that moves under a new parent must recompute its global transform.
@@ -45,6 +71,7 @@ void Node2D::set_global_position(Vec2 position) {
 }
 
 void Node2D::mark_global_dirty() {
+    if (!global_dirty_) ++global_version_;
     global_dirty_ = true;
     mark_children_dirty(*this);
 }
@@ -54,9 +81,10 @@ void Node2D::mark_children_dirty(Node& node) {
     // every move: no allocation, and a leaf costs one check.
     for (int i = 0; i < node.get_child_count(); ++i) {
         Node* child = node.get_child(i);
-        if (auto* n2d = dynamic_cast<Node2D*>(child)) {
+        if (auto* n2d = as_node2d(child)) {
             if (n2d->global_dirty_) continue;
             n2d->global_dirty_ = true;
+            ++n2d->global_version_;
         }
         mark_children_dirty(*child);
     }

@@ -30,6 +30,9 @@ public:
     // Converts between this node's local space and world space.
     Vec2 to_global(Vec2 local) const { return global_transform().xform(local); }
     Vec2 to_local(Vec2 global) const { return global_transform().xform_inv(global); }
+    // Changes whenever the global transform may have changed (this node or an ancestor moved),
+    // so a cache of it can be checked without working it out.
+    uint32_t global_transform_version() const { return global_version_; }
 
 protected:
     // Called after the position, rotation or scale of this node changed.
@@ -44,6 +47,8 @@ private:
     Vec2 scale_{1, 1};
     mutable Transform2D global_;
     mutable bool global_dirty_ = true;
+    // Bumped each time the cached global transform goes stale.
+    uint32_t global_version_ = 0;
 };
 
 }  // namespace engine
