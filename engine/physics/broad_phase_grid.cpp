@@ -11,15 +11,19 @@ namespace {
 // Objects spanning more cells than this are kept in one list that every query visits.
 constexpr int MAX_CELLS_PER_ITEM = 64;
 
+// Multipliers of the cell hash.
+constexpr uint32_t X_PRIME = 73856093u;
+constexpr uint32_t Y_PRIME = 19349663u;
+
 }  // namespace
 
 BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
-    : cell_size_(cell_size),
+    : inverse_cell_size_(1 / cell_size),
       // A power of two, so that a cell's list is found with a mask instead of a division.
       buckets_(std::bit_ceil(static_cast<size_t>(std::max(1, bucket_count)))) {}
 
-void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
-    const real_t inverse = 1 / cell_size_;
+inline void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+    const real_t inverse = inverse_cell_size_;
     auto cell = [inverse](real_t v) {
         const real_t c = std::clamp(v * inverse, real_t(-1e8), real_t(1e8));
         // Floor without a library call: truncate, then step down for negative fractions.
@@ -34,7 +38,7 @@ void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int
 }
 
 size_t BroadPhaseGrid::bucket_of(int cx, int cy) const {
-    const uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
+    const uint32_t h = static_cast<uint32_t>(cx) * X_PRIME ^ static_cast<uint32_t>(cy) * Y_PRIME;
     return h & (buckets_.size() - 1);
 }
 
@@ -113,12 +117,16 @@ void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         query_stamp_ = 1;
     }
+    // Locals, so that appending a result does not make the compiler reload them.
+    const Item* const items = items_.data();
+    uint32_t* const stamps = stamp_.data();
+    const uint32_t query_stamp = query_stamp_;
     auto consider = [&](int id) {
-        const Item& item = items_[static_cast<size_t>(id)];
+        const Item& item = items[id];
         if ((item.layers & mask) == 0) return;
-        auto& stamp = stamp_[static_cast<size_t>(id)];
-        if (stamp == query_stamp_) return;
-        stamp = query_stamp_;
+        uint32_t& stamp = stamps[id];
+        if (stamp == query_stamp) return;
+        stamp = query_stamp;
         if (item.box.intersects(box, true)) results_.push_back(id);
     };
     for (int id : big_) consider(id);
@@ -131,13 +139,22 @@ void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
             if (items_[id].present) consider(static_cast<int>(id));
         }
     } else {
+        // The cell hash of bucket_of, stepped along a row instead of multiplied out per cell.
+        const std::vector<int>* const buckets = buckets_.data();
+        const uint32_t bucket_mask = static_cast<uint32_t>(buckets_.size() - 1);
+        const uint32_t row_start = static_cast<uint32_t>(x0) * X_PRIME;
         for (int cy = y0; cy <= y1; ++cy) {
-            for (int cx = x0; cx <= x1; ++cx) {
-                for (int id : buckets_[bucket_of(cx, cy)]) consider(id);
+            const uint32_t hy = static_cast<uint32_t>(cy) * Y_PRIME;
+            uint32_t hx = row_start;
+            for (int cx = x0; cx <= x1; ++cx, hx += X_PRIME) {
+                for (int id : buckets[(hx ^ hy) & bucket_mask]) consider(id);
             }
         }
     }
-    std::sort(results_.begin(), results_.end());
+    // Results of a single cell, the common case, often come out in order already.
+    if (results_.size() > 1 && !std::is_sorted(results_.begin(), results_.end())) {
+        std::sort(results_.begin(), results_.end());
+    }
 }
 
 }  // namespace engine

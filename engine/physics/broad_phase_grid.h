@@ -43,7 +43,7 @@ private:
     void link(int id);
     void collect(const Rect2& box, uint32_t mask);
 
-    real_t cell_size_;
+    real_t inverse_cell_size_;
     std::vector<std::vector<int>> buckets_;
     std::vector<Item> items_;
     std::vector<int> big_;
