@@ -113,41 +113,50 @@ void BroadPhaseGrid::remove(int id) {
 
 void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
     results_.clear();
-    if (++query_stamp_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        query_stamp_ = 1;
-    }
-    // Locals, so that appending a result does not make the compiler reload them.
     const Item* const items = items_.data();
-    uint32_t* const stamps = stamp_.data();
-    const uint32_t query_stamp = query_stamp_;
-    auto consider = [&](int id) {
+    auto take = [&](int id) {
         const Item& item = items[id];
-        if ((item.layers & mask) == 0) return;
-        uint32_t& stamp = stamps[id];
-        if (stamp == query_stamp) return;
-        stamp = query_stamp;
-        if (item.box.intersects(box, true)) results_.push_back(id);
+        if ((item.layers & mask) != 0 && item.box.intersects(box, true)) results_.push_back(id);
     };
-    for (int id : big_) consider(id);
     int x0, y0, x1, y1;
     cell_range(box, x0, y0, x1, y1);
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    if (cells > static_cast<int64_t>(buckets_.size())) {
-        // A huge query box: scanning every item is cheaper than walking its cells.
-        for (size_t id = 0; id < items_.size(); ++id) {
-            if (items_[id].present) consider(static_cast<int>(id));
-        }
+    if (x0 == x1 && y0 == y1) {
+        // One cell: its list holds an id at most once and no big item, so nothing repeats.
+        for (int id : big_) take(id);
+        for (int id : buckets_[bucket_of(x0, y0)]) take(id);
     } else {
-        // The cell hash of bucket_of, stepped along a row instead of multiplied out per cell.
-        const std::vector<int>* const buckets = buckets_.data();
-        const uint32_t bucket_mask = static_cast<uint32_t>(buckets_.size() - 1);
-        const uint32_t row_start = static_cast<uint32_t>(x0) * X_PRIME;
-        for (int cy = y0; cy <= y1; ++cy) {
-            const uint32_t hy = static_cast<uint32_t>(cy) * Y_PRIME;
-            uint32_t hx = row_start;
-            for (int cx = x0; cx <= x1; ++cx, hx += X_PRIME) {
-                for (int id : buckets[(hx ^ hy) & bucket_mask]) consider(id);
+        if (++query_stamp_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            query_stamp_ = 1;
+        }
+        // Locals, so that appending a result does not make the compiler reload them.
+        uint32_t* const stamps = stamp_.data();
+        const uint32_t query_stamp = query_stamp_;
+        auto consider = [&](int id) {
+            if ((items[id].layers & mask) == 0) return;
+            uint32_t& stamp = stamps[id];
+            if (stamp == query_stamp) return;
+            stamp = query_stamp;
+            take(id);
+        };
+        for (int id : big_) consider(id);
+        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+        if (cells > static_cast<int64_t>(buckets_.size())) {
+            // A huge query box: scanning every item is cheaper than walking its cells.
+            for (size_t id = 0; id < items_.size(); ++id) {
+                if (items_[id].present) consider(static_cast<int>(id));
+            }
+        } else {
+            // The cell hash of bucket_of, stepped along a row instead of multiplied out per cell.
+            const std::vector<int>* const buckets = buckets_.data();
+            const uint32_t bucket_mask = static_cast<uint32_t>(buckets_.size() - 1);
+            const uint32_t row_start = static_cast<uint32_t>(x0) * X_PRIME;
+            for (int cy = y0; cy <= y1; ++cy) {
+                const uint32_t hy = static_cast<uint32_t>(cy) * Y_PRIME;
+                uint32_t hx = row_start;
+                for (int cx = x0; cx <= x1; ++cx, hx += X_PRIME) {
+                    for (int id : buckets[(hx ^ hy) & bucket_mask]) consider(id);
+                }
             }
         }
     }
