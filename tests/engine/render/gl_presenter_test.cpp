@@ -31,9 +31,9 @@ protected:
         }
         platform->set_vsync(false);
         platform->set_window_size({Canvas::WIDTH * 4, Canvas::HEIGHT * 4});
-        // The window manager applies the size asynchronously.
+        // The window manager applies the size asynchronously (slowly on a loaded machine).
         SceneTree tree;
-        for (int i = 0; i < 200 && platform->drawable_size() != Vec2i(1024, 896); ++i) {
+        for (int i = 0; i < 1000 && platform->drawable_size() != Vec2i(1024, 896); ++i) {
             platform->poll_events(tree);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -135,7 +135,7 @@ TEST_F(GlPresenterTest, TubeCurvesDarkensTheEdgesAndBlooms) {
 TEST_F(GlPresenterTest, WindowModesAndScaling) {
     SceneTree tree;
     auto settle = [&](auto done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
             platform->poll_events(tree);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
