@@ -89,10 +89,7 @@ void start_game(engine::Node* window_root, bool with_root_scene, const std::stri
 }
 
 std::optional<std::string> find_level_scene(const std::string& key) {
-    for (const SceneManager::LevelEntry& entry : SceneManager::default_levels()) {
-        if (entry.key == key) return entry.scene;
-    }
-    return std::nullopt;
+    return SceneManager::scene_in(SceneManager::default_levels(), key);
 }
 
 bool setup(engine::Application& app) {

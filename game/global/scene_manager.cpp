@@ -62,8 +62,13 @@ void SceneManager::_ready() { game = ServiceLocator::game_instance(); }
 
 void SceneManager::on_register_game(Game* component) { game = component; }
 
-std::optional<std::string> SceneManager::scene_of(std::string_view key) const {
-    for (const LevelEntry& entry : levels) {
+Game* SceneManager::root_scene() const {
+    if (Game* known = game.get()) return known;
+    return ServiceLocator::game_instance();
+}
+
+std::optional<std::string> SceneManager::scene_in(const std::vector<LevelEntry>& table, std::string_view key) {
+    for (const LevelEntry& entry : table) {
         if (entry.key == key) return entry.scene;
     }
     return std::nullopt;
@@ -114,7 +119,7 @@ engine::Task SceneManager::run_load(std::string key, std::string path) {
         transition->current_level = static_cast<int>(get_level_key_by_value(key));
     }
     scene_resource_to_load = registry().instantiate(path);
-    if (Game* root = game.get(); root && screen) {
+    if (Game* root = root_scene(); root && screen) {
         transition_screen_ = screen.get();
         root->gui_container->add_child_node(std::move(screen));
     } else if (screen) {
@@ -146,7 +151,7 @@ void SceneManager::on_transition_finish() {
     scene_resource_to_load.reset();
     current_level_scene_to_load.reset();
     if (!level) return;
-    if (Game* root = game.get()) {
+    if (Game* root = root_scene()) {
         root->level_container->add_child_node(std::move(level));
     } else {
         get_tree()->root()->add_child_node(std::move(level));
@@ -155,8 +160,7 @@ void SceneManager::on_transition_finish() {
 
 void SceneManager::on_level_loaded() {
     empty_interface();
-    Game* root = game.get();
-    if (!root) root = ServiceLocator::game_instance();
+    Game* root = root_scene();
     if (root) {
         if (auto hud = registry().instantiate(level_gui_scene)) root->gui_container->add_child_node(std::move(hud));
     } else if (auto made = registry().instantiate(game_scene)) {
@@ -165,9 +169,8 @@ void SceneManager::on_level_loaded() {
         if (new_root) {
             new_root->need_load_main_menu = false;
             has_played_intro = true;
-            if (Game* slot = ServiceLocator::game_instance()) {
-                if (auto hud = registry().instantiate(level_gui_scene)) slot->gui_container->add_child_node(std::move(hud));
-            }
+            // The new root took the GameInstance slot when it was constructed.
+            if (auto hud = registry().instantiate(level_gui_scene)) new_root->gui_container->add_child_node(std::move(hud));
             auto held = std::make_shared<std::unique_ptr<engine::Node>>(std::move(made));
             engine::Node* window_root = get_tree()->root();
             get_tree()->call_deferred([held, window_root] { window_root->add_child_node(std::move(*held)); });
@@ -183,8 +186,7 @@ void SceneManager::load_main_menu() {
     unload_levels();
     get_tree()->set_paused(false);
     if (auto* audio = AudioManager::instance()) audio->stop_music();
-    Game* root = game.get();
-    if (!root) root = ServiceLocator::game_instance();
+    Game* root = root_scene();
     auto menu = registry().instantiate(main_menu_gui_scene);
     if (auto* main_menu = dynamic_cast<MainMenu*>(menu.get())) main_menu->skip_intro = has_played_intro;
     has_played_intro = true;
@@ -192,8 +194,7 @@ void SceneManager::load_main_menu() {
 }
 
 void SceneManager::empty_interface() {
-    Game* root = game.get();
-    if (!root) root = ServiceLocator::game_instance();
+    Game* root = root_scene();
     if (!root || root->gui_container->get_child_count() == 0) return;
     for (int i = 0; i < root->gui_container->get_child_count(); ++i) root->gui_container->get_child(i)->queue_free();
     if (auto* bus = EventBus::instance()) bus->ui_on_ui_unloaded.emit();
@@ -215,7 +216,7 @@ void SceneManager::release_at_frame_end(std::unique_ptr<engine::Node> node) {
 
 void SceneManager::unload_levels() {
     std::vector<engine::Node*> doomed;
-    Game* root = game.get();
+    Game* root = root_scene();
     if (root) {
         for (int i = 0; i < root->level_container->get_child_count(); ++i) doomed.push_back(root->level_container->get_child(i));
     }

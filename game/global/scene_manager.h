@@ -69,7 +69,8 @@ public:
     std::string get_level_name_by_index(Levels level) const;
     Levels get_level_key_by_value(std::string_view value) const;
     // The scene path of a level key, if it is one.
-    std::optional<std::string> scene_of(std::string_view key) const;
+    std::optional<std::string> scene_of(std::string_view key) const { return scene_in(levels, key); }
+    static std::optional<std::string> scene_in(const std::vector<LevelEntry>& table, std::string_view key);
 
     std::optional<std::string> current_level;
     std::optional<std::string> current_level_scene_to_load;
@@ -88,6 +89,8 @@ private:
     void on_transition_finish();
     void on_level_loaded();
     void on_register_game(Game* component);
+    // The root as recorded, else the one in the GameInstance slot (made but not yet ready).
+    Game* root_scene() const;
     // Frees everything in the interface layer; true when there was something to free.
     void empty_interface();
     // Detaches every level node (they leave the tree now) and frees them at the frame's end.

@@ -5,6 +5,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/map_builder.h"
+#include "engine/scene/tiled_map.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_starter.h"
 #include "engine/scene/virtual_camera_2d.h"
@@ -20,8 +21,19 @@
 
 namespace game {
 
+namespace {
+// The test map, read and parsed once per run: every stand-in level is built from it.
+const engine::TiledMap* test_map() {
+    static const std::optional<engine::TiledMap> map =
+        engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level.tmj");
+    return map ? &*map : nullptr;
+}
+}  // namespace
+
 PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(name)) {
-    if (auto map = engine::MapBuilder::build_level(engine::default_assets_dir(), "test_level")) {
+    const engine::TiledMap* source = test_map();
+    if (auto map = source ? engine::MapBuilder::build(*source) : nullptr) {
+        map->set_scene_file_path("levels/test_level");
         // The map's stand-in box is for the engine's own tests; the hero takes its place and
         // the room cameras follow him instead.
         if (engine::Node* box = map->get_node_or_null("Objects/Hero")) box->get_parent()->remove_child(box);
