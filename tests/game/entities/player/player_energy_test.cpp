@@ -6,7 +6,7 @@
 
 #include "game/entities/player/player_energy_controller.h"
 #include "game/global/event_bus.h"
-#include "tests/game/player_fixture.h"
+#include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/object_tag.h"
 #include "game/global/service_locator.h"
-#include "tests/game/player_fixture.h"
+#include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
 namespace {

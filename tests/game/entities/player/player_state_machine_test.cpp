@@ -11,7 +11,7 @@
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/event_bus.h"
-#include "tests/game/player_fixture.h"
+#include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
 namespace {
