@@ -1,9 +1,10 @@
 #include <memory>
 
-#include "engine/audio/audio_classes.h"
+#include "demo/demo_classes.h"
 #include "engine/core/application.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
+#include "engine/engine_classes.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
 #include "engine/io/user_data_dir.h"
@@ -12,17 +13,14 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/scene_registration.h"
 #include "engine/scene/scene_starter.h"
-#include "engine/ui/ui_classes.h"
 #include "game/game_setup.h"
 
 
 int main(int argc, char** argv) {
     engine::CommandLine command_line(argc, argv);
     engine::Application app(command_line);
-    engine::register_ui_classes();
-    engine::register_audio_classes();
+    engine::register_engine_classes();
     // The user data folder: --data-dir, else the platform's per-user folder.
     engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
     engine::SdlPlatform* window = nullptr;
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
             input_devices.set_keyboard_layout(&engine::SdlInput::layout_key);
             audio_device.open();
         }
-        engine::register_scene_classes();
+        engine::register_demo_classes();
         if (!game::setup(a)) engine::start_scene(a, a.config().scene);
     });
     // A screenshot that was asked for and not written makes the run fail.

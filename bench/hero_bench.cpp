@@ -4,15 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_classes.h"
+#include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/input/input.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/headless/headless_window.h"
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
-#include "engine/scene/scene_registration.h"
-#include "engine/ui/ui_classes.h"
 #include "game/entities/player/player.h"
 #include "game/game_setup.h"
 #include "game/global/scene_manager.h"
@@ -25,9 +24,8 @@ namespace {
 // level's physics.
 struct HeroLevel {
     HeroLevel() {
-        engine::register_ui_classes();
-        engine::register_audio_classes();
-        engine::register_scene_classes();
+        engine::register_engine_classes();
+        engine::register_demo_classes();
         // A save folder of its own, so that the bench never touches a player's save.
         const std::string data_dir = (std::filesystem::temp_directory_path() / "mekkanaut_bench_hero").string();
         std::filesystem::remove_all(data_dir);

@@ -1,13 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include "demo/demo_classes.h"
+#include "demo/rect_area_2d.h"
+#include "demo/stand_in_box.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/map_builder.h"
-#include "engine/scene/rect_area_2d.h"
-#include "engine/scene/scene_registration.h"
-#include "engine/scene/stand_in_box.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ using namespace engine;
 // 50 rigid boxes scattered over the rooms (fixed seed).
 struct BenchLevel {
     explicit BenchLevel(bool can_sleep) {
-        register_scene_classes();
+        register_engine_classes();
+        register_demo_classes();
         auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level");
         Node* root = level.get();
         RandomNumberGenerator rng(1234);

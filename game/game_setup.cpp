@@ -9,7 +9,7 @@
 #include "engine/render/assets.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/game/game.h"
-#include "game/game_scenes.h"
+#include "game/game_classes.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/audio_manager.h"
 #include "game/global/camera_manager.h"
@@ -74,7 +74,7 @@ void load_translations() {
 }
 
 void start_game(engine::Node* window_root, bool with_root_scene, const std::string& start_level) {
-    register_game_scenes();
+    register_game_classes();
     load_translations();
     // Every service is constructed before the root scene, and the root scene before anything
     // enters the tree; the tree then makes them enter and become ready in this order.

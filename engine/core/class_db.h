@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,6 +172,33 @@ struct VariantCodec<std::vector<T>> {
     }
 };
 
+// Maps keyed by any codec type, stored as dictionaries. Entries whose key or value cannot take
+// their type are skipped (a stored table keeps its good entries); a value that is no dictionary
+// is refused.
+template <class K, class V>
+struct VariantCodec<std::map<K, V>> {
+    static constexpr Variant::Type type = Variant::Type::DICTIONARY;
+    static Variant encode(const std::map<K, V>& v) {
+        Dictionary out;
+        for (const auto& [key, value] : v) out.set(VariantCodec<K>::encode(key), VariantCodec<V>::encode(value));
+        return out;
+    }
+    static bool decode(const Variant& v, std::map<K, V>& out) {
+        const Dictionary* d = v.get_if<Dictionary>();
+        if (!d) return false;
+        std::map<K, V> tmp;
+        for (const auto& e : *d) {
+            K key{};
+            V value{};
+            if (VariantCodec<K>::decode(e.key, key) && VariantCodec<V>::decode(e.value, value)) {
+                tmp[std::move(key)] = std::move(value);
+            }
+        }
+        out = std::move(tmp);
+        return true;
+    }
+};
+
 // One exported property: a name, its value type and typed access through a type-erased object
 // pointer of the class that declared it.
 struct PropertyInfo {
@@ -215,14 +243,23 @@ public:
     template <class M>
     ClassBuilder& property(std::string name, std::function<M(const T&)> getter,
                            std::function<void(T&, const M&)> setter) {
+        return checked_property<M>(std::move(name), std::move(getter), [setter](T& object, const M& value) {
+            setter(object, value);
+            return true;
+        });
+    }
+
+    // Exports a property whose setter may refuse a value (out of range, say) by returning
+    // false; a refused value leaves the object as it was and warns like a wrong type.
+    template <class M>
+    ClassBuilder& checked_property(std::string name, std::function<M(const T&)> getter,
+                                   std::function<bool(T&, const M&)> setter) {
         info_.properties.push_back(PropertyInfo{
             std::move(name), VariantCodec<M>::type,
             [getter](const void* o) { return VariantCodec<M>::encode(getter(*static_cast<const T*>(o))); },
             [setter](void* o, const Variant& v) {
                 M value{};
-                if (!VariantCodec<M>::decode(v, value)) return false;
-                setter(*static_cast<T*>(o), value);
-                return true;
+                return VariantCodec<M>::decode(v, value) && setter(*static_cast<T*>(o), value);
             }});
         return *this;
     }

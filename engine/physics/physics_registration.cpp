@@ -14,7 +14,7 @@ namespace engine {
 
 void register_physics_classes() {
     ClassDB& db = ClassDB::instance();
-    db.register_class<CollisionObject2D>("CollisionObject2D")
+    db.register_class<CollisionObject2D, Node2D>("CollisionObject2D")
         .property<int64_t>(
             "collision_layer", [](const CollisionObject2D& o) { return int64_t{o.collision_layer()}; },
             [](CollisionObject2D& o, const int64_t& v) { o.set_collision_layer(static_cast<uint32_t>(v)); })
@@ -57,7 +57,7 @@ void register_physics_classes() {
         .property<bool>(
             "monitorable", [](const Area2D& o) { return o.monitorable(); },
             [](Area2D& o, const bool& v) { o.set_monitorable(v); });
-    db.register_class<RayCast2D>("RayCast2D")
+    db.register_class<RayCast2D, Node2D>("RayCast2D")
         .property("enabled", &RayCast2D::enabled)
         .property("target_position", &RayCast2D::target_position)
         .property("collision_mask", &RayCast2D::collision_mask)

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Registers the exported properties of the physics classes in ClassDB. Called once at
-// start-up (and by tests) before maps apply object properties.
+// Registers the exported properties of the physics classes in ClassDB. Called by
+// register_engine_classes(), after the render classes their bodies derive from.
 void register_physics_classes();
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/node_properties.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/sprite_2d.h"
@@ -9,9 +10,6 @@
 namespace engine {
 
 void register_render_classes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ClassDB& db = ClassDB::instance();
     db.register_class<CanvasItem>("CanvasItem")
         .property<bool>("visible", &CanvasItem::visible, &CanvasItem::set_visible)
@@ -37,6 +35,7 @@ void register_render_classes() {
     db.register_class<Polygon2D, Node2D>("Polygon2D")
         .property<Color>("color", &Polygon2D::color, &Polygon2D::set_color)
         .property<Vec2>("offset", &Polygon2D::offset, &Polygon2D::set_offset);
+    db.register_class<CanvasLayer>("CanvasLayer").property<int>("layer", &CanvasLayer::layer, &CanvasLayer::set_layer);
     db.register_class<Camera2D, Node2D>("Camera2D").property<Vec2>("offset", &Camera2D::offset, &Camera2D::set_offset);
 
     NodeProperties::add_class<CanvasItem>();

@@ -22,7 +22,7 @@ void CameraDirector2D::update(double delta) {
     SceneTree* tree = get_tree();
     if (!tree) return;
     VirtualCamera2D* best = nullptr;
-    for (Node* node : tree->get_nodes_in_group("virtual_cameras")) {
+    for (Node* node : tree->get_nodes_in_group(VirtualCamera2D::GROUP)) {
         auto* camera = dynamic_cast<VirtualCamera2D*>(node);
         if (!camera) continue;
         camera->update(delta, view_size);

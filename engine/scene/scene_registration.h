@@ -2,9 +2,8 @@
 
 namespace engine {
 
-// Registers the scene module's classes in ClassDB and its scenes in SceneRegistry
-// ("engine/stand_in_box", "engine/lift", "engine/area", "engine/room_camera"). Calls
-// register_physics_classes first. Called once at start-up.
+// Registers the scene module's classes in ClassDB (VirtualCamera2D, CameraDirector2D). Called
+// by register_engine_classes().
 void register_scene_classes();
 
 }  // namespace engine

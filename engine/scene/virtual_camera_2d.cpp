@@ -7,7 +7,7 @@
 namespace engine {
 
 VirtualCamera2D::VirtualCamera2D(std::string name) : Node2D(std::move(name)) {
-    add_to_group("virtual_cameras");
+    add_to_group(GROUP);
 }
 
 void VirtualCamera2D::_ready() {

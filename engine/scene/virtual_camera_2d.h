@@ -19,6 +19,8 @@ enum class FollowAxisLock { NONE, VERTICAL };
 class VirtualCamera2D : public Node2D {
 public:
     static constexpr real_t LIMIT_INF = 10000000;
+    // The group every room camera joins, where the director and the levels find them.
+    static constexpr const char* GROUP = "virtual_cameras";
 
     explicit VirtualCamera2D(std::string name = "VirtualCamera2D");
 

@@ -1,17 +1,12 @@
 #include "engine/ui/ui_classes.h"
 
 #include "engine/render/node_properties.h"
-#include "engine/render/render_classes.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/rich_text_label.h"
 
 namespace engine {
 
 void register_ui_classes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    register_render_classes();
     ClassDB& db = ClassDB::instance();
     db.register_class<Control, CanvasItem>("Control")
         .property<Vec2>("position", &Control::position, &Control::set_position)

@@ -2,6 +2,7 @@
 
 #include "engine/scene/virtual_camera_2d.h"
 #include "game/global/event_bus.h"
+#include "game/global/game_names.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void CameraManager::_ready() {
 bool CameraManager::can_camera_shake() const {
     if (level_unloading_ || !current_camera) return false;
     const HeroView view = hero_view ? hero_view() : HeroView{};
-    return view.hero && view.hero->is_in_group("player") && view.camera;
+    return view.hero && view.hero->is_in_group(GameNames::GROUP_PLAYER) && view.camera;
 }
 
 }  // namespace game

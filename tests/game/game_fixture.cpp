@@ -1,19 +1,19 @@
 #include "tests/game/game_fixture.h"
 
-#include "engine/audio/audio_classes.h"
+#include "demo/demo_classes.h"
+#include "engine/engine_classes.h"
 #include "engine/io/user_data_dir.h"
-#include "engine/scene/scene_registration.h"
-#include "engine/ui/ui_classes.h"
 #include "engine/platform/window_service.h"
+#include "game/game_classes.h"
 #include "game/game_setup.h"
 
 namespace game::testing {
 
 GameFixture::GameFixture() {
     // What the program registers at start-up.
-    engine::register_ui_classes();
-    engine::register_audio_classes();
-    engine::register_scene_classes();
+    engine::register_engine_classes();
+    engine::register_demo_classes();
+    register_game_classes();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     data_dir = std::string(MEKKANAUT_BINARY_DIR) + "/game_test_data/" + info->test_suite_name() + "." + info->name();
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/object_tag.h"
+#include "game/global/game_names.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ Enemy::~Enemy() = default;
 
 void Enemy::_ready() {
     current_health = health;
-    if (detection_area) ObjectTag::set(detection_area, "enemy_root", this);
+    if (detection_area) ObjectTag::set(detection_area, GameNames::TAG_ENEMY_ROOT, this);
 }
 
 bool Enemy::is_on_screen() const { return !screen_notifier || screen_notifier->is_on_screen(); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -29,6 +28,7 @@
 #include "game/entities/player/state_machine/player_jump_state.h"
 #include "game/entities/player/state_machine/player_move_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
+#include "game/entities/player/state_machine/stand_in/stand_in_postures.h"
 #include "game/entities/player/state_machine/states/locked_state.h"
 #include "game/entities/player/state_machine/states/mekk/mekk_idle.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_idle.h"
@@ -41,6 +41,7 @@
 #include "game/global/service_locator.h"
 #include "game/global/spawn_helper.h"
 #include "game/global/storage.h"
+#include "game/global/game_names.h"
 
 namespace game {
 
@@ -164,27 +165,9 @@ void Player::add_sheet_animations(const std::string& sheet_path) {
     }
 }
 
-void Player::_enter_tree() { add_stand_in_postures(); }
-
-// Plain-form postures the scene does not provide yet run on the base states: a walk, the
-// shared jump, a fall, a landing, a knock-back and a death. Entering the tree again adds none.
-void Player::add_stand_in_postures() {
-    using StandIn = PlayerMoveState::StandIn;
-    const std::tuple<const char*, StandIn, const char*> postures[] = {
-        {"TolvinWalk", StandIn::WALK, "walk"},
-        {"TolvinFall", StandIn::FALL, "fall"},
-        {"TolvinLanding", StandIn::LANDING, "landing"},
-        {"TolvinTakeDamage", StandIn::TAKE_DAMAGE, "take_damage"},
-        {"TolvinDead", StandIn::DEAD, "dead"},
-    };
-    for (const auto& [name, stand_in, animation] : postures) {
-        if (state_machine->get_node_or_null(name)) continue;
-        state_machine->create_child<PlayerMoveState>(name, stand_in)->animation_name = animation;
-    }
-    if (!state_machine->get_node_or_null("TolvinJump")) {
-        state_machine->create_child<PlayerJumpState>("TolvinJump", StandIn::JUMP)->animation_name = "jump";
-    }
-}
+// Plain-form postures the scene does not provide yet run as stand-ins. Entering the tree again
+// adds none.
+void Player::_enter_tree() { add_stand_in_postures(*state_machine); }
 
 void Player::_ready() {
     current_gravity = config.gravity;
@@ -205,16 +188,16 @@ void Player::_ready() {
         };
     }
 
-    ObjectTag::set(state_machine->tolvin_collider, "player_root", this);
-    ObjectTag::set(hurt_box, "player_root", this);
-    ObjectTag::set(this, "player_root", this);
-    hurt_box->add_to_group("player");
-    add_to_group("player");
-    add_to_group("can_interact_with_water");
-    camera_change_area->add_to_group("camera_change");
-    water_bottom_pop_area->add_to_group("player");
-    water_bottom_pop_area->add_to_group("player_bottom_water_check");
-    water_bottom_pop_area->add_to_group("can_interact_with_water");
+    ObjectTag::set(state_machine->tolvin_collider, GameNames::TAG_PLAYER_ROOT, this);
+    ObjectTag::set(hurt_box, GameNames::TAG_PLAYER_ROOT, this);
+    ObjectTag::set(this, GameNames::TAG_PLAYER_ROOT, this);
+    hurt_box->add_to_group(GameNames::GROUP_PLAYER);
+    add_to_group(GameNames::GROUP_PLAYER);
+    add_to_group(GameNames::GROUP_CAN_INTERACT_WITH_WATER);
+    camera_change_area->add_to_group(GameNames::GROUP_CAMERA_CHANGE);
+    water_bottom_pop_area->add_to_group(GameNames::GROUP_PLAYER);
+    water_bottom_pop_area->add_to_group(GameNames::GROUP_PLAYER_BOTTOM_WATER_CHECK);
+    water_bottom_pop_area->add_to_group(GameNames::GROUP_CAN_INTERACT_WITH_WATER);
     water_bottom_pop_area->area_entered.connect(this, [this](engine::Area2D*) { is_in_water_bottom_area = true; });
     water_bottom_pop_area->area_exited.connect(this, [this](engine::Area2D*) { is_in_water_bottom_area = false; });
 
@@ -390,7 +373,7 @@ void Player::spawn_bubble() {
     auto* bubble = dynamic_cast<engine::Node2D*>(pools->acquire(water_bubble, SpawnHelper::get_container()));
     if (!bubble) return;
     // The bubble rises to the surface the hero crossed.
-    bubble->set_meta("surface_y", water_surface_y);
+    bubble->set_meta(GameNames::META_SURFACE_Y, water_surface_y);
     bubble->set_global_position(water_bubble_spawn_point->global_position());
     if (auto* poolable = dynamic_cast<Poolable*>(bubble)) poolable->prepare_for_use();
 }
@@ -429,7 +412,7 @@ void Player::take_damage(double damage, engine::Vec2 damage_direction, double kn
         kill_player(damage_direction, knockback_force);
         return;
     }
-    engine::Dictionary params{{"knockback_direction", push}, {"knockback_force", knockback_force}};
+    engine::Dictionary params{{GameNames::PARAM_KNOCKBACK_DIRECTION, push}, {GameNames::PARAM_KNOCKBACK_FORCE, knockback_force}};
     state_machine->change_state(current_form == Form::MEKK ? state_machine->mekk_take_damage_state
                                                            : state_machine->tolvin_take_damage_state,
                                 params);
@@ -441,7 +424,7 @@ void Player::kill_player(engine::Vec2 damage_direction, double knockback_force) 
     if (PlayerData* data = record()) data->current_health = 0;
     const double force = std::max(knockback_force, config.death_knockback_force);
     const engine::Vec2 push = knockback(damage_direction, config.death_knockback_up_weight, force);
-    engine::Dictionary params{{"knockback_direction", push}, {"knockback_force", force}};
+    engine::Dictionary params{{GameNames::PARAM_KNOCKBACK_DIRECTION, push}, {GameNames::PARAM_KNOCKBACK_FORCE, force}};
     state_machine->change_state(current_form == Form::MEKK ? state_machine->mekk_dead_state
                                                            : state_machine->tolvin_dead_state,
                                 params);
@@ -521,7 +504,7 @@ void Player::try_win_pose() {
 engine::Task Player::win_pose() {
     win_pose_running_ = true;
     PlayerStateMachine& machine = *state_machine;
-    const engine::Dictionary falls{{"falls", true}};
+    const engine::Dictionary falls{{GameNames::PARAM_FALLS, true}};
     machine.change_state(machine.locked_state, falls);
     if (current_form == Form::TOLVIN) {
         if (PlayerBaseState* change = machine.change_state(machine.tolvin_to_mekk_state)) {

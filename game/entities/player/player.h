@@ -77,7 +77,7 @@ public:
     engine::Area2D* water_bottom_pop_area = nullptr;
     engine::Node2D* water_bubble_spawn_point = nullptr;
     // The air bubble's scene path.
-    std::string water_bubble = "entities/world/water/water_bubble";
+    std::string water_bubble = "entities/world/enviroment/water/bubble";
     engine::CollisionShape2D* collider = nullptr;
     engine::CollisionShape2D* hurt_box_shape = nullptr;
 
@@ -159,7 +159,6 @@ protected:
 private:
     void build_scene();
     void build_animations();
-    void add_stand_in_postures();
     void add_sheet_animations(const std::string& sheet_path);
     void apply_debug_grants();
     void apply_debug_overlay();

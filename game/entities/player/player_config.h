@@ -10,7 +10,9 @@ namespace game {
 
 // The hero's tuning table: gravities, speeds, accelerations, jump, sprint and energy values
 // and crouch shapes of both forms. Move states read their values by field name with the form
-// prefix ("tolvin_" or "mekk_"), so the field names are part of the contract with them.
+// prefix ("tolvin_" or "mekk_"), so the field names are part of the contract with them. The
+// fields are exported through ClassDB (class "PlayerConfig", registered with the player's
+// classes); the lookups below read that registration.
 class PlayerConfig {
 public:
     // Gravities.

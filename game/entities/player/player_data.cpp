@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/class_db.h"
+#include "engine/core/log.h"
+
 namespace game {
 
 namespace {
@@ -20,12 +23,6 @@ engine::Dictionary default_upgrade(int upgrade) {
     return {{"done", false}, {"count", 0}, {"max_count", PlayerData::UPGRADE_PARTS}, {"parts", std::move(parts)}};
 }
 
-// Reads a stored field into `out` when it is there and of a usable type.
-void read_int(const engine::Dictionary& fields, const char* name, int& out) {
-    const engine::Variant* v = fields.find(name);
-    if (v && v->is_number()) out = static_cast<int>(v->as_int());
-}
-
 }  // namespace
 
 PlayerData::PlayerData() {
@@ -40,66 +37,16 @@ void PlayerData::ensure_defaults() {
 }
 
 engine::Record PlayerData::to_record() const {
-    engine::Dictionary weapon_map;
-    for (const auto& [weapon, owned] : weapons) weapon_map.set(weapon, owned);
-    engine::Dictionary upgrade_map;
-    for (const auto& [upgrade, entry] : upgrades) upgrade_map.set(upgrade, entry);
-    return {RECORD_CLASS,
-            {{"current_scene", current_scene},
-             {"current_scene_start_position", current_scene_start_position},
-             {"max_health", max_health},
-             {"current_health", current_health},
-             {"max_energy", max_energy},
-             {"current_energy", current_energy},
-             {"max_coins", max_coins},
-             {"current_coins", current_coins},
-             {"current_weapon", static_cast<int>(current_weapon)},
-             {"run_time_sec", run_time_sec},
-             {"player_scene", player_scene},
-             {"current_camera", current_camera},
-             {"weapons", std::move(weapon_map)},
-             {"upgrades", std::move(upgrade_map)}}};
+    engine::Record record = engine::ClassDB::instance().to_record(*this);
+    if (record.class_name.empty()) engine::error("PlayerData has no registered fields: register_game_classes() was not called");
+    return record;
 }
 
 std::shared_ptr<PlayerData> PlayerData::from_record(const engine::Record& record) {
     auto data = std::make_shared<PlayerData>();
-    const engine::Dictionary& fields = record.fields;
-    read_int(fields, "current_scene", data->current_scene);
-    if (const auto* v = fields.find("current_scene_start_position"); v && v->is(engine::Variant::Type::VEC2)) {
-        data->current_scene_start_position = v->as_vec2();
-    }
-    read_int(fields, "max_health", data->max_health);
-    read_int(fields, "current_health", data->current_health);
-    read_int(fields, "max_energy", data->max_energy);
-    read_int(fields, "current_energy", data->current_energy);
-    read_int(fields, "max_coins", data->max_coins);
-    read_int(fields, "current_coins", data->current_coins);
-    int weapon = static_cast<int>(data->current_weapon);
-    read_int(fields, "current_weapon", weapon);
-    if (weapon >= 0 && weapon < Global::WEAPON_TYPE_COUNT) data->current_weapon = static_cast<Global::WeaponType>(weapon);
-    if (const auto* v = fields.find("run_time_sec"); v && v->is_number()) data->run_time_sec = v->as_real();
-    if (const auto* v = fields.find("player_scene"); v && v->is(engine::Variant::Type::STRING)) {
-        data->player_scene = v->as_string();
-    }
-    if (const auto* v = fields.find("weapons")) {
-        if (const auto* stored = v->get_if<engine::Dictionary>()) {
-            data->weapons.clear();
-            for (const auto& entry : *stored) {
-                if (entry.key.is(engine::Variant::Type::INT)) data->weapons[static_cast<int>(entry.key.as_int())] = entry.value.truthy();
-            }
-        }
-    }
-    if (const auto* v = fields.find("upgrades")) {
-        if (const auto* stored = v->get_if<engine::Dictionary>()) {
-            data->upgrades.clear();
-            for (const auto& entry : *stored) {
-                const auto* upgrade = entry.value.get_if<engine::Dictionary>();
-                if (entry.key.is(engine::Variant::Type::INT) && upgrade) {
-                    data->upgrades[static_cast<int>(entry.key.as_int())] = *upgrade;
-                }
-            }
-        }
-    }
+    // Field by field, whatever class name an older save gave the record.
+    engine::ClassDB& db = engine::ClassDB::instance();
+    for (const auto& field : record.fields) db.set(*data, field.key.as_string(), field.value);
     return data;
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 // The player record: where the hero is, his health, energy, coins, weapon, run time, owned
 // weapons and upgrade progress. One record is live at a time (held by Global) and the save
-// file stores it whole.
+// file stores it whole, as the record of its fields exported through ClassDB (class
+// "PlayerData", registered with the player's classes; the field names are the save file's keys).
 class PlayerData {
 public:
     // Class name of the stored record.
@@ -51,10 +52,11 @@ public:
     // (and keys missing inside them) are left as they are.
     void ensure_defaults();
 
-    // The record as stored: every field under its name, enumerations as integers.
+    // The record as stored: every exported field under its name, enumerations as integers.
     engine::Record to_record() const;
     // A default record with every stored field of the right type taken by its name; unknown
-    // names are ignored. Call ensure_defaults() afterwards for maps from older saves.
+    // names and unusable values are skipped with a warning, and a weapon out of range keeps the
+    // default. Call ensure_defaults() afterwards for maps from older saves.
     static std::shared_ptr<PlayerData> from_record(const engine::Record& record);
 };
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio_classes.h"
 #include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/class_db.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 
 namespace engine {
 namespace {
@@ -170,7 +170,7 @@ TEST_F(MixerTest, LeavingTheTreeStopsTheSoundWithoutAClick) {
 }
 
 TEST_F(MixerTest, ExportedPropertiesReachThePlayer) {
-    register_audio_classes();
+    register_engine_classes();
     ClassDB& db = ClassDB::instance();
     EXPECT_TRUE(db.set(*player, "bus", Variant("Music")));
     EXPECT_TRUE(db.set(*player, "volume_db", Variant(-12.0)));

@@ -4,15 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "demo/demo_classes.h"
+#include "demo/rect_area_2d.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/physics/tile_map_collision_2d.h"
 #include "engine/scene/map_builder.h"
-#include "engine/scene/rect_area_2d.h"
-#include "engine/scene/scene_registration.h"
 
 namespace engine::test {
 namespace {
@@ -23,7 +24,8 @@ namespace {
 class BusyLevel {
 public:
     BusyLevel() {
-        register_scene_classes();
+        register_engine_classes();
+        register_demo_classes();
         auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level");
         level_ = level.get();
         RandomNumberGenerator rng(99);

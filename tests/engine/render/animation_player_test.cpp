@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/render/render_classes.h"
+#include "engine/engine_classes.h"
 #include "engine/render/sprite_2d.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ public:
 class AnimationPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_render_classes();
+        register_engine_classes();
         enemy = tree.root()->create_child<Enemy>("Enemy");
         player = enemy->create_child<AnimationPlayer>();
         player->set_root_node("..");

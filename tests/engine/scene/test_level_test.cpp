@@ -2,8 +2,13 @@
 
 #include <cstring>
 
+#include "demo/demo_classes.h"
+#include "demo/rect_area_2d.h"
+#include "demo/shuttle_body_2d.h"
+#include "demo/stand_in_box.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/physics/tile_map_collision_2d.h"
@@ -12,17 +17,14 @@
 #include "engine/render/tile_map_layer.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/map_builder.h"
-#include "engine/scene/rect_area_2d.h"
-#include "engine/scene/scene_registration.h"
-#include "engine/scene/shuttle_body_2d.h"
-#include "engine/scene/stand_in_box.h"
 
 namespace engine::test {
 namespace {
 
 struct Level {
     Level() {
-        register_scene_classes();
+        register_engine_classes();
+        register_demo_classes();
         tree.root()->add_child_node(MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level"));
         director = tree.root()->create_child<CameraDirector2D>();
         tree.initialize();

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "demo/demo_classes.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/physics/tile_map_collision_2d.h"
 #include "engine/scene/map_builder.h"
-#include "engine/scene/scene_registration.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tiled_map.h"
 
@@ -99,7 +100,8 @@ public:
 class MapBuilderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        register_scene_classes();
+        register_engine_classes();
+        register_demo_classes();
         ClassDB::instance()
             .register_class<Crate>("Crate")
             .property("coins", &Crate::coins)

@@ -11,13 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio_classes.h"
+#include "demo/demo_classes.h"
 #include "engine/core/app_config.h"
 #include "engine/core/scene_tree.h"
+#include "engine/engine_classes.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/scene/scene_registration.h"
-#include "engine/ui/ui_classes.h"
 #include "game/game_setup.h"
 #include "game/global/global.h"
 
@@ -28,9 +27,8 @@ namespace {
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_classes();
-        engine::register_audio_classes();
-        engine::register_scene_classes();
+        engine::register_engine_classes();
+        engine::register_demo_classes();
         dir = std::string(MEKKANAUT_BINARY_DIR) + "/crt_screens";
         data = dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(data);

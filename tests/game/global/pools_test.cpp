@@ -99,7 +99,7 @@ protected:
 TEST(PoolSizes, ByTheEndOfTheFileName) {
     const std::pair<const char*, int> cases[] = {
         {"entities/enemy/snarvel_shooter/bullet", 16},
-        {"entities/enemy/enemy_bullet/enemy_bullet", 16},
+        {"entities/enemy/snarvel_shooter/bullet", 16},
         {"entities/effects/dust", 12},
         {"entities/environment/air_bubble", 16},
         {"entities/enemy/knife_duck/knife", 10},
@@ -335,7 +335,7 @@ TEST_F(EnemyBulletTest, SpawnSetsDirectionPlaceAndSource) {
     EXPECT_EQ(pools->find_pool(EnemyBullet::SCENE_PATH)->instance_count(), PoolManager::ENEMY_BULLET_POOL_SIZE);
 
     EnemyBullet* unnamed = spawn({50, 80}, {1, 0});
-    EXPECT_EQ(unnamed->source_name, "enemy_bullet") << "the scene file's base name";
+    EXPECT_EQ(unnamed->source_name, "bullet") << "the scene file's base name";
     EXPECT_FALSE(unnamed->sprite->flip_h());
 
     run_frames(60);

@@ -21,7 +21,7 @@
 #include "engine/render/canvas_layer.h"
 #include "game/entities/game/game.h"
 #include "game/entities/player/player_data.h"
-#include "game/game_scenes.h"
+#include "game/game_classes.h"
 #include "game/game_setup.h"
 #include "game/global/audio_manager.h"
 #include "game/global/global.h"
@@ -658,7 +658,7 @@ TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesF
         record.current_coins = 64;
         f.set_value("PLAYER", "player_data", record.to_record());
     });
-    register_game_scenes();
+    register_game_classes();
     auto services = construct_services();
     auto writer = std::make_unique<SettingWriter>();
     SettingWriter* writer_node = writer.get();

@@ -8,6 +8,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/object_tag.h"
 #include "game/global/player_damage_target.h"
+#include "game/global/game_names.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ void EnemyBullet::_physics_process(double delta_sec) {
 
 void EnemyBullet::_on_contact(engine::Node2D* other) {
     if (!_in_use) return;
-    if (auto* hero = ObjectTag::get_as<PlayerDamageTarget>(other, "player_root")) {
+    if (auto* hero = ObjectTag::get_as<PlayerDamageTarget>(other, GameNames::TAG_PLAYER_ROOT)) {
         hero->take_damage(damage, direction, knockback_force, source_name);
     }
     _finish();

@@ -22,7 +22,8 @@ class Room;
 // lifetime or the active room changes: back to its pool, or freed when it has none.
 class EnemyBullet : public engine::Area2D, public Poolable {
 public:
-    static constexpr const char* SCENE_PATH = "entities/enemy/enemy_bullet/enemy_bullet";
+    // The shooters' shared bullet scene.
+    static constexpr const char* SCENE_PATH = "entities/enemy/snarvel_shooter/bullet";
     static constexpr double LIFETIME_SEC = 10.0;
     // Lowest draw order of any projectile; one above the hero's default order of 0.
     static constexpr int Z_INDEX_PROJECTILE_MIN = 10;

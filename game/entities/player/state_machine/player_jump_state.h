@@ -11,8 +11,7 @@ namespace game {
 // hold during an upward (or, armoured, downward) camera pan.
 class PlayerJumpState : public PlayerMoveState {
 public:
-    explicit PlayerJumpState(std::string name, StandIn stand_in = StandIn::NONE)
-        : PlayerMoveState(std::move(name), stand_in) {}
+    explicit PlayerJumpState(std::string name) : PlayerMoveState(std::move(name)) {}
 
     bool need_move = true;
 

@@ -91,7 +91,7 @@ void PlaceholderLevel::spawn_hero() {
     hero_ = add_child(std::unique_ptr<Player>(hero));
     if (auto* locator = ServiceLocator::instance()) locator->PlayerInstance = hero_;
     if (auto* bus = EventBus::instance()) bus->on_player_spawned.emit(hero_);
-    for (engine::Node* node : get_tree()->get_nodes_in_group("virtual_cameras")) {
+    for (engine::Node* node : get_tree()->get_nodes_in_group(engine::VirtualCamera2D::GROUP)) {
         auto* camera = dynamic_cast<engine::VirtualCamera2D*>(node);
         if (camera && is_ancestor_of(camera)) camera->set_follow_target(hero_->camera);
     }

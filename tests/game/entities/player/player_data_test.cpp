@@ -1,7 +1,9 @@
 // The player record: its defaults, completing records of older saves, the stored form.
 #include <gtest/gtest.h>
 
+#include "engine/engine_classes.h"
 #include "game/entities/player/player_data.h"
+#include "game/game_classes.h"
 
 namespace game::testing {
 namespace {
@@ -11,7 +13,16 @@ using engine::Variant;
 
 int key(Global::UpgradeType type) { return static_cast<int>(type); }
 
-TEST(PlayerDataTest, AFreshRecordOwnsOnlyTheLaserWithItsUpgradeComplete) {
+// The stored form is the record of the fields registered with the player's classes.
+class PlayerDataTest : public ::testing::Test {
+protected:
+    PlayerDataTest() {
+        engine::register_engine_classes();
+        register_game_classes();
+    }
+};
+
+TEST_F(PlayerDataTest, AFreshRecordOwnsOnlyTheLaserWithItsUpgradeComplete) {
     const PlayerData record;
     EXPECT_EQ(record.current_scene, 2);
     EXPECT_EQ(record.current_health, 20);
@@ -34,7 +45,7 @@ TEST(PlayerDataTest, AFreshRecordOwnsOnlyTheLaserWithItsUpgradeComplete) {
     EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::BOMB)).get("count", {}), Variant(0));
 }
 
-TEST(PlayerDataTest, EnsureDefaultsAddsMissingEntriesOnly) {
+TEST_F(PlayerDataTest, EnsureDefaultsAddsMissingEntriesOnly) {
     PlayerData record;
     record.weapons.erase(static_cast<int>(Global::WeaponType::ENERGYGUN));
     record.upgrades.erase(key(Global::UpgradeType::ENERGYGUN));
@@ -46,7 +57,7 @@ TEST(PlayerDataTest, EnsureDefaultsAddsMissingEntriesOnly) {
     EXPECT_EQ(record.upgrades.at(key(Global::UpgradeType::BOMB)), (Dictionary{{"count", 2}}));
 }
 
-TEST(PlayerDataTest, TheStoredFormReadsBackAndToleratesMissingUnknownAndMistypedFields) {
+TEST_F(PlayerDataTest, TheStoredFormReadsBackAndToleratesMissingUnknownAndMistypedFields) {
     PlayerData record;
     record.current_coins = 17;
     record.current_weapon = Global::WeaponType::BOMB;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_classes.h"
 #include "engine/io/translation_server.h"
 #include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -18,6 +19,7 @@
 #include "game/entities/player/speech_bubble.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
+#include "game/game_classes.h"
 #include "game/global/event_bus.h"
 #include "game/global/object_tag.h"
 #include "game/global/service_locator.h"
@@ -415,7 +417,16 @@ TEST_F(PlayerTest, DoubleTapTable) {
     }
 }
 
-TEST(PlayerConfigTest, LookupsByPrefixAndKey) {
+// The tuning table's lookups read the fields registered with the player's classes.
+class PlayerConfigTest : public ::testing::Test {
+protected:
+    PlayerConfigTest() {
+        engine::register_engine_classes();
+        register_game_classes();
+    }
+};
+
+TEST_F(PlayerConfigTest, LookupsByPrefixAndKey) {
     const PlayerConfig config;
     EXPECT_EQ(config.get_real("tolvin_", "movement_speed"), 50.0);
     EXPECT_EQ(config.get_real("tolvin_water_", "movement_speed"), 25.0);

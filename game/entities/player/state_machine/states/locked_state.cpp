@@ -2,11 +2,12 @@
 
 #include "game/entities/player/player.h"
 #include "game/global/global.h"
+#include "game/global/game_names.h"
 
 namespace game {
 
 void LockedState::enter(const engine::Variant& params) {
-    _falls = param(params, "falls", false).as_bool();
+    _falls = param(params, GameNames::PARAM_FALLS, false).as_bool();
     if (auto* global = Global::instance()) global->set_input_locked(true);
     if (!player) return;
     player->velocity.x = 0;

@@ -1,4 +1,4 @@
-#include "engine/scene/rect_area_2d.h"
+#include "demo/rect_area_2d.h"
 
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/polygon_2d.h"

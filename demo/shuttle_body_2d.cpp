@@ -1,4 +1,4 @@
-#include "engine/scene/shuttle_body_2d.h"
+#include "demo/shuttle_body_2d.h"
 
 #include <cmath>
 

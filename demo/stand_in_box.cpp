@@ -1,4 +1,4 @@
-#include "engine/scene/stand_in_box.h"
+#include "demo/stand_in_box.h"
 
 #include "engine/physics/physics_world_2d.h"
 

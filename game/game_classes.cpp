@@ -1,0 +1,13 @@
+#include "game/game_classes.h"
+
+namespace game {
+
+void register_game_classes() {
+    register_game_area_classes();
+    register_gui_classes();
+    register_player_classes();
+    register_enemy_classes();
+    register_world_classes();
+}
+
+}  // namespace game
