@@ -64,7 +64,15 @@ TEST_F(PlayerDataTest, TheStoredFormReadsBackAndToleratesMissingUnknownAndMistyp
     record.run_time_sec = 12.5;
     record.weapons[1] = true;
     const engine::Record stored = record.to_record();
-    EXPECT_EQ(stored.fields.keys().size(), 14u);
+    // The save file's keys, in their stored order.
+    const char* keys[] = {"current_scene", "current_scene_start_position", "max_health", "current_health",
+                          "max_energy", "current_energy", "max_coins", "current_coins", "current_weapon",
+                          "run_time_sec", "player_scene", "current_camera", "weapons", "upgrades"};
+    ASSERT_EQ(stored.fields.keys().size(), std::size(keys));
+    for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(stored.fields.keys()[i], Variant(keys[i])) << i;
+    EXPECT_EQ(stored.class_name, "PlayerData");
+    EXPECT_EQ(stored.fields.get("current_weapon", {}), Variant(static_cast<int>(Global::WeaponType::BOMB)));
+    EXPECT_EQ(stored.fields.get("weapons", {}).get_if<Dictionary>()->get(1, false), Variant(true));
     EXPECT_EQ(stored.fields.get("current_camera", 1), Variant());
     EXPECT_EQ(PlayerData::from_record(stored)->to_record(), stored);
 
