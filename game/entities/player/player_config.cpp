@@ -9,10 +9,12 @@ namespace game {
 
 namespace {
 
-// The table's registration; an error once when the player's classes were never registered.
+// The table's registration (kept once found: registrations live as long as the program); an
+// error once when the player's classes were never registered.
 const engine::ClassInfo* config_class() {
-    const engine::ClassInfo* info = engine::ClassDB::instance().find(std::type_index(typeid(PlayerConfig)));
+    static const engine::ClassInfo* info = nullptr;
     static bool reported = false;
+    if (!info) info = engine::ClassDB::instance().find(std::type_index(typeid(PlayerConfig)));
     if (!info && !reported) {
         reported = true;
         engine::error("PlayerConfig has no registered fields: register_game_classes() was not called");

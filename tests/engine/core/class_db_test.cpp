@@ -29,6 +29,9 @@ struct Walker : Tagged, Actor {
     Color tint = Color::WHITE;
     std::vector<int> drops;
     Dictionary extra;
+    std::map<int, bool> owned;
+    // 0 to 9; the setter refuses anything else.
+    int level = 0;
 };
 
 class ClassDBTest : public ::testing::Test {
@@ -42,7 +45,15 @@ protected:
             .property("patrol_offset", &Walker::patrol_offset)
             .property("tint", &Walker::tint)
             .property("drops", &Walker::drops)
-            .property("extra", &Walker::extra);
+            .property("extra", &Walker::extra)
+            .property("owned", &Walker::owned)
+            .checked_property<int>(
+                "level", [](const Walker& w) { return w.level; },
+                [](Walker& w, const int& level) {
+                    if (level < 0 || level > 9) return false;
+                    w.level = level;
+                    return true;
+                });
     }
 };
 
@@ -82,6 +93,24 @@ TEST_F(ClassDBTest, UnknownPropertiesAndWrongTypesWarnAndLeaveTheField) {
     EXPECT_TRUE(w.drops.empty());
 }
 
+TEST_F(ClassDBTest, MapsKeepTheirGoodEntriesAndCheckedSettersRefuseWithAWarning) {
+    Walker w;
+    auto& db = ClassDB::instance();
+    ScopedLogCapture capture;
+    EXPECT_TRUE(db.set(w, "owned", Dictionary{{1, true}, {"x", true}, {2, "no"}, {3, false}}));
+    EXPECT_EQ(w.owned, (std::map<int, bool>{{1, true}, {3, false}})) << "entries of the wrong types are skipped";
+    EXPECT_EQ(db.get(w, "owned"), Variant(Dictionary{{1, true}, {3, false}}));
+    EXPECT_FALSE(db.set(w, "owned", "none"));
+    EXPECT_EQ(w.owned.size(), 2u) << "a value that is no dictionary leaves the map";
+
+    EXPECT_TRUE(db.set(w, "level", 5));
+    EXPECT_FALSE(db.set(w, "level", 12));
+    EXPECT_FALSE(db.set(w, "level", "high"));
+    EXPECT_EQ(w.level, 5);
+    EXPECT_EQ(capture.warnings().size(), 3u);
+    EXPECT_TRUE(capture.has_warning("Walker.level"));
+}
+
 TEST_F(ClassDBTest, RecordRoundTripKeepsEveryField) {
     Walker a;
     a.speed = 12.5;
@@ -89,6 +118,8 @@ TEST_F(ClassDBTest, RecordRoundTripKeepsEveryField) {
     a.kind = Kind::PATROL;
     a.drops = {4, 5};
     a.extra.set(3, "three");
+    a.owned = {{2, true}};
+    a.level = 7;
     auto& db = ClassDB::instance();
     Record r = db.to_record(a);
     EXPECT_EQ(r.class_name, "Walker");
