@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "demo/demo_classes.h"
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -101,7 +100,6 @@ class MapBuilderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         register_engine_classes();
-        register_demo_classes();
         ClassDB::instance()
             .register_class<Crate>("Crate")
             .property("coins", &Crate::coins)
