@@ -9,8 +9,8 @@
 #include "engine/scene/scene_registry.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
-#include "game/global/object_tag.h"
 #include "game/global/game_names.h"
+#include "game/global/object_tag.h"
 
 namespace game {
 

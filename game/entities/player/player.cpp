@@ -34,6 +34,7 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_idle.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
+#include "game/global/game_names.h"
 #include "game/global/global.h"
 #include "game/global/object_tag.h"
 #include "game/global/pool_manager.h"
@@ -41,7 +42,6 @@
 #include "game/global/service_locator.h"
 #include "game/global/spawn_helper.h"
 #include "game/global/storage.h"
-#include "game/global/game_names.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/render/assets.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
 #include "game/global/event_bus.h"
+#include "game/global/game_names.h"
 #include "game/global/object_tag.h"
 #include "game/global/player_damage_target.h"
-#include "game/global/game_names.h"
 
 namespace game {
 

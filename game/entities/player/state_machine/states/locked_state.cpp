@@ -1,8 +1,8 @@
 #include "game/entities/player/state_machine/states/locked_state.h"
 
 #include "game/entities/player/player.h"
-#include "game/global/global.h"
 #include "game/global/game_names.h"
+#include "game/global/global.h"
 
 namespace game {
 
