@@ -5,6 +5,7 @@ namespace game {
 void register_game_classes() {
     register_game_area_classes();
     register_gui_classes();
+    register_dialog_system_classes();
     register_player_classes();
     register_enemy_classes();
     register_world_classes();

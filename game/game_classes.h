@@ -16,6 +16,7 @@ void register_game_classes();
 // exported fields side by side. Called by register_game_classes() in this order.
 void register_game_area_classes();    // entities/game/game_registration.cpp
 void register_gui_classes();          // entities/gui/gui_registration.cpp
+void register_dialog_system_classes();  // entities/dialog_system/dialog_system_registration.cpp
 void register_player_classes();       // entities/player/player_registration.cpp
 void register_enemy_classes();        // entities/enemy/enemy_registration.cpp
 void register_world_classes();        // entities/world/world_registration.cpp

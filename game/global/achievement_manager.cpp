@@ -44,7 +44,15 @@ AchievementManager::~AchievementManager() {
 AchievementManager* AchievementManager::instance() { return the_manager; }
 
 void AchievementManager::_ready() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_loaded.connect(this, &AchievementManager::on_level_loaded);
+    if (auto* bus = EventBus::instance()) {
+        bus->level_on_level_loaded.connect(this, &AchievementManager::on_level_loaded);
+        bus->show_dialog_with_portrait.connect(this, [this](DialogResource*) { dialog_skips_ = 0; });
+    }
+}
+
+void AchievementManager::notify_dialog_text_skipped() {
+    if (bot_mode) return;
+    if (++dialog_skips_ >= DIALOG_SKIPS_NEEDED) unlock("skip_dialog");
 }
 
 void AchievementManager::_exit_tree() {

@@ -17,13 +17,15 @@ namespace game {
 class AchievementManager : public engine::Node {
 public:
     // The achievements the game grants.
-    static constexpr std::array<std::string_view, 5> CATALOG = {
-        "rebind_controls", "crouch_500", "call_all_booths", "all_safes", "extinguish_fires",
+    static constexpr std::array<std::string_view, 6> CATALOG = {
+        "rebind_controls", "crouch_500", "call_all_booths", "all_safes", "extinguish_fires", "skip_dialog",
     };
     static constexpr int64_t CROUCHES_NEEDED = 500;
     static constexpr int64_t BOOTHS_NEEDED = 24;
     static constexpr int64_t SAFES_NEEDED = 19;
     static constexpr int64_t FIRES_NEEDED = 11;
+    // Pages typed out at once by a confirm within one dialog.
+    static constexpr int DIALOG_SKIPS_NEEDED = 3;
     // Names inside "progress".
     static constexpr std::string_view CROUCHES = "crouches";
     static constexpr std::string_view FIRES = "fires";
@@ -52,6 +54,9 @@ public:
     void notify_safe_bag_collected(std::string_view safe_key);
     bool has_safe_bag_collected(std::string_view safe_key);
     void notify_fire_extinguished();
+    // A dialog page shown whole by a confirm while it was typing; the count restarts with every
+    // dialog shown.
+    void notify_dialog_text_skipped();
 
     // A lifetime counter, and the number of members of a stored set.
     int64_t counter(std::string_view name);
@@ -85,6 +90,7 @@ private:
     engine::Dictionary level_totals_;
     bool spawned_from_start_ = false;
     bool bomb_boss_bombs_only_ = true;
+    int dialog_skips_ = 0;
 };
 
 }  // namespace game

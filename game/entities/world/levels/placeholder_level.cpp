@@ -10,6 +10,7 @@
 #include "engine/scene/scene_starter.h"
 #include "engine/scene/virtual_camera_2d.h"
 #include "engine/ui/color_rect.h"
+#include "game/entities/dialog_system/dialog_system.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/entities/world/levels/level_fade.h"
@@ -46,6 +47,7 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
     }
     create_child<engine::CameraDirector2D>("CameraDirector2D");
     create_child<engine::Node2D>("SharedObjects");
+    add_child(std::make_unique<DialogSystem>());
     auto* cover = create_child<engine::CanvasLayer>("FadeLayer");
     cover->set_layer(90);
     fade_rect_ = cover->create_child<engine::ColorRect>("FadeRect");

@@ -14,7 +14,7 @@ namespace game {
 class Player;
 
 // A stand-in for a level that is not built yet: the test map with its room cameras, a
-// "SharedObjects" node for spawned objects, and a black cover that fades out once the game is
+// "SharedObjects" node for spawned objects, the dialog system, and a black cover that fades out once the game is
 // ready. It announces its entering, loading and leaving like a real level, places the hero at
 // the map's "PlayerStart" point when the game is ready (the room cameras follow him), and
 // reloads itself 2 s after his death so that he comes back at the start.

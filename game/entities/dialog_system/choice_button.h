@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/render/texture.h"
+#include "engine/ui/control.h"
+
+namespace engine {
+class Label;
+class TextureRect;
+}  // namespace engine
+
+namespace game {
+
+// One answer row of the dialog window: an image slot in front of a one-line label, and the
+// selection marker image. The selected row shows the marker in its slot; the others show
+// nothing there.
+class ChoiceButton : public engine::Control {
+public:
+    static constexpr const char* SCENE_PATH = "entities/dialog_system/choice_button";
+    static constexpr float ROW_HEIGHT = 16.0f;
+    static constexpr float MARKER_WIDTH = 10.0f;
+
+    ChoiceButton();
+
+    // Sets the answer's text and sizes the row to fit it.
+    void set_text(const std::string& text);
+    void set_selected(bool selected);
+    bool is_selected() const;
+
+    engine::TextureRect* texture_rect = nullptr;
+    engine::Label* label = nullptr;
+    // The selection marker.
+    engine::Texture texture;
+};
+
+}  // namespace game
