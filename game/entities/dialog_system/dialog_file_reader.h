@@ -8,18 +8,13 @@
 
 namespace game {
 
-// Reads dialog data files (JSON, documented in docs/DIALOGS.md) into dialog records. Anything
-// malformed is refused whole with an error that names the file and the field; nothing in a
-// file can crash the game or make it hold more than the limits below.
+// Reads the game's dialog data files into dialog records (the format and its limits are
+// DialogFileParser's); the answers of a file steer the running dialog through the event hub.
+// A malformed file is refused whole with a warning naming the file and the field.
 class DialogFileReader {
 public:
     // Where the dialog files are, as a resource path under the assets.
     static constexpr std::string_view FOLDER = "entities/npc/dialogs";
-    static constexpr size_t MAX_FILE_BYTES = 256 * 1024;
-    static constexpr size_t MAX_TEXT_BYTES = 4096;
-    static constexpr size_t MAX_EVENTS = 512;
-    static constexpr size_t MAX_CHOICES = 8;
-    static constexpr int MAX_ICON_SIZE = 256;
 
     // Reads the dialog file `name` (without ".json") of FOLDER; nothing, with a warning, when it
     // is missing or malformed: the caller goes on without that dialog.

@@ -15,8 +15,6 @@ const std::u32string_view TextPager::HANGING_PUNCTUATION =
 
 namespace {
 
-constexpr std::string_view PARAGRAPH_BREAK = "[br]";
-
 constexpr std::array<std::string_view, 57> TITLES = {
     // Russian
     "мистер", "мистера", "мистеру", "мистером", "мистере", "миссис", "мисс", "дядя", "дяди", "дяде", "дядю",
@@ -136,96 +134,162 @@ std::string_view trim(std::string_view text) {
 
 bool is_hanging(char32_t cp) { return TextPager::HANGING_PUNCTUATION.find(cp) != std::u32string_view::npos; }
 
-// Widths of the line's prefixes for a hard break: `width[c]` is the width of its first c
-// characters, and `cut_allowed[c]` says whether a line may end there (never inside markup, so
-// a broken word keeps its tags whole; an image counts as one unbreakable unit).
-struct PrefixWidths {
-    std::vector<int> width;
-    std::vector<bool> cut_allowed;
+// Width of one character in the label's font.
+int char_width(const engine::Label& label, char32_t cp) {
+    std::string one;
+    engine::utf8_append(one, cp);
+    return label.measure_string(one);
+}
+
+// One unit of a line for a hard break: a character, a markup tag (no width) or an inline image
+// (its written width). A line breaks only between units, so a broken word keeps its tags whole.
+struct Unit {
+    size_t length = 1;
+    int width = 0;
 };
 
-PrefixWidths prefix_widths(const std::u32string& line, const engine::Label& label) {
-    PrefixWidths out;
-    out.width.assign(line.size() + 1, 0);
-    out.cut_allowed.assign(line.size() + 1, false);
-    out.cut_allowed[0] = true;
-    const std::string utf8 = encode(line);
-    // Byte offset of each character, to find markup with the byte-level parser.
-    std::vector<size_t> byte_at(line.size() + 1, utf8.size());
-    for (size_t c = 0, b = 0; c < line.size(); ++c) {
-        byte_at[c] = b;
-        std::string one;
-        engine::utf8_append(one, line[c]);
-        b += one.size();
-    }
-    int total = 0;
-    for (size_t c = 0; c < line.size();) {
-        size_t next = c + 1;
-        int element_width = 0;
-        InlineImage image;
-        if (line[c] == U'[' && image_at(utf8, byte_at[c], image)) {
-            while (next < line.size() && byte_at[next] < image.end) ++next;
-            element_width = image.width;
-        } else if (line[c] == U'[' && line.find(U']', c) != std::u32string::npos) {
-            next = line.find(U']', c) + 1;
-        } else {
-            element_width = label.measure_string(utf8.substr(byte_at[c], byte_at[c + 1] - byte_at[c]));
+Unit unit_at(std::u32string_view line, size_t pos, const engine::Label& label) {
+    if (line[pos] == U'[') {
+        constexpr std::u32string_view OPEN = U"[img=";
+        constexpr std::u32string_view CLOSE = U"[/img]";
+        if (line.substr(pos, OPEN.size()) == OPEN) {
+            size_t i = pos + OPEN.size();
+            int64_t width = 0;
+            while (i < line.size() && line[i] >= U'0' && line[i] <= U'9') {
+                width = std::min<int64_t>(width * 10 + (line[i] - U'0'), 1 << 20);
+                ++i;
+            }
+            if (i > pos + OPEN.size() && i < line.size() && line[i] == U']') {
+                const size_t close = line.find(CLOSE, i + 1);
+                if (close != std::u32string_view::npos && line.substr(i + 1, close - i - 1).find(U'[') == std::u32string_view::npos) {
+                    return {close + CLOSE.size() - pos, static_cast<int>(width)};
+                }
+            }
         }
-        for (size_t k = c + 1; k < next; ++k) out.width[k] = total;
-        total += element_width;
-        out.width[next] = total;
-        out.cut_allowed[next] = true;
-        c = next;
+        const size_t close = line.find(U']', pos);
+        if (close != std::u32string_view::npos) return {close - pos + 1, 0};
     }
-    return out;
+    return {1, char_width(label, line[pos])};
 }
 
-// The hard-break cut of a line wider than the budget: the most characters (fewer than all)
-// that fit, at least the first unit; nothing when the line is a single unbreakable unit.
-std::optional<size_t> hard_cut(const std::u32string& line, const engine::Label& label, double budget) {
-    const PrefixWidths prefixes = prefix_widths(line, label);
-    std::optional<size_t> best;
-    for (size_t c = 1; c < line.size(); ++c) {
-        if (!prefixes.cut_allowed[c]) continue;
-        if (best && prefixes.width[c] > budget) break;
-        best = c;
-        if (prefixes.width[c] > budget) break;
+// Where a line wider than the budget breaks: after the most units (fewer than all) that fit,
+// at least one, moved off up to two hanging marks; and the width of the part before the cut.
+// Nothing when the line is a single unbreakable unit. Scans no further than the budget.
+struct Cut {
+    size_t at = 0;
+    int width = 0;
+};
+
+std::optional<Cut> hard_cut(std::u32string_view line, const engine::Label& label, double budget) {
+    // Unit boundaries scanned so far, with the width before each.
+    std::vector<Cut> boundaries;
+    size_t pos = 0;
+    int width = 0;
+    std::optional<Cut> best;
+    while (pos < line.size()) {
+        const Unit unit = unit_at(line, pos, label);
+        pos += unit.length;
+        width += unit.width;
+        if (pos >= line.size()) break;
+        if (best && width > budget) break;
+        best = Cut{pos, width};
+        boundaries.push_back(*best);
+        if (width > budget) break;
     }
     if (!best) return std::nullopt;
-    size_t cut = *best;
-    const size_t shifted = TextPager::shift_off_hanging_punctuation(line, cut);
+    const size_t shifted = TextPager::shift_off_hanging_punctuation(std::u32string(line.substr(0, best->at + 1)), best->at);
     // A shift may not land inside markup; it then stays where it was.
-    for (size_t c = shifted; c < cut; ++c) {
-        if (prefixes.cut_allowed[c]) return c;
+    for (const Cut& boundary : boundaries) {
+        if (boundary.at >= shifted) return boundary.at <= best->at ? boundary : *best;
     }
-    return cut;
+    return best;
 }
 
-void break_paragraph(std::string_view paragraph, const engine::Label& label, double budget,
+// A paragraph's tokens, measured once: the same text is broken at up to nine widths.
+struct Token {
+    std::string text;
+    int width = 0;
+    bool is_space = false;
+    bool is_title = false;
+};
+using Paragraph = std::vector<Token>;
+
+std::vector<Paragraph> measure_paragraphs(std::string_view text, const engine::Label& label) {
+    constexpr std::string_view PARAGRAPH_BREAK = "[br]";
+    const int space_width = label.measure_string(" ");
+    std::vector<Paragraph> paragraphs;
+    while (true) {
+        const size_t br = text.find(PARAGRAPH_BREAK);
+        Paragraph& paragraph = paragraphs.emplace_back();
+        for (std::string& token : TextPager::split_into_tokens(text.substr(0, br))) {
+            const bool is_space = token == " ";
+            const int width = is_space ? space_width : TextPager::text_width(token, label);
+            const bool is_title = !is_space && TextPager::is_title(token);
+            paragraph.push_back({std::move(token), width, is_space, is_title});
+        }
+        if (br == std::string_view::npos) break;
+        text.remove_prefix(br + PARAGRAPH_BREAK.size());
+    }
+    return paragraphs;
+}
+
+// Breaks one paragraph into lines. The line's width is kept as it grows: widths of a bitmap
+// font add up, and markup never spans two tokens, so a line measures as the sum of its parts.
+void break_paragraph(const Paragraph& tokens, const engine::Label& label, double budget,
                      std::vector<std::string>& out) {
     std::string line;
-    for (const std::string& token : TextPager::merge_titles(TextPager::split_into_tokens(paragraph), label, budget)) {
-        if (token == " ") {
-            if (!line.empty()) line += ' ';
+    int line_width = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.is_space) {
+            if (!line.empty()) {
+                line += ' ';
+                line_width += token.width;
+            }
             continue;
         }
-        std::string candidate = line + token;
-        if (!line.empty() && TextPager::text_width(candidate, label) > budget) {
+        std::string_view text = token.text;
+        int token_width = token.width;
+        std::string glued;
+        // A title and the next word go as one token when the pair fits a line.
+        if (token.is_title && i + 2 < tokens.size() && tokens[i + 1].is_space) {
+            const int pair_width = token.width + tokens[i + 1].width + tokens[i + 2].width;
+            if (pair_width <= budget) {
+                glued = token.text + " " + tokens[i + 2].text;
+                text = glued;
+                token_width = pair_width;
+                i += 2;
+            }
+        }
+        if (!line.empty() && line_width + token_width > budget) {
             out.emplace_back(trim_right(line));
-            line = token;
+            line = text;
+            line_width = token_width;
         } else {
-            line = std::move(candidate);
+            line += text;
+            line_width += token_width;
         }
-        while (TextPager::text_width(line, label) > budget) {
-            const std::u32string chars = decode(line);
-            if (chars.size() <= 1) break;
-            const std::optional<size_t> cut = hard_cut(chars, label, budget);
+        if (line_width <= budget) continue;
+        // A word wider than the line: broken between characters, the rest carried on.
+        const std::u32string chars = decode(line);
+        std::u32string_view rest = chars;
+        while (line_width > budget && rest.size() > 1) {
+            const std::optional<Cut> cut = hard_cut(rest, label, budget);
             if (!cut) break;
-            out.push_back(encode(std::u32string_view(chars).substr(0, *cut)));
-            line = encode(std::u32string_view(chars).substr(*cut));
+            out.push_back(encode(rest.substr(0, cut->at)));
+            rest.remove_prefix(cut->at);
+            line_width -= cut->width;
         }
+        line = encode(rest);
     }
     out.emplace_back(trim_right(line));
+}
+
+std::vector<std::string> break_paragraphs(const std::vector<Paragraph>& paragraphs, const engine::Label& label,
+                                          double budget) {
+    std::vector<std::string> lines;
+    for (const Paragraph& paragraph : paragraphs) break_paragraph(paragraph, label, budget, lines);
+    return lines;
 }
 
 }  // namespace
@@ -233,12 +297,16 @@ void break_paragraph(std::string_view paragraph, const engine::Label& label, dou
 std::string TextPager::strip_bbcode(std::string_view text) { return strip(text, nullptr); }
 
 int TextPager::text_width(std::string_view text, const engine::Label& label) {
+    if (text.find('[') == std::string_view::npos) return label.measure_string(text);
     int images = 0;
     const std::string plain = strip(text, &images);
     return images + label.measure_string(plain);
 }
 
 bool TextPager::is_title(std::string_view token) {
+    // The longest title is eight two-byte letters; anything longer, markup aside, is no title.
+    constexpr size_t LONGEST_TITLE_BYTES = 16;
+    if (token.size() > LONGEST_TITLE_BYTES && token.find('[') == std::string_view::npos) return false;
     std::string lower;
     for (char32_t cp : decode(strip_bbcode(token))) engine::utf8_append(lower, to_lower(cp));
     return std::find(TITLES.begin(), TITLES.end(), lower) != TITLES.end();
@@ -294,20 +362,13 @@ size_t TextPager::shift_off_hanging_punctuation(const std::u32string& line, size
 
 std::vector<std::string> TextPager::split_into_lines(const std::string& text, const engine::Label& label,
                                                      double budget) {
-    std::vector<std::string> lines;
-    std::string_view rest = text;
-    while (true) {
-        const size_t br = rest.find(PARAGRAPH_BREAK);
-        break_paragraph(rest.substr(0, br), label, budget, lines);
-        if (br == std::string_view::npos) break;
-        rest.remove_prefix(br + PARAGRAPH_BREAK.size());
-    }
-    return lines;
+    return break_paragraphs(measure_paragraphs(text, label), label, budget);
 }
 
 std::vector<std::string> TextPager::split_balanced(const std::string& text, const engine::Label& label,
                                                    double budget) {
-    std::vector<std::string> first = split_into_lines(text, label, budget);
+    const std::vector<Paragraph> paragraphs = measure_paragraphs(text, label);
+    std::vector<std::string> first = break_paragraphs(paragraphs, label, budget);
     if (first.size() < 2) return first;
     if (text_width(first.back(), label) >= ORPHAN_TAIL_RATIO * budget) return first;
     double low = 1.0;
@@ -315,7 +376,7 @@ std::vector<std::string> TextPager::split_balanced(const std::string& text, cons
     std::vector<std::string> best = first;
     for (int trial = 0; trial < 8; ++trial) {
         const double middle = (low + high) / 2.0;
-        std::vector<std::string> lines = split_into_lines(text, label, middle);
+        std::vector<std::string> lines = break_paragraphs(paragraphs, label, middle);
         if (lines.size() <= first.size()) {
             best = std::move(lines);
             high = middle;
@@ -327,15 +388,28 @@ std::vector<std::string> TextPager::split_balanced(const std::string& text, cons
 }
 
 int TextPager::lines_per_page(const std::string& text, engine::Label& label) {
-    std::string sample(trim(strip_bbcode(text)));
-    std::replace(sample.begin(), sample.end(), '\n', ' ');
-    if (sample.empty()) sample = "X";
+    // The sample is the text's first character: without markup a line's height in the label
+    // does not depend on which characters it holds, and laying out the whole text twice would
+    // cost more than all the rest of the paging.
+    std::string sample;
+    const std::string stripped = strip_bbcode(text);
+    const std::string_view plain = trim(stripped);
+    if (plain.empty()) {
+        sample = "X";
+    } else {
+        size_t pos = 0;
+        engine::utf8_append(sample, engine::utf8_next(plain, pos));
+        if (sample == "\n") sample = " ";
+    }
     const std::string saved_text = label.text();
     const engine::AutowrapMode saved_wrap = label.autowrap_mode();
     label.set_autowrap_mode(engine::AutowrapMode::OFF);
     label.set_text(sample);
     const int one = label.get_content_height();
-    label.set_text(sample + "\n" + sample);
+    std::string two_lines = sample;
+    two_lines += '\n';
+    two_lines += sample;
+    label.set_text(two_lines);
     const int two = label.get_content_height();
     label.set_text(saved_text);
     label.set_autowrap_mode(saved_wrap);
