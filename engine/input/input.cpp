@@ -199,8 +199,8 @@ void Input::update_state(const InputEvent& delivered, uint64_t physics_step,
         case InputEventType::TOUCH_DRAG:
             return;
         case InputEventType::ACTION:
-            update_action(delivered.action, uint64_t(SOURCE_ACTION) << 56,
-                          delivered.pressed ? std::max(delivered.strength, 1e-6f) : 0.0f, physics_step,
+            const float strength = delivered.pressed ? std::max(delivered.strength, 1e-6f) : 0.0f;
+            update_action(delivered.action, uint64_t(SOURCE_ACTION) << 56, strength, strength, physics_step,
                           process_frame);
             return;
     }
@@ -209,30 +209,38 @@ void Input::update_state(const InputEvent& delivered, uint64_t physics_step,
         for (const InputBinding& binding : action.bindings) {
             auto strength = binding.strength(event, action.deadzone);
             if (strength) {
-                update_action(action.name, source_of(event, binding), *strength, physics_step,
-                              process_frame);
+                update_action(action.name, source_of(event, binding), *strength,
+                              binding.raw_strength(event).value_or(0.0f), physics_step, process_frame);
             }
         }
     }
 }
 
-void Input::update_action(const std::string& name, uint64_t source, float strength,
+void Input::update_action(const std::string& name, uint64_t source, float strength, float raw,
                           uint64_t physics_step, uint64_t process_frame) {
     auto it = actions_.find(name);
     if (it == actions_.end()) it = actions_.emplace(name, ActionState{}).first;
     ActionState& state = it->second;
     auto pos = std::find_if(state.sources.begin(), state.sources.end(),
-                            [source](const auto& s) { return s.first == source; });
-    if (strength > 0.0f) {
+                            [source](const ActionState::Source& s) { return s.id == source; });
+    // An axis inside the dead zone stays listed for its raw strength without holding the action.
+    if (strength > 0.0f || raw > 0.0f) {
         if (pos == state.sources.end()) {
-            state.sources.emplace_back(source, strength);
+            state.sources.push_back({source, strength, raw});
         } else {
-            pos->second = strength;
+            pos->strength = strength;
+            pos->raw = raw;
         }
     } else if (pos != state.sources.end()) {
         state.sources.erase(pos);
     }
-    const bool now_pressed = !state.sources.empty();
+    state.strength = 0.0f;
+    state.raw_strength = 0.0f;
+    for (const ActionState::Source& s : state.sources) {
+        state.strength = std::max(state.strength, s.strength);
+        state.raw_strength = std::max(state.raw_strength, s.raw);
+    }
+    const bool now_pressed = state.strength > 0.0f;
     if (now_pressed && !state.pressed) {
         state.pressed_physics = physics_step;
         state.pressed_process = process_frame;
@@ -241,8 +249,6 @@ void Input::update_action(const std::string& name, uint64_t source, float streng
         state.released_process = process_frame;
     }
     state.pressed = now_pressed;
-    state.strength = 0.0f;
-    for (const auto& s : state.sources) state.strength = std::max(state.strength, s.second);
 }
 
 const Input::ActionState* Input::find_state(std::string_view action) const {
@@ -270,6 +276,11 @@ bool Input::is_action_just_released(std::string_view action) const {
 float Input::get_action_strength(std::string_view action) const {
     const ActionState* s = find_state(action);
     return s ? s->strength : 0.0f;
+}
+
+float Input::get_action_raw_strength(std::string_view action) const {
+    const ActionState* s = find_state(action);
+    return s ? s->raw_strength : 0.0f;
 }
 
 float Input::get_axis(std::string_view negative, std::string_view positive) const {

@@ -79,6 +79,9 @@ public:
     bool is_action_just_released(std::string_view action) const;
     // 0..1: the strongest input holding the action.
     float get_action_strength(std::string_view action) const;
+    // 0..1: the strongest input on the action before its dead zone, so an axis tilted less
+    // than the dead zone reads above 0 while the action is not pressed.
+    float get_action_raw_strength(std::string_view action) const;
     // Strength of `positive` minus strength of `negative`.
     float get_axis(std::string_view negative, std::string_view positive) const;
     // Two axes as a vector of length at most 1 (each action's dead zone already applied).
@@ -116,12 +119,19 @@ private:
     struct ActionState {
         bool pressed = false;
         float strength = 0.0f;
+        float raw_strength = 0.0f;
         uint64_t pressed_physics = 0;
         uint64_t pressed_process = 0;
         uint64_t released_physics = 0;
         uint64_t released_process = 0;
-        // What holds the action: an input identity and its strength.
-        std::vector<std::pair<uint64_t, float>> sources;
+        // An input acting on the action: its identity, its strength and its strength before
+        // the dead zone. It holds the action while `strength` is above 0.
+        struct Source {
+            uint64_t id = 0;
+            float strength = 0.0f;
+            float raw = 0.0f;
+        };
+        std::vector<Source> sources;
     };
     struct Joypad {
         bool connected = false;
@@ -134,7 +144,7 @@ private:
     // Queues releases of every button and axis the gamepad holds.
     void queue_joypad_release(int device, const Joypad& pad);
     void update_state(const InputEvent& event, uint64_t physics_step, uint64_t process_frame);
-    void update_action(const std::string& name, uint64_t source, float strength,
+    void update_action(const std::string& name, uint64_t source, float strength, float raw,
                        uint64_t physics_step, uint64_t process_frame);
     const ActionState* find_state(std::string_view action) const;
     uint64_t now() const { return in_physics_ ? physics_tick_ : process_tick_; }

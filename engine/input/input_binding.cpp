@@ -1,5 +1,6 @@
 #include "engine/input/input_binding.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -93,6 +94,12 @@ std::optional<float> InputBinding::strength(const InputEvent& event, float deadz
     if (deadzone >= 1.0f) return 1.0f;
     const float s = (along - deadzone) / (1.0f - deadzone);
     return s > 1.0f ? 1.0f : s;
+}
+
+std::optional<float> InputBinding::raw_strength(const InputEvent& event) const {
+    if (!matches(event, false)) return std::nullopt;
+    if (kind != BindingKind::JOY_AXIS) return event.pressed ? 1.0f : 0.0f;
+    return std::clamp(event.axis_value * float(direction), 0.0f, 1.0f);
 }
 
 std::string InputBinding::to_text() const {

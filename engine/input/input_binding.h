@@ -57,6 +57,9 @@ public:
     // input. An axis below `deadzone` (or pointing the other way) gives 0; above it the
     // strength rises linearly to 1 at full tilt.
     std::optional<float> strength(const InputEvent& event, float deadzone) const;
+    // The same before the dead zone: an axis gives its tilt toward this binding's direction
+    // (0..1), any other input 1 or 0.
+    std::optional<float> raw_strength(const InputEvent& event) const;
 
     // Text form: "pkey:Space", "key:A", "mouse:left", "joy:a", "axis:left_x-", "axis:left_y+".
     std::string to_text() const;

@@ -127,6 +127,40 @@ TEST_F(ActionStateTest, AxisDirectionsHaveDeadZoneAndStrength) {
     EXPECT_FLOAT_EQ(input.get_joy_axis(0, JoyAxis::LEFT_X), 1.0f);
 }
 
+TEST_F(ActionStateTest, RawStrengthIsReadBeforeTheDeadZone) {
+    input.input_map().add_action("up", 0.5f);
+    input.input_map().add_binding("up", InputBinding::axis(JoyAxis::LEFT_Y, -1));
+    input.input_map().add_binding("up", InputBinding::physical(Key::W));
+    struct Case {
+        const char* what;
+        InputEvent event;
+        bool pressed;
+        float strength;
+        float raw;
+    };
+    const Case cases[] = {
+        {"tilt inside the dead zone", InputEvent::make_joy_axis(0, JoyAxis::LEFT_Y, -0.3f), false, 0.0f, 0.3f},
+        {"tilt past the dead zone", InputEvent::make_joy_axis(0, JoyAxis::LEFT_Y, -0.75f), true, 0.5f, 0.75f},
+        {"a key on top of the axis", InputEvent::make_key(Key::W, Key::W, true), true, 1.0f, 1.0f},
+        {"key up, axis back in the dead zone", InputEvent::make_key(Key::W, Key::W, false), true, 0.5f, 0.75f},
+        {"axis back inside", InputEvent::make_joy_axis(0, JoyAxis::LEFT_Y, -0.2f), false, 0.0f, 0.2f},
+        {"axis the other way", InputEvent::make_joy_axis(0, JoyAxis::LEFT_Y, 0.9f), false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.parse_input_event(c.event);
+        tree.step_frame();
+        EXPECT_EQ(input.is_action_pressed("up"), c.pressed);
+        EXPECT_NEAR(input.get_action_strength("up"), c.strength, 1e-5);
+        EXPECT_NEAR(input.get_action_raw_strength("up"), c.raw, 1e-5);
+    }
+    // A synthetic press has no dead zone: both strengths are what it gives.
+    input.action_press("up", 0.4f);
+    tree.step_frame();
+    EXPECT_NEAR(input.get_action_raw_strength("up"), 0.4f, 1e-5);
+    EXPECT_NEAR(input.get_action_strength("up"), 0.4f, 1e-5);
+}
+
 TEST_F(ActionStateTest, SyntheticActionsAndDisconnectsGoThroughTheQueue) {
     input.action_press("jump", 0.25f);
     EXPECT_FALSE(input.is_action_pressed("jump"));  // queued until the next frame
