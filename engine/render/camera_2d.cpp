@@ -69,6 +69,8 @@ Vec2 Camera2D::view_top_left(Vec2 view_size) const {
     x = std::max(x, static_cast<real_t>(limit_left_));
     y = std::min(y, static_cast<real_t>(limit_bottom_) - view_size.y);
     y = std::max(y, static_cast<real_t>(limit_top_));
+    x += view_offset_.x;
+    y += view_offset_.y;
     return {std::floor(x + 0.5f), std::floor(y + 0.5f)};
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 // The view of the world: the current camera's position (plus `offset`) is the centre of the
 // canvas, kept inside the limits (world pixels; the left and top limits win when the limits
-// are narrower than the view). The view's top-left corner is rounded to whole pixels.
+// are narrower than the view), then moved by `view_offset`. The view's top-left corner is
+// rounded to whole pixels.
 //
 // Of the enabled cameras in a tree, the one made current last is used; the first enabled
 // camera that enters a tree without a current camera becomes current. Without a camera the
@@ -25,6 +26,10 @@ public:
     // Offset of the view centre from the camera's position, in pixels.
     Vec2 offset() const { return offset_; }
     void set_offset(Vec2 offset) { offset_ = offset; }
+    // Pixels the view moves after the limits were applied (shakes set it): it may show
+    // beyond the limits and never changes where the camera itself is.
+    Vec2 view_offset() const { return view_offset_; }
+    void set_view_offset(Vec2 offset) { view_offset_ = offset; }
 
     int limit_left() const { return limit_left_; }
     int limit_top() const { return limit_top_; }
@@ -61,6 +66,7 @@ private:
     Vec2 view_top_left(Vec2 view_size) const;
 
     Vec2 offset_;
+    Vec2 view_offset_;
     int limit_left_ = -NO_LIMIT;
     int limit_top_ = -NO_LIMIT;
     int limit_right_ = NO_LIMIT;

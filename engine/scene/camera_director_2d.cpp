@@ -12,6 +12,11 @@ CameraDirector2D::CameraDirector2D(std::string name) : Node(std::move(name)) {
 
 void CameraDirector2D::_process(double delta) { update(delta); }
 
+Vec2 CameraDirector2D::view_center() const {
+    const VirtualCamera2D* camera = active_.get();
+    return view_center_ + shake_offset_ + (camera ? camera->view_offset : Vec2());
+}
+
 void CameraDirector2D::shake(real_t strength, double duration) {
     shake_strength_ = strength;
     shake_duration_ = duration;

@@ -20,8 +20,9 @@ public:
     // The size of the view in pixels.
     Vec2 view_size{256, 224};
 
-    // The view's centre and rectangle (world pixels), shake included.
-    Vec2 view_center() const { return view_center_ + shake_offset_; }
+    // The view's centre and rectangle (world pixels), the shake and the active camera's
+    // view_offset included.
+    Vec2 view_center() const;
     Rect2 view_rect() const { return Rect2(view_center() - view_size * 0.5f, view_size); }
     VirtualCamera2D* active_camera() const { return active_.get(); }
     // The render camera that shows the view.

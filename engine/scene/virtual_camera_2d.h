@@ -38,6 +38,9 @@ public:
     real_t limit_top = -LIMIT_INF;
     real_t limit_right = LIMIT_INF;
     real_t limit_bottom = LIMIT_INF;
+    // Pixels added to the view while this camera has it, after following and limits (game
+    // code sets it to shake the view); following never reads or changes it.
+    Vec2 view_offset;
     // A node path resolved when the camera becomes ready (maps set it from an object link).
     std::string follow_target_path;
     // With this on the camera takes priority 1 while its target is inside its limits and 0

@@ -37,6 +37,34 @@ TEST(Camera2D, CentresOnPositionPlusOffsetWithinLimits) {
     EXPECT_EQ(cam->get_view_rect(VIEW).position, Vec2(100, 50));
 }
 
+TEST(Camera2D, ViewOffsetMovesTheViewPastTheLimitsAndLeavesTheCameraAlone) {
+    SceneTree tree;
+    auto* cam = tree.root()->create_child<Camera2D>();
+    tree.initialize();
+    cam->set_limits(Rect2(0, 0, 640, 320));
+    struct Case {
+        const char* what;
+        Vec2 position;
+        Vec2 view_offset;
+        Vec2 top_left;
+    };
+    const Case cases[] = {
+        {"inside the room", {300, 160}, {2, -2}, {174, 46}},
+        {"pinned at the left and top limits", {0, 0}, {-1.6f, -2}, {-2, -2}},
+        {"pinned at the right and bottom limits", {1000, 1000}, {3, 1.4f}, {387, 97}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->set_position(c.position);
+        cam->set_view_offset(c.view_offset);
+        EXPECT_EQ(cam->get_view_rect(VIEW).position, c.top_left);
+        EXPECT_EQ(cam->position(), c.position);
+    }
+    cam->set_view_offset({});
+    cam->set_position({0, 0});
+    EXPECT_EQ(cam->get_view_rect(VIEW).position, Vec2(0, 0));
+}
+
 TEST(Camera2D, TheCameraMadeCurrentLastWinsAndLeavingHandsBack) {
     SceneTree tree;
     auto* a = tree.root()->create_child<Camera2D>("A");

@@ -93,5 +93,21 @@ TEST_F(CameraTest, ShakeDecaysToNothing) {
     EXPECT_EQ(director->view_center(), rest);
 }
 
+TEST_F(CameraTest, ActiveCameraViewOffsetShiftsTheViewWithoutMovingTheFollow) {
+    frames(1);
+    const Vec2 rest = director->view_center();
+    // At the left limit: the offset still shows beyond it.
+    left->view_offset = {-3, 2};
+    frames(1);
+    EXPECT_EQ(director->view_center(), rest + Vec2(-3, 2));
+    EXPECT_EQ(director->camera()->position(), rest + Vec2(-3, 2));
+    EXPECT_EQ(left->center(), rest);
+    // A camera without the view adds nothing.
+    left->view_offset = {};
+    right->view_offset = {50, 50};
+    frames(1);
+    EXPECT_EQ(director->view_center(), rest);
+}
+
 }  // namespace
 }  // namespace engine::test
