@@ -57,6 +57,39 @@ void DrawContext::draw_polygon(const std::vector<Vec2>& points, const Color& col
     canvas_.fill_polygon(out, to_rgba8(color * modulate_));
 }
 
+void DrawContext::draw_circle(Vec2 center, real_t radius, const Color& color, bool filled, real_t width) {
+    if (radius < 0) return;
+    const Rgba8 c = to_rgba8(color * modulate_);
+    if (c.a == 0) return;
+    const Vec2 local_centre(std::round(center.x), std::round(center.y));
+    const Vec2i origin = to_canvas(local_centre);
+    // A span of row `y` from `x0` to `x1` (both included), relative to the centre.
+    auto span = [&](int y, int x0, int x1) {
+        if (aligned_) {
+            canvas_.fill_rect({origin.x + x0, origin.y + y, x1 - x0 + 1, 1}, c);
+        } else {
+            draw_rect({local_centre.x + static_cast<real_t>(x0), local_centre.y + static_cast<real_t>(y),
+                       static_cast<real_t>(x1 - x0 + 1), 1.0f},
+                      color);
+        }
+    };
+    const double r = radius;
+    const double inner_r = filled ? -1.0 : r - width;
+    const int rows = static_cast<int>(std::floor(r));
+    for (int y = -rows; y <= rows; ++y) {
+        const double yy = static_cast<double>(y) * y;
+        const int outer = static_cast<int>(std::floor(std::sqrt(r * r - yy)));
+        if (std::abs(y) > inner_r) {
+            span(y, -outer, outer);
+            continue;
+        }
+        const int inner = static_cast<int>(std::floor(std::sqrt(inner_r * inner_r - yy)));
+        if (outer <= inner) continue;
+        span(y, -outer, -inner - 1);
+        span(y, inner + 1, outer);
+    }
+}
+
 void DrawContext::draw_texture(const Texture& texture, Vec2 pos, bool flip_h, bool flip_v, float flash,
                                const Color& flash_color, const Color& tint) {
     if (!texture.is_valid()) return;

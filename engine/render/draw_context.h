@@ -35,6 +35,11 @@ public:
     void draw_line(Vec2 from, Vec2 to, const Color& color);
     // A filled polygon (at least three points).
     void draw_polygon(const std::vector<Vec2>& points, const Color& color);
+    // A hard-edged circle around `center` (rounded to a whole local pixel) made of
+    // one-pixel-high spans: each row r reaches floor(sqrt(radius^2 - r^2)) pixels to either
+    // side. Filled, or a ring `width` pixels thick inside `radius`; a filled circle of
+    // radius - width and a ring of that width tile without overlapping.
+    void draw_circle(Vec2 center, real_t radius, const Color& color, bool filled = true, real_t width = 1);
     // A texture with its top-left corner at `pos`; `flash` (0..1) mixes its colours toward
     // `flash_color`; `tint` multiplies on top of the modulate colour.
     void draw_texture(const Texture& texture, Vec2 pos, bool flip_h = false, bool flip_v = false,

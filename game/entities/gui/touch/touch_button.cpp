@@ -138,24 +138,10 @@ void TouchButton::refresh_label() {
 
 void TouchButton::draw_pixel_circle(engine::DrawContext& canvas, engine::Vec2 center, int r, engine::Color fill,
                                     engine::Color ring) {
-    const float cx = std::round(center.x);
-    const float cy = std::round(center.y);
-    const double inner_radius = r - 1.5;
-    for (int y = -r; y <= r; ++y) {
-        const int outer = static_cast<int>(std::floor(std::sqrt(static_cast<double>(r * r - y * y))));
-        const float row = cy + static_cast<float>(y);
-        if (std::abs(y) < inner_radius) {
-            const int inner = static_cast<int>(std::floor(std::sqrt(inner_radius * inner_radius - y * y)));
-            canvas.draw_rect({cx - inner, row, 2.0f * inner + 1.0f, 1.0f}, fill);
-            if (outer > inner) {
-                const float ring_width = static_cast<float>(outer - inner);
-                canvas.draw_rect({cx - outer, row, ring_width, 1.0f}, ring);
-                canvas.draw_rect({cx + inner + 1, row, ring_width, 1.0f}, ring);
-            }
-        } else {
-            canvas.draw_rect({cx - outer, row, 2.0f * outer + 1.0f, 1.0f}, ring);
-        }
-    }
+    constexpr float RING_WIDTH = 1.5f;
+    const auto radius = static_cast<float>(r);
+    canvas.draw_circle(center, radius - RING_WIDTH, fill);
+    canvas.draw_circle(center, radius, ring, false, RING_WIDTH);
 }
 
 void TouchButton::_draw(engine::DrawContext& context) {

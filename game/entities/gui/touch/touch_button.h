@@ -66,8 +66,8 @@ public:
     // Sends a synthetic press (strength 1) or release of `action` into the input queue.
     static void send_action(std::string_view action, bool pressed);
 
-    // A hard-edged circle of radius `r` around `center` from one-pixel-high spans: a fill and
-    // a ring about 1.5 pixels thick.
+    // The touch widgets' circle of radius `r` around `center`: a fill inside a ring 1.5
+    // pixels thick, drawn with the draw context's circles so the two never overlap.
     static void draw_pixel_circle(engine::DrawContext& canvas, engine::Vec2 center, int r,
                                   engine::Color fill, engine::Color ring);
 
