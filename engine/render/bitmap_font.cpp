@@ -1,5 +1,6 @@
 #include "engine/render/bitmap_font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -147,6 +148,38 @@ int BitmapFont::draw_glyph(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, 
     if (g.width == 0) return 0;
     if (cp != ' ') canvas.draw_bitmap(g.rows, g.width / 8, g.width, height_, pos, scale, color);
     return g.width * scale;
+}
+
+void BitmapFont::draw_glyph_outline(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, int scale, int size) const {
+    if (cp == '\n' || cp == '\r' || cp == ' ' || size < 1 || color.a == 0) return;
+    const Glyph g = glyph(cp);
+    if (g.width == 0) return;
+    size = std::min(size, 8);
+    scale = std::max(scale, 1);
+    const int w = g.width * scale + 2 * size;
+    const int h = height_ * scale + 2 * size;
+    const int stride = (w + 7) / 8;
+    // The glyph grown by a rounded square of `size`, as 1-bit rows for one bitmap draw.
+    thread_local std::vector<uint8_t> mask;
+    mask.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+    const int glyph_stride = g.width / 8;
+    const int reach = size * (size + 1);
+    for (int gy = 0; gy < height_ * scale; ++gy) {
+        const uint8_t* bits = g.rows + (gy / scale) * glyph_stride;
+        for (int gx = 0; gx < g.width * scale; ++gx) {
+            const int bx = gx / scale;
+            if (!(bits[bx >> 3] & (0x80 >> (bx & 7)))) continue;
+            for (int dy = -size; dy <= size; ++dy) {
+                uint8_t* row = mask.data() + static_cast<size_t>(gy + size + dy) * static_cast<size_t>(stride);
+                for (int dx = -size; dx <= size; ++dx) {
+                    if (dx * dx + dy * dy > reach) continue;
+                    const int x = gx + size + dx;
+                    row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+                }
+            }
+        }
+    }
+    canvas.draw_bitmap(mask.data(), stride, w, h, {pos.x - size, pos.y - size}, 1, color);
 }
 
 int BitmapFont::draw_string(Canvas& canvas, std::string_view utf8, Vec2i pos, Rgba8 color, int scale) const {

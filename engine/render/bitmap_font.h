@@ -50,6 +50,10 @@ public:
 
     // Draws one glyph with its top-left corner at `pos`; returns the advance in pixels.
     int draw_glyph(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, int scale = 1) const;
+    // Draws the outline of one glyph placed at `pos`: every pixel within `size` pixels of the
+    // glyph (a rounded square; the glyph's own pixels included), each blended once. Nothing
+    // for spaces or sizes below 1; sizes above 8 count as 8.
+    void draw_glyph_outline(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, int scale, int size) const;
     // Draws a one-line string with its top-left corner at `pos`; returns its width.
     int draw_string(Canvas& canvas, std::string_view utf8, Vec2i pos, Rgba8 color, int scale = 1) const;
 

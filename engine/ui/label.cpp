@@ -110,8 +110,9 @@ int Label::measure_string(std::string_view utf8) const { return font_ ? font_->s
 void Label::_draw(DrawContext& context) {
     update_layout();
     if (!font_) return;
+    const TextDecoration decoration{shadow_color_, shadow_offset_, shadow_outline_size_, outline_color_, outline_size_};
     layout_.draw(context, elements_, *font_, font_scale_, Vec2(), size(), h_align_, v_align_, visible_characters_,
-                 shadow_color_, shadow_offset_);
+                 decoration);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,15 @@ public:
     void set_shadow_color(Color color) { shadow_color_ = color; }
     Vec2 shadow_offset() const { return shadow_offset_; }
     void set_shadow_offset(Vec2 offset) { shadow_offset_ = offset; }
+    // Pixels the shadow grows by around each glyph (0: the glyph's own shape).
+    int shadow_outline_size() const { return shadow_outline_size_; }
+    void set_shadow_outline_size(int pixels) { shadow_outline_size_ = std::clamp(pixels, 0, 8); }
+    // An outline `outline_size` pixels wide (0..8) around each glyph, under the glyphs; off
+    // at size 0 or with a fully transparent colour.
+    int outline_size() const { return outline_size_; }
+    void set_outline_size(int pixels) { outline_size_ = std::clamp(pixels, 0, 8); }
+    Color outline_color() const { return outline_color_; }
+    void set_outline_color(Color color) { outline_color_ = color; }
 
     // -1 shows every character.
     int visible_characters() const { return visible_characters_; }
@@ -87,6 +97,9 @@ private:
     Color font_color_ = Color::WHITE;
     Color shadow_color_ = Color(0, 0, 0, 0);
     Vec2 shadow_offset_{1, 1};
+    int shadow_outline_size_ = 0;
+    int outline_size_ = 0;
+    Color outline_color_ = Color::BLACK;
     int visible_characters_ = -1;
 
     mutable bool dirty_ = true;

@@ -127,35 +127,56 @@ void TextLayout::build(const std::vector<TextElement>& elements, const BitmapFon
 
 void TextLayout::draw(DrawContext& context, const std::vector<TextElement>& elements, const BitmapFont& font,
                       int scale, Vec2 origin, Vec2 box, HorizontalAlignment h_align, VerticalAlignment v_align,
-                      int visible, const Color& shadow, Vec2 shadow_offset) const {
+                      int visible, const TextDecoration& decoration) const {
     scale = std::max(1, scale);
     int dy = 0;
     if (v_align == VerticalAlignment::CENTER) dy = static_cast<int>(std::floor((box.y - content_height_) / 2));
     if (v_align == VerticalAlignment::BOTTOM) dy = static_cast<int>(std::floor(box.y - content_height_));
-    const bool with_shadow = shadow.a > 0;
-    const Rgba8 shadow_rgba = to_rgba8(shadow * context.modulate());
-    for (const Line& line : lines_) {
-        int dx = 0;
-        if (h_align == HorizontalAlignment::CENTER) dx = static_cast<int>(std::floor((box.x - line.width) / 2));
-        if (h_align == HorizontalAlignment::RIGHT) dx = static_cast<int>(std::floor(box.x - line.width));
-        for (int k = line.first; k < line.first + line.count; ++k) {
-            const Placed& p = placed_[static_cast<size_t>(k)];
-            if (visible >= 0 && p.element >= visible) return;
-            const TextElement& e = elements[static_cast<size_t>(p.element)];
-            const Vec2 pos = origin + Vec2(static_cast<real_t>(p.x + dx), static_cast<real_t>(p.y + dy));
-            if (e.kind == TextElement::Kind::IMAGE) {
-                context.draw_texture_rect(e.image, {pos, Vec2(static_cast<real_t>(e.image_width),
-                                                               static_cast<real_t>(e.image_height))});
-                continue;
+    // Calls `fn(element, position)` for each visible element in reading order.
+    auto each_visible = [&](auto&& fn) {
+        for (const Line& line : lines_) {
+            int dx = 0;
+            if (h_align == HorizontalAlignment::CENTER) dx = static_cast<int>(std::floor((box.x - line.width) / 2));
+            if (h_align == HorizontalAlignment::RIGHT) dx = static_cast<int>(std::floor(box.x - line.width));
+            for (int k = line.first; k < line.first + line.count; ++k) {
+                const Placed& p = placed_[static_cast<size_t>(k)];
+                if (visible >= 0 && p.element >= visible) return;
+                fn(elements[static_cast<size_t>(p.element)],
+                   origin + Vec2(static_cast<real_t>(p.x + dx), static_cast<real_t>(p.y + dy)));
             }
-            if (e.cp == ' ') continue;
-            if (with_shadow) {
-                font.draw_glyph(context.canvas(), e.cp, context.to_canvas(pos + shadow_offset), shadow_rgba, scale);
-            }
-            font.draw_glyph(context.canvas(), e.cp, context.to_canvas(pos), to_rgba8(e.color * context.modulate()),
-                            scale);
         }
+    };
+    auto is_glyph = [](const TextElement& e) { return e.kind != TextElement::Kind::IMAGE && e.cp != ' '; };
+    Canvas& canvas = context.canvas();
+    if (decoration.shadow.a > 0) {
+        const Rgba8 shadow = to_rgba8(decoration.shadow * context.modulate());
+        const int grow = decoration.shadow_outline_size;
+        each_visible([&](const TextElement& e, Vec2 pos) {
+            if (!is_glyph(e)) return;
+            const Vec2i at = context.to_canvas(pos + decoration.shadow_offset);
+            if (grow > 0) {
+                font.draw_glyph_outline(canvas, e.cp, at, shadow, scale, grow);
+            } else {
+                font.draw_glyph(canvas, e.cp, at, shadow, scale);
+            }
+        });
     }
+    if (decoration.outline.a > 0 && decoration.outline_size > 0) {
+        const Rgba8 outline = to_rgba8(decoration.outline * context.modulate());
+        each_visible([&](const TextElement& e, Vec2 pos) {
+            if (is_glyph(e)) font.draw_glyph_outline(canvas, e.cp, context.to_canvas(pos), outline, scale,
+                                                     decoration.outline_size);
+        });
+    }
+    each_visible([&](const TextElement& e, Vec2 pos) {
+        if (e.kind == TextElement::Kind::IMAGE) {
+            context.draw_texture_rect(e.image,
+                                      {pos, Vec2(static_cast<real_t>(e.image_width), static_cast<real_t>(e.image_height))});
+            return;
+        }
+        if (e.cp == ' ') return;
+        font.draw_glyph(canvas, e.cp, context.to_canvas(pos), to_rgba8(e.color * context.modulate()), scale);
+    });
 }
 
 }  // namespace engine

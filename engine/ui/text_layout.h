@@ -37,6 +37,18 @@ struct TextElement {
     int image_height = 0;
 };
 
+// What sets glyphs off from what is behind them: a drop shadow at `shadow_offset`, grown by
+// `shadow_outline_size` pixels, and an outline `outline_size` pixels around each glyph. Each
+// is off while its colour is fully transparent (or, for an outline, its size is below 1).
+// Shadows are drawn first, then outlines, then the glyphs.
+struct TextDecoration {
+    Color shadow = Color(0, 0, 0, 0);
+    Vec2 shadow_offset{1, 1};
+    int shadow_outline_size = 0;
+    Color outline = Color(0, 0, 0, 0);
+    int outline_size = 0;
+};
+
 // Breaks a sequence of text elements into lines for a bitmap font at an integer scale and
 // places every element. Lines are `font height x scale` high, taller when an inline image
 // is taller (images stand on the text's baseline); `line_spacing` pixels are added between
@@ -72,11 +84,11 @@ public:
     int content_width() const { return content_width_; }
 
     // Draws the first `visible` elements (negative: all) inside a box at `origin` of `box`
-    // size with the given alignment; glyph colours are multiplied by `tint`, and each glyph is
-    // first drawn in `shadow` at `shadow_offset` when the shadow is not fully transparent.
+    // size with the given alignment and decoration; colours are multiplied by the context's
+    // modulate colour.
     void draw(DrawContext& context, const std::vector<TextElement>& elements, const BitmapFont& font,
               int scale, Vec2 origin, Vec2 box, HorizontalAlignment h_align, VerticalAlignment v_align,
-              int visible, const Color& shadow = Color(0, 0, 0, 0), Vec2 shadow_offset = Vec2(1, 1)) const;
+              int visible, const TextDecoration& decoration = {}) const;
 
 private:
     std::vector<Line> lines_;

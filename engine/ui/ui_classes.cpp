@@ -15,7 +15,9 @@ void register_ui_classes() {
         .property<std::string>("text", &Label::text, &Label::set_text)
         .property<double>("visible_ratio", &Label::visible_ratio, &Label::set_visible_ratio)
         .property<int>("visible_characters", &Label::visible_characters, &Label::set_visible_characters)
-        .property<Color>("font_color", &Label::font_color, &Label::set_font_color);
+        .property<Color>("font_color", &Label::font_color, &Label::set_font_color)
+        .property<int>("outline_size", &Label::outline_size, &Label::set_outline_size)
+        .property<Color>("outline_color", &Label::outline_color, &Label::set_outline_color);
     db.register_class<RichTextLabel, Label>("RichTextLabel");
     db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_tree.h"
 #include "engine/render/assets.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
@@ -97,6 +100,70 @@ TEST(Label, RevealsByRatioMeasuresAndPicksWholeFontSizes) {
     EXPECT_EQ(label.get_line_count(), 2);
     label.set_line_spacing(2);
     EXPECT_EQ(label.get_content_height(), 34);
+}
+
+// A label drawn alone on a transparent 64 x 32 canvas.
+Image render_label(const char* text, int outline_size, Color outline, Color font_color = Color::WHITE) {
+    SceneTree tree;
+    auto* ui = tree.root()->create_child<CanvasLayer>("UI");
+    auto* label = ui->create_child<Label>();
+    label->set_rect({8, 8, 48, 16});
+    label->set_text(text);
+    label->set_font_color(font_color);
+    label->set_outline_size(outline_size);
+    label->set_outline_color(outline);
+    tree.initialize();
+    Canvas canvas(64, 32);
+    Renderer renderer;
+    renderer.set_clear_color(Color(0, 0, 0, 0));
+    renderer.render(tree, canvas);
+    return canvas.image();
+}
+
+TEST(Label, OutlineSurroundsEachGlyphOnceAndStaysUnderTheGlyphs) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int size;
+        Color outline;
+    };
+    const Case cases[] = {
+        {"one pixel, opaque", "Hi", 1, Color(0, 0, 1, 1)},
+        {"two pixels, translucent, one glyph", "H", 2, Color(0, 0, 1, 0.5f)},
+        // Each glyph's outline reaches into its neighbour's glyph pixels.
+        {"three pixels, opaque, touching glyphs", "HH", 3, Color(0, 0, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image plain = render_label(c.text, 0, c.outline, Color::RED);
+        const Image outlined = render_label(c.text, c.size, c.outline, Color::RED);
+        // The outline colour blended once over the transparent canvas.
+        Canvas once(1, 1);
+        once.clear({0, 0, 0, 0});
+        once.fill_rect({0, 0, 1, 1}, to_rgba8(c.outline));
+        const Rgba8 outline = once.image().get_pixel(0, 0);
+        int outline_pixels = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const Rgba8 got = outlined.get_pixel(x, y);
+                if (plain.get_pixel(x, y).a != 0) {
+                    ASSERT_EQ(got, to_rgba8(Color::RED)) << x << "," << y;
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -c.size; dy <= c.size && !near; ++dy) {
+                    for (int dx = -c.size; dx <= c.size && !near; ++dx) {
+                        near = dx * dx + dy * dy <= c.size * (c.size + 1) && x + dx >= 0 && y + dy >= 0 &&
+                               x + dx < plain.width() && y + dy < plain.height() &&
+                               plain.get_pixel(x + dx, y + dy).a != 0;
+                    }
+                }
+                ASSERT_EQ(got, near ? outline : (Rgba8{0, 0, 0, 0})) << x << "," << y;
+                outline_pixels += near;
+            }
+        }
+        EXPECT_GT(outline_pixels, 20);
+    }
 }
 
 }  // namespace
