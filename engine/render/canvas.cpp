@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -122,8 +123,8 @@ void Canvas::draw_line(Vec2i a, Vec2i b, Rgba8 color) {
     }
 }
 
-void Canvas::fill_polygon(const std::vector<Vec2>& points, Rgba8 color) {
-    if (points.size() < 3 || color.a == 0) return;
+void Canvas::scan_polygon(const std::vector<Vec2>& points, const std::function<void(int, int, int)>& span) const {
+    if (points.size() < 3) return;
     real_t min_y = points[0].y, max_y = points[0].y;
     for (const Vec2& p : points) {
         min_y = std::min(min_y, p.y);
@@ -131,7 +132,7 @@ void Canvas::fill_polygon(const std::vector<Vec2>& points, Rgba8 color) {
     }
     const int y0 = std::max(clip_.y, static_cast<int>(std::floor(min_y)));
     const int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(max_y)) + 1);
-    std::vector<real_t> xs;
+    thread_local std::vector<real_t> xs;
     for (int y = y0; y < y1; ++y) {
         const real_t yc = static_cast<real_t>(y) + 0.5f;
         xs.clear();
@@ -145,11 +146,37 @@ void Canvas::fill_polygon(const std::vector<Vec2>& points, Rgba8 color) {
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Pixels whose centre lies in [xs[i], xs[i+1]).
-            const int x0 = static_cast<int>(std::ceil(xs[i] - 0.5f));
-            const int x1 = static_cast<int>(std::ceil(xs[i + 1] - 0.5f));
-            blend_span(x0, x1, y, color);
+            const int x0 = std::max(clip_.x, static_cast<int>(std::ceil(xs[i] - 0.5f)));
+            const int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(xs[i + 1] - 0.5f)));
+            if (x1 > x0) span(y, x0, x1);
         }
     }
+}
+
+void Canvas::fill_polygon(const std::vector<Vec2>& points, Rgba8 color) {
+    if (color.a == 0) return;
+    scan_polygon(points, [&](int y, int x0, int x1) { blend_span(x0, x1, y, color); });
+}
+
+void Canvas::fill_polygon_gradient(const std::vector<Vec2>& points, Vec2 from, Rgba8 from_color, Vec2 to,
+                                   Rgba8 to_color) {
+    if (from_color.a == 0 && to_color.a == 0) return;
+    const Vec2 axis = to - from;
+    const real_t length_squared = axis.length_squared();
+    // Position along the gradient (0..1) of a pixel centre is a + x * ax + y * ay.
+    const double ax = length_squared > 0 ? axis.x / length_squared : 0.0;
+    const double ay = length_squared > 0 ? axis.y / length_squared : 0.0;
+    const double a0 = -(from.x * ax + from.y * ay) + 0.5 * (ax + ay);
+    auto mix = [](uint8_t p, uint8_t q, int t) { return static_cast<uint8_t>((p * (256 - t) + q * t + 128) >> 8); };
+    scan_polygon(points, [&](int y, int x0, int x1) {
+        Rgba8* row = image_.row(y);
+        const double row_start = a0 + y * ay;
+        for (int x = x0; x < x1; ++x) {
+            const int t = static_cast<int>(std::lround(std::clamp(row_start + x * ax, 0.0, 1.0) * 256.0));
+            blend(row[x], {mix(from_color.r, to_color.r, t), mix(from_color.g, to_color.g, t),
+                           mix(from_color.b, to_color.b, t), mix(from_color.a, to_color.a, t)});
+        }
+    });
 }
 
 void Canvas::blit(const Texture& texture, Vec2i pos, bool flip_h, bool flip_v, const Shade& shade) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -64,6 +65,10 @@ public:
     void draw_line(Vec2i a, Vec2i b, Rgba8 color);
     // Blends a filled polygon (even-odd rule; a pixel is inside when its centre is).
     void fill_polygon(const std::vector<Vec2>& points, Rgba8 color);
+    // The same polygon in a linear gradient: `from_color` at canvas point `from` and before it,
+    // `to_color` at `to` and beyond, mixed in between along the line from `from` to `to`.
+    void fill_polygon_gradient(const std::vector<Vec2>& points, Vec2 from, Rgba8 from_color, Vec2 to,
+                               Rgba8 to_color);
     // Blends a texture with its top-left corner at `pos`, optionally mirrored.
     void blit(const Texture& texture, Vec2i pos, bool flip_h, bool flip_v, const Shade& shade);
     // Blends a texture through any transform from texture pixels to canvas pixels (rotation,
@@ -79,6 +84,9 @@ public:
 
 private:
     void blend_span(int x0, int x1, int y, Rgba8 color);
+    // Calls `span(y, x0, x1)` for each run of pixels [x0, x1) of row y inside the polygon and
+    // the clip rectangle.
+    void scan_polygon(const std::vector<Vec2>& points, const std::function<void(int, int, int)>& span) const;
 
     Image image_;
     Rect2i clip_;

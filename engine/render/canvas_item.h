@@ -39,6 +39,10 @@ public:
     void set_z_as_relative(bool relative) { z_as_relative_ = relative; }
     // The z after adding relative parents' z.
     int effective_z_index() const;
+    // Draws this item and its children just before its parent item instead of after it (at
+    // the same z): fills and backdrops that belong behind their owner.
+    bool show_behind_parent() const { return show_behind_parent_; }
+    void set_show_behind_parent(bool behind) { show_behind_parent_ = behind; }
 
     // The transform from this item's local space to the canvas (world) space.
     virtual Transform2D global_transform() const;
@@ -65,6 +69,7 @@ private:
     Color self_modulate_ = Color::WHITE;
     int z_index_ = 0;
     bool z_as_relative_ = true;
+    bool show_behind_parent_ = false;
 };
 
 }  // namespace engine

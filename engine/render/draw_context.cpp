@@ -51,10 +51,20 @@ void DrawContext::draw_line(Vec2 from, Vec2 to, const Color& color) {
 }
 
 void DrawContext::draw_polygon(const std::vector<Vec2>& points, const Color& color) {
-    std::vector<Vec2> out;
-    out.reserve(points.size());
+    canvas_.fill_polygon(to_canvas_points(points), to_rgba8(color * modulate_));
+}
+
+void DrawContext::draw_polygon_gradient(const std::vector<Vec2>& points, Vec2 from, const Color& from_color, Vec2 to,
+                                        const Color& to_color) {
+    canvas_.fill_polygon_gradient(to_canvas_points(points), transform_.xform(from), to_rgba8(from_color * modulate_),
+                                  transform_.xform(to), to_rgba8(to_color * modulate_));
+}
+
+const std::vector<Vec2>& DrawContext::to_canvas_points(const std::vector<Vec2>& points) {
+    thread_local std::vector<Vec2> out;
+    out.clear();
     for (const Vec2& p : points) out.push_back(transform_.xform(p));
-    canvas_.fill_polygon(out, to_rgba8(color * modulate_));
+    return out;
 }
 
 void DrawContext::draw_circle(Vec2 center, real_t radius, const Color& color, bool filled, real_t width) {

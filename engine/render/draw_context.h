@@ -35,6 +35,10 @@ public:
     void draw_line(Vec2 from, Vec2 to, const Color& color);
     // A filled polygon (at least three points).
     void draw_polygon(const std::vector<Vec2>& points, const Color& color);
+    // A filled polygon in a linear gradient from `from_color` at local point `from` to
+    // `to_color` at `to` (clamped beyond both).
+    void draw_polygon_gradient(const std::vector<Vec2>& points, Vec2 from, const Color& from_color, Vec2 to,
+                               const Color& to_color);
     // A hard-edged circle around `center` (rounded to a whole local pixel) made of
     // one-pixel-high spans: each row r reaches floor(sqrt(radius^2 - r^2)) pixels to either
     // side. Filled, or a ring `width` pixels thick inside `radius`; a filled circle of
@@ -52,6 +56,9 @@ public:
                     int scale = 1);
 
 private:
+    // The points in canvas pixels (unrounded), in a buffer reused by the next call.
+    const std::vector<Vec2>& to_canvas_points(const std::vector<Vec2>& points);
+
     Canvas& canvas_;
     Transform2D transform_;
     Color modulate_;

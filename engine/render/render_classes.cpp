@@ -15,7 +15,8 @@ void register_render_classes() {
         .property<bool>("visible", &CanvasItem::visible, &CanvasItem::set_visible)
         .property<Color>("modulate", &CanvasItem::modulate, &CanvasItem::set_modulate)
         .property<Color>("self_modulate", &CanvasItem::self_modulate, &CanvasItem::set_self_modulate)
-        .property<int>("z_index", &CanvasItem::z_index, &CanvasItem::set_z_index);
+        .property<int>("z_index", &CanvasItem::z_index, &CanvasItem::set_z_index)
+        .property<bool>("show_behind_parent", &CanvasItem::show_behind_parent, &CanvasItem::set_show_behind_parent);
     db.register_class<Node2D, CanvasItem>("Node2D")
         .property<Vec2>("position", &Node2D::position, &Node2D::set_position)
         .property<real_t>("rotation", &Node2D::rotation, &Node2D::set_rotation)
@@ -33,6 +34,9 @@ void register_render_classes() {
         .property<int>("frame", &AnimatedSprite2D::frame, &AnimatedSprite2D::set_frame)
         .property<double>("speed_scale", &AnimatedSprite2D::speed_scale, &AnimatedSprite2D::set_speed_scale);
     db.register_class<Polygon2D, Node2D>("Polygon2D")
+        .property<std::vector<Vec2>>(
+            "polygon", [](const Polygon2D& p) { return p.polygon(); },
+            [](Polygon2D& p, const std::vector<Vec2>& points) { p.set_polygon(points); })
         .property<Color>("color", &Polygon2D::color, &Polygon2D::set_color)
         .property<Vec2>("offset", &Polygon2D::offset, &Polygon2D::set_offset);
     db.register_class<CanvasLayer>("CanvasLayer").property<int>("layer", &CanvasLayer::layer, &CanvasLayer::set_layer);

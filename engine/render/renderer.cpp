@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera_2d.h"
@@ -35,22 +36,36 @@ void Renderer::render(Node* root, Canvas& canvas) {
     }
 }
 
-void Renderer::collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z) {
+size_t Renderer::collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z) {
     Color chain = Color::WHITE;
     int z = 0;
+    // Where this node's own entry is, when it is a canvas item.
+    size_t own_entry = SIZE_MAX;
     if (auto* item = dynamic_cast<CanvasItem*>(node)) {
-        if (!item->visible()) return;
+        if (!item->visible()) return SIZE_MAX;
         chain = inherited * item->modulate();
         z = item->z_as_relative() ? parent_z + item->z_index() : item->z_index();
+        own_entry = entries_.size();
         entries_.push_back({item, layer, z, next_order_++, layer_index, chain * item->self_modulate()});
     } else if (auto* canvas_layer = dynamic_cast<CanvasLayer*>(node)) {
-        if (!canvas_layer->visible()) return;
+        if (!canvas_layer->visible()) return SIZE_MAX;
         layer = canvas_layer->layer();
         layer_index = static_cast<uint32_t>(layer_transforms_.size());
         layer_transforms_.push_back(canvas_layer->transform());
     }
     const int count = node->get_child_count();
-    for (int i = 0; i < count; ++i) collect(node->get_child(i), layer, layer_index, chain, z);
+    for (int i = 0; i < count; ++i) {
+        Node* child = node->get_child(i);
+        const size_t first = entries_.size();
+        const size_t child_entry = collect(child, layer, layer_index, chain, z);
+        if (own_entry != SIZE_MAX && child_entry != SIZE_MAX && entries_[child_entry].item->show_behind_parent()) {
+            // The child's entries move in front of this node's own; the sort by z keeps that.
+            const auto begin = entries_.begin();
+            std::rotate(begin + static_cast<long>(own_entry), begin + static_cast<long>(first), entries_.end());
+            own_entry += entries_.size() - first;
+        }
+    }
+    return own_entry;
 }
 
 }  // namespace engine

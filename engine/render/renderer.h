@@ -42,7 +42,9 @@ private:
         uint32_t layer_index;
         Color modulate;
     };
-    void collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z);
+    // Adds the visible canvas items of `node`'s subtree; returns where `node`'s own entry
+    // ended up, or SIZE_MAX when it has none.
+    size_t collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z);
 
     Color clear_color_ = Color::BLACK;
     std::vector<Entry> entries_;

@@ -69,6 +69,42 @@ TEST(Canvas, PolygonCoversPixelsWhoseCentresAreInside) {
     EXPECT_EQ(count_pixels(c, BLUE), 12);
 }
 
+TEST(Canvas, GradientPolygonMixesAlongItsAxisAndClampsBeyondTheEnds) {
+    struct Case {
+        const char* what;
+        Vec2 from, to;
+        // Expected red channel at the four corners of the 8 x 8 square: top-left, top-right,
+        // bottom-left, bottom-right.
+        int corners[4];
+    };
+    const Case cases[] = {
+        {"top to bottom", {0, 0}, {0, 8}, {239, 239, 16, 16}},
+        {"left to right", {0, 0}, {8, 0}, {239, 16, 239, 16}},
+        {"inside a band, clamped", {0, 2}, {0, 6}, {255, 255, 0, 0}},
+        {"a point: all the end colour", {3, 3}, {3, 3}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(8, 8);
+        canvas.clear(CLEAR);
+        canvas.fill_polygon_gradient({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, c.from, RED, c.to, {0, 0, 255, 255});
+        const Rgba8 corners[4] = {canvas.image().get_pixel(0, 0), canvas.image().get_pixel(7, 0),
+                                  canvas.image().get_pixel(0, 7), canvas.image().get_pixel(7, 7)};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(corners[i].r, c.corners[i]) << "corner " << i;
+            EXPECT_EQ(corners[i].r + corners[i].b, 255) << "corner " << i;
+        }
+    }
+    // Only pixels whose centres are inside are touched, as with one colour.
+    Canvas one(8, 8), mixed(8, 8);
+    one.clear(CLEAR);
+    mixed.clear(CLEAR);
+    const std::vector<Vec2> notch{{0, 0}, {8, 0}, {8, 8}, {5, 8}, {5, 3}, {3, 3}, {3, 8}, {0, 8}};
+    one.fill_polygon(notch, RED);
+    mixed.fill_polygon_gradient(notch, {0, 0}, RED, {0, 8}, RED);
+    EXPECT_TRUE(one.image() == mixed.image());
+}
+
 TEST(Canvas, LinesIncludeBothEndsAndAreClipped) {
     Canvas c(8, 8);
     c.clear(CLEAR);

@@ -56,6 +56,35 @@ TEST(Renderer, SortsByLayerThenZThenTreeOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"bg", "c2", "b", "c", "c1", "a", "h"}));
 }
 
+TEST(Renderer, ShowBehindParentDrawsTheSubtreeJustBeforeItsParent) {
+    SceneTree tree;
+    std::vector<std::string> order;
+    Node* root = tree.root();
+    root->create_child<Square>("first", Color::RED, &order);
+    auto* owner = root->create_child<Square>("owner", Color::RED, &order);
+    owner->create_child<Square>("front", Color::RED, &order);
+    auto* fill = owner->create_child<Square>("fill", Color::RED, &order);
+    fill->set_show_behind_parent(true);
+    fill->create_child<Square>("fill_child", Color::RED, &order);
+    // Behind its own parent only, which is itself behind the owner.
+    auto* deep = fill->create_child<Square>("deep", Color::RED, &order);
+    deep->set_show_behind_parent(true);
+    // A plain node in between: its canvas items are not the owner's direct children.
+    owner->create_child<Node>("group")->create_child<Square>("grouped", Color::RED, &order);
+    // z still wins over tree order.
+    auto* raised = owner->create_child<Square>("raised", Color::RED, &order);
+    raised->set_show_behind_parent(true);
+    raised->set_z_index(1);
+    root->create_child<Square>("last", Color::RED, &order);
+    tree.initialize();
+
+    Canvas canvas;
+    Renderer r;
+    r.render(tree, canvas);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "deep", "fill", "fill_child", "owner", "front", "grouped",
+                                               "last", "raised"}));
+}
+
 TEST(Renderer, HiddenItemsHideTheirChildrenAndModulateMultipliesDown) {
     SceneTree tree;
     auto* parent = tree.root()->create_child<Node2D>("parent");
