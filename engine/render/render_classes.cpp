@@ -4,6 +4,7 @@
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node_properties.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/sprite_2d.h"
 
@@ -40,6 +41,10 @@ void register_render_classes() {
         .property<Color>("color", &Polygon2D::color, &Polygon2D::set_color)
         .property<Vec2>("offset", &Polygon2D::offset, &Polygon2D::set_offset);
     db.register_class<CanvasLayer>("CanvasLayer").property<int>("layer", &CanvasLayer::layer, &CanvasLayer::set_layer);
+    db.register_class<ParallaxLayer, Node2D>("ParallaxLayer")
+        .property("motion_scale", &ParallaxLayer::motion_scale)
+        .property("motion_offset", &ParallaxLayer::motion_offset)
+        .property("motion_mirroring", &ParallaxLayer::motion_mirroring);
     db.register_class<Camera2D, Node2D>("Camera2D").property<Vec2>("offset", &Camera2D::offset, &Camera2D::set_offset);
 
     NodeProperties::add_class<CanvasItem>();
@@ -48,6 +53,7 @@ void register_render_classes() {
     NodeProperties::add_class<Sprite2D>();
     NodeProperties::add_class<AnimatedSprite2D>();
     NodeProperties::add_class<Polygon2D>();
+    NodeProperties::add_class<ParallaxLayer>();
     NodeProperties::add_class<Camera2D>();
 }
 

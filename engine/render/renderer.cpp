@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/scene_tree.h"
@@ -8,6 +9,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/parallax_layer.h"
 
 namespace engine {
 
@@ -18,25 +20,67 @@ void Renderer::render(Node* root, Canvas& canvas) {
     canvas.clear(to_rgba8(clear_color_));
     entries_.clear();
     layer_transforms_.clear();
+    parallax_.clear();
     next_order_ = 0;
     if (!root) return;
 
-    const Vec2 view(static_cast<real_t>(canvas.width()), static_cast<real_t>(canvas.height()));
+    view_size_ = Vec2(static_cast<real_t>(canvas.width()), static_cast<real_t>(canvas.height()));
     const Camera2D* camera = Camera2D::current_for(root);
-    layer_transforms_.push_back(camera ? camera->get_canvas_transform(view) : Transform2D());
-    collect(root, 0, 0, Color::WHITE, 0);
+    layer_transforms_.push_back(camera ? camera->get_canvas_transform(view_size_) : Transform2D());
+    scroll_ = -layer_transforms_[0].origin;
+    collect(root, 0, 0, Color::WHITE, 0, 0);
 
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.z < b.z;
     });
     for (const Entry& e : entries_) {
-        DrawContext context(canvas, layer_transforms_[e.layer_index] * e.item->global_transform(), e.modulate);
-        e.item->draw(context);
+        const Transform2D xform = layer_transforms_[e.layer_index] * e.item->global_transform();
+        if (e.parallax == 0) {
+            DrawContext context(canvas, xform, e.modulate);
+            e.item->draw(context);
+            continue;
+        }
+        const Parallax& p = parallax_[e.parallax - 1];
+        for (int ky = p.first.y; ky < p.first.y + p.count.y; ++ky) {
+            for (int kx = p.first.x; kx < p.first.x + p.count.x; ++kx) {
+                const Vec2 copy(p.shift.x + static_cast<real_t>(kx) * p.period.x,
+                                p.shift.y + static_cast<real_t>(ky) * p.period.y);
+                DrawContext context(canvas, Transform2D::translation(copy) * xform, e.modulate);
+                e.item->draw(context);
+            }
+        }
     }
 }
 
-size_t Renderer::collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z) {
+uint32_t Renderer::add_parallax(const ParallaxLayer& layer, uint32_t layer_index) {
+    // Repeats more often than this per axis are not worth drawing.
+    constexpr int MAX_COPIES = 64;
+    Parallax p;
+    p.shift = layer.draw_shift(scroll_, layer_index == 0);
+    const Vec2 origin = layer_transforms_[layer_index].xform(layer.global_position()) + p.shift;
+    const real_t period[2] = {layer.motion_mirroring.x, layer.motion_mirroring.y};
+    const real_t start[2] = {origin.x, origin.y};
+    const real_t extent[2] = {view_size_.x, view_size_.y};
+    int first[2] = {0, 0};
+    int count[2] = {1, 1};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(period[axis] > 0)) continue;
+        // Copies k whose span [start + k period, start + (k + 1) period) meets the view.
+        const auto lo = static_cast<int>(std::floor(-start[axis] / period[axis]));
+        const auto hi = static_cast<int>(std::ceil((extent[axis] - start[axis]) / period[axis]));
+        first[axis] = lo;
+        count[axis] = std::clamp(hi - lo, 1, MAX_COPIES);
+    }
+    p.period = layer.motion_mirroring;
+    p.first = {first[0], first[1]};
+    p.count = {count[0], count[1]};
+    parallax_.push_back(p);
+    return static_cast<uint32_t>(parallax_.size());
+}
+
+size_t Renderer::collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z,
+                         uint32_t parallax) {
     Color chain = Color::WHITE;
     int z = 0;
     // Where this node's own entry is, when it is a canvas item.
@@ -45,19 +89,25 @@ size_t Renderer::collect(Node* node, int layer, uint32_t layer_index, const Colo
         if (!item->visible()) return SIZE_MAX;
         chain = inherited * item->modulate();
         z = item->z_as_relative() ? parent_z + item->z_index() : item->z_index();
+        if (ParallaxLayer::count_in_trees() > 0) {
+            if (const auto* parallax_layer = dynamic_cast<const ParallaxLayer*>(item)) {
+                parallax = add_parallax(*parallax_layer, layer_index);
+            }
+        }
         own_entry = entries_.size();
-        entries_.push_back({item, layer, z, next_order_++, layer_index, chain * item->self_modulate()});
+        entries_.push_back({item, layer, z, next_order_++, layer_index, chain * item->self_modulate(), parallax});
     } else if (auto* canvas_layer = dynamic_cast<CanvasLayer*>(node)) {
         if (!canvas_layer->visible()) return SIZE_MAX;
         layer = canvas_layer->layer();
         layer_index = static_cast<uint32_t>(layer_transforms_.size());
         layer_transforms_.push_back(canvas_layer->transform());
+        parallax = 0;
     }
     const int count = node->get_child_count();
     for (int i = 0; i < count; ++i) {
         Node* child = node->get_child(i);
         const size_t first = entries_.size();
-        const size_t child_entry = collect(child, layer, layer_index, chain, z);
+        const size_t child_entry = collect(child, layer, layer_index, chain, z, parallax);
         if (own_entry != SIZE_MAX && child_entry != SIZE_MAX && entries_[child_entry].item->show_behind_parent()) {
             // The child's entries move in front of this node's own; the sort by z keeps that.
             const auto begin = entries_.begin();

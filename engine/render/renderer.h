@@ -4,12 +4,14 @@
 
 #include "engine/math/color.h"
 #include "engine/math/transform2d.h"
+#include "engine/math/vec2i.h"
 #include "engine/render/canvas.h"
 
 namespace engine {
 
 class CanvasItem;
 class Node;
+class ParallaxLayer;
 class SceneTree;
 
 // Draws a node tree onto a canvas. It walks the tree once, collects the visible canvas items
@@ -41,14 +43,31 @@ private:
         uint32_t order;
         uint32_t layer_index;
         Color modulate;
+        // 1 + index into parallax_ for items in a parallax layer, else 0.
+        uint32_t parallax;
+    };
+    // How the items of one parallax layer are drawn: moved by `shift` (canvas pixels) and
+    // repeated at `first + k x period` for k = 0 .. count - 1 on each axis.
+    struct Parallax {
+        Vec2 shift;
+        Vec2 period;
+        Vec2i first;
+        Vec2i count{1, 1};
     };
     // Adds the visible canvas items of `node`'s subtree; returns where `node`'s own entry
     // ended up, or SIZE_MAX when it has none.
-    size_t collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z);
+    size_t collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z,
+                   uint32_t parallax);
+    // Works out how a parallax layer's items are drawn this time; returns its 1-based index.
+    uint32_t add_parallax(const ParallaxLayer& layer, uint32_t layer_index);
 
     Color clear_color_ = Color::BLACK;
     std::vector<Entry> entries_;
     std::vector<Transform2D> layer_transforms_;
+    std::vector<Parallax> parallax_;
+    Vec2 view_size_;
+    // The camera view's top-left corner in world pixels.
+    Vec2 scroll_;
     uint32_t next_order_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/node2d.h"
+#include "engine/render/parallax_layer.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,61 @@ TEST(Renderer, HiddenItemsHideTheirChildrenAndModulateMultipliesDown) {
     EXPECT_EQ(canvas.image().get_pixel(25, 5), (Rgba8{255, 128, 255, 255}));
     EXPECT_EQ(canvas.image().get_pixel(45, 5), (Rgba8{0, 0, 0, 255}));
     EXPECT_EQ(canvas.image().get_pixel(65, 5), (Rgba8{0, 0, 0, 255}));
+}
+
+// The left edges of the runs of red pixels on row `y` (each 10-pixel square is one run).
+std::vector<int> red_runs(const Canvas& canvas, int y) {
+    std::vector<int> starts;
+    bool inside = false;
+    for (int x = 0; x < canvas.width(); ++x) {
+        const bool red = canvas.image().get_pixel(x, y) == Rgba8{255, 0, 0, 255};
+        if (red && !inside) starts.push_back(x);
+        inside = red;
+    }
+    return starts;
+}
+
+TEST(Renderer, ParallaxLayersMoveAgainstTheCameraAndRepeat) {
+    struct Case {
+        const char* what;
+        bool screen_space;
+        Vec2 motion_scale;
+        Vec2 motion_offset;
+        Vec2 mirroring;
+        // Left edges of the square's copies on canvas row 5 and on row 5 + 100.
+        std::vector<int> row, lower_row;
+    };
+    // The camera's view starts at (100, 0); the square sits at (4, 0) in the layer.
+    const Case cases[] = {
+        {"moves with the world", false, {1, 1}, {}, {}, {}, {}},
+        {"stays on the screen", false, {0, 0}, {}, {}, {4}, {}},
+        {"half speed", false, {0.5f, 0.5f}, {}, {}, {}, {}},
+        {"half speed, scrolled by its offset", false, {0.5f, 1}, {80, 0}, {}, {34}, {}},
+        {"repeated every 64 pixels", false, {0.5f, 1}, {}, {64, 0}, {18, 82, 146, 210}, {}},
+        {"repeated on both axes", false, {0, 0}, {}, {128, 100}, {4, 132}, {4, 132}},
+        {"under a canvas layer the same rule holds", true, {0.5f, 1}, {}, {64, 0}, {18, 82, 146, 210}, {}},
+        {"a screen layer with scale 0 ignores the camera", true, {0, 0}, {-2, 0}, {}, {2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneTree tree;
+        Node* parent = tree.root();
+        if (c.screen_space) parent = parent->create_child<CanvasLayer>("back");
+        auto* layer = parent->create_child<ParallaxLayer>();
+        layer->motion_scale = c.motion_scale;
+        layer->motion_offset = c.motion_offset;
+        layer->motion_mirroring = c.mirroring;
+        layer->create_child<Square>("sq", Color::RED)->set_position({4, 0});
+        tree.root()->create_child<Camera2D>()->set_position({100 + 128, 112});
+        tree.initialize();
+        Canvas canvas;
+        Renderer r;
+        r.render(tree, canvas);
+        EXPECT_EQ(red_runs(canvas, 5), c.row);
+        EXPECT_EQ(red_runs(canvas, 105), c.lower_row);
+        // Drawing leaves the nodes where they are.
+        EXPECT_EQ(layer->global_position(), Vec2());
+    }
 }
 
 TEST(Renderer, CameraMovesTheWorldButNotCanvasLayers) {
