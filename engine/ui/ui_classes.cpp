@@ -2,6 +2,7 @@
 
 #include "engine/render/node_properties.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/nine_patch_rect.h"
 #include "engine/ui/rich_text_label.h"
 
 namespace engine {
@@ -20,11 +21,19 @@ void register_ui_classes() {
         .property<Color>("outline_color", &Label::outline_color, &Label::set_outline_color);
     db.register_class<RichTextLabel, Label>("RichTextLabel");
     db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
+    db.register_class<NinePatchRect, Control>("NinePatchRect")
+        .property<int>("patch_margin_left", &NinePatchRect::patch_margin_left, &NinePatchRect::set_patch_margin_left)
+        .property<int>("patch_margin_top", &NinePatchRect::patch_margin_top, &NinePatchRect::set_patch_margin_top)
+        .property<int>("patch_margin_right", &NinePatchRect::patch_margin_right, &NinePatchRect::set_patch_margin_right)
+        .property<int>("patch_margin_bottom", &NinePatchRect::patch_margin_bottom,
+                       &NinePatchRect::set_patch_margin_bottom)
+        .property<bool>("draw_center", &NinePatchRect::draw_center, &NinePatchRect::set_draw_center);
 
     NodeProperties::add_class<Control>();
     NodeProperties::add_class<Label>();
     NodeProperties::add_class<RichTextLabel>();
     NodeProperties::add_class<ColorRect>();
+    NodeProperties::add_class<NinePatchRect>();
 }
 
 }  // namespace engine
