@@ -96,12 +96,15 @@ bool CollisionObject2D::sync_shapes(const Transform2D& xform) {
         for (CollisionShape2D* owner : shape_owners_) {
             if (owner->disabled()) continue;
             const Transform2D local = owner->transform();
-            WorldShape ws;
-            ws.local = owner->shape().proxy().transformed(local);
-            ws.one_way = owner->one_way_collision();
-            ws.one_way_local = local.basis_xform({0, -1}).normalized();
-            ws.owner = owner;
-            world_shapes_.push_back(ws);
+            // A concave polygon adds one world shape per convex piece.
+            for (const ConvexProxy& part : owner->shape().parts()) {
+                WorldShape ws;
+                ws.local = part.transformed(local);
+                ws.one_way = owner->one_way_collision();
+                ws.one_way_local = local.basis_xform({0, -1}).normalized();
+                ws.owner = owner;
+                world_shapes_.push_back(ws);
+            }
         }
         local_dirty_ = false;
         synced_ = false;

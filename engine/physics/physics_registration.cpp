@@ -4,6 +4,7 @@
 #include "engine/physics/animatable_body_2d.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/physics/collision_polygon_2d.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/ray_cast_2d.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -57,6 +58,10 @@ void register_physics_classes() {
         .property<bool>(
             "monitorable", [](const Area2D& o) { return o.monitorable(); },
             [](Area2D& o, const bool& v) { o.set_monitorable(v); });
+    db.register_class<CollisionPolygon2D, Node2D>("CollisionPolygon2D")
+        .property<std::vector<Vec2>>(
+            "polygon", [](const CollisionPolygon2D& c) { return c.polygon(); },
+            [](CollisionPolygon2D& c, const std::vector<Vec2>& points) { c.set_polygon(points); });
     db.register_class<RayCast2D, Node2D>("RayCast2D")
         .property("enabled", &RayCast2D::enabled)
         .property("target_position", &RayCast2D::target_position)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/math/geometry_2d.h"
 
 namespace engine {
 
@@ -59,25 +60,47 @@ Shape2D Shape2D::convex_polygon(const std::vector<Vec2>& points) {
         pts.resize(MAX_POLYGON_POINTS);
     }
     if (pts.empty()) pts.push_back({0, 0});
-    // The hull of the points: swept() by zero motion keeps them, so build it directly.
-    std::sort(pts.begin(), pts.end(),
-              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    std::vector<Vec2> hull(pts.size() * 2);
-    size_t k = 0;
-    auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a - o).cross(b - o); };
-    for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    hull.resize(pts.size() == 1 ? 1 : k - 1);
+    std::vector<Vec2> hull = convex_hull(pts);
     s.points_ = std::move(hull);
     s.rebuild();
     return s;
+}
+
+Shape2D Shape2D::polygon(const std::vector<Vec2>& outline) {
+    std::vector<Vec2> pts = outline;
+    if (static_cast<int>(pts.size()) > MAX_OUTLINE_POINTS) {
+        warning("polygon: {} points given, only the first {} are kept", pts.size(), MAX_OUTLINE_POINTS);
+        pts.resize(MAX_OUTLINE_POINTS);
+    }
+    if (pts.size() < 3 || (is_polygon_convex(pts) && static_cast<int>(pts.size()) <= MAX_POLYGON_POINTS)) {
+        return convex_polygon(pts);
+    }
+    const auto pieces = decompose_polygon_in_convex(pts, ConvexProxy::MAX_POINTS);
+    if (pieces.empty()) {
+        warning("polygon: the outline of {} points encloses nothing; its convex hull is used", pts.size());
+        return convex_polygon(pts);
+    }
+    // Queries and bounds use the hull, or the bounding box when the hull has too many corners.
+    std::vector<Vec2> hull = convex_hull(pts);
+    if (static_cast<int>(hull.size()) > MAX_POLYGON_POINTS) {
+        Rect2 box(pts[0], {});
+        for (Vec2 p : pts) box = box.expand(p);
+        hull = {box.position, {box.end().x, box.position.y}, box.end(), {box.position.x, box.end().y}};
+    }
+    Shape2D s = convex_polygon(hull);
+    s.type_ = ShapeType::CONCAVE_POLYGON;
+    s.points_ = pts;
+    for (const auto& piece : pieces) {
+        ConvexProxy proxy;
+        for (Vec2 p : piece) proxy.add(p);
+        s.pieces_.push_back(proxy);
+    }
+    return s;
+}
+
+std::span<const ConvexProxy> Shape2D::parts() const {
+    if (type_ == ShapeType::CONCAVE_POLYGON) return pieces_;
+    return {&proxy_, 1};
 }
 
 void Shape2D::set_size(Vec2 size) {
@@ -114,6 +137,9 @@ void Shape2D::rebuild() {
             break;
         case ShapeType::CONVEX_POLYGON:
             for (Vec2 p : points_) proxy_.add(p);
+            break;
+        case ShapeType::CONCAVE_POLYGON:
+            // Never rebuilt: polygon() makes the hull and the pieces once.
             break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/rect2.h"
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-enum class ShapeType { RECTANGLE, CIRCLE, CAPSULE, SEGMENT, CONVEX_POLYGON };
+enum class ShapeType { RECTANGLE, CIRCLE, CAPSULE, SEGMENT, CONVEX_POLYGON, CONCAVE_POLYGON };
 
 // A collision shape in its own local space (pixels), centred on its origin except for
 // segments and polygons, whose points are given directly. Value type: copy it freely.
@@ -27,6 +28,11 @@ public:
     static Shape2D segment(Vec2 a, Vec2 b);
     // A convex polygon; concave input is replaced by its convex hull.
     static Shape2D convex_polygon(const std::vector<Vec2>& points);
+    // A solid polygon of any simple outline (either winding): a convex outline is a convex
+    // polygon; a concave one collides as the convex pieces it is cut into, so bodies rest in
+    // its notches. Outlines above MAX_OUTLINE_POINTS points are cut short with a warning.
+    static Shape2D polygon(const std::vector<Vec2>& outline);
+    static constexpr int MAX_OUTLINE_POINTS = 256;
 
     ShapeType type() const { return type_; }
     Vec2 size() const { return size_; }
@@ -38,8 +44,14 @@ public:
     Vec2 b() const { return b_; }
     const std::vector<Vec2>& points() const { return points_; }
 
-    // The shape as the collision code uses it, in local space.
+    // The shape as one convex proxy in local space: a concave polygon gives its convex hull
+    // here (shape queries and casts with it as the moving shape use that).
     const ConvexProxy& proxy() const { return proxy_; }
+    // The convex pieces bodies and areas collide with: the proxy alone, or a concave
+    // polygon's pieces.
+    std::span<const ConvexProxy> parts() const;
+    // A concave polygon's outline (points() holds it too).
+    bool is_concave() const { return type_ == ShapeType::CONCAVE_POLYGON; }
     Rect2 local_aabb() const { return proxy_.aabb(); }
 
 private:
@@ -52,6 +64,7 @@ private:
     Vec2 a_, b_;
     std::vector<Vec2> points_;
     ConvexProxy proxy_ = make_unit_box();
+    std::vector<ConvexProxy> pieces_;
 
     static ConvexProxy make_unit_box();
 };
