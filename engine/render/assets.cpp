@@ -145,7 +145,11 @@ std::shared_ptr<const BitmapFont> Assets::font(std::string_view resource_path) {
         warning("refusing the resource path '{}'", resource_path);
         return nullptr;
     }
-    return cached(store().fonts, *key, [](const std::string& file) { return BitmapFont::load(file); });
+    return cached(store().fonts, *key, [&key](const std::string& file) {
+        auto font = BitmapFont::load(file);
+        if (font && *key == SMALL_FONT) font->set_fallback(Assets::font(DEFAULT_FONT));
+        return font;
+    });
 }
 
 void Assets::clear_cache() {

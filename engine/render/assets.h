@@ -47,6 +47,9 @@ public:
     static constexpr std::string_view DEFAULT_FONT = "fonts/unifont.fnt";
     // The same font with the Japanese forms of the CJK ideographs.
     static constexpr std::string_view JAPANESE_FONT = "fonts/unifont_jp.fnt";
+    // The 8-pixel font of the HUD, buttons and speech bubbles (Latin and Cyrillic); font()
+    // gives it DEFAULT_FONT as its fallback for every other script.
+    static constexpr std::string_view SMALL_FONT = "fonts/small_font.fnt";
 
     // The normalised resource path ("res://assets/a/b" -> "a/b"), or nothing when it is
     // unsafe (absolute, "..", empty, backslashes).

@@ -105,8 +105,8 @@ std::optional<BitmapFont> BitmapFont::load(const std::string& path) {
         const uint32_t cp = read_u32(entry);
         const uint32_t width = read_u32(entry + 4);
         const uint32_t offset = read_u32(entry + 8);
-        if ((width != 8 && width != 16) ||
-            size_t(offset) + size_t(width / 8) * font.height_ > font.bitmap_.size()) {
+        if (width < 1 || width > 16 ||
+            size_t(offset) + size_t((width + 7) / 8) * font.height_ > font.bitmap_.size()) {
             return damaged();
         }
         // Only the Basic Multilingual Plane is kept.
@@ -131,9 +131,16 @@ BitmapFont::Glyph BitmapFont::glyph(char32_t cp) const {
     return g.width > 0 ? g : lookup(REPLACEMENT);
 }
 
+const BitmapFont& BitmapFont::drawing_font(char32_t cp) const {
+    if (!fallback_ || lookup(cp).width > 0) return *this;
+    if (fallback_->has_glyph(cp) || lookup(REPLACEMENT).width == 0) return fallback_->drawing_font(cp);
+    return *this;
+}
+
 int BitmapFont::advance(char32_t cp) const {
     if (cp == '\n' || cp == '\r') return 0;
-    return glyph(cp).width;
+    const BitmapFont& font = drawing_font(cp);
+    return &font == this ? glyph(cp).width : font.advance(cp);
 }
 
 int BitmapFont::string_width(std::string_view utf8, int scale) const {
@@ -144,14 +151,21 @@ int BitmapFont::string_width(std::string_view utf8, int scale) const {
 
 int BitmapFont::draw_glyph(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, int scale) const {
     if (cp == '\n' || cp == '\r') return 0;
+    const BitmapFont& font = drawing_font(cp);
+    if (&font != this) return font.draw_glyph(canvas, cp, {pos.x, pos.y + (ascent_ - font.ascent_) * scale}, color, scale);
     const Glyph g = glyph(cp);
     if (g.width == 0) return 0;
-    if (cp != ' ') canvas.draw_bitmap(g.rows, g.width / 8, g.width, height_, pos, scale, color);
+    if (cp != ' ') canvas.draw_bitmap(g.rows, (g.width + 7) / 8, g.width, height_, pos, scale, color);
     return g.width * scale;
 }
 
 void BitmapFont::draw_glyph_outline(Canvas& canvas, char32_t cp, Vec2i pos, Rgba8 color, int scale, int size) const {
     if (cp == '\n' || cp == '\r' || cp == ' ' || size < 1 || color.a == 0) return;
+    const BitmapFont& font = drawing_font(cp);
+    if (&font != this) {
+        font.draw_glyph_outline(canvas, cp, {pos.x, pos.y + (ascent_ - font.ascent_) * scale}, color, scale, size);
+        return;
+    }
     const Glyph g = glyph(cp);
     if (g.width == 0) return;
     size = std::min(size, 8);
@@ -162,7 +176,7 @@ void BitmapFont::draw_glyph_outline(Canvas& canvas, char32_t cp, Vec2i pos, Rgba
     // The glyph grown by a rounded square of `size`, as 1-bit rows for one bitmap draw.
     thread_local std::vector<uint8_t> mask;
     mask.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
-    const int glyph_stride = g.width / 8;
+    const int glyph_stride = (g.width + 7) / 8;
     const int reach = size * (size + 1);
     for (int gy = 0; gy < height_ * scale; ++gy) {
         const uint8_t* bits = g.rows + (gy / scale) * glyph_stride;

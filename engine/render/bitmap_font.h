@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,15 @@ char32_t utf8_next(std::string_view text, size_t& pos);
 // Appends the UTF-8 form of a code point.
 void utf8_append(std::string& out, char32_t cp);
 
-// A 1-bit bitmap font of the Basic Multilingual Plane, built at build time from GNU Unifont
-// (the file format is described in tools/font_compiler/font_compiler.cpp). Glyphs are 16
-// pixels high and 8 (most scripts) or 16 (CJK, Hangul) pixels wide at scale 1; `scale`
-// parameters multiply every size by a whole number. Code points without a glyph draw as the
-// replacement glyph U+FFFD.
+// A 1-bit bitmap font of the Basic Multilingual Plane, built at build time (the file format is
+// described in tools/font_compiler/font_compiler.cpp): GNU Unifont, 16 pixels high and 8 (most
+// scripts) or 16 (CJK, Hangul) pixels wide, or a hand-made table such as the 8-pixel small
+// font, whose glyphs are 1 to 16 pixels wide. `scale` parameters multiply every size by a whole
+// number.
+//
+// A code point without a glyph is drawn from the fallback font when one is set and has it
+// (standing on the same baseline, so a taller fallback glyph reaches above the line), else as
+// the replacement glyph U+FFFD (this font's, or the fallback's).
 class BitmapFont {
 public:
     struct Glyph {
@@ -41,8 +46,11 @@ public:
     int ascent() const { return ascent_; }
     size_t glyph_count() const { return glyph_count_; }
     bool has_glyph(char32_t cp) const { return lookup(cp).width > 0; }
-    // The glyph of `cp`, or the replacement glyph.
+    // This font's own glyph of `cp`, or its replacement glyph (without the fallback).
     Glyph glyph(char32_t cp) const;
+    // The font that draws code points this one lacks (for the small font: the large one).
+    void set_fallback(std::shared_ptr<const BitmapFont> fallback) { fallback_ = std::move(fallback); }
+    const std::shared_ptr<const BitmapFont>& fallback() const { return fallback_; }
     // Advance of one code point in pixels at scale 1 (0 for line breaks).
     int advance(char32_t cp) const;
     // Width in pixels of a one-line string (line breaks are ignored).
@@ -59,6 +67,8 @@ public:
 
 private:
     Glyph lookup(char32_t cp) const;
+    // The font that draws `cp`: this one, or the fallback.
+    const BitmapFont& drawing_font(char32_t cp) const;
 
     int height_ = 16;
     int ascent_ = 14;
@@ -68,6 +78,7 @@ private:
     std::vector<uint8_t> widths_;
     std::vector<uint32_t> offsets_;
     std::vector<uint8_t> bitmap_;
+    std::shared_ptr<const BitmapFont> fallback_;
 };
 
 }  // namespace engine

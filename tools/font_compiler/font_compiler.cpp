@@ -1,16 +1,22 @@
-// Converts a GNU Unifont .hex file into the engine's bitmap font file.
+// Converts a bitmap font source into the engine's bitmap font file. Two sources are read:
 //
-// Input lines are "XXXX:HEX" with a code point and 32 (8x16 glyph) or 64 (16x16 glyph)
-// hexadecimal digits, one row after another, most significant bit leftmost.
+// GNU Unifont .hex: lines "XXXX:HEX" with a code point and 32 (8x16 glyph) or 64 (16x16
+// glyph) hexadecimal digits, one row after another, most significant bit leftmost; glyphs
+// are 16 high with the baseline under row 14.
+//
+// Glyph tables (.txt): "height N" and "ascent N" lines, then per glyph a line "U+XXXX" (any
+// text may follow) and N rows of '.' (off) and '#' (on), all of one width up to 15; one empty
+// column is added after each glyph. Lines starting with '#' and empty lines are skipped.
 //
 // Output, all integers little-endian:
 //   "MKFONT1\0"                                 8 bytes
-//   u32 glyph count, u32 glyph height (16), u32 ascent (14)
+//   u32 glyph count, u32 glyph height, u32 ascent
 //   per glyph, sorted by code point: u32 code point, u32 width in pixels, u32 offset of its rows
-//   the row bytes: for each glyph, height rows of width/8 bytes
+//   the row bytes: for each glyph, height rows of ceil(width / 8) bytes
 //
-// Usage: font_compiler INPUT.hex OUTPUT.fnt
+// Usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t HEIGHT = 16;
-constexpr uint32_t ASCENT = 14;
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -39,19 +42,30 @@ struct Glyph {
     std::vector<uint8_t> rows;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: font_compiler INPUT.hex OUTPUT.fnt\n";
-        return 2;
-    }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "font_compiler: cannot read " << argv[1] << "\n";
-        return 1;
-    }
+struct Font {
+    uint32_t height = 16;
+    uint32_t ascent = 14;
     std::map<uint32_t, Glyph> glyphs;
+};
+
+bool fail(const std::string& where, int line_no, const std::string& what) {
+    std::cerr << where << ":" << line_no << ": " << what << "\n";
+    return false;
+}
+
+// A hexadecimal number of 1 to 8 digits.
+bool parse_hex(const std::string& text, uint32_t& out) {
+    if (text.empty() || text.size() > 8) return false;
+    out = 0;
+    for (char c : text) {
+        const int v = hex_value(c);
+        if (v < 0) return false;
+        out = out * 16 + static_cast<uint32_t>(v);
+    }
+    return true;
+}
+
+bool read_hex(std::istream& in, const std::string& where, Font& font) {
     std::string line;
     int line_no = 0;
     while (std::getline(in, line)) {
@@ -59,50 +73,100 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         const size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0 || colon > 8) {
-            std::cerr << argv[1] << ":" << line_no << ": no code point\n";
-            return 1;
-        }
         uint32_t cp = 0;
-        for (size_t i = 0; i < colon; ++i) {
-            const int v = hex_value(line[i]);
-            if (v < 0) {
-                std::cerr << argv[1] << ":" << line_no << ": bad code point\n";
-                return 1;
-            }
-            cp = cp * 16 + static_cast<uint32_t>(v);
+        if (colon == std::string::npos || !parse_hex(line.substr(0, colon), cp)) {
+            return fail(where, line_no, "no code point");
         }
         const std::string bits = line.substr(colon + 1);
         if (bits.size() != 32 && bits.size() != 64) {
-            std::cerr << argv[1] << ":" << line_no << ": glyph of " << bits.size() << " digits\n";
-            return 1;
+            return fail(where, line_no, "glyph of " + std::to_string(bits.size()) + " digits");
         }
         Glyph g;
         g.width = bits.size() == 32 ? 8 : 16;
         for (size_t i = 0; i + 1 < bits.size(); i += 2) {
             const int hi = hex_value(bits[i]);
             const int lo = hex_value(bits[i + 1]);
-            if (hi < 0 || lo < 0) {
-                std::cerr << argv[1] << ":" << line_no << ": bad glyph digits\n";
-                return 1;
-            }
+            if (hi < 0 || lo < 0) return fail(where, line_no, "bad glyph digits");
             g.rows.push_back(static_cast<uint8_t>(hi * 16 + lo));
         }
-        glyphs[cp] = std::move(g);
+        font.glyphs[cp] = std::move(g);
     }
+    return true;
+}
+
+bool read_table(std::istream& in, const std::string& where, Font& font) {
+    std::string line;
+    int line_no = 0;
+    font.height = 0;
+    font.ascent = 0;
+    while (std::getline(in, line)) {
+        ++line_no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("height ", 0) == 0 || line.rfind("ascent ", 0) == 0) {
+            const int v = std::atoi(line.c_str() + 7);
+            if (v <= 0 || v > 64) return fail(where, line_no, "bad " + line.substr(0, 6));
+            (line[0] == 'h' ? font.height : font.ascent) = static_cast<uint32_t>(v);
+            continue;
+        }
+        uint32_t cp = 0;
+        if (line.rfind("U+", 0) != 0 || !parse_hex(line.substr(2, line.find(' ') - 2), cp)) {
+            return fail(where, line_no, "expected \"U+XXXX\"");
+        }
+        if (font.height == 0 || font.ascent > font.height) return fail(where, line_no, "height and ascent first");
+        if (font.glyphs.count(cp)) return fail(where, line_no, "a second glyph for the same code point");
+        Glyph g;
+        for (uint32_t row = 0; row < font.height; ++row) {
+            std::string bits;
+            ++line_no;
+            if (!std::getline(in, bits)) return fail(where, line_no, "the glyph ends early");
+            if (!bits.empty() && bits.back() == '\r') bits.pop_back();
+            if (bits.empty() || bits.size() > 15 || bits.find_first_not_of(".#") != std::string::npos ||
+                (row > 0 && bits.size() + 1 != g.width)) {
+                return fail(where, line_no, "a glyph row of 1 to 15 '.' and '#', as wide as the first");
+            }
+            g.width = static_cast<uint32_t>(bits.size()) + 1;
+            uint8_t bytes[2] = {0, 0};
+            for (size_t x = 0; x < bits.size(); ++x) {
+                if (bits[x] == '#') bytes[x / 8] = static_cast<uint8_t>(bytes[x / 8] | (0x80 >> (x % 8)));
+            }
+            g.rows.insert(g.rows.end(), bytes, bytes + (g.width + 7) / 8);
+        }
+        font.glyphs[cp] = std::move(g);
+    }
+    if (font.glyphs.empty()) return fail(where, line_no, "no glyphs");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt\n";
+        return 2;
+    }
+    const std::string input = argv[1];
+    std::ifstream in(input);
+    if (!in) {
+        std::cerr << "font_compiler: cannot read " << input << "\n";
+        return 1;
+    }
+    Font font;
+    const bool table = input.size() > 4 && input.compare(input.size() - 4, 4, ".txt") == 0;
+    if (!(table ? read_table(in, input, font) : read_hex(in, input, font))) return 1;
 
     std::vector<uint8_t> out{'M', 'K', 'F', 'O', 'N', 'T', '1', 0};
-    put_u32(out, static_cast<uint32_t>(glyphs.size()));
-    put_u32(out, HEIGHT);
-    put_u32(out, ASCENT);
+    put_u32(out, static_cast<uint32_t>(font.glyphs.size()));
+    put_u32(out, font.height);
+    put_u32(out, font.ascent);
     uint32_t offset = 0;
-    for (const auto& [cp, g] : glyphs) {
+    for (const auto& [cp, g] : font.glyphs) {
         put_u32(out, cp);
         put_u32(out, g.width);
         put_u32(out, offset);
         offset += static_cast<uint32_t>(g.rows.size());
     }
-    for (const auto& [cp, g] : glyphs) out.insert(out.end(), g.rows.begin(), g.rows.end());
+    for (const auto& [cp, g] : font.glyphs) out.insert(out.end(), g.rows.begin(), g.rows.end());
 
     const std::string tmp = std::string(argv[2]) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");

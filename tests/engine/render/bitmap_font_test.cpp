@@ -96,6 +96,52 @@ TEST(BitmapFont, DrawsGlyphBitsScaledAndMissingCodePointsAsReplacement) {
     EXPECT_EQ(font->glyph(0xE000).rows, font->glyph(0xFFFD).rows);
 }
 
+TEST(BitmapFont, SmallFontCoversLatinAndCyrillicAndFallsBackOnOneBaseline) {
+    const auto small = Assets::font(Assets::SMALL_FONT);
+    const auto large = Assets::font();
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(small->height(), 8);
+    EXPECT_EQ(small->fallback(), large);
+    // Every letter of the languages written in Latin or Cyrillic, digits and punctuation.
+    const char* own[] = {
+        "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
+        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ «»—–…°×·¡¿",
+        "абвгдеёжзийклмнопрстуфхцчшщъыьэюя АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
+        "ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ ıİğĞşŞçÇöÖüÜ äÄß àâéèêëîïôùûÿ ÀÂÉÈÊËÎÏÔÙÛ áíñúÁÍÑÚ ãõÃÕ",
+    };
+    for (const char* s : own) {
+        std::string_view text(s);
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t cp = utf8_next(text, pos);
+            EXPECT_TRUE(small->has_glyph(cp)) << std::hex << uint32_t(cp) << " in " << s;
+            EXPECT_LE(small->advance(cp), 7) << std::hex << uint32_t(cp);
+        }
+    }
+    // Other scripts and unknown code points take the large font's glyphs and advances.
+    EXPECT_FALSE(small->has_glyph(U'日'));
+    EXPECT_EQ(small->advance(U'日'), 16);
+    EXPECT_EQ(small->advance(0xE000), large->advance(0xFFFD));
+    EXPECT_EQ(small->string_width("A日", 2), (small->advance('A') + 16) * 2);
+
+    // A fallback glyph stands on the small font's baseline: its bottom row (the large font's
+    // baseline + descent) ends 2 rows below the small line's baseline.
+    Canvas canvas(32, 40);
+    canvas.clear({0, 0, 0, 0});
+    small->draw_glyph(canvas, U'日', {0, 20}, {255, 255, 255, 255});
+    int top = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.image().get_pixel(x, y).a == 0) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    EXPECT_GE(top, 20 + small->ascent() - large->ascent());
+    EXPECT_LT(bottom, 20 + small->ascent() + (large->height() - large->ascent()));
+    EXPECT_LT(top, 20);
+}
+
 TEST(BitmapFont, RefusesDamagedFiles) {
     ScopedLogCapture log;
     const std::string path = std::string(MEKKANAUT_BINARY_DIR) + "/damaged.fnt";

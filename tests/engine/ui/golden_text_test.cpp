@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "engine/render/assets.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/color_rect.h"
@@ -71,6 +72,47 @@ TEST(GoldenText, RichTextWithInlineImagesHalfRevealed) {
     EXPECT_GT(full->get_content_height(), 48);
     EXPECT_EQ(half->get_content_height(), full->get_content_height());
     EXPECT_TRUE(golden::matches(render(tree), "rich_text_typewriter"));
+}
+
+TEST(GoldenText, SmallFontLatinCyrillicOutlinesAndTheLargeFontForOtherScripts) {
+    SceneTree tree;
+    auto* ui = tree.root()->create_child<CanvasLayer>("UI");
+    const auto small = Assets::font(Assets::SMALL_FONT);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->height(), 8);
+    const char* lines[] = {
+        "The quick brown fox jumps over the lazy dog.",
+        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG!",
+        "0123456789 +-*/=<>()[]{} #$%&@ \"'`^_|~ ?:;,",
+        "Съешь же ещё этих мягких французских булок,",
+        "СЪЕШЬ ЖЕ ЕЩЁ ЭТИХ МЯГКИХ ФРАНЦУЗСКИХ БУЛОК.",
+        "да выпей чаю: йод, щи, фрукты — «Ы»…",
+        "Zażółć gęślą jaźń. Işık ğüşiöç. ¡Olé! Ça, ñ, ß.",
+    };
+    float y = 2;
+    for (const char* text : lines) {
+        auto* l = add_text<Label>(ui, text, {2, y, 252, 10});
+        l->set_font(small);
+        y += 10;
+    }
+    // Ideographs and Hangul come from the large font, on the same baseline.
+    auto* mixed = add_text<Label>(ui, "HP 100 日本語 한국어 x2", {2, y + 10, 252, 20});
+    mixed->set_font(small);
+    mixed->set_font_color(Color::from_rgba8(0x73, 0xef, 0xf7));
+    // HUD-style outlined text and a doubled size.
+    auto* outlined = add_text<Label>(ui, "Жизни: 3  Score: 4070", {2, y + 30, 252, 12});
+    outlined->set_font(small);
+    outlined->set_outline_size(1);
+    outlined->set_outline_color(Color::BLACK);
+    outlined->set_font_color(Color::from_rgba8(0xff, 0xcd, 0x75));
+    auto* button = add_text<Label>(ui, "ПРЫЖОК  JUMP", {2, y + 44, 252, 20});
+    button->set_font(small);
+    button->set_font_scale(2);
+    button->set_outline_size(2);
+    button->set_outline_color(Color::from_rgba8(0x33, 0x3c, 0x57));
+    button->set_horizontal_alignment(HorizontalAlignment::CENTER);
+    tree.initialize();
+    EXPECT_TRUE(golden::matches(render(tree), "small_font"));
 }
 
 }  // namespace
