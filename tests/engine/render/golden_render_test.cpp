@@ -8,6 +8,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_2d.h"
@@ -172,6 +173,46 @@ TEST(GoldenRender, CameraKeepsInsideItsLimitsOverATwoLayerTileMap) {
     tree.initialize();
     EXPECT_EQ(cam->get_view_rect({256, 224}).position, Vec2(384, 96));
     EXPECT_TRUE(golden::matches(render(tree), "camera_limits"));
+}
+
+TEST(GoldenRender, ParallaxSkyGradientWaterBehindItsOwnerAndCircles) {
+    SceneTree tree;
+    Node* root = tree.root();
+    // A sky gradient that stays put and two rows of hills drifting at a quarter and a half of
+    // the camera's speed, repeated across the view.
+    auto* sky = root->create_child<ParallaxLayer>("Sky");
+    sky->motion_scale = {0, 0};
+    auto* sky_fill = add_rect(sky, {0, 0, 256, 224}, Color::WHITE);
+    sky_fill->set_vertical_gradient(Color::from_rgba8(0x29, 0x36, 0x6f), Color::from_rgba8(0xa7, 0xf0, 0x70));
+    const struct {
+        real_t scale, period, top;
+        Color color;
+    } hills[] = {{0.25f, 96, 120, Color::from_rgba8(0x38, 0xb7, 0x64)}, {0.5f, 64, 150, Color::from_rgba8(0x25, 0x71, 0x79)}};
+    for (const auto& h : hills) {
+        auto* layer = root->create_child<ParallaxLayer>("Hills");
+        layer->motion_scale = {h.scale, 1};
+        layer->motion_mirroring = {h.period, 0};
+        auto* hill = layer->create_child<Polygon2D>();
+        hill->set_polygon({{0, 224}, {h.period * 0.3f, h.top}, {h.period * 0.55f, h.top + 12}, {h.period * 0.8f, h.top - 6},
+                           {h.period, 224}});
+        hill->set_color(h.color);
+    }
+    add_rect(root, {0, 192, 400, 32}, Color::from_rgba8(0x5d, 0x27, 0x5d));
+    add_rect(root, {480, 192, 200, 32}, Color::from_rgba8(0x5d, 0x27, 0x5d));
+    // A pool: the fill is a child of the outline's owner drawn behind it, in a gradient.
+    auto* pool = root->create_child<Polygon2D>("PoolEdge");
+    pool->set_polygon({{400, 176}, {480, 176}, {480, 178}, {400, 178}});
+    pool->set_color(Color::from_rgba8(0xf4, 0xf4, 0xf4));
+    auto* fill = pool->create_child<Polygon2D>("Fill");
+    fill->set_polygon({{400, 176}, {430, 172}, {460, 176}, {480, 172}, {480, 224}, {400, 224}});
+    fill->set_vertical_gradient(Color::from_rgba8(0x73, 0xef, 0xf7, 200), Color::from_rgba8(0x29, 0x36, 0x6f, 230));
+    fill->set_show_behind_parent(true);
+    add_sprite(root, "hero_run_2", {440, 168});
+    auto* cam = root->create_child<Camera2D>();
+    cam->set_position({330, 112});
+    cam->set_view_offset({2, -1});
+    tree.initialize();
+    EXPECT_TRUE(golden::matches(render(tree), "parallax_and_fills"));
 }
 
 TEST(GoldenRender, TileLayerDrawsEveryTileOfTheSet) {
