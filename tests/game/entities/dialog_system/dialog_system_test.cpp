@@ -154,7 +154,9 @@ TEST_F(DialogSystemTest, BlankEventsAreSkippedAndEndMarksClose) {
         open(dialog);
         skip_and_confirm();
         EXPECT_EQ(shown_event(), c.shown_after_first);
-        if (c.with_icon) EXPECT_EQ(shown_text(), "[img=12]sprites/ui/dialog/dialog_window#choice_marker[/img]");
+        if (c.with_icon) {
+            EXPECT_EQ(shown_text(), "[img=12]sprites/ui/dialog/dialog_window#choice_marker[/img]");
+        }
         bus->dialog_end_dialog.emit();
         run_seconds(0.2);
     }
