@@ -1,9 +1,13 @@
 #include "engine/io/durable_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,10 +46,79 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+constexpr size_t TEMPORARY_RANDOM = 6;
+
+std::string base_name(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool is_temporary_random(std::string_view s) {
+    return s.size() == TEMPORARY_RANDOM &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// The process id in a temporary's name after "<file>.tmp-": 0 for the older names without one,
+// -1 when the rest is not a temporary's name at all.
+long temporary_owner(std::string_view rest) {
+    if (is_temporary_random(rest)) return 0;
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 10 ||
+        !is_temporary_random(rest.substr(dash + 1))) {
+        return -1;
+    }
+    long pid = 0;
+    for (char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9') return -1;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid > 0 ? pid : -1;
+}
+
+bool process_is_running(long pid) {
+    if (pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Renames without replacing an existing entry.
+bool rename_no_replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: the name was free a moment ago.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves `from` to the first free unreadable name of `path`; gives that name, or an empty string
+// when it could not be moved.
+std::string set_aside(const std::string& from, const std::string& path) {
+    for (int index = 0; index < DurableFile::MAX_UNREADABLE_COPIES; ++index) {
+        const std::string name = DurableFile::unreadable_path(path, index);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        if (rename_no_replace(from, name)) {
+            sync_folder(folder_of(path));
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        warning("cannot move '{}' aside to '{}': {}", from, name, std::strerror(errno));
+        return {};
+    }
+    warning("cannot move '{}' aside: {} copies are kept already", from,
+            DurableFile::MAX_UNREADABLE_COPIES);
+    return {};
+}
+
 // Writes `bytes` to a new temporary file next to `path` and flushes it; gives its name, or an
-// empty string on failure (nothing is left behind then).
+// empty string on failure (nothing is left behind then). The name carries the process id, so
+// that a later run can tell the temporaries of killed writers from those of a running one.
 std::string write_temporary(const std::string& path, std::string_view bytes) {
-    std::string name = path + ".tmp-XXXXXX";
+    std::string name = fmt::format("{}{}{}-XXXXXX", path, TEMPORARY_MARK, ::getpid());
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         warning("cannot create a temporary file next to '{}': {}", path, std::strerror(errno));
@@ -87,8 +160,10 @@ std::string_view file_error_name(FileError error) {
 
 std::string DurableFile::backup_path(std::string_view path) { return std::string(path) + ".bak"; }
 
-std::string DurableFile::unreadable_path(std::string_view path) {
-    return std::string(path) + ".unreadable";
+std::string DurableFile::unreadable_path(std::string_view path, int index) {
+    std::string name = std::string(path) + ".unreadable";
+    if (index > 0) name += "." + std::to_string(index);
+    return name;
 }
 
 bool DurableFile::exists(const std::string& path) {
@@ -146,28 +221,76 @@ FileError DurableFile::write_atomic(const std::string& path, std::string_view by
 }
 
 FileError DurableFile::write_keeping_backup(const std::string& path, std::string_view bytes,
-                                            const std::function<bool(std::string_view)>& is_good) {
+                                            const std::function<bool(std::string_view)>& is_good,
+                                            std::vector<std::string>* set_aside_names) {
     if (path.empty() || path.find('\0') != std::string::npos) return FileError::CANT_OPEN;
+    const auto good = [&](std::string_view contents) { return is_good && is_good(contents); };
+    // Moves an entry out of the way, keeping it; false when it has to stay where it is.
+    const auto move_aside = [&](const std::string& entry, std::string_view why) {
+        const std::string name = set_aside(entry, path);
+        if (name.empty()) return false;
+        warning("'{}' {}; it is kept as '{}'", entry, why, name);
+        if (set_aside_names) set_aside_names->push_back(name);
+        return true;
+    };
+    struct stat st {};
+    const bool present = ::lstat(path.c_str(), &st) == 0;
     std::string previous;
-    const FileError read_error = read_all(path, previous);
-    if (read_error != FileError::OK && read_error != FileError::NOT_FOUND) {
-        // What cannot be read cannot be kept; refuse rather than destroy it.
-        warning("cannot read '{}' to keep a copy of it ({}); it is left as it is", path,
-                file_error_name(read_error));
-        return FileError::CANT_WRITE;
-    }
+    const FileError read_error = present ? read_all(path, previous) : FileError::NOT_FOUND;
     const std::string temporary = write_temporary(path, bytes);
     if (temporary.empty()) return FileError::CANT_WRITE;
-    if (read_error == FileError::OK) {
-        const bool good = is_good && is_good(previous);
-        const std::string keep = good ? backup_path(path) : unreadable_path(path);
-        if (!good) warning("'{}' could not be read; it is kept as '{}'", path, keep);
-        if (write_atomic(keep, previous) != FileError::OK) {
-            ::unlink(temporary.c_str());
-            return FileError::CANT_WRITE;
+    const auto give_up = [&] {
+        ::unlink(temporary.c_str());
+        return FileError::CANT_WRITE;
+    };
+    if (read_error == FileError::OK && good(previous)) {
+        // The backup about to be replaced must itself be good, or it is kept aside first.
+        const std::string backup = backup_path(path);
+        std::string old_backup;
+        const FileError backup_error = read_all(backup, old_backup);
+        struct stat backup_st {};
+        const bool backup_present = ::lstat(backup.c_str(), &backup_st) == 0;
+        if (backup_present && !(backup_error == FileError::OK && good(old_backup)) &&
+            !move_aside(backup, "could not be read")) {
+            return give_up();
+        }
+        if (write_atomic(backup, previous) != FileError::OK) return give_up();
+    } else if (read_error == FileError::OK) {
+        if (!move_aside(path, "could not be read")) return give_up();
+    } else if (present && read_error != FileError::NOT_FOUND) {
+        // Over the size limit, a folder, a FIFO, a device: saving would stop here for good.
+        if (!move_aside(path, fmt::format("cannot be used as the file ({})", file_error_name(read_error)))) {
+            return give_up();
         }
     }
     return replace_with(temporary, path) ? FileError::OK : FileError::CANT_WRITE;
+}
+
+int DurableFile::remove_stale_temporaries(const std::string& path) {
+    const std::string folder = folder_of(path);
+    // Writing the file also writes its backup.
+    const std::string prefixes[] = {base_name(path) + std::string(TEMPORARY_MARK),
+                                    base_name(backup_path(path)) + std::string(TEMPORARY_MARK)};
+    const auto is_stale = [&](std::string_view name) {
+        for (const std::string& prefix : prefixes) {
+            if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+            const long owner = temporary_owner(name.substr(prefix.size()));
+            return owner == 0 || (owner > 0 && !process_is_running(owner));
+        }
+        return false;
+    };
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_stale(entry->d_name)) continue;
+        const std::string full = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 DurableFile::BackupRead DurableFile::read_with_backup(

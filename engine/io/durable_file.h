@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +33,12 @@ public:
 
     // Where the previous good copy of `path` is kept.
     static std::string backup_path(std::string_view path);
-    // Where a previous copy that its owner could not read is set aside instead of being lost.
-    static std::string unreadable_path(std::string_view path);
+    // Where the `index`-th entry that its owner could not read or use is set aside instead of
+    // being lost: "<file>.unreadable", then "<file>.unreadable.1", "<file>.unreadable.2", ...
+    // A name once taken is never reused or replaced.
+    static std::string unreadable_path(std::string_view path, int index = 0);
+    // Set-aside names tried before a write gives up (a guard against a folder gone wrong).
+    static constexpr int MAX_UNREADABLE_COPIES = 1000;
 
     static bool exists(const std::string& path);
 
@@ -44,11 +49,22 @@ public:
     // Replaces (or creates) `path` with `bytes` atomically. The folder must exist.
     static FileError write_atomic(const std::string& path, std::string_view bytes);
 
-    // As write_atomic, and keeps the contents that `path` held before: in the backup when
-    // `is_good` accepts them, otherwise in the unreadable copy (so a file that failed to load
-    // is neither lost nor allowed to replace the last good backup).
+    // As write_atomic, and keeps what `path` held before. Contents that `is_good` accepts are
+    // copied to the backup; a backup that `is_good` refuses is first set aside under a free
+    // unreadable name, so a file that could not be read is never replaced. Anything else at
+    // `path` (contents `is_good` refuses, a file over the size limit, a folder, a FIFO, a link
+    // to a device) is moved to a free unreadable name, once, so that writing goes on. The
+    // names things were moved to are appended to `set_aside` when it is given.
     static FileError write_keeping_backup(const std::string& path, std::string_view bytes,
-                                          const std::function<bool(std::string_view)>& is_good);
+                                          const std::function<bool(std::string_view)>& is_good,
+                                          std::vector<std::string>* set_aside = nullptr);
+
+    // Removes the temporary files that writes of `path` and of its backup left behind when the
+    // writing process was killed: only names of the form "<file>.tmp-<pid>-XXXXXX" (or
+    // "<file>.bak.tmp-<pid>-XXXXXX") whose process is gone, or the older "<file>.tmp-XXXXXX",
+    // and only regular files. Call it before this process writes `path`. Gives how many were
+    // removed.
+    static int remove_stale_temporaries(const std::string& path);
 
     enum class Source { NONE, MAIN, BACKUP };
     struct BackupRead {

@@ -1,9 +1,15 @@
 #include "engine/io/durable_file.h"
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "tests/engine/io/temp_dir.h"
@@ -45,6 +51,143 @@ TEST(IoDurableFile, RefusesWhatIsNotARegularFileOrTooLarge) {
     EXPECT_EQ(DurableFile::write_atomic(dir.file("no/such/folder/file"), "x"),
               FileError::CANT_WRITE);
     EXPECT_FALSE(log.warnings().empty());
+}
+
+namespace fs = std::filesystem;
+
+// Contents that the tests' owner can read start with "good".
+bool is_good(std::string_view contents) { return contents.substr(0, 4) == "good"; }
+
+std::string contents_of(const std::string& path) {
+    std::string bytes;
+    EXPECT_EQ(DurableFile::read_all(path, bytes), FileError::OK) << path;
+    return bytes;
+}
+
+void put(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A write over the file in `path`, giving the names the write set aside.
+std::vector<std::string> save(const std::string& path, std::string_view bytes) {
+    std::vector<std::string> aside;
+    EXPECT_EQ(DurableFile::write_keeping_backup(path, bytes, is_good, &aside), FileError::OK);
+    EXPECT_EQ(contents_of(path), bytes);
+    return aside;
+}
+
+TEST(IoDurableFile, EveryUnreadableCopyIsKeptUnderItsOwnNameAndNoGoodBackupIsReplacedByOne) {
+    test::TempDir dir;
+    const std::string path = dir.file("save.dat");
+    const std::string backup = DurableFile::backup_path(path);
+    EXPECT_TRUE(save(path, "good 1").empty());
+    EXPECT_FALSE(DurableFile::exists(backup));
+    EXPECT_TRUE(save(path, "good 2").empty());
+    EXPECT_EQ(contents_of(backup), "good 1");
+
+    // Two unreadable files in turn: neither replaces the other nor the good backup.
+    put(path, "bad A");
+    EXPECT_EQ(save(path, "good 3"), std::vector<std::string>{DurableFile::unreadable_path(path)});
+    put(path, "bad B");
+    EXPECT_EQ(save(path, "good 4"), std::vector<std::string>{DurableFile::unreadable_path(path, 1)});
+    EXPECT_EQ(contents_of(DurableFile::unreadable_path(path)), "bad A");
+    EXPECT_EQ(contents_of(DurableFile::unreadable_path(path, 1)), "bad B");
+    EXPECT_EQ(contents_of(backup), "good 1");
+
+    // An unreadable backup is kept aside before a good file takes its place.
+    put(backup, "bad backup");
+    ScopedLogCapture log;
+    EXPECT_EQ(save(path, "good 5"), std::vector<std::string>{DurableFile::unreadable_path(path, 2)});
+    EXPECT_EQ(contents_of(DurableFile::unreadable_path(path, 2)), "bad backup");
+    EXPECT_EQ(contents_of(backup), "good 4");
+    EXPECT_TRUE(log.has_warning("kept as"));
+    // A name taken by anything at all is never reused.
+    ASSERT_TRUE(fs::create_directory(DurableFile::unreadable_path(path, 3)));
+    put(path, "bad C");
+    EXPECT_EQ(save(path, "good 6"), std::vector<std::string>{DurableFile::unreadable_path(path, 4)});
+    EXPECT_EQ(contents_of(DurableFile::unreadable_path(path, 4)), "bad C");
+}
+
+TEST(IoDurableFile, WhatCannotBeUsedAsTheFileIsSetAsideOnceAndWritingGoesOn) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        fs::file_type kept_as;
+    };
+    const Case cases[] = {
+        {"a folder with a file in it",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             put(path + "/inside", "x");
+         },
+         fs::file_type::directory},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         fs::file_type::symlink},
+        {"a file over the size limit",
+         [](const std::string& path) {
+             put(path, "good but huge");
+             fs::resize_file(path, DurableFile::DEFAULT_MAX_BYTES + 1);
+         },
+         fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.file("save.dat");
+        c.make(path);
+        ScopedLogCapture log;
+        const std::vector<std::string> aside = save(path, "good 1");
+        ASSERT_EQ(aside, std::vector<std::string>{DurableFile::unreadable_path(path)});
+        EXPECT_EQ(fs::symlink_status(aside.front()).type(), c.kept_as);
+        EXPECT_TRUE(log.has_warning("cannot be used as the file"));
+        EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
+        // From here on the file is an ordinary one.
+        EXPECT_TRUE(save(path, "good 2").empty());
+        EXPECT_EQ(contents_of(DurableFile::backup_path(path)), "good 1");
+    }
+}
+
+TEST(IoDurableFile, OnlyTheStaleTemporariesOfTheFileItselfAreRemoved) {
+    test::TempDir dir;
+    const std::string path = dir.file("save.dat");
+    // A process id that is surely gone: a child that has ended and been reaped.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> stale = {
+        "save.dat.tmp-" + gone + "-a1B2c3",
+        "save.dat.tmp-Zz09Aa",  // written before names carried the process id
+        "save.dat.tmp-" + std::to_string(::getpid()) + "-qwerty",  // nothing of this process is running yet
+        "save.dat.bak.tmp-" + gone + "-b1B2c3",
+    };
+    const std::vector<std::string> kept = {
+        "save.dat",
+        "save.dat.bak",
+        "save.dat.unreadable",
+        "save.dat.tmp-" + running + "-a1B2c3",  // a writer that is still running
+        "save.dat.tmp-abc",
+        "save.dat.tmp-a1B2c3.txt",
+        "save.dat.tmp-" + gone + "-a1B2c",
+        "save.dat.tmp-x" + gone + "-a1B2c3",
+        "save.dat.unreadable.tmp-" + gone + "-a1B2c3",
+        "other.dat.tmp-Zz09Aa",
+        "notes.txt",
+    };
+    for (const auto& name : stale) put(dir.file(name), "partial");
+    for (const auto& name : kept) put(dir.file(name), "keep");
+    ASSERT_TRUE(fs::create_directory(dir.file("save.dat.tmp-Yy09Aa")));
+
+    EXPECT_EQ(DurableFile::remove_stale_temporaries(path), static_cast<int>(stale.size()));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert("save.dat.tmp-Yy09Aa");
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace
