@@ -18,10 +18,13 @@ namespace {
 using nlohmann::json;
 
 constexpr char MAGIC[8] = {'M', 'K', 'S', 'F', '\x1a', '\r', '\n', '\0'};
-constexpr uint16_t VERSION = 1;
+// Version 1 had no header digest: damage to its header read as a wrong pass phrase.
+constexpr uint16_t VERSION_1 = 1;
+constexpr uint16_t VERSION = 2;
 constexpr uint8_t KDF_PBKDF2_SHA256 = 1;
 constexpr size_t SALT_SIZE = 16;
 constexpr size_t CHECK_SIZE = 16;
+constexpr size_t DIGEST_SIZE = 16;
 // Offsets of the header fields.
 constexpr size_t AT_VERSION = 8;
 constexpr size_t AT_KDF = 10;
@@ -31,8 +34,10 @@ constexpr size_t AT_SALT = 16;
 constexpr size_t AT_NONCE = AT_SALT + SALT_SIZE;
 constexpr size_t AT_CHECK = AT_NONCE + Crypto::GCM_NONCE_SIZE;
 constexpr size_t AT_LENGTH = AT_CHECK + CHECK_SIZE;
-constexpr size_t HEADER_SIZE = AT_LENGTH + 4;
-static_assert(HEADER_SIZE == 64);
+constexpr size_t AT_DIGEST = AT_LENGTH + 4;
+constexpr size_t HEADER_SIZE_1 = AT_DIGEST;
+constexpr size_t HEADER_SIZE = AT_DIGEST + DIGEST_SIZE;
+static_assert(HEADER_SIZE_1 == 64 && HEADER_SIZE == 80);
 
 std::atomic<uint32_t> g_write_iterations{SectionFile::DEFAULT_KDF_ITERATIONS};
 std::atomic<uint32_t> g_max_read_iterations{SectionFile::MAX_KDF_ITERATIONS};
@@ -54,6 +59,48 @@ void put_le(std::string& b, uint64_t v, size_t bytes) {
 
 std::string key_check(std::string_view key, std::string_view header) {
     return Crypto::hmac_sha256(key, header.substr(0, AT_CHECK)).substr(0, CHECK_SIZE);
+}
+
+// A digest of the header's other fields that needs no key, so that damage to the header is told
+// apart from a wrong pass phrase.
+std::string header_digest(std::string_view header) {
+    return Crypto::sha256(header.substr(0, AT_DIGEST)).substr(0, DIGEST_SIZE);
+}
+
+// The fields of a header that has passed every check that needs no key.
+struct Header {
+    std::string_view bytes;
+    uint32_t iterations = 0;
+    std::string_view salt;
+};
+
+SectionFileStatus read_header(std::string_view bytes, Header& out) {
+    if (bytes.empty()) return SectionFileStatus::EMPTY;
+    const std::string_view magic(MAGIC, sizeof(MAGIC));
+    if (bytes.size() < magic.size()) {
+        return magic.substr(0, bytes.size()) == bytes ? SectionFileStatus::TRUNCATED
+                                                      : SectionFileStatus::UNRECOGNIZED;
+    }
+    if (bytes.substr(0, magic.size()) != magic) return SectionFileStatus::UNRECOGNIZED;
+    if (bytes.size() < AT_VERSION + 2) return SectionFileStatus::TRUNCATED;
+    const uint16_t version = read_u16(bytes, AT_VERSION);
+    if (version != VERSION && version != VERSION_1) return SectionFileStatus::UNSUPPORTED_VERSION;
+    const size_t header_size = version == VERSION_1 ? HEADER_SIZE_1 : HEADER_SIZE;
+    if (bytes.size() < header_size) return SectionFileStatus::TRUNCATED;
+    const std::string_view header = bytes.substr(0, header_size);
+    if (version == VERSION && header_digest(header) != header.substr(AT_DIGEST, DIGEST_SIZE)) {
+        return SectionFileStatus::CORRUPT;
+    }
+    const uint32_t iterations = read_u32(bytes, AT_ITERATIONS);
+    if (static_cast<uint8_t>(bytes[AT_KDF]) != KDF_PBKDF2_SHA256 || bytes[AT_RESERVED] != 0 ||
+        iterations == 0 || iterations > g_max_read_iterations.load()) {
+        return SectionFileStatus::CORRUPT;
+    }
+    const uint64_t expected = header_size + uint64_t{read_u32(bytes, AT_LENGTH)} + Crypto::GCM_TAG_SIZE;
+    if (bytes.size() < expected) return SectionFileStatus::TRUNCATED;
+    if (bytes.size() > expected) return SectionFileStatus::CORRUPT;
+    out = Header{header, iterations, header.substr(AT_SALT, SALT_SIZE)};
+    return SectionFileStatus::OK;
 }
 
 // Compares secrets in time independent of where they differ.
@@ -198,41 +245,59 @@ const std::string* SectionFile::derive(std::string_view pass, std::string_view s
     }
     auto key = Crypto::pbkdf2_sha256(pass, salt, iterations, Crypto::AES_KEY_SIZE);
     if (!key) return nullptr;
+    ++keys_derived_;
     Crypto::wipe(derived_.key);
     derived_ = DerivedKey{digest, std::string(salt), iterations, std::move(*key)};
     return &derived_.key;
 }
 
+std::optional<SectionFile::DerivedKey> SectionFile::derive_key_for(const std::string& path,
+                                                                   std::string_view pass) {
+    DerivedKey out;
+    for (const std::string& copy : {path, DurableFile::backup_path(path)}) {
+        std::string bytes;
+        Header header;
+        if (DurableFile::read_all(copy, bytes) == FileError::OK &&
+            read_header(bytes, header) == SectionFileStatus::OK) {
+            out.salt = std::string(header.salt);
+            out.iterations = header.iterations;
+            break;
+        }
+    }
+    if (out.salt.empty()) {
+        auto fresh = Crypto::random_bytes(SALT_SIZE);
+        if (!fresh) return std::nullopt;
+        out.salt = std::move(*fresh);
+        out.iterations = g_write_iterations.load();
+    }
+    auto key = Crypto::pbkdf2_sha256(pass, out.salt, out.iterations, Crypto::AES_KEY_SIZE);
+    if (!key) return std::nullopt;
+    out.pass_digest = Crypto::sha256(pass);
+    out.key = std::move(*key);
+    return out;
+}
+
+void SectionFile::adopt_key(DerivedKey key) {
+    if (!derived_.key.empty() || key.key.size() != Crypto::AES_KEY_SIZE) {
+        Crypto::wipe(key.key);
+        return;
+    }
+    derived_ = std::move(key);
+}
+
 SectionFileStatus SectionFile::open_sealed(std::string_view bytes, std::string_view pass,
                                            std::string& body) {
-    if (bytes.empty()) return SectionFileStatus::EMPTY;
-    const std::string_view magic(MAGIC, sizeof(MAGIC));
-    if (bytes.size() < magic.size()) {
-        return magic.substr(0, bytes.size()) == bytes ? SectionFileStatus::TRUNCATED
-                                                      : SectionFileStatus::UNRECOGNIZED;
+    Header header;
+    if (const SectionFileStatus status = read_header(bytes, header); status != SectionFileStatus::OK) {
+        return status;
     }
-    if (bytes.substr(0, magic.size()) != magic) return SectionFileStatus::UNRECOGNIZED;
-    if (bytes.size() < AT_VERSION + 2) return SectionFileStatus::TRUNCATED;
-    if (read_u16(bytes, AT_VERSION) != VERSION) return SectionFileStatus::UNSUPPORTED_VERSION;
-    if (bytes.size() < HEADER_SIZE) return SectionFileStatus::TRUNCATED;
-    const uint32_t iterations = read_u32(bytes, AT_ITERATIONS);
-    if (static_cast<uint8_t>(bytes[AT_KDF]) != KDF_PBKDF2_SHA256 || bytes[AT_RESERVED] != 0 ||
-        iterations == 0 || iterations > g_max_read_iterations.load()) {
-        return SectionFileStatus::CORRUPT;
-    }
-    const uint64_t length = read_u32(bytes, AT_LENGTH);
-    const uint64_t expected = HEADER_SIZE + length + Crypto::GCM_TAG_SIZE;
-    if (bytes.size() < expected) return SectionFileStatus::TRUNCATED;
-    if (bytes.size() > expected) return SectionFileStatus::CORRUPT;
-
-    const std::string_view header = bytes.substr(0, HEADER_SIZE);
-    const std::string* key = derive(pass, header.substr(AT_SALT, SALT_SIZE), iterations);
+    const std::string* key = derive(pass, header.salt, header.iterations);
     if (!key) return SectionFileStatus::CRYPTO_FAILURE;
-    if (!same_bytes(key_check(*key, header), header.substr(AT_CHECK, CHECK_SIZE))) {
+    if (!same_bytes(key_check(*key, header.bytes), header.bytes.substr(AT_CHECK, CHECK_SIZE))) {
         return SectionFileStatus::WRONG_PASS;
     }
-    auto plain = Crypto::aes_gcm_open(*key, header.substr(AT_NONCE, Crypto::GCM_NONCE_SIZE),
-                                      header, bytes.substr(HEADER_SIZE));
+    auto plain = Crypto::aes_gcm_open(*key, header.bytes.substr(AT_NONCE, Crypto::GCM_NONCE_SIZE),
+                                      header.bytes, bytes.substr(header.bytes.size()));
     if (!plain) return SectionFileStatus::CORRUPT;
     body = std::move(*plain);
     return SectionFileStatus::OK;
@@ -326,6 +391,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
     out += *nonce;
     out += key_check(*key, out);
     put_le(out, body.size(), 4);
+    out += header_digest(out);
     auto sealed = Crypto::aes_gcm_seal(*key, *nonce, out, body);
     Crypto::wipe(body);
     if (!sealed) return fail(SectionFileStatus::CRYPTO_FAILURE);
@@ -338,10 +404,10 @@ SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
     clear();
     loaded_from_backup_ = false;
     SectionFileStatus main_status = SectionFileStatus::FILE_NOT_FOUND;
-    SectionFileStatus backup_status = SectionFileStatus::FILE_NOT_FOUND;
+    backup_status_ = SectionFileStatus::FILE_NOT_FOUND;
     const auto read = DurableFile::read_with_backup(path, [&](std::string_view bytes, bool backup) {
         const SectionFileStatus s = parse_encrypted(bytes, pass);
-        (backup ? backup_status : main_status) = s;
+        (backup ? backup_status_ : main_status) = s;
         return s == SectionFileStatus::OK;
     });
     if (read.source == DurableFile::Source::MAIN) return SectionFileStatus::OK;
@@ -351,23 +417,27 @@ SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
     }
     clear();
     // A missing main file with a damaged backup still reports the damage.
-    if (read.main_error == FileError::NOT_FOUND) return backup_status;
+    if (read.main_error == FileError::NOT_FOUND) return backup_status_;
     if (read.main_error != FileError::OK) return from_file_error(read.main_error);
     return main_status;
 }
 
 SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
                                                    std::string_view pass) {
+    set_aside_.clear();
     SectionFileStatus status = SectionFileStatus::OK;
     const auto bytes = encode_encrypted(pass, &status);
     if (!bytes) return status;
     // The file being replaced becomes the backup only if it opens with this pass phrase.
-    const FileError err = DurableFile::write_keeping_backup(path, *bytes, [&](std::string_view old) {
-        std::string body;
-        const bool good = open_sealed(old, pass, body) == SectionFileStatus::OK;
-        Crypto::wipe(body);
-        return good;
-    });
+    const FileError err = DurableFile::write_keeping_backup(
+        path, *bytes,
+        [&](std::string_view old) {
+            std::string body;
+            const bool good = open_sealed(old, pass, body) == SectionFileStatus::OK;
+            Crypto::wipe(body);
+            return good;
+        },
+        &set_aside_);
     return err == FileError::OK ? SectionFileStatus::OK : from_file_error(err);
 }
 

@@ -44,14 +44,18 @@ std::string_view section_file_status_name(SectionFileStatus status);
 // encrypted file.
 //
 // File format (integers little-endian): the 8-byte magic "MKSF\x1a\r\n\0", a 16-bit version
-// (1), the key-derivation id (1 = PBKDF2-HMAC-SHA-256), a zero byte, the 32-bit iteration
+// (2), the key-derivation id (1 = PBKDF2-HMAC-SHA-256), a zero byte, the 32-bit iteration
 // count, a 16-byte random salt, a 12-byte random nonce, a 16-byte key check (HMAC-SHA-256 of
-// the header so far under the derived key, which tells a wrong pass phrase from damage), the
-// 32-bit length of the body; then the body (a TypedJson document) sealed by AES-256-GCM with
-// the 64-byte header as associated data, and its 16-byte tag.
+// the header so far under the derived key, which tells a wrong pass phrase), the 32-bit length
+// of the body, a 16-byte header digest (SHA-256 of the header so far, which tells damage to the
+// header from a wrong pass phrase); then the body (a TypedJson document) sealed by AES-256-GCM
+// with the 80-byte header as associated data, and its 16-byte tag. Version 1 files (the same
+// without the digest, a 64-byte header) are still read; there a damaged header reads as a
+// wrong pass phrase.
 //
-// Saving keeps the previous good file as "<path>.bak"; loading falls back to it with a
-// warning when the main file is missing or cannot be opened.
+// Saving keeps the previous good file as "<path>.bak" and sets aside anything it cannot read
+// (see DurableFile); loading falls back to the backup with a warning when the main file is
+// missing or cannot be opened.
 class SectionFile {
 public:
     // Iterations written into new files (under 0.1 s of key derivation on a desktop, paid once
@@ -89,6 +93,30 @@ public:
     // Writes the contents crash-safely, keeping the previous copy (see DurableFile).
     SectionFileStatus save_encrypted_pass(const std::string& path, std::string_view pass);
     bool loaded_from_backup() const { return loaded_from_backup_; }
+    // How the last load went for the backup (FILE_NOT_FOUND when it was missing or not needed).
+    SectionFileStatus backup_status() const { return backup_status_; }
+    // Where the last save moved entries it could not read or use (empty when it moved none).
+    const std::vector<std::string>& set_aside_by_last_save() const { return set_aside_; }
+
+    // A key derived from a pass phrase for one salt and iteration count. Secret: wiped when
+    // dropped by the file.
+    struct DerivedKey {
+        std::string pass_digest;
+        std::string salt;
+        uint32_t iterations = 0;
+        std::string key;
+    };
+    // Derives the key that loading `path` under `pass` needs (from the salt of its header, or
+    // of its backup's when the main file has no usable header), or, when neither has one, a
+    // key for a fresh salt that a first save uses. Slow by design (the key derivation) and safe
+    // to run on another thread. nullopt when the crypto library fails.
+    static std::optional<DerivedKey> derive_key_for(const std::string& path,
+                                                    std::string_view pass);
+    // Takes a key derived elsewhere, so that a load or save with its pass phrase and salt
+    // needs no derivation of its own. Ignored when this file holds a key already.
+    void adopt_key(DerivedKey key);
+    // How many keys this file derived itself (each costs a full key derivation).
+    int keys_derived() const { return keys_derived_; }
 
     // The same in memory: load from the bytes of a file, or make them.
     SectionFileStatus parse_encrypted(std::string_view bytes, std::string_view pass);
@@ -104,15 +132,6 @@ private:
         std::string name;
         std::vector<std::pair<std::string, Variant>> values;
     };
-    // The key derived last, so that saving again with the same pass phrase and salt needs no
-    // new derivation.
-    struct DerivedKey {
-        std::string pass_digest;
-        std::string salt;
-        uint32_t iterations = 0;
-        std::string key;
-    };
-
     const Section* find(std::string_view section) const;
     Section* find(std::string_view section);
     const std::string* derive(std::string_view pass, std::string_view salt, uint32_t iterations);
@@ -121,8 +140,13 @@ private:
     SectionFileStatus decode_body(std::string_view body);
 
     std::vector<Section> sections_;
+    // The key derived last, so that saving again with the same pass phrase and salt needs no
+    // new derivation.
     DerivedKey derived_;
+    int keys_derived_ = 0;
     bool loaded_from_backup_ = false;
+    SectionFileStatus backup_status_ = SectionFileStatus::FILE_NOT_FOUND;
+    std::vector<std::string> set_aside_;
 };
 
 }  // namespace engine

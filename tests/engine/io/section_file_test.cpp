@@ -1,6 +1,7 @@
 #include "engine/io/section_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <csignal>
 #include <limits>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/io/crypto.h"
 #include "engine/io/durable_file.h"
+#include "engine/io/section_file_key_worker.h"
 #include "tests/engine/io/temp_dir.h"
 
 namespace engine {
@@ -141,7 +144,7 @@ TEST_F(IoSectionFile, DamagedOrForeignFilesGiveAClearStatusAndNoContents) {
     std::mt19937 rng(7);
     for (char& c : random) c = static_cast<char>(rng());
     std::string newer = good;
-    newer[8] = 2;
+    newer[8] = 3;
     std::string flipped_body = good;
     flipped_body[70] ^= 0x01;
     std::string flipped_tag = good;
@@ -201,6 +204,91 @@ TEST_F(IoSectionFile, EveryFlippedBitAndEveryCutIsRefused) {
         EXPECT_NE(file.parse_encrypted(good.substr(0, n), PASS), SectionFileStatus::OK) << n;
     }
     EXPECT_EQ(file.parse_encrypted(good, PASS), SectionFileStatus::OK);
+}
+
+TEST_F(IoSectionFile, DamageToTheHeaderIsNeverTakenForAWrongPassPhrase) {
+    const std::string good = sample_file();
+    constexpr size_t HEADER = 80;
+    SectionFile file;
+    for (size_t i = 0; i < HEADER; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = good;
+            bad[i] = static_cast<char>(bad[i] ^ (1 << bit));
+            const SectionFileStatus status = file.parse_encrypted(bad, PASS);
+            EXPECT_NE(status, SectionFileStatus::OK) << "byte " << i << " bit " << bit;
+            EXPECT_NE(status, SectionFileStatus::WRONG_PASS) << "byte " << i << " bit " << bit;
+        }
+    }
+    EXPECT_EQ(file.parse_encrypted(good, "another pass phrase"), SectionFileStatus::WRONG_PASS);
+}
+
+// The bytes of a file of the first format version (no header digest), made by hand.
+std::string version_1_file(std::string_view pass, std::string_view body) {
+    const std::string salt(16, 's');
+    const std::string nonce(12, 'n');
+    const uint32_t iterations = 1000;
+    const std::string key = *Crypto::pbkdf2_sha256(pass, salt, iterations, Crypto::AES_KEY_SIZE);
+    std::string header("MKSF\x1a\r\n\0", 8);
+    header += std::string("\x01\x00\x01\x00", 4);
+    for (int i = 0; i < 4; ++i) header.push_back(static_cast<char>((iterations >> (8 * i)) & 0xFF));
+    header += salt + nonce;
+    header += Crypto::hmac_sha256(key, header).substr(0, 16);
+    for (int i = 0; i < 4; ++i) header.push_back(static_cast<char>((body.size() >> (8 * i)) & 0xFF));
+    return header + *Crypto::aes_gcm_seal(key, nonce, header, body);
+}
+
+TEST_F(IoSectionFile, FilesOfTheFirstFormatVersionStillLoad) {
+    const std::string old = version_1_file(PASS, R"({"sections":[["PLAYER",[["coins",12]]]]})");
+    SectionFile file;
+    ASSERT_EQ(file.parse_encrypted(old, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(file.get_value("PLAYER", "coins"), Variant(12));
+    EXPECT_EQ(file.parse_encrypted(old, "another pass phrase"), SectionFileStatus::WRONG_PASS);
+    // Saved again, it is written in the current version and loads as well.
+    file.set_value("PLAYER", "coins", 13);
+    const auto again = file.encode_encrypted(PASS);
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)[8], 2);
+    SectionFile reloaded;
+    ASSERT_EQ(reloaded.parse_encrypted(*again, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(reloaded.get_value("PLAYER", "coins"), Variant(13));
+}
+
+TEST_F(IoSectionFile, AKeyDerivedOnTheWorkerServesTheFirstLoadOrSaveWithoutAnotherDerivation) {
+    const std::string path = dir_.file("save.dat");
+    struct Case {
+        const char* name;
+        bool file_present;
+        const char* worker_pass;
+        SectionFileStatus load;
+        int keys_derived_on_load;
+    };
+    const Case cases[] = {
+        {"an existing file", true, PASS, SectionFileStatus::OK, 0},
+        {"a first start", false, PASS, SectionFileStatus::FILE_NOT_FOUND, 0},
+        {"a worker given another pass phrase", true, "another pass phrase", SectionFileStatus::OK, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        std::remove(DurableFile::backup_path(path).c_str());
+        if (c.file_present) write(path, sample_file());
+        SectionFile file;
+        {
+            SectionFileKeyWorker worker(path, c.worker_pass);
+            worker.hand_to(file);
+            worker.hand_to(file);
+        }
+        EXPECT_EQ(file.load_encrypted_pass(path, PASS), c.load);
+        EXPECT_EQ(file.keys_derived(), c.keys_derived_on_load);
+        file.set_value("SETTINGS", "language", 3);
+        ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        EXPECT_EQ(file.keys_derived(), c.keys_derived_on_load) << "the save reuses the key";
+        SectionFile reloaded;
+        ASSERT_EQ(reloaded.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        EXPECT_EQ(reloaded.get_value("SETTINGS", "language"), Variant(3));
+    }
+    // A worker whose key is never taken is joined and leaves nothing behind.
+    SectionFileKeyWorker unused(path, PASS);
 }
 
 TEST_F(IoSectionFile, HeaderStoresTheIterationCountAndNoSecretInClear) {
@@ -325,8 +413,15 @@ TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
         last_seen = n;
     }
     EXPECT_GT(advanced, 0) << "no write ever finished";
-    std::printf("50 kills: the file held new contents after %d, the old after %d\n", advanced,
-                50 - advanced);
+    // The next run removes what the killed writers left; only the file itself stays.
+    const int stale = DurableFile::remove_stale_temporaries(path);
+    std::printf("50 kills: the file held new contents after %d, the old after %d; %d stale "
+                "temporaries removed\n",
+                advanced, 50 - advanced, stale);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
+    }
 }
 
 }  // namespace
