@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_starter.h"
 #include "game/game_setup.h"
+#include "game/global/storage.h"
 
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     engine::register_engine_classes();
     // The user data folder: --data-dir, else the platform's per-user folder.
     engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
+    // The save key's slow derivation runs beside the rest of start-up; the first read of the save
+    // waits for it. Joined before the program ends.
+    const auto save_key = game::Storage::prepare_save_key();
     engine::SdlPlatform* window = nullptr;
     // One input queue for the platform's events, scripted feeds and synthetic actions; the
     // device service starts from the project's default input map.

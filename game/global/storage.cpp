@@ -9,6 +9,8 @@
 #include "engine/core/timer.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
+#include "engine/io/durable_file.h"
+#include "engine/io/section_file_key_worker.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
@@ -26,6 +28,8 @@ namespace game {
 namespace {
 
 Storage* the_storage = nullptr;
+// The key derivation started at launch, if any; owned by whoever launched it.
+std::weak_ptr<engine::SectionFileKeyWorker> the_key_worker;
 
 constexpr std::array<const char*, 7> SECTION_NAMES = {"PLAYER", "SETTINGS", "NPC", "PICKABLES", "LEVEL", "NEW_GAME", "ACHIEVEMENTS"};
 constexpr const char* PASS_ENVIRONMENT = "MEKKANAUT_SAVE_PASS";
@@ -41,6 +45,15 @@ std::string section(Storage::SaveSection s) { return Storage::get_section_name(s
 const std::string& settings() {
     static const std::string name = section(Storage::SaveSection::SETTINGS);
     return name;
+}
+
+// The name a player can find the file under: the part after the user data folder.
+std::string shown_name(const std::string& path) {
+    const std::string& root = engine::UserDataDir::root();
+    if (!root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0) {
+        return path.substr(path[root.size()] == '/' ? root.size() + 1 : root.size());
+    }
+    return path;
 }
 
 bool in_range(int64_t value, int count) { return value >= 0 && value < count; }
@@ -78,6 +91,22 @@ std::string Storage::pass_phrase() {
     return MEKKANAUT_SAVE_PASS;
 }
 
+std::shared_ptr<engine::SectionFileKeyWorker> Storage::prepare_save_key() {
+    const auto path = engine::UserDataDir::path(SAVE_FILE);
+    if (!path) return nullptr;
+    auto worker = std::make_shared<engine::SectionFileKeyWorker>(*path, pass_phrase());
+    the_key_worker = worker;
+    return worker;
+}
+
+void Storage::post_notice(std::string text) {
+    // The newest two, so that a later notice does not hide what an earlier one said.
+    const size_t break_at = notice_.find('\n');
+    if (break_at != std::string::npos) notice_.erase(0, break_at + 1);
+    notice_ = notice_.empty() ? std::move(text) : notice_ + "\n" + text;
+    notice_posted.emit(notice_);
+}
+
 void Storage::_ready() {
     // Without the folder the writes report their own failure.
     (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
@@ -104,11 +133,22 @@ void Storage::ensure_loaded() {
     config_loaded_ = true;
     const auto path = engine::UserDataDir::path(SAVE_FILE);
     if (!path) return;
+    // Nothing of this run has written yet, so every temporary of the file is a killed write's.
+    (void)engine::DurableFile::remove_stale_temporaries(*path);
+    if (auto worker = the_key_worker.lock()) worker->hand_to(contents_);
     const engine::SectionFileStatus status = contents_.load_encrypted_pass(*path, pass_phrase());
-    if (status != engine::SectionFileStatus::OK && status != engine::SectionFileStatus::FILE_NOT_FOUND) {
-        // The unreadable file stays on disk until the first successful write sets it aside.
-        engine::warning("Storage: failed to load save file (error {}).", static_cast<int>(status));
-    }
+    if (status == engine::SectionFileStatus::OK || status == engine::SectionFileStatus::FILE_NOT_FOUND) return;
+    // The unreadable file stays on disk until the first successful write sets it aside.
+    const std::string backup = engine::DurableFile::backup_path(*path);
+    engine::warning(
+        "Storage: failed to load save file (error {}). '{}': {}; its backup '{}': {}. The game goes on with "
+        "default settings and no saved progress; the unreadable file is kept.",
+        static_cast<int>(status), *path, engine::section_file_status_name(status), backup,
+        contents_.backup_status() == engine::SectionFileStatus::FILE_NOT_FOUND
+            ? "missing"
+            : engine::section_file_status_name(contents_.backup_status()));
+    post_notice(fmt::format("The save could not be read ({}). Starting with defaults; the file is kept.",
+                            engine::section_file_status_name(status)));
 }
 
 engine::Variant Storage::load(SaveSection save_section, std::string_view key, engine::Variant default_value) {
@@ -357,11 +397,18 @@ void Storage::flush_to_disk() {
         (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
         status = contents_.save_encrypted_pass(*path, pass_phrase());
     }
+    for (const std::string& aside : contents_.set_aside_by_last_save()) {
+        post_notice(fmt::format("An unusable save file was moved to {}; saving goes on.", shown_name(aside)));
+    }
     if (status != engine::SectionFileStatus::OK) {
         // Still dirty: the next flush writes everything pending.
-        engine::warning("Storage: failed to write save file (error {}).", static_cast<int>(status));
+        engine::warning("Storage: failed to write save file (error {}). {}.", static_cast<int>(status),
+                        engine::section_file_status_name(status));
+        if (!write_failed_) post_notice("The game could not be saved. It will try again.");
+        write_failed_ = true;
         return;
     }
+    write_failed_ = false;
     is_dirty_ = false;
     log_debug("Save flushed to disk.");
 }

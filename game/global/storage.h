@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "engine/core/node.h"
+#include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/io/section_file.h"
 
 namespace engine {
+class SectionFileKeyWorker;
 class Timer;
 }
 
@@ -20,6 +22,11 @@ class PlayerData;
 // Owns the game's one save file "save/save.dat" in the user data folder: read once, lazily,
 // on first use; written whole (settings and immediate writes at once, everything else
 // `autosave_delay` after the last change, pending changes when the service leaves the tree).
+//
+// Values are stored by copy: a dictionary (or any other value) given to `save` is copied into
+// the contents, and `load` hands out a copy, so a writer's later changes to its own dictionary
+// reach the file only when it calls `save` again. The one exception is the player record,
+// which `save_player` keeps live (see `stored_player_`).
 class Storage : public engine::Node {
 public:
     enum class SaveSection { PLAYER, SETTINGS, NPC, PICKABLES, LEVEL, NEW_GAME, ACHIEVEMENTS };
@@ -61,6 +68,18 @@ public:
     // The pass phrase of the save file: MEKKANAUT_SAVE_PASS from the environment when set,
     // else the build's value.
     static std::string pass_phrase();
+    // Starts deriving the save file's key on a worker thread, to be called once at launch,
+    // after the user data folder is set. The first read of the file (on the main thread) waits
+    // for it and takes the key; the thread is joined when that happens or when the returned
+    // handle goes, whichever is first. Keep the handle for as long as the game runs.
+    static std::shared_ptr<engine::SectionFileKeyWorker> prepare_save_key();
+
+    // A short text for the player about a problem with the save file (it could not be read, it
+    // was set aside, a write failed); empty when there is none. Posted before any interface
+    // exists, so an interface that appears later reads it here.
+    const std::string& notice() const { return notice_; }
+    // Emitted with the new text whenever a notice is posted.
+    engine::Signal<const std::string&> notice_posted;
 
 protected:
     void _ready() override;
@@ -82,13 +101,17 @@ private:
     // Diagnostics, printed only in a debug build.
     void log_debug(std::string_view text) const;
     void log_setting(std::string_view label, const engine::Variant& value) const;
+    void post_notice(std::string text);
 
     engine::SectionFile contents_;
     // The record stored under PLAYER/"player_data", kept live: it is written as it stands at
     // each flush, so later changes to it reach the disk with the next flush of any cause.
     std::shared_ptr<PlayerData> stored_player_;
+    std::string notice_;
     bool is_dirty_ = false;
     bool config_loaded_ = false;
+    // The last write failed: told once, until a write succeeds again.
+    bool write_failed_ = false;
     engine::Timer* flush_timer_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/node2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
+#include "game/entities/gui/save_notice.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
@@ -26,6 +27,7 @@ Game::Game() : engine::Node("Game") {
     audio_loop_player->set_bus("SFX");
     music_player = create_child<engine::AudioStreamPlayer>("MusicPlayer");
     music_player->set_bus("Music");
+    create_child<SaveNotice>();
     // The title music and the interface sounds keep playing in the pause menu.
     for (engine::Node* player : {static_cast<engine::Node*>(audio_player), static_cast<engine::Node*>(audio_loop_player),
                                  static_cast<engine::Node*>(music_player)}) {

@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include "engine/io/section_file.h"
 #include "engine/render/canvas_layer.h"
 #include "game/entities/game/game.h"
+#include "game/entities/gui/main_menu/main_menu.h"
+#include "game/entities/gui/save_notice.h"
 #include "game/entities/player/player_data.h"
 #include "game/game_classes.h"
 #include "game/game_setup.h"
@@ -117,6 +122,12 @@ protected:
         fs::remove(engine::DurableFile::backup_path(save_path()));
     }
     float bus_db(int bus) { return engine::AudioServer::get().bus_volume_db(bus); }
+    // What the on-screen save notice shows now.
+    std::string shown_notice() {
+        Game* root = ServiceLocator::game_instance();
+        auto* notice = root ? dynamic_cast<SaveNotice*>(root->find_child("SaveNotice", false)) : nullptr;
+        return notice ? notice->shown_text() : std::string();
+    }
 
     ScopedLocale locale;
     engine::InputDeviceService devices{input};
@@ -553,7 +564,14 @@ TEST_P(UnreadableSaveTest, WarnsRunsOnEmptyAndKeepsTheOldBytesAside) {
     start();
     EXPECT_TRUE(log.has_warning(fmt::format("Storage: failed to load save file (error {}).", static_cast<int>(GetParam().status))))
         << (log.warnings().empty() ? "no warning" : log.warnings().front());
+    // The message names the file, says why and that the game goes on.
+    EXPECT_TRUE(log.has_warning(save_path()));
+    EXPECT_TRUE(log.has_warning(std::string(engine::section_file_status_name(GetParam().status))));
+    EXPECT_TRUE(log.has_warning("its backup '" + engine::DurableFile::backup_path(save_path()) + "': missing"));
+    EXPECT_TRUE(log.has_warning("The game goes on with default settings"));
     for (const std::string& line : log.warnings()) EXPECT_EQ(line.find(Storage::pass_phrase()), std::string::npos) << line;
+    run_frames(1);
+    EXPECT_NE(shown_notice().find("could not be read"), std::string::npos) << shown_notice();
     EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
     // A first start's defaults, the detected language included (written at once).
     EXPECT_EQ(global().language(), Global::Language::DE);
@@ -578,6 +596,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return bad;
                    },
                    SectionFileStatus::CORRUPT},
+        DamageCase{"DamagedSalt",
+                   [](const std::string& good) {
+                       std::string bad = good;
+                       bad[20] ^= 0x01;
+                       return bad;
+                   },
+                   SectionFileStatus::CORRUPT},
         DamageCase{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }, SectionFileStatus::TRUNCATED},
         DamageCase{"OtherPassPhrase",
                    [](const std::string&) {
@@ -591,6 +616,147 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Empty", [](const std::string&) { return std::string(); }, SectionFileStatus::EMPTY}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StorageTest, ARunWithAnotherPassPhraseThenANormalRunLeaveTheOriginalSaveOnDisk) {
+    write_save([](SectionFile& f) {
+        f.set_value("NEW_GAME", "is_new_game", true);
+        f.set_value("NPC", "original", true);
+    });
+    const std::string original = read_bytes(save_path());
+    // Two runs, each writing more than once: one with a wrong pass phrase, then a normal one.
+    for (const char* pass : {"a wrong pass phrase for one run", ""}) {
+        SCOPED_TRACE(*pass ? "wrong pass phrase" : "normal");
+        if (*pass) {
+            ::setenv("MEKKANAUT_SAVE_PASS", pass, 1);
+        } else {
+            ::unsetenv("MEKKANAUT_SAVE_PASS");
+        }
+        engine::ScopedLogCapture log;
+        start(false);
+        EXPECT_TRUE(log.has_warning("Storage: failed to load save file"));
+        storage().save(Section::NPC, "first_change", true, true);
+        storage().save(Section::NPC, "second_change", true, true);
+        restart();
+    }
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(data_dir + "/save")) {
+        if (read_bytes(entry.path().string()) == original) copies.push_back(entry.path().filename().string());
+    }
+    ASSERT_FALSE(copies.empty()) << "the original save is gone";
+    SectionFile kept;
+    ASSERT_EQ(kept.load_encrypted_pass(data_dir + "/save/" + copies.front(), Storage::pass_phrase()), SectionFileStatus::OK);
+    EXPECT_EQ(kept.get_value("NPC", "original"), Variant(true));
+}
+
+struct UnusableCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    fs::file_type kept_as;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableSaveTest : public StorageTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableSaveTest, IsSetAsideOnceSavingGoesOnAndThePlayerIsTold) {
+    fs::create_directories(data_dir + "/save");
+    GetParam().make(save_path());
+    const std::string aside = engine::DurableFile::unreadable_path(save_path());
+    {
+        engine::ScopedLogCapture log;
+        start();
+        EXPECT_TRUE(log.has_warning(save_path()));
+        // A first start writes its language at once, which moves the entry out of the way.
+        EXPECT_TRUE(log.has_warning("kept as '" + aside + "'"));
+    }
+    EXPECT_EQ(fs::symlink_status(aside).type(), GetParam().kept_as);
+    EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(Global::Language::DE)));
+    run_frames(1);
+    EXPECT_NE(shown_notice().find("save/save.dat.unreadable"), std::string::npos) << shown_notice();
+    storage().save(Section::NPC, "nubbet_level_1", true, true);
+    EXPECT_EQ(on_disk(Section::NPC, "nubbet_level_1"), Variant(true));
+    EXPECT_FALSE(fs::exists(engine::DurableFile::unreadable_path(save_path(), 1)));
+    // The notice goes after a while; the next start reads the new file without a word.
+    run_seconds(SaveNotice::SHOW_SECONDS + 0.5);
+    EXPECT_EQ(shown_notice(), "");
+    restart();
+    engine::ScopedLogCapture log;
+    start();
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    EXPECT_TRUE(storage().load(Section::NPC, "nubbet_level_1").truthy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnusableSaveTest,
+    ::testing::Values(UnusableCase{"Folder",
+                                   [](const std::string& path) {
+                                       fs::create_directory(path);
+                                       write_bytes(path + "/inside", "x");
+                                   },
+                                   fs::file_type::directory},
+                      UnusableCase{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, fs::file_type::fifo},
+                      UnusableCase{"LinkToADevice", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+                                   fs::file_type::symlink},
+                      UnusableCase{"OverTheSizeLimit",
+                                   [](const std::string& path) {
+                                       write_bytes(path, "x");
+                                       fs::resize_file(path, engine::DurableFile::DEFAULT_MAX_BYTES + 1);
+                                   },
+                                   fs::file_type::regular}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, TheFirstReadRemovesTheTemporariesOfKilledWritesAndNothingElse) {
+    write_save([](SectionFile& f) { f.set_value("NPC", "nubbet_level_1", true); });
+    const std::vector<std::string> stale = {"save.dat.tmp-Ab12Cd", "save.dat.tmp-999999999-Ab12Cd",
+                                            "save.dat.bak.tmp-999999999-Ab12Cd"};
+    const std::vector<std::string> kept = {"save.dat", "save.dat.bak", "save.dat.tmp-notes", "player_notes.txt",
+                                           "save.dat.tmp-" + std::to_string(::getppid()) + "-Ab12Cd"};
+    for (const auto& name : stale) write_bytes(data_dir + "/save/" + name, "half a save");
+    for (const auto& name : kept) {
+        if (!fs::exists(data_dir + "/save/" + name)) write_bytes(data_dir + "/save/" + name, "keep");
+    }
+    start(false);
+    EXPECT_TRUE(storage().load(Section::NPC, "nubbet_level_1").truthy());
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data_dir + "/save")) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>(kept.begin(), kept.end()));
+}
+
+TEST_F(StorageTest, TheMainMenusExitStoresTheWindowAndSoundSettingsAndThePlayer) {
+    start();
+    run_seconds(5.3);
+    auto* menu = dynamic_cast<MainMenu*>(ServiceLocator::game_instance()->gui_container->find_child("MainMenu", false));
+    ASSERT_NE(menu, nullptr);
+    window.set_window_mode(WindowMode::WINDOWED);
+    window.set_window_size({640, 560});
+    engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::SFX, -9.5f);
+    global().player_data->current_coins = 21;
+    remove_save();
+    menu->activate(MainMenu::Row::EXIT);
+    EXPECT_TRUE(tree->quit_requested());
+    const auto file = disk();
+    EXPECT_EQ(file->get_value("SETTINGS", "resolution"), Variant(Vec2i{640, 560}));
+    EXPECT_EQ(file->get_value("SETTINGS", "window_mode"), Variant(static_cast<int>(WindowMode::WINDOWED)));
+    EXPECT_NEAR(file->get_value("SETTINGS", "sfx_volume").as_real(), -9.5, 1e-4);
+    const Variant stored = file->get_value("PLAYER", Storage::PLAYER_KEY);
+    ASSERT_NE(stored.get_if<engine::Record>(), nullptr);
+    EXPECT_EQ(stored.get_if<engine::Record>()->fields.get("current_coins", 0), Variant(21));
+}
+
+TEST_F(StorageTest, TheRootLeavingTheTreeWithoutACloseRequestSavesThePlayer) {
+    start();
+    run_frames(1);
+    remove_save();
+    global().player_data->current_coins = 9;
+    ServiceLocator::game_instance()->queue_free();
+    run_frames(1);
+    ASSERT_EQ(ServiceLocator::game_instance(), nullptr);
+    // Written by the root on its way out, while the save service is still in the tree.
+    ASSERT_NE(Storage::instance(), nullptr);
+    const Variant stored = on_disk(Section::PLAYER, Storage::PLAYER_KEY);
+    ASSERT_NE(stored.get_if<engine::Record>(), nullptr);
+    EXPECT_EQ(stored.get_if<engine::Record>()->fields.get("current_coins", 0), Variant(9));
+}
+
 TEST_F(StorageTest, AFailedWriteIsRepeatedWithEverythingByTheNextFlush) {
     start();
     run_frames(1);
@@ -601,6 +767,8 @@ TEST_F(StorageTest, AFailedWriteIsRepeatedWithEverythingByTheNextFlush) {
         storage().save(Section::NPC, "first_change", true, true);
         EXPECT_TRUE(log.has_warning("Storage: failed to write save file (error "));
     }
+    run_frames(1);
+    EXPECT_NE(shown_notice().find("could not be saved"), std::string::npos) << shown_notice();
     fs::remove(data_dir + "/save");
     fs::create_directories(data_dir + "/save");
     storage().save(Section::NPC, "second_change", true);

@@ -174,6 +174,8 @@ void MainMenu::place_cursor() {
 
 void MainMenu::activate(Row row) {
     if (row != Row::EXIT) return;
+    // The window and sound settings are stored on the way out; the root then stores the player.
+    if (auto* storage = Storage::instance()) storage->save_all_settings();
     if (Game* root = ServiceLocator::game_instance()) {
         root->on_close_request();
     } else if (is_inside_tree()) {

@@ -50,7 +50,7 @@ public:
     void select(int index);
     // The title sequence has ended (or was skipped): the rows take input.
     bool is_ready_for_input() const { return sequence_done_; }
-    // Runs a row's command; only Exit does something yet (save and quit).
+    // Runs a row's command; only Exit does something yet (store the settings, save and quit).
     void activate(Row row);
 
     engine::TextureRect* logo = nullptr;

@@ -1,0 +1,56 @@
+#include "game/entities/gui/save_notice.h"
+
+#include <algorithm>
+
+#include "engine/core/timer.h"
+#include "engine/ui/label.h"
+#include "game/entities/gui/gui_style.h"
+#include "game/global/storage.h"
+
+namespace game {
+
+namespace {
+constexpr engine::real_t SCREEN_W = 256;
+constexpr engine::real_t SCREEN_H = 224;
+constexpr engine::real_t MARGIN = 4;
+constexpr engine::real_t PADDING = 3;
+}  // namespace
+
+SaveNotice::SaveNotice() : engine::CanvasLayer("SaveNotice") {
+    set_layer(LAYER);
+    set_process_mode(engine::ProcessMode::ALWAYS);
+    panel_ = gui_style::add_panel(this, {{MARGIN, 0}, {SCREEN_W - 2 * MARGIN, 0}}, gui_style::INK);
+    label_ = panel_->create_child<engine::Label>("Text");
+    gui_style::style_label(*label_, gui_style::GOLD);
+    label_->set_autowrap_mode(engine::AutowrapMode::WORD);
+    label_->set_position({PADDING, PADDING});
+    label_->set_size({panel_->size().x - 2 * PADDING, 0});
+    hide_timer_ = create_child<engine::Timer>("HideTimer");
+    hide_timer_->one_shot = true;
+    hide_timer_->ignore_time_scale = true;
+    hide_timer_->timeout.connect(this, &SaveNotice::hide_notice);
+    panel_->hide();
+}
+
+std::string SaveNotice::shown_text() const { return panel_->visible() ? label_->text() : std::string(); }
+
+void SaveNotice::_ready() {
+    auto* storage = Storage::instance();
+    if (!storage) return;
+    storage->notice_posted.connect(this, &SaveNotice::show_notice);
+    if (!storage->notice().empty()) show_notice(storage->notice());
+}
+
+void SaveNotice::show_notice(const std::string& text) {
+    label_->set_text(text);
+    const engine::real_t text_h = engine::real_t(std::max(label_->get_content_height(), 16));
+    label_->set_size({label_->size().x, text_h});
+    const engine::real_t panel_h = text_h + 2 * PADDING;
+    panel_->set_rect({{MARGIN, SCREEN_H - MARGIN - panel_h}, {panel_->size().x, panel_h}});
+    panel_->show();
+    hide_timer_->start(SHOW_SECONDS);
+}
+
+void SaveNotice::hide_notice() { panel_->hide(); }
+
+}  // namespace game
