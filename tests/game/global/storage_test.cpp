@@ -73,9 +73,11 @@ private:
     std::vector<std::optional<std::string>> saved_;
 };
 
+// Empty when the path is missing or no regular file (a FIFO must not block the test).
 std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    (void)engine::DurableFile::read_all(path, bytes);
+    return bytes;
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {
