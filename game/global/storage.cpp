@@ -147,8 +147,7 @@ void Storage::ensure_loaded() {
         contents_.backup_status() == engine::SectionFileStatus::FILE_NOT_FOUND
             ? "missing"
             : engine::section_file_status_name(contents_.backup_status()));
-    post_notice(fmt::format("The save could not be read ({}). Starting with defaults; the file is kept.",
-                            engine::section_file_status_name(status)));
+    post_notice(fmt::format("Save unreadable ({}): defaults in use, file kept.", engine::section_file_status_name(status)));
 }
 
 engine::Variant Storage::load(SaveSection save_section, std::string_view key, engine::Variant default_value) {
@@ -398,13 +397,13 @@ void Storage::flush_to_disk() {
         status = contents_.save_encrypted_pass(*path, pass_phrase());
     }
     for (const std::string& aside : contents_.set_aside_by_last_save()) {
-        post_notice(fmt::format("An unusable save file was moved to {}; saving goes on.", shown_name(aside)));
+        post_notice(fmt::format("Unusable save moved to {}.", shown_name(aside)));
     }
     if (status != engine::SectionFileStatus::OK) {
         // Still dirty: the next flush writes everything pending.
         engine::warning("Storage: failed to write save file (error {}). {}.", static_cast<int>(status),
                         engine::section_file_status_name(status));
-        if (!write_failed_) post_notice("The game could not be saved. It will try again.");
+        if (!write_failed_) post_notice("Could not save; will try again.");
         write_failed_ = true;
         return;
     }

@@ -47,6 +47,10 @@ void SaveNotice::show_notice(const std::string& text) {
     label_->set_size({label_->size().x, text_h});
     const engine::real_t panel_h = text_h + 2 * PADDING;
     panel_->set_rect({{MARGIN, SCREEN_H - MARGIN - panel_h}, {panel_->size().x, panel_h}});
+    // The panel's fill follows its frame.
+    if (auto* fill = dynamic_cast<engine::Control*>(panel_->find_child("Fill", false))) {
+        fill->set_size(panel_->size() - engine::Vec2(2, 2));
+    }
     panel_->show();
     hide_timer_->start(SHOW_SECONDS);
 }

@@ -573,7 +573,7 @@ TEST_P(UnreadableSaveTest, WarnsRunsOnEmptyAndKeepsTheOldBytesAside) {
     EXPECT_TRUE(log.has_warning("The game goes on with default settings"));
     for (const std::string& line : log.warnings()) EXPECT_EQ(line.find(Storage::pass_phrase()), std::string::npos) << line;
     run_frames(1);
-    EXPECT_NE(shown_notice().find("could not be read"), std::string::npos) << shown_notice();
+    EXPECT_NE(shown_notice().find("Save unreadable"), std::string::npos) << shown_notice();
     EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
     // A first start's defaults, the detected language included (written at once).
     EXPECT_EQ(global().language(), Global::Language::DE);
@@ -770,7 +770,7 @@ TEST_F(StorageTest, AFailedWriteIsRepeatedWithEverythingByTheNextFlush) {
         EXPECT_TRUE(log.has_warning("Storage: failed to write save file (error "));
     }
     run_frames(1);
-    EXPECT_NE(shown_notice().find("could not be saved"), std::string::npos) << shown_notice();
+    EXPECT_NE(shown_notice().find("Could not save"), std::string::npos) << shown_notice();
     fs::remove(data_dir + "/save");
     fs::create_directories(data_dir + "/save");
     storage().save(Section::NPC, "second_change", true);
