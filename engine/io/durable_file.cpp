@@ -166,6 +166,8 @@ std::string DurableFile::unreadable_path(std::string_view path, int index) {
     return name;
 }
 
+std::string DurableFile::beside_path(std::string_view path) { return std::string(path) + ".beside"; }
+
 bool DurableFile::exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -223,6 +225,12 @@ FileError DurableFile::write_atomic(const std::string& path, std::string_view by
 FileError DurableFile::write_keeping_backup(const std::string& path, std::string_view bytes,
                                             const std::function<bool(std::string_view)>& is_good,
                                             std::vector<std::string>* set_aside_names) {
+    return write_keeping(path, bytes, is_good, set_aside_names, true);
+}
+
+FileError DurableFile::write_keeping(const std::string& path, std::string_view bytes,
+                                     const std::function<bool(std::string_view)>& is_good,
+                                     std::vector<std::string>* set_aside_names, bool may_write_beside) {
     if (path.empty() || path.find('\0') != std::string::npos) return FileError::CANT_OPEN;
     const auto good = [&](std::string_view contents) { return is_good && is_good(contents); };
     // Moves an entry out of the way, keeping it; false when it has to stay where it is.
@@ -260,7 +268,12 @@ FileError DurableFile::write_keeping_backup(const std::string& path, std::string
     } else if (present && read_error != FileError::NOT_FOUND) {
         // Over the size limit, a folder, a FIFO, a device: saving would stop here for good.
         if (!move_aside(path, fmt::format("cannot be used as the file ({})", file_error_name(read_error)))) {
-            return give_up();
+            if (!may_write_beside) return give_up();
+            ::unlink(temporary.c_str());
+            const std::string beside = beside_path(path);
+            warning("'{}' cannot be used as the file nor moved; the file is written as '{}'", path, beside);
+            if (set_aside_names) set_aside_names->push_back(beside);
+            return write_keeping(beside, bytes, is_good, set_aside_names, false);
         }
     }
     return replace_with(temporary, path) ? FileError::OK : FileError::CANT_WRITE;
@@ -268,9 +281,12 @@ FileError DurableFile::write_keeping_backup(const std::string& path, std::string
 
 int DurableFile::remove_stale_temporaries(const std::string& path) {
     const std::string folder = folder_of(path);
-    // Writing the file also writes its backup.
+    // Writing the file also writes its backup, and may write the file beside it and its backup.
+    const std::string beside = beside_path(path);
     const std::string prefixes[] = {base_name(path) + std::string(TEMPORARY_MARK),
-                                    base_name(backup_path(path)) + std::string(TEMPORARY_MARK)};
+                                    base_name(backup_path(path)) + std::string(TEMPORARY_MARK),
+                                    base_name(beside) + std::string(TEMPORARY_MARK),
+                                    base_name(backup_path(beside)) + std::string(TEMPORARY_MARK)};
     const auto is_stale = [&](std::string_view name) {
         for (const std::string& prefix : prefixes) {
             if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
@@ -303,10 +319,25 @@ DurableFile::BackupRead DurableFile::read_with_backup(
         result.source = Source::MAIN;
         return result;
     }
-    const std::string backup = backup_path(path);
-    if (read_all(backup, bytes, max_bytes) == FileError::OK && accept(bytes, true)) {
-        warning("'{}' is {}; using its backup '{}'", path,
-                result.main_error == FileError::NOT_FOUND ? "missing" : "unreadable", backup);
+    const auto take_backup = [&](const std::string& of, std::string_view state) {
+        const std::string backup = backup_path(of);
+        if (read_all(backup, bytes, max_bytes) != FileError::OK || !accept(bytes, true)) return false;
+        warning("'{}' is {}; using its backup '{}'", of, state, backup);
+        return true;
+    };
+    const std::string beside = beside_path(path);
+    if (result.main_error != FileError::OK && exists(beside)) {
+        const FileError beside_error = read_all(beside, bytes, max_bytes);
+        if (beside_error == FileError::OK && accept(bytes, false)) {
+            result.source = Source::BESIDE;
+            return result;
+        }
+        if (take_backup(beside, beside_error == FileError::OK ? "unreadable" : file_error_name(beside_error))) {
+            result.source = Source::BESIDE_BACKUP;
+            return result;
+        }
+    }
+    if (take_backup(path, result.main_error == FileError::NOT_FOUND ? "missing" : "unreadable")) {
         result.source = Source::BACKUP;
     }
     return result;

@@ -37,6 +37,10 @@ public:
     // being lost: "<file>.unreadable", then "<file>.unreadable.1", "<file>.unreadable.2", ...
     // A name once taken is never reused or replaced.
     static std::string unreadable_path(std::string_view path, int index = 0);
+    // Where the file is written instead when an unusable entry at `path` cannot be moved aside
+    // (a mount point, an immutable folder): "<file>.beside", with its own backup. Loading reads it
+    // when `path` itself gives nothing.
+    static std::string beside_path(std::string_view path);
     // Set-aside names tried before a write gives up (a guard against a folder gone wrong).
     static constexpr int MAX_UNREADABLE_COPIES = 1000;
 
@@ -53,8 +57,9 @@ public:
     // copied to the backup; a backup that `is_good` refuses is first set aside under a free
     // unreadable name, so a file that could not be read is never replaced. Anything else at
     // `path` (contents `is_good` refuses, a file over the size limit, a folder, a FIFO, a link
-    // to a device) is moved to a free unreadable name, once, so that writing goes on. The
-    // names things were moved to are appended to `set_aside` when it is given.
+    // to a device) is moved to a free unreadable name, once, so that writing goes on; where it
+    // cannot be moved, the file is written at beside_path(path) instead. The names things were
+    // moved to (and the beside name, when used) are appended to `set_aside` when it is given.
     static FileError write_keeping_backup(const std::string& path, std::string_view bytes,
                                           const std::function<bool(std::string_view)>& is_good,
                                           std::vector<std::string>* set_aside = nullptr);
@@ -66,19 +71,27 @@ public:
     // removed.
     static int remove_stale_temporaries(const std::string& path);
 
-    enum class Source { NONE, MAIN, BACKUP };
+    // Which copy was taken: the file, its backup, or the file written beside an entry that could
+    // not be moved (or that file's backup).
+    enum class Source { NONE, MAIN, BACKUP, BESIDE, BESIDE_BACKUP };
     struct BackupRead {
         // How reading the main file went (NOT_FOUND when it is missing).
         FileError main_error = FileError::NOT_FOUND;
         // Which copy `accept` took, if any.
         Source source = Source::NONE;
     };
-    // Hands the main file to `accept`, and when it is missing, unreadable or refused, the
-    // backup (with a warning if that is taken). `accept` gets the bytes and whether they come
+    // Hands the main file to `accept`; when it is missing or unusable, the file beside it and
+    // that file's backup, if present; then the main file's backup (with a warning if a
+    // backup is taken). `accept` gets the bytes and whether they come
     // from the backup, and returns whether it could use them.
     static BackupRead read_with_backup(
         const std::string& path, const std::function<bool(std::string_view, bool)>& accept,
         size_t max_bytes = DEFAULT_MAX_BYTES);
+
+private:
+    static FileError write_keeping(const std::string& path, std::string_view bytes,
+                                   const std::function<bool(std::string_view)>& is_good,
+                                   std::vector<std::string>* set_aside, bool may_write_beside);
 };
 
 }  // namespace engine

@@ -254,7 +254,8 @@ const std::string* SectionFile::derive(std::string_view pass, std::string_view s
 std::optional<SectionFile::DerivedKey> SectionFile::derive_key_for(const std::string& path,
                                                                    std::string_view pass) {
     DerivedKey out;
-    for (const std::string& copy : {path, DurableFile::backup_path(path)}) {
+    for (const std::string& copy :
+         {path, DurableFile::beside_path(path), DurableFile::backup_path(path)}) {
         std::string bytes;
         Header header;
         if (DurableFile::read_all(copy, bytes) == FileError::OK &&
@@ -410,8 +411,10 @@ SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
         (backup ? backup_status_ : main_status) = s;
         return s == SectionFileStatus::OK;
     });
-    if (read.source == DurableFile::Source::MAIN) return SectionFileStatus::OK;
-    if (read.source == DurableFile::Source::BACKUP) {
+    if (read.source == DurableFile::Source::MAIN || read.source == DurableFile::Source::BESIDE) {
+        return SectionFileStatus::OK;
+    }
+    if (read.source != DurableFile::Source::NONE) {
         loaded_from_backup_ = true;
         return SectionFileStatus::OK;
     }

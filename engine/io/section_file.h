@@ -107,7 +107,7 @@ public:
         std::string key;
     };
     // Derives the key that loading `path` under `pass` needs (from the salt of its header, or
-    // of its backup's when the main file has no usable header), or, when neither has one, a
+    // of the first of the file beside it and its backup that has a usable header), or, when neither has one, a
     // key for a fresh salt that a first save uses. Slow by design (the key derivation) and safe
     // to run on another thread. nullopt when the crypto library fails.
     static std::optional<DerivedKey> derive_key_for(const std::string& path,

@@ -391,13 +391,19 @@ void Storage::flush_to_disk() {
     ensure_loaded();
     if (stored_player_) contents_.set_value(section(SaveSection::PLAYER), PLAYER_KEY, stored_player_->to_record());
     engine::SectionFileStatus status = engine::SectionFileStatus::CANT_WRITE;
-    if (const auto path = engine::UserDataDir::path(SAVE_FILE)) {
+    const auto path = engine::UserDataDir::path(SAVE_FILE);
+    if (path) {
         // A write before the service is ready (a first start's language) finds the folder made.
         (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
         status = contents_.save_encrypted_pass(*path, pass_phrase());
     }
     for (const std::string& aside : contents_.set_aside_by_last_save()) {
-        post_notice(fmt::format("Unusable save moved to {}.", shown_name(aside)));
+        // An entry that cannot be moved sends every write beside it: told once.
+        if (told_.count(aside)) continue;
+        told_.insert(aside);
+        const bool beside = path && aside == engine::DurableFile::beside_path(*path);
+        post_notice(beside ? fmt::format("Save written as {}.", shown_name(aside))
+                           : fmt::format("Unusable save moved to {}.", shown_name(aside)));
     }
     if (status != engine::SectionFileStatus::OK) {
         // Still dirty: the next flush writes everything pending.

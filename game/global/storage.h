@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,8 @@ private:
     // each flush, so later changes to it reach the disk with the next flush of any cause.
     std::shared_ptr<PlayerData> stored_player_;
     std::string notice_;
+    // The names already told of in a notice.
+    std::set<std::string> told_;
     bool is_dirty_ = false;
     bool config_loaded_ = false;
     // The last write failed: told once, until a write succeeds again.

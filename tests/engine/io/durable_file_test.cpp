@@ -149,6 +149,39 @@ TEST(IoDurableFile, WhatCannotBeUsedAsTheFileIsSetAsideOnceAndWritingGoesOn) {
     }
 }
 
+TEST(IoDurableFile, WhereTheUnusableEntryCannotBeMovedTheFileIsWrittenBesideIt) {
+    test::TempDir dir;
+    const std::string path = dir.file("save.dat");
+    ASSERT_TRUE(fs::create_directory(path));
+    test::ImmutableFolder immutable(path);
+    if (!immutable.made) GTEST_SKIP() << "cannot make a folder immutable here";
+    const std::string beside = DurableFile::beside_path(path);
+    std::vector<std::string> aside;
+    {
+        ScopedLogCapture log;
+        ASSERT_EQ(DurableFile::write_keeping_backup(path, "good 1", is_good, &aside), FileError::OK);
+        EXPECT_TRUE(log.has_warning("the file is written as '" + beside + "'"));
+    }
+    EXPECT_EQ(aside, std::vector<std::string>{beside});
+    EXPECT_EQ(contents_of(beside), "good 1");
+    ScopedLogCapture log;
+    ASSERT_EQ(DurableFile::write_keeping_backup(path, "good 2", is_good), FileError::OK);
+    EXPECT_EQ(contents_of(beside), "good 2");
+    EXPECT_EQ(contents_of(DurableFile::backup_path(beside)), "good 1");
+
+    // Loading finds it, and its backup when it is damaged.
+    std::string taken;
+    const auto take = [&](std::string_view bytes, bool) {
+        taken = std::string(bytes);
+        return is_good(bytes);
+    };
+    EXPECT_EQ(DurableFile::read_with_backup(path, take).source, DurableFile::Source::BESIDE);
+    EXPECT_EQ(taken, "good 2");
+    put(beside, "damaged");
+    EXPECT_EQ(DurableFile::read_with_backup(path, take).source, DurableFile::Source::BESIDE_BACKUP);
+    EXPECT_EQ(taken, "good 1");
+}
+
 TEST(IoDurableFile, OnlyTheStaleTemporariesOfTheFileItselfAreRemoved) {
     test::TempDir dir;
     const std::string path = dir.file("save.dat");
@@ -164,6 +197,7 @@ TEST(IoDurableFile, OnlyTheStaleTemporariesOfTheFileItselfAreRemoved) {
         "save.dat.tmp-Zz09Aa",  // written before names carried the process id
         "save.dat.tmp-" + std::to_string(::getpid()) + "-qwerty",  // nothing of this process is running yet
         "save.dat.bak.tmp-" + gone + "-b1B2c3",
+        "save.dat.beside.tmp-" + gone + "-b1B2c3",
     };
     const std::vector<std::string> kept = {
         "save.dat",

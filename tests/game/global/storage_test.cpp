@@ -32,6 +32,7 @@
 #include "game/global/global.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
+#include "tests/engine/io/temp_dir.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -705,6 +706,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    fs::file_type::regular}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, WhereTheUnusableEntryCannotBeMovedTheSaveLivesBesideIt) {
+    fs::create_directories(save_path());
+    engine::test::ImmutableFolder immutable(save_path());
+    if (!immutable.made) GTEST_SKIP() << "cannot make a folder immutable here";
+    start();
+    run_frames(1);
+    EXPECT_NE(shown_notice().find("Save written as save/save.dat.beside"), std::string::npos) << shown_notice();
+    storage().save(Section::NPC, "nubbet_level_1", true, true);
+    restart();
+    start();
+    EXPECT_TRUE(storage().load(Section::NPC, "nubbet_level_1").truthy());
+    EXPECT_EQ(storage().load(Section::SETTINGS, "language"), Variant(static_cast<int>(Global::Language::DE)));
+}
 
 TEST_F(StorageTest, TheFirstReadRemovesTheTemporariesOfKilledWritesAndNothingElse) {
     write_save([](SectionFile& f) { f.set_value("NPC", "nubbet_level_1", true); });
