@@ -153,6 +153,8 @@ std::string_view section_file_status_name(SectionFileStatus status) {
 SectionFile::~SectionFile() {
     Crypto::wipe(derived_.key);
     Crypto::wipe(derived_.pass_digest);
+    Crypto::wipe(checked_.key);
+    Crypto::wipe(checked_.pass_digest);
 }
 
 void SectionFile::set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations) {
@@ -237,18 +239,20 @@ std::vector<std::string> SectionFile::get_section_keys(std::string_view section)
 void SectionFile::clear() { sections_.clear(); }
 
 const std::string* SectionFile::derive(std::string_view pass, std::string_view salt,
-                                       uint32_t iterations) {
+                                       uint32_t iterations, DerivedKey& slot) {
     const std::string digest = Crypto::sha256(pass);
-    if (!derived_.key.empty() && derived_.pass_digest == digest && derived_.salt == salt &&
-        derived_.iterations == iterations) {
-        return &derived_.key;
+    for (const DerivedKey* known : {&derived_, &checked_}) {
+        if (!known->key.empty() && known->pass_digest == digest && known->salt == salt &&
+            known->iterations == iterations) {
+            return &known->key;
+        }
     }
     auto key = Crypto::pbkdf2_sha256(pass, salt, iterations, Crypto::AES_KEY_SIZE);
     if (!key) return nullptr;
     ++keys_derived_;
-    Crypto::wipe(derived_.key);
-    derived_ = DerivedKey{digest, std::string(salt), iterations, std::move(*key)};
-    return &derived_.key;
+    Crypto::wipe(slot.key);
+    slot = DerivedKey{digest, std::string(salt), iterations, std::move(*key)};
+    return &slot.key;
 }
 
 std::optional<SectionFile::DerivedKey> SectionFile::derive_key_for(const std::string& path,
@@ -287,12 +291,12 @@ void SectionFile::adopt_key(DerivedKey key) {
 }
 
 SectionFileStatus SectionFile::open_sealed(std::string_view bytes, std::string_view pass,
-                                           std::string& body) {
+                                           std::string& body, DerivedKey& slot) {
     Header header;
     if (const SectionFileStatus status = read_header(bytes, header); status != SectionFileStatus::OK) {
         return status;
     }
-    const std::string* key = derive(pass, header.salt, header.iterations);
+    const std::string* key = derive(pass, header.salt, header.iterations, slot);
     if (!key) return SectionFileStatus::CRYPTO_FAILURE;
     if (!same_bytes(key_check(*key, header.bytes), header.bytes.substr(AT_CHECK, CHECK_SIZE))) {
         return SectionFileStatus::WRONG_PASS;
@@ -340,7 +344,7 @@ SectionFileStatus SectionFile::decode_body(std::string_view body) {
 SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::string_view pass) {
     clear();
     std::string body;
-    SectionFileStatus status = open_sealed(bytes, pass, body);
+    SectionFileStatus status = open_sealed(bytes, pass, body, derived_);
     if (status == SectionFileStatus::OK) status = decode_body(body);
     Crypto::wipe(body);
     return status;
@@ -380,7 +384,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
         return fail(SectionFileStatus::CRYPTO_FAILURE);
     }
     const auto nonce = Crypto::random_bytes(Crypto::GCM_NONCE_SIZE);
-    const std::string* key = derive(pass, salt, iterations);
+    const std::string* key = derive(pass, salt, iterations, derived_);
     if (!nonce || !key) return fail(SectionFileStatus::CRYPTO_FAILURE);
 
     std::string out(MAGIC, sizeof(MAGIC));
@@ -436,7 +440,8 @@ SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
         path, *bytes,
         [&](std::string_view old) {
             std::string body;
-            const bool good = open_sealed(old, pass, body) == SectionFileStatus::OK;
+            // Checking older copies never changes the key that writes use.
+            const bool good = open_sealed(old, pass, body, checked_) == SectionFileStatus::OK;
             Crypto::wipe(body);
             return good;
         },

@@ -134,15 +134,19 @@ private:
     };
     const Section* find(std::string_view section) const;
     Section* find(std::string_view section);
-    const std::string* derive(std::string_view pass, std::string_view salt, uint32_t iterations);
+    // The key for `pass` and `salt`, from either slot or derived into `slot`.
+    const std::string* derive(std::string_view pass, std::string_view salt, uint32_t iterations,
+                              DerivedKey& slot);
     SectionFileStatus open_sealed(std::string_view bytes, std::string_view pass,
-                                  std::string& body);
+                                  std::string& body, DerivedKey& slot);
     SectionFileStatus decode_body(std::string_view body);
 
     std::vector<Section> sections_;
     // The key derived last, so that saving again with the same pass phrase and salt needs no
     // new derivation.
     DerivedKey derived_;
+    // The key derived last to check an older copy of another salt before a save replaces it.
+    DerivedKey checked_;
     int keys_derived_ = 0;
     bool loaded_from_backup_ = false;
     SectionFileStatus backup_status_ = SectionFileStatus::FILE_NOT_FOUND;

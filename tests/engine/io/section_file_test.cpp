@@ -291,6 +291,27 @@ TEST_F(IoSectionFile, AKeyDerivedOnTheWorkerServesTheFirstLoadOrSaveWithoutAnoth
     SectionFileKeyWorker unused(path, PASS);
 }
 
+TEST_F(IoSectionFile, ABackupOfAnotherSaltCostsOneDerivationNotOneForEverySave) {
+    const std::string path = dir_.file("save.dat");
+    // Two writers of their own salts: the backup ends up with the first's, the file the second's.
+    for (int writer = 0; writer < 2; ++writer) {
+        SectionFile file;
+        file.set_value("PLAYER", "coins", writer);
+        ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        if (writer == 0) write(DurableFile::backup_path(path), read(path));
+    }
+    SectionFile file;
+    ASSERT_EQ(file.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    for (int save = 0; save < 4; ++save) {
+        file.set_value("PLAYER", "coins", 10 + save);
+        ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    }
+    EXPECT_EQ(file.keys_derived(), 2) << "the load's and the old backup's";
+    SectionFile backup;
+    ASSERT_EQ(backup.load_encrypted_pass(DurableFile::backup_path(path), PASS), SectionFileStatus::OK);
+    EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(12));
+}
+
 TEST_F(IoSectionFile, HeaderStoresTheIterationCountAndNoSecretInClear) {
     SectionFile::set_kdf_iterations(1234, SectionFile::MAX_KDF_ITERATIONS);
     SectionFile file;
