@@ -140,13 +140,15 @@ void Storage::ensure_loaded() {
     if (status == engine::SectionFileStatus::OK || status == engine::SectionFileStatus::FILE_NOT_FOUND) return;
     // The unreadable file stays on disk until the first successful write sets it aside.
     const std::string backup = engine::DurableFile::backup_path(*path);
+    const auto reason = [](engine::SectionFileStatus s) {
+        return s == engine::SectionFileStatus::FILE_NOT_FOUND ? std::string_view("missing") : engine::section_file_status_name(s);
+    };
+    // With the main file missing, the status is the backup's.
+    const bool main_present = engine::DurableFile::exists(*path);
     engine::warning(
         "Storage: failed to load save file (error {}). '{}': {}; its backup '{}': {}. The game goes on with "
         "default settings and no saved progress; the unreadable file is kept.",
-        static_cast<int>(status), *path, engine::section_file_status_name(status), backup,
-        contents_.backup_status() == engine::SectionFileStatus::FILE_NOT_FOUND
-            ? "missing"
-            : engine::section_file_status_name(contents_.backup_status()));
+        static_cast<int>(status), *path, main_present ? reason(status) : "missing", backup, reason(contents_.backup_status()));
     post_notice(fmt::format("Save unreadable ({}): defaults in use, file kept.", engine::section_file_status_name(status)));
 }
 

@@ -619,6 +619,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Empty", [](const std::string&) { return std::string(); }, SectionFileStatus::EMPTY}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StorageTest, AMissingFileWithADamagedBackupIsReportedAsSuch) {
+    write_save([](SectionFile& f) { f.set_value("NEW_GAME", "is_new_game", true); });
+    std::string damaged = read_bytes(save_path());
+    damaged[damaged.size() - 1] ^= 0x01;
+    write_bytes(engine::DurableFile::backup_path(save_path()), damaged);
+    fs::remove(save_path());
+    engine::ScopedLogCapture log;
+    start(false);
+    EXPECT_TRUE(log.has_warning("'" + save_path() + "': missing; its backup '" + engine::DurableFile::backup_path(save_path()) +
+                                "': " + std::string(engine::section_file_status_name(SectionFileStatus::CORRUPT))))
+        << (log.warnings().empty() ? "no warning" : log.warnings().front());
+    EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
+}
+
 TEST_F(StorageTest, ARunWithAnotherPassPhraseThenANormalRunLeaveTheOriginalSaveOnDisk) {
     write_save([](SectionFile& f) {
         f.set_value("NEW_GAME", "is_new_game", true);
