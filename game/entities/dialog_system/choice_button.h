@@ -16,7 +16,8 @@ namespace game {
 class ChoiceButton : public engine::Control {
 public:
     static constexpr const char* SCENE_PATH = "entities/dialog_system/choice_button";
-    static constexpr float ROW_HEIGHT = 16.0f;
+    // Pixels of a row beyond its text's line.
+    static constexpr int ROW_PADDING = 2;
     static constexpr float MARKER_WIDTH = 10.0f;
 
     ChoiceButton();
@@ -25,6 +26,8 @@ public:
     void set_text(const std::string& text);
     void set_selected(bool selected);
     bool is_selected() const;
+    // The height of one row in the label's font.
+    float row_height() const;
 
     engine::TextureRect* texture_rect = nullptr;
     engine::Label* label = nullptr;

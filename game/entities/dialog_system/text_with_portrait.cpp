@@ -24,6 +24,7 @@ constexpr float PORTRAIT_SIZE = 32.0f;
 constexpr float TEXT_LEFT = PORTRAIT_SIZE + 4.0f;
 constexpr float ICON_SPACE = 14.0f;
 constexpr float CHOICE_PADDING = 3.0f;
+constexpr int LINE_SPACING = 2;
 constexpr const char* CONFIRM_ACTION = "jump";
 
 // Sizes a panel made by gui_style::add_panel, keeping its one-pixel border.
@@ -47,6 +48,9 @@ DialogSystemTextWithPortrait::DialogSystemTextWithPortrait() : engine::Control("
 
     text_label = create_child<engine::RichTextLabel>("Text");
     gui_style::style_label(*text_label, gui_style::SNOW);
+    text_label->set_font(gui_style::text_font());
+    // Small glyphs get a pixel between lines: three lines in the box instead of four cramped.
+    if (text_label->font() && text_label->font()->height() < 16) text_label->set_line_spacing(LINE_SPACING);
     text_label->set_rect({{TEXT_LEFT, 1}, {window.x - TEXT_LEFT - ICON_SPACE, window.y - 2}});
     text_label->set_autowrap_mode(engine::AutowrapMode::OFF);
 

@@ -20,6 +20,15 @@ std::shared_ptr<const engine::BitmapFont> font() {
     return engine::Assets::font();
 }
 
+std::shared_ptr<const engine::BitmapFont> text_font() {
+    const std::string_view locale = engine::TranslationServer::instance().locale();
+    const bool wide_script = locale.starts_with("zh") || locale.starts_with("ja") || locale.starts_with("ko");
+    if (!wide_script) {
+        if (auto small = engine::Assets::font(engine::Assets::SMALL_FONT)) return small;
+    }
+    return font();
+}
+
 void style_label(engine::Label& label, const engine::Color& color) {
     label.set_font(font());
     label.set_font_color(color);

@@ -36,6 +36,10 @@ inline constexpr const char* TITLE_LOGO = "sprites/ui/title_logo";
 // The font for the current locale: the Japanese forms of the ideographs for Japanese, the
 // default build for every other language.
 std::shared_ptr<const engine::BitmapFont> font();
+// The font for running text in small boxes (dialogs, bubbles): the 8-pixel font for the
+// languages it covers, the interface font for Chinese, Japanese and Korean, whose characters it
+// leaves to its larger fallback.
+std::shared_ptr<const engine::BitmapFont> text_font();
 
 // Gives a label the interface font, a colour and the dark drop shadow every screen uses.
 void style_label(engine::Label& label, const engine::Color& color);

@@ -73,17 +73,18 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         EventBus::instance()->show_dialog_with_portrait.emit(const_cast<DialogResource*>(&dialog));
         run_seconds(5.0);
         ASSERT_NE(dialogs->dialog(), nullptr);
-        EXPECT_GE(dialogs->pages().size(), 3u);
         EXPECT_FALSE(dialogs->is_typing());
         const engine::Rect2 text_box = dialogs->dialog_node()->text_label->get_global_rect();
         EXPECT_GT(text_pixels(shoot(std::string(c.name) + "_page"), text_box), 40);
-        // Through the pages to the question and its answers.
-        for (size_t page = 1; page < dialogs->pages().size() || dialogs->index() == 0; ++page) {
+        // Page by page through the two lines to the question and its answers.
+        int pages_shown = 1;
+        while (dialogs->index() < 2 && pages_shown < 20) {
             confirm();
-            run_seconds(3.0);
-            if (page > 10) break;
+            run_seconds(4.0);
+            ++pages_shown;
         }
-        ASSERT_EQ(dialogs->index(), 1);
+        EXPECT_GE(pages_shown - 1, 3) << "pages before the question";
+        ASSERT_EQ(dialogs->index(), 2);
         EXPECT_TRUE(dialogs->dialog_node()->choice_container->visible());
         shoot(std::string(c.name) + "_choice");
         input.parse_input_event(engine::InputEvent::make_action("right", true));
@@ -91,7 +92,7 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         shoot(std::string(c.name) + "_choice_no");
         input.parse_input_event(engine::InputEvent::make_action("right", false));
         confirm();
-        EXPECT_EQ(dialogs->index(), 3);
+        EXPECT_EQ(dialogs->index(), 4);
         run_seconds(2.0);
         confirm();
         run_seconds(0.5);
