@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/translation_server.h"
 #include "engine/render/bitmap_font.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/entities/dialog_system/text_with_portrait.h"
 
 namespace game {
 namespace {
@@ -129,9 +131,9 @@ TEST(TextPager, SplitRestoresTheLabelAndFallsBackToOnePage) {
     EXPECT_EQ(TextPager::split(text, fontless.get()), (Lines{text}));
 }
 
-// Real texts of five languages against a dialog-sized label: every line fits, the text is
-// kept whole in order (only the spaces where lines break go), and a hanging mark begins a
-// line only where a space stands before it.
+// Real texts of five languages against the dialog window's own label in that language's font:
+// every line fits, the text is kept whole in order (only the spaces where lines break go), and
+// a hanging mark begins a line only where a space stands before it.
 TEST(TextPager, RealTextsOfFiveLanguagesFitTheirLines) {
     struct Case {
         const char* language;
@@ -148,11 +150,16 @@ TEST(TextPager, RealTextsOfFiveLanguagesFitTheirLines) {
         {"ko", "안녕, 톨빈! 브람 아저씨가 전해 달래: 외곽의 작업장은 문을 닫았고, 열쇠는 그레이 씨가 가지고 있어. "
                "어두워지기 전에 서둘러!"},
     };
-    auto label = make_label(200, 48);
-    const double budget = 200 - TextPager::WIDTH_SAFETY;
+    engine::TranslationServer& translations = engine::TranslationServer::instance();
+    const std::string locale = translations.locale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        const std::vector<std::string> pages = TextPager::split(c.text, label.get());
+        translations.set_locale(c.language);
+        DialogSystemTextWithPortrait window;
+        engine::RichTextLabel* label = window.text_label;
+        const double budget = label->size().x - TextPager::WIDTH_SAFETY;
+        const int per_page = TextPager::lines_per_page(c.text, *label);
+        const std::vector<std::string> pages = TextPager::split(c.text, label);
         ASSERT_GE(pages.size(), 2u);
         std::string joined;
         for (const std::string& page : pages) {
@@ -173,10 +180,11 @@ TEST(TextPager, RealTextsOfFiveLanguagesFitTheirLines) {
                 if (c.text.compare(joined.size(), 1, " ") == 0) joined += ' ';
                 start = end + 1;
             }
-            EXPECT_LE(lines, 3u);
+            EXPECT_LE(lines, size_t(per_page));
         }
         EXPECT_EQ(joined, c.text);
     }
+    translations.set_locale(locale);
 }
 
 }  // namespace
