@@ -62,12 +62,21 @@ size_t AudioLibrary::cached_count() const {
     return cache_.size();
 }
 
-std::shared_ptr<const AudioStream> AudioLibrary::load(std::string_view path) {
-    std::lock_guard lock(mutex_);
+std::string AudioLibrary::cache_key(std::string_view path) {
     // Spellings of one resource ("assets/audio/x", "audio/x") share one cache entry.
     auto split = split_sound_path(path);
-    std::string key = split ? split->resource + (split->part.empty() ? "" : "#" + split->part)
-                            : std::string(path);
+    return split ? split->resource + (split->part.empty() ? "" : "#" + split->part) : std::string(path);
+}
+
+bool AudioLibrary::is_loaded(std::string_view path) const {
+    const std::string key = cache_key(path);
+    std::lock_guard lock(mutex_);
+    return cache_.count(key) > 0;
+}
+
+std::shared_ptr<const AudioStream> AudioLibrary::load(std::string_view path) {
+    std::string key = cache_key(path);
+    std::lock_guard lock(mutex_);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     auto stream = load_uncached(path);
@@ -93,7 +102,10 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     if (part.empty() && (ext.empty() || ext == ".sfx")) {
         if (auto file = Assets::resolve(stem + ".sfx")) {
             if (auto text = read_text_file(*file)) {
-                return render_sfx(SfxDefinition::parse(*text, *file), rate);
+                // Parsed now (so bad lines warn at load), synthesized when first played.
+                SfxDefinition def = SfxDefinition::parse(*text, *file);
+                return std::make_shared<AudioStream>(rate, 1, def.loop,
+                                                     [def, rate] { return render_sfx_samples(def, rate); });
             }
         }
     }
@@ -102,13 +114,10 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
             auto text = read_text_file(*file);
             auto score = text ? MusicScore::parse(*text, *file) : std::nullopt;
             if (!score) return nullptr;
-            RenderedMusic music = render_music(*score, rate);
-            // Rendering once gives all three streams; the other two are cached with this one.
-            cache_.emplace(split->resource + "#intro", music.intro);
-            cache_.emplace(split->resource + "#loop", music.loop);
-            cache_.emplace(split->resource, music.whole);
-            std::shared_ptr<const AudioStream> wanted =
-                part == "intro" ? music.intro : part == "loop" ? music.loop : music.whole;
+            // Streamed: nothing is synthesized until the mixer plays it, and then only as far
+            // as it has played.
+            const MusicPart which = part == "intro" ? MusicPart::INTRO : part == "loop" ? MusicPart::LOOP : MusicPart::WHOLE;
+            auto wanted = music_stream(std::make_shared<const MusicScore>(std::move(*score)), which, rate);
             if (!wanted) warning("audio {}: the piece has no {} part", path, part);
             return wanted;
         }

@@ -17,7 +17,9 @@ namespace engine {
 // "assets/audio/ui/switch2" finds switch2.sfx (a synthesized effect), switch2.music (a
 // synthesized piece) or switch2.wav, in that order. For music, "#intro" or "#loop" after the
 // path picks one part alone; the bare path gives the intro followed by the looping part.
-// Synthesized sounds are rendered at the mixer's rate.
+// Synthesized sounds are rendered at the mixer's rate, and only when they are used: an effect
+// on its first play, music block by block as the mixer reaches it (see AudioStream). Loading
+// reads and checks the definition.
 class AudioLibrary {
 public:
     static AudioLibrary& get();
@@ -28,9 +30,13 @@ public:
     // Forgets every cached sound (after the mix rate or the asset folders changed).
     void clear();
     size_t cached_count() const;
+    // Whether the cache holds an entry for `path` (any spelling of the resource; failed
+    // loads count). Diagnostics and tests: what a run has read so far.
+    bool is_loaded(std::string_view path) const;
 
 private:
     std::shared_ptr<const AudioStream> load_uncached(std::string_view path);
+    static std::string cache_key(std::string_view path);
 
     mutable std::mutex mutex_;
     // Null entries remember paths that failed.

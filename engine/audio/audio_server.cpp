@@ -17,9 +17,8 @@ constexpr std::array<std::string_view, AudioServer::BUS_COUNT> BUS_NAMES = {"Mas
 // advancing by `step` stream frames per output frame with linear interpolation. Returns false
 // when a non-looping stream ran out.
 template <int CHANNELS>
-bool add_resampled(const AudioStream& stream, double& position, double step, float gain,
+bool add_resampled(const AudioStream& stream, const float* data, double& position, double step, float gain,
                    float gain_step, float* out, size_t frames) {
-    const float* data = stream.samples().data();
     const size_t count = stream.frames();
     const bool loop = stream.loop();
     const size_t loop_begin = stream.loop_begin();
@@ -53,9 +52,8 @@ bool add_resampled(const AudioStream& stream, double& position, double step, flo
 
 // The same for a stream played at exactly its own rate from a whole frame: a plain add.
 template <int CHANNELS>
-bool add_direct(const AudioStream& stream, double& position, float gain, float gain_step,
+bool add_direct(const AudioStream& stream, const float* data, double& position, float gain, float gain_step,
                 float* out, size_t frames) {
-    const float* data = stream.samples().data();
     const size_t count = stream.frames();
     size_t index = size_t(position);
     size_t k = 0;
@@ -200,15 +198,20 @@ bool AudioServer::mix_voice(Voice& voice, float* out, size_t frames, bool fade_o
     const double step = double(control.pitch.load(std::memory_order_relaxed)) *
                         double(stream.sample_rate()) / double(mix_rate_);
     const bool whole = voice.position == std::floor(voice.position);
+    // A streamed stream renders as far as this block reads (all of it when the block wraps
+    // around the loop, whose start was rendered first).
+    const double reach = voice.position + step * double(frames) + 2.0;
+    const float* data =
+        stream.samples_through(reach < double(stream.frames()) ? size_t(reach) : stream.frames());
     bool running;
     if (step == 1.0 && whole) {
         running = stream.channels() == 2
-                      ? add_direct<2>(stream, voice.position, start, gain_step, out, frames)
-                      : add_direct<1>(stream, voice.position, start, gain_step, out, frames);
+                      ? add_direct<2>(stream, data, voice.position, start, gain_step, out, frames)
+                      : add_direct<1>(stream, data, voice.position, start, gain_step, out, frames);
     } else {
         running = stream.channels() == 2
-                      ? add_resampled<2>(stream, voice.position, step, start, gain_step, out, frames)
-                      : add_resampled<1>(stream, voice.position, step, start, gain_step, out, frames);
+                      ? add_resampled<2>(stream, data, voice.position, step, start, gain_step, out, frames)
+                      : add_resampled<1>(stream, data, voice.position, step, start, gain_step, out, frames);
     }
     control.position_sec.store(voice.position / double(stream.sample_rate()),
                                std::memory_order_relaxed);

@@ -56,7 +56,7 @@ double envelope_at(const SfxDefinition& def, double t) {
 
 }  // namespace
 
-std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rate) {
+std::vector<float> render_sfx_samples(const SfxDefinition& def, int sample_rate) {
     const double rate = double(sample_rate);
     const size_t total = size_t(std::llround(def.length_sec() * rate));
     std::vector<float> samples;
@@ -100,7 +100,11 @@ std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rat
             samples[samples.size() - fade + i] *= float(fade - i) / float(fade);
         }
     }
-    return std::make_shared<AudioStream>(sample_rate, 1, std::move(samples), def.loop);
+    return samples;
+}
+
+std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rate) {
+    return std::make_shared<AudioStream>(sample_rate, 1, render_sfx_samples(def, sample_rate), def.loop);
 }
 
 }  // namespace engine

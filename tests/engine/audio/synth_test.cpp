@@ -13,6 +13,8 @@
 #include "engine/audio/sfx_definition.h"
 #include "engine/audio/sfx_synth.h"
 #include "engine/core/log.h"
+#include "engine/input/text_tokens.h"
+#include "engine/render/assets.h"
 
 namespace engine {
 namespace {
@@ -149,6 +151,98 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
         EXPECT_EQ(frames(intro + pass * loop, loop), music.loop->samples()) << "pass " << pass;
     }
     EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
+}
+
+// Notes that start, hold and release across block edges: a block renderer must carry each
+// channel's note and oscillator over, whatever sizes the blocks come in.
+TEST(MusicSynth, BlocksOfAnySizeJoinIntoTheSamePiece) {
+    auto score = MusicScore::parse(
+        "tempo 300\nchannel lead pulse volume=1 release=0.03\nchannel hat noise volume=0.5 decay=0.02 sustain=0\n"
+        "[intro]\nlead: o4 l8 c e g\nhat: l16 c c r c\n"
+        "[loop]\nlead: o5 l4 c. l16 d e\nhat: l8 c r c c\n",
+        "test");
+    ASSERT_TRUE(score.has_value());
+    auto shared = std::make_shared<const MusicScore>(*score);
+    auto stream = music_stream(shared, MusicPart::WHOLE, RATE);
+    ASSERT_NE(stream, nullptr);
+    const size_t frames = stream->frames();
+    ASSERT_GT(frames, 3 * AudioStream::STREAM_BLOCK_FRAMES);
+    auto render_in_blocks = [&](size_t block) {
+        auto renderer = music_renderer(shared, MusicPart::WHOLE, RATE);
+        std::vector<float> out(frames * 2, 0.0f);
+        for (size_t done = 0; done < frames; done += block) {
+            renderer->render(out.data() + done * 2, std::min(block, frames - done));
+        }
+        return out;
+    };
+    const std::vector<float> whole = render_in_blocks(frames);
+    EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 0.1f);
+    for (size_t block : {size_t(1), size_t(7), size_t(1000), AudioStream::STREAM_BLOCK_FRAMES}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(render_in_blocks(block), whole);
+    }
+    EXPECT_EQ(stream->samples(), whole);
+    // The parts alone are the two halves of the whole.
+    const size_t intro = stream->loop_begin();
+    EXPECT_EQ(music_stream(shared, MusicPart::INTRO, RATE)->samples(),
+              std::vector<float>(whole.begin(), whole.begin() + long(intro * 2)));
+    EXPECT_EQ(music_stream(shared, MusicPart::LOOP, RATE)->samples(),
+              std::vector<float>(whole.begin() + long(intro * 2), whole.end()));
+}
+
+// A streamed piece is synthesized only as far as the mixer has played it, into one buffer that
+// the loop's later passes read again.
+TEST(MusicSynth, StreamsRenderOnlyAsFarAsTheMixerHasPlayed) {
+    auto score = MusicScore::parse("tempo 60\nchannel lead saw volume=0.5\n[loop]\nlead: o4 l4 c e g c\n", "test");
+    ASSERT_TRUE(score.has_value());
+    auto stream = music_stream(std::make_shared<const MusicScore>(*score), MusicPart::WHOLE, RATE);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->frames(), size_t(4 * RATE));
+    EXPECT_TRUE(stream->loop());
+    EXPECT_EQ(stream->rendered_frames(), 0u);
+
+    AudioServer& server = AudioServer::get();
+    server.reset();
+    server.set_output_active(true);
+    auto voice = server.play(stream, AudioServer::MUSIC, 1.0f, 1.0f, 0.0);
+    std::vector<float> out(1024 * 2);
+    const auto mix_frames = [&](size_t count) {
+        for (size_t done = 0; done < count; done += 1024) server.mix(out.data(), 1024);
+    };
+    mix_frames(1024);
+    const size_t after_one_pull = stream->rendered_frames();
+    EXPECT_GE(after_one_pull, 1024u);
+    EXPECT_LE(after_one_pull, 1024u + 2 * AudioStream::STREAM_BLOCK_FRAMES);
+    mix_frames(size_t(RATE));
+    EXPECT_GE(stream->rendered_frames(), size_t(RATE));
+    EXPECT_LT(stream->rendered_frames(), size_t(2 * RATE));
+    // Past the end the loop plays the rendered start again: nothing grows beyond one copy.
+    mix_frames(size_t(5 * RATE));
+    EXPECT_EQ(stream->rendered_frames(), stream->frames());
+    EXPECT_EQ(stream->samples().size(), stream->frames() * 2);
+    EXPECT_FALSE(voice->finished.load());
+    server.set_output_active(false);
+    server.reset();
+}
+
+TEST(AssetSounds, LoadingSynthesizesNothingUntilFirstUse) {
+    auto& library = AudioLibrary::get();
+    library.clear();
+    auto effect = library.load("audio/sfx/jump");
+    auto music = library.load("audio/music/title_main");
+    ASSERT_TRUE(effect && music);
+    EXPECT_EQ(effect->rendered_frames(), 0u);
+    EXPECT_EQ(music->rendered_frames(), 0u);
+    // The music's length comes from its score, without rendering.
+    EXPECT_NEAR(music->length_sec(), 64 * 60.0 / 144, 1.0 / RATE);
+    EXPECT_EQ(music->rendered_frames(), 0u);
+    // An effect renders whole on first use (a player asks whether it is empty), once.
+    EXPECT_FALSE(effect->empty());
+    EXPECT_EQ(effect->rendered_frames(), effect->frames());
+    EXPECT_EQ(library.load("audio/sfx/jump"), effect);
+    EXPECT_EQ(render_sfx(SfxDefinition::parse(*read_text_file(*Assets::resolve("audio/sfx/jump.sfx")), "jump"),
+                         RATE)->samples(),
+              effect->samples());
 }
 
 TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
