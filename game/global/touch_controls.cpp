@@ -66,7 +66,7 @@ constexpr float JOYSTICK_ZONE_HEIGHT = 128.0f;
 TouchControls::TouchControls() : engine::CanvasLayer("TouchControls") {
     the_layer = this;
     screen_size_ = {static_cast<float>(engine::Canvas::WIDTH), static_cast<float>(engine::Canvas::HEIGHT)};
-    build();
+    set_layer(LAYER);
 }
 
 TouchControls::~TouchControls() {
@@ -78,7 +78,6 @@ TouchControls* TouchControls::instance() { return the_layer; }
 bool TouchControls::is_active_layer() { return the_layer && the_layer->active; }
 
 void TouchControls::build() {
-    set_layer(LAYER);
     left_bar_ = create_child<engine::ColorRect>("LeftBar");
     right_bar_ = create_child<engine::ColorRect>("RightBar");
     for (auto* bar : {left_bar_, right_bar_}) {
@@ -130,12 +129,14 @@ std::vector<engine::Control*> TouchControls::inset_targets() const {
 
 void TouchControls::_ready() {
     active = is_touch_device();
-    game_preview_->hide();
     if (!active) {
+        // Switched off for the whole run: none of the layer's parts are ever made.
         hide();
         set_process(false);
         return;
     }
+    build();
+    game_preview_->hide();
     // Pausing hides the controls, so the layer keeps running while the game is paused.
     set_process_mode(engine::ProcessMode::ALWAYS);
     set_process_input(true);

@@ -69,6 +69,7 @@ public:
     engine::Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(engine::Vec2 size) { screen_size_ = size; }
 
+    // The layer's parts; null on an inactive layer, which builds none of them.
     TouchButton* button(ButtonId id) const { return buttons_[id]; }
     TouchJoystick* joystick() const { return joystick_; }
     engine::Control* controls() const { return controls_; }

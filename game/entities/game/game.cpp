@@ -33,8 +33,6 @@ Game::Game() : engine::Node("Game") {
                                  static_cast<engine::Node*>(music_player)}) {
         player->set_process_mode(engine::ProcessMode::ALWAYS);
     }
-    intro_music = engine::AudioLibrary::get().load("audio/music/title_intro");
-    main_music = engine::AudioLibrary::get().load("audio/music/title_main");
 
     if (auto* locator = ServiceLocator::instance()) locator->GameInstance = this;
     if (auto* storage = Storage::instance()) {
@@ -60,9 +58,19 @@ void Game::_ready() {
     if (need_load_main_menu) run_task(run_disclaimer());
 }
 
+const std::shared_ptr<const engine::AudioStream>& Game::intro_music() {
+    if (!intro_music_) intro_music_ = engine::AudioLibrary::get().load("audio/music/title_intro");
+    return intro_music_;
+}
+
+const std::shared_ptr<const engine::AudioStream>& Game::main_music() {
+    if (!main_music_) main_music_ = engine::AudioLibrary::get().load("audio/music/title_main");
+    return main_music_;
+}
+
 void Game::on_music_finished() {
-    if (music_player->stream() == intro_music && intro_music) {
-        if (auto* audio = AudioManager::instance()) audio->play_music(main_music);
+    if (intro_music_ && music_player->stream() == intro_music_) {
+        if (auto* audio = AudioManager::instance()) audio->play_music(main_music());
     }
 }
 
@@ -75,7 +83,7 @@ engine::Task Game::run_disclaimer() {
     // the wait then never ends, and neither menu nor music comes.
     co_await engine::wait(disclaimer->finished);
     if (auto* scenes = SceneManager::instance()) scenes->load_main_menu();
-    if (auto* audio = AudioManager::instance()) audio->play_music(intro_music);
+    if (auto* audio = AudioManager::instance()) audio->play_music(intro_music());
 }
 
 void Game::on_close_request() {

@@ -34,8 +34,11 @@ public:
     engine::AudioStreamPlayer* audio_player = nullptr;
     engine::AudioStreamPlayer* audio_loop_player = nullptr;
     engine::AudioStreamPlayer* music_player = nullptr;
-    std::shared_ptr<const engine::AudioStream> intro_music;
-    std::shared_ptr<const engine::AudioStream> main_music;
+    // The title music's intro (plays once) and main part (loops). Loaded on first call: a run
+    // that never reaches the main menu never reads them, and a run without mixing never
+    // synthesizes them (the streams render as they play).
+    const std::shared_ptr<const engine::AudioStream>& intro_music();
+    const std::shared_ptr<const engine::AudioStream>& main_music();
 
     bool is_exit_saved = false;
     // False skips the disclaimer and the main menu (a level started on its own).
@@ -54,6 +57,9 @@ protected:
 private:
     engine::Task run_disclaimer();
     void on_music_finished();
+
+    std::shared_ptr<const engine::AudioStream> intro_music_;
+    std::shared_ptr<const engine::AudioStream> main_music_;
 };
 
 }  // namespace game

@@ -413,18 +413,35 @@ TEST_F(TitleMusicTest, IntroPlaysOnceThenTheMainPartLoops) {
     start();
     Game* root = ServiceLocator::game_instance();
     ASSERT_NE(root, nullptr);
-    ASSERT_NE(root->intro_music, nullptr);
-    ASSERT_NE(root->main_music, nullptr);
-    EXPECT_FALSE(root->intro_music->loop());
-    EXPECT_TRUE(root->main_music->loop());
-    EXPECT_EQ(root->main_music->loop_begin(), 0u);
+    ASSERT_NE(root->intro_music(), nullptr);
+    ASSERT_NE(root->main_music(), nullptr);
+    EXPECT_FALSE(root->intro_music()->loop());
+    EXPECT_TRUE(root->main_music()->loop());
+    EXPECT_EQ(root->main_music()->loop_begin(), 0u);
     run_seconds(5.1);
-    EXPECT_EQ(root->music_player->stream(), root->intro_music);
+    EXPECT_EQ(root->music_player->stream(), root->intro_music());
     EXPECT_TRUE(root->music_player->is_playing());
-    run_seconds(root->intro_music->length_sec());
-    EXPECT_EQ(root->music_player->stream(), root->main_music);
+    run_seconds(root->intro_music()->length_sec());
+    EXPECT_EQ(root->music_player->stream(), root->main_music());
     EXPECT_TRUE(root->music_player->is_playing());
     EXPECT_LT(root->music_player->get_playback_position(), 0.5);
+}
+
+// The title music costs nothing until the title plays it, and a run that mixes nothing
+// (headless) never synthesizes it.
+TEST_F(TitleMusicTest, ReadWhenTheTitlePlaysAndNeverSynthesizedWithoutMixing) {
+    auto& library = engine::AudioLibrary::get();
+    library.clear();
+    start();
+    run_frames(2);
+    EXPECT_FALSE(library.is_loaded("audio/music/title_intro"));
+    EXPECT_FALSE(library.is_loaded("audio/music/title_main"));
+    run_seconds(5.1);
+    Game* root = ServiceLocator::game_instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(library.is_loaded("audio/music/title_intro"));
+    EXPECT_EQ(root->music_player->stream(), root->intro_music());
+    EXPECT_EQ(root->intro_music()->rendered_frames(), 0u);
 }
 
 TEST(TitleMusic, RendersWithoutClippingAndSitsBelowTheEffects) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_library.h"
+
 #include "engine/core/log.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
@@ -198,6 +200,7 @@ TEST_F(SceneManagerTest, TheMainMenuReplacesLevelAndInterface) {
 class LevelOnItsOwnTest : public GameFixture {};
 
 TEST_F(LevelOnItsOwnTest, GetsARootWithAHudAndNoMenu) {
+    engine::AudioLibrary::get().clear();
     start_game(tree->root(), false, "level1");
     tree->initialize();
     run_frames(2);
@@ -209,6 +212,9 @@ TEST_F(LevelOnItsOwnTest, GetsARootWithAHudAndNoMenu) {
     run_seconds(6);
     EXPECT_EQ(root->gui_container->find_child("DisclaimerScreen", false), nullptr);
     EXPECT_EQ(root->gui_container->find_child("MainMenu", false), nullptr);
+    // Without the title, its music is never even read.
+    EXPECT_FALSE(engine::AudioLibrary::get().is_loaded("audio/music/title_intro"));
+    EXPECT_FALSE(engine::AudioLibrary::get().is_loaded("audio/music/title_main"));
     // A later load unloads the lone level under the window root like any other.
     SceneManager::instance()->load_level("level1boss");
     for (int i = 0; i < 600 && SceneManager::instance()->is_loading; ++i) run_frames(1);

@@ -204,6 +204,9 @@ TEST_F(TouchTest, InactiveLayerStaysOutOfTheWay) {
     EXPECT_FALSE(layer->active);
     EXPECT_FALSE(layer->visible());
     EXPECT_FALSE(layer->is_touch_input());
+    // Nothing of it is built: no bars, buttons or joystick waiting hidden.
+    EXPECT_EQ(layer->get_child_count(), 0);
+    EXPECT_EQ(layer->controls(), nullptr);
     Global::instance()->apply_screen_scale(Global::ScreenScale::X3);
     EXPECT_EQ(window.window_size(), (engine::Vec2i{768, 672}));
 }

@@ -104,7 +104,7 @@ void MainMenu::_ready() {
     if (skip_intro) {
         finish_title_sequence();
         if (auto* audio = AudioManager::instance()) {
-            if (Game* root = ServiceLocator::game_instance()) audio->play_music(root->main_music);
+            if (Game* root = ServiceLocator::game_instance()) audio->play_music(root->main_music());
         }
     } else {
         play_title_sequence();
