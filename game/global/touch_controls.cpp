@@ -19,6 +19,7 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/player/player.h"
 #include "game/entities/gui/touch/touch_button.h"
 #include "game/entities/gui/touch/touch_joystick.h"
 #include "game/global/event_bus.h"
@@ -122,7 +123,7 @@ bool TouchControls::is_touch_input() const { return active && engaged_ && !gamep
 std::vector<engine::Control*> TouchControls::inset_targets() const {
     std::vector<engine::Control*> out;
     for (const auto& target : inset_targets_) {
-        if (target) out.push_back(target.get());
+        if (target.control) out.push_back(target.control.get());
     }
     return out;
 }
@@ -165,6 +166,8 @@ void TouchControls::_ready() {
         devices->keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
             call_deferred([] { strip_mouse_bindings(); });
         });
+        // A reset to the default map or a restore brings the mouse bindings back with the rest.
+        devices->bindings_reloaded.connect(this, [this] { call_deferred([] { strip_mouse_bindings(); }); });
     }
     if (mouse_as_touch_) engage();
 }
@@ -245,7 +248,7 @@ void TouchControls::layout() {
         const engine::Vec2 menu_size = menu->size();
         menu->set_pill({{screen.x - 4.0f - menu_size.x, next.position.y + next.size.y + 4.0f}, menu_size});
     }
-    for (engine::Control* target : inset_targets()) narrow(target);
+    for (const InsetTarget& target : inset_targets_) narrow(target);
 }
 
 void TouchControls::on_register_game_component(Game* game) {
@@ -284,21 +287,30 @@ void TouchControls::on_interface_child(engine::Node* child) {
         engine::Control* target = weak.get();
         if (!target || target->is_queued_for_deletion() || !target->is_inside_tree()) return;
         for (const auto& known : inset_targets_) {
-            if (known.get() == target) return;
+            if (known.control.get() == target) return;
         }
-        std::erase_if(inset_targets_, [](const auto& t) { return !t; });
-        inset_targets_.emplace_back(target);
+        std::erase_if(inset_targets_, [](const auto& t) { return !t.control; });
+        inset_targets_.push_back({weak, target->position().x, target->size().x});
         target->tree_exiting.connect(this, [this, target] {
-            std::erase_if(inset_targets_, [target](const auto& t) { return !t || t.get() == target; });
+            std::erase_if(inset_targets_,
+                          [target](const auto& t) { return !t.control || t.control.get() == target; });
         });
-        narrow(target);
+        narrow(inset_targets_.back());
     });
 }
 
-void TouchControls::narrow(engine::Control* target) const {
-    if (!engaged_) return;
-    target->set_position({bar_width, target->position().y});
-    target->set_size({screen_size_.x - 2.0f * bar_width, target->size().y});
+void TouchControls::narrow(const InsetTarget& target) const {
+    engine::Control* control = target.control.get();
+    if (!engaged_ || !control) return;
+    // Elements are designed on the game's 256-pixel-wide screen. One that spans it spans the
+    // middle strip; any other keeps its size and its place relative to the game view.
+    const bool spans = target.design_x <= 0.0f && target.design_x + target.design_width >= GAME_WIDTH;
+    if (spans) {
+        control->set_position({bar_width, control->position().y});
+        control->set_size({screen_size_.x - 2.0f * bar_width, control->size().y});
+    } else {
+        control->set_position({bar_width + target.design_x, control->position().y});
+    }
 }
 
 void TouchControls::on_node_added(engine::Node* node) {
@@ -352,9 +364,10 @@ void TouchControls::_process(double) {
         set_gameplay_visible(gameplay);
     }
     if (gameplay) {
-        // The hero's debug switch for flight joins this test once the hero exists.
         const Global* global = Global::instance();
-        buttons_[FLY]->set_visible(global && global->is_upgrade_available(Global::UpgradeType::FLY));
+        const Player* hero = ServiceLocator::player_instance();
+        buttons_[FLY]->set_visible((global && global->is_upgrade_available(Global::UpgradeType::FLY)) ||
+                                   (hero && hero->is_debug_fly_available));
     }
     if (!menu && buttons_[MENU]->visible()) {
         // Hidden while held (a gamepad came, the panel closed): let go of it and its finger.

@@ -99,6 +99,12 @@ private:
         engine::Rect2 rect;
         bool from_top;
     };
+    // An interface element narrowed to the game's strip, with its place as it was designed.
+    struct InsetTarget {
+        engine::WeakRef<engine::Control> control;
+        float design_x = 0.0f;
+        float design_width = 0.0f;
+    };
     // What a finger holds.
     struct Owner {
         TouchButton* button = nullptr;
@@ -111,7 +117,7 @@ private:
     void wrap_level();
     void follow_layer(engine::Node* layer);
     void on_interface_child(engine::Node* child);
-    void narrow(engine::Control* target) const;
+    void narrow(const InsetTarget& target) const;
     void on_node_added(engine::Node* node);
     void place_design(ButtonId id);
     void set_gameplay_visible(bool visible);
@@ -143,7 +149,7 @@ private:
     engine::Vec2 screen_size_;
     engine::Vec2 laid_out_size_;
     std::map<int, Owner> owners_;
-    std::vector<engine::WeakRef<engine::Control>> inset_targets_;
+    std::vector<InsetTarget> inset_targets_;
     std::vector<engine::WeakRef<engine::Node>> followed_layers_;
 };
 

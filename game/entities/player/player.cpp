@@ -244,7 +244,7 @@ void Player::_process(double delta_sec) {
 }
 
 void Player::_physics_process(double delta_sec) {
-    if (debug_overlay_) update_position_label();
+    if (debug_overlay_ && debug_overlay_->visible()) update_position_label();
     if (const engine::Input* input = engine::Input::current()) {
         const engine::Vec2 raw(input->get_action_strength("right") - input->get_action_strength("left"),
                                input->get_action_strength("up") - input->get_action_strength("crouch"));
@@ -559,10 +559,9 @@ void Player::apply_debug_overlay() {
     const bool on = show_debug_ui_ && engine::OS::has_feature("debug");
     state_label->set_visible(on);
     position_label->set_visible(on);
-    if (!on) {
-        debug_overlay_ = nullptr;
-        return;
-    }
+    // One overlay for the hero's life: turning it off hides it, turning it on again shows it.
+    if (debug_overlay_) debug_overlay_->set_visible(on);
+    if (!on) return;
     if (!debug_overlay_) {
         debug_overlay_ = create_child<engine::CanvasLayer>("DebugOverlay");
         debug_overlay_->set_layer(128);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_binding.h"
+#include "engine/input/input_device_service.h"
 #include "engine/input/input_event.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_context.h"
@@ -17,6 +18,8 @@
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/touch/touch_button.h"
 #include "game/entities/gui/touch/touch_joystick.h"
+#include "game/entities/game/game.h"
+#include "game/entities/player/player.h"
 #include "game/global/global.h"
 #include "game/global/service_locator.h"
 #include "game/global/touch_controls.h"
@@ -250,6 +253,72 @@ TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
         ASSERT_EQ(bindings.size(), 1u);
         EXPECT_EQ(bindings[0].kind, engine::BindingKind::PHYSICAL_KEY);
     }
+}
+
+// The HUD's coin counter is a small box in the top-right corner of the game view: narrowing
+// moves it into the strip with the view and keeps its size; the full-screen upgrades panel
+// spans the strip. Laid out again on another width, both follow from their designed places.
+TEST_F(ActiveTouchTest, NarrowingMovesSmallElementsWithTheViewAndStretchesOnlyFullWidthOnes) {
+    auto* gui = ServiceLocator::game_instance()->gui_container->create_child<GUI>();
+    run_frames(1);
+    const engine::Rect2 counter_design = gui->money_counter->get_rect();
+    ASSERT_LT(counter_design.size.x, 100.0f);
+    for (float width : {400.0f, 470.0f, 300.0f}) {
+        SCOPED_TRACE(width);
+        layer->set_screen_size({width, 224});
+        layer->layout();
+        const float bar = layer->bar_width;
+        EXPECT_EQ(gui->money_counter->get_rect(),
+                  (engine::Rect2{{bar + counter_design.position.x, counter_design.position.y}, counter_design.size}));
+        EXPECT_EQ(gui->updates_menu_container->position().x, bar);
+        EXPECT_EQ(gui->updates_menu_container->size().x, width - 2 * bar);
+    }
+}
+
+// The hero's debug switch, turned on while he plays, shows Fly without the upgrade.
+TEST_F(ActiveTouchTest, FlyButtonFollowsTheUpgradeOrTheHerosDebugSwitch) {
+    Player* hero = tree->root()->add_child(std::make_unique<Player>());
+    ServiceLocator::instance()->PlayerInstance = hero;
+    run_frames(1);
+    ASSERT_TRUE(layer->button(TouchControls::FIRE)->visible());
+    ASSERT_FALSE(Global::instance()->is_upgrade_available(Global::UpgradeType::FLY));
+    EXPECT_FALSE(layer->button(TouchControls::FLY)->visible());
+    hero->is_debug_fly_available = true;
+    run_frames(1);
+    EXPECT_TRUE(layer->button(TouchControls::FLY)->visible());
+    hero->is_debug_fly_available = false;
+    run_frames(1);
+    EXPECT_FALSE(layer->button(TouchControls::FLY)->visible());
+}
+
+// With the project's default map, whose "fire" and "dialog_action" have the left mouse button:
+// a reset of the bindings to that map must not give the mouse bindings back.
+class TouchBindingsTest : public TouchTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        start(true);
+        run_frames(2);
+    }
+    bool has_mouse_binding(const char* action) {
+        for (const auto& binding : input.input_map().bindings(action)) {
+            if (binding.kind == engine::BindingKind::MOUSE_BUTTON) return true;
+        }
+        return false;
+    }
+    EnvSwitch on{"1"};
+    engine::InputDeviceService devices{input};
+};
+
+TEST_F(TouchBindingsTest, MouseBindingsStayStrippedAfterAResetOrARestore) {
+    for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
+    devices.reset_to_defaults();
+    run_frames(1);
+    for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
+    devices.restore("fire = pkey:J, mouse:left\n");
+    run_frames(1);
+    EXPECT_FALSE(has_mouse_binding("fire"));
+    EXPECT_FALSE(input.input_map().bindings("fire").empty());
 }
 
 TEST_F(ActiveTouchTest, LayoutByScreenWidth) {

@@ -10,9 +10,11 @@
 #include "engine/engine_classes.h"
 #include "engine/io/translation_server.h"
 #include "engine/physics/area_2d.h"
+#include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/bitmap_font.h"
 #include "engine/render/assets.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "game/entities/player/player_sound_controller.h"
@@ -468,6 +470,27 @@ TEST_F(PlayerTest, SoundsPlayTheirClipsAndNothingForNone) {
 }
 
 // ---- Speech bubble ----
+
+TEST_F(PlayerTest, TheDebugOverlayTurnedOffAndOnAgainIsStillOne) {
+    if (!engine::OS::has_feature("debug")) GTEST_SKIP() << "the overlay exists in debug builds only";
+    Player* p = spawn();
+    run_frames(1);
+    const auto overlays = [p] {
+        int count = 0;
+        for (engine::Node* child : p->get_children()) count += child->name() == "DebugOverlay";
+        return count;
+    };
+    p->set_show_debug_ui(true);
+    EXPECT_EQ(overlays(), 1);
+    p->set_show_debug_ui(false);
+    p->set_show_debug_ui(true);
+    EXPECT_EQ(overlays(), 1);
+    auto* overlay = dynamic_cast<engine::CanvasLayer*>(p->find_child("DebugOverlay", false));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->visible());
+    p->set_show_debug_ui(false);
+    EXPECT_FALSE(overlay->visible());
+}
 
 class SpeechBubbleTest : public PlayerFixture {
 protected:
