@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/sdl_audio_device.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/window_service.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_starter.h"
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
         if (window) {
             canvas = window->canvas();
         } else {
-            engine::Renderer().render(app.tree(), canvas);
+            engine::Renderer renderer;
+            engine::WindowService::instance().prepare_render(renderer, canvas);
+            renderer.render(app.tree(), canvas);
         }
         if (canvas.save_png(path)) {
             engine::info("screenshot written to {}", path);

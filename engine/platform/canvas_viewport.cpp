@@ -21,6 +21,12 @@ Rect2i canvas_viewport(Vec2i drawable, Vec2i canvas, bool integer) {
     return {(drawable.x - w) / 2, (drawable.y - h) / 2, w, h};
 }
 
+Vec2i widened_canvas_size(Vec2i drawable, Vec2i canvas) {
+    if (drawable.x <= 0 || drawable.y <= 0 || canvas.y <= 0) return canvas;
+    const int64_t wide = int64_t(canvas.y) * drawable.x / drawable.y;
+    return {static_cast<int>(std::clamp<int64_t>(wide, canvas.x, int64_t(canvas.x) * 16)), canvas.y};
+}
+
 Vec2 drawable_to_canvas(Vec2 point, Rect2i viewport, Vec2i canvas) {
     if (viewport.w <= 0 || viewport.h <= 0) return {};
     return {(point.x - static_cast<real_t>(viewport.x)) * static_cast<real_t>(canvas.x) / static_cast<real_t>(viewport.w),

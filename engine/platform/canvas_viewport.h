@@ -11,6 +11,11 @@ namespace engine {
 // aspect ratio kept. A drawable smaller than the canvas always gets the aspect fit.
 Rect2i canvas_viewport(Vec2i drawable, Vec2i canvas, bool integer);
 
+// The widened logical screen for a drawable area: the canvas's height, and as wide as the
+// drawable's aspect ratio makes it (whole pixels, rounded down), never narrower than the canvas
+// (a narrower drawable letterboxes it).
+Vec2i widened_canvas_size(Vec2i drawable, Vec2i canvas);
+
 // A point of the drawable area (pixels) in canvas pixels, for that viewport.
 Vec2 drawable_to_canvas(Vec2 point, Rect2i viewport, Vec2i canvas);
 

@@ -3,11 +3,16 @@
 #include <string_view>
 
 #include "engine/core/signal.h"
+#include "engine/core/weak_ref.h"
 #include "engine/math/vec2i.h"
 #include "engine/platform/crt_settings.h"
 #include "engine/render/image.h"
 
 namespace engine {
+
+class Canvas;
+class Node;
+class Renderer;
 
 // How the window is shown.
 enum class WindowMode {
@@ -62,12 +67,41 @@ public:
     // Sets one of the CRT shader's named parameters; false for an unknown name.
     virtual bool set_crt_parameter(std::string_view name, float value) = 0;
 
+    // ---- The logical screen ----
+
+    // Off (the default), the logical screen is the game's 256x224 canvas, scaled into the
+    // window. On, it keeps the game's height and widens to the window's aspect ratio (a
+    // narrower window letterboxes it), and the game's own 256x224 view of the world sits in
+    // it (see game_view()); the rest of the screen is the interface's.
+    void set_canvas_widened(bool widened) { canvas_widened_ = widened; }
+    bool canvas_widened() const { return canvas_widened_; }
+    // The logical screen's size in pixels, from the window's size now.
+    Vec2i canvas_size() const;
+    // Where the game view's left edge sits on a widened screen, logical pixels; negative (the
+    // default) centres it.
+    void set_game_view_x(int x) { game_view_x_ = x; }
+    // The game's 256x224 view of the world on the logical screen (the whole of it unless
+    // widened).
+    Rect2i game_view() const;
+    // Canvas layers under this node draw into the game view with the world (a level's own
+    // layers); the others draw on the whole screen. Null: only the world.
+    void set_game_view_root(Node* root) { game_view_root_ = root; }
+    Node* game_view_root() const { return game_view_root_.get(); }
+    // Sizes `canvas` to the logical screen and points `renderer` at the game view, before a
+    // frame or a screenshot is drawn.
+    void prepare_render(Renderer& renderer, Canvas& canvas) const;
+
     // The window's close button (or the system's quit request).
     Signal<> close_requested;
     // The platform's back request (a phone's back button).
     Signal<> back_requested;
     // The window gained (true) or lost (false) input focus.
     Signal<bool> focus_changed;
+
+private:
+    bool canvas_widened_ = false;
+    int game_view_x_ = -1;
+    WeakRef<Node> game_view_root_;
 };
 
 }  // namespace engine

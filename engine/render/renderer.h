@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -30,6 +31,13 @@ public:
     void render(Node* root, Canvas& canvas);
     void render(SceneTree& tree, Canvas& canvas);
 
+    // Draws the world into a part of a larger canvas (a widened screen): the camera sees a
+    // screen of the view's size, and world items, and those of canvas layers under
+    // `view_root`, are moved to the view's corner and clipped to it. Other canvas layers draw
+    // on the whole canvas. Null: the world fills the canvas (the default).
+    void set_game_view(std::optional<Rect2i> view, const Node* view_root = nullptr);
+    const std::optional<Rect2i>& game_view() const { return game_view_; }
+
     Color clear_color() const { return clear_color_; }
     void set_clear_color(Color color) { clear_color_ = color; }
     // Number of items drawn by the last render().
@@ -57,7 +65,7 @@ private:
     // Adds the visible canvas items of `node`'s subtree; returns where `node`'s own entry
     // ended up, or SIZE_MAX when it has none.
     size_t collect(Node* node, int layer, uint32_t layer_index, const Color& inherited, int parent_z,
-                   uint32_t parallax);
+                   uint32_t parallax, bool under_view_root);
     // Works out how a parallax layer's items are drawn this time; returns its 1-based index.
     uint32_t add_parallax(const ParallaxLayer& layer, uint32_t layer_index);
 
@@ -65,6 +73,14 @@ private:
     std::vector<Entry> entries_;
     std::vector<Transform2D> layer_transforms_;
     std::vector<Parallax> parallax_;
+    // Per entry of layer_transforms_: drawn into the game view (moved to it and clipped).
+    std::vector<bool> layer_in_view_;
+    std::optional<Rect2i> game_view_;
+    const Node* view_root_ = nullptr;
+    // The game view's top-left corner on the canvas this time (zero without a game view), and
+    // the canvas's size.
+    Vec2 view_corner_;
+    Vec2 canvas_size_;
     Vec2 view_size_;
     // The camera view's top-left corner in world pixels.
     Vec2 scroll_;

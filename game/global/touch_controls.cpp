@@ -172,11 +172,31 @@ void TouchControls::_ready() {
     if (mouse_as_touch_) engage();
 }
 
+void TouchControls::_exit_tree() {
+    if (!engaged_) return;
+    auto& window = engine::WindowService::instance();
+    window.set_canvas_widened(false);
+    window.set_game_view_root(nullptr);
+}
+
 void TouchControls::engage() {
     if (engaged_) return;
     engaged_ = true;
+    // The logical screen keeps its height and widens to the window: the game view sits in it
+    // and the controls get the side bars.
+    auto& window = engine::WindowService::instance();
+    window.set_canvas_widened(true);
+    follow_window_screen();
     wrap_level();
     layout();
+}
+
+void TouchControls::follow_window_screen() {
+    const engine::Vec2i size = engine::WindowService::instance().canvas_size();
+    const engine::Vec2 screen(static_cast<float>(size.x), static_cast<float>(size.y));
+    if (screen == window_screen_) return;
+    window_screen_ = screen;
+    screen_size_ = screen;
 }
 
 void TouchControls::wrap_level() {
@@ -185,6 +205,7 @@ void TouchControls::wrap_level() {
     if (!game || !game->level_container || !is_inside_tree()) return;
     // A level started on its own sits directly under the window root; it must be one that the
     // level loader knows, so that later loads bring it back the normal way.
+    engine::Node* lone_level = nullptr;
     for (engine::Node* node : get_tree()->root()->get_children()) {
         if (node == game || !dynamic_cast<engine::Node2D*>(node) || node->scene_file_path().empty()) continue;
         const SceneManager* loader = SceneManager::instance();
@@ -197,9 +218,11 @@ void TouchControls::wrap_level() {
                             node->scene_file_path());
             return;
         }
+        lone_level = node;
     }
-    // The logical screen is the game's own 256-pixel-wide canvas, so the level's view is that
-    // canvas: the level stays in the level container and the controls draw over it.
+    // The level's subtree, its own canvas layers included, draws into the game view: the lone
+    // level while it lasts, then the level container that later loads fill.
+    engine::WindowService::instance().set_game_view_root(lone_level ? lone_level : game->level_container);
     wrapped_ = true;
 }
 
@@ -224,6 +247,8 @@ void TouchControls::layout() {
     if (!use_bars_) bar_width = 0.0f;
     panel_width_ = use_bars_ ? bar_width : std::min(OVERLAY_PANEL_WIDTH, 0.3f * screen.x);
 
+    // The game view lies between the bars, or at the left edge without them.
+    engine::WindowService::instance().set_game_view_x(static_cast<int>(bar_width));
     left_bar_->set_visible(use_bars_);
     right_bar_->set_visible(use_bars_);
     left_bar_->set_rect({0, 0, bar_width, screen.y});
@@ -351,7 +376,13 @@ void TouchControls::set_gameplay_visible(bool visible) {
 }
 
 void TouchControls::_process(double) {
-    if (engaged_ && screen_size_ != laid_out_size_) layout();
+    if (engaged_) {
+        follow_window_screen();
+        if (screen_size_ != laid_out_size_) layout();
+    }
+    if (wrapped_ && !engine::WindowService::instance().game_view_root()) {
+        if (Game* game = ServiceLocator::game_instance()) engine::WindowService::instance().set_game_view_root(game->level_container);
+    }
     const SceneManager* loader = SceneManager::instance();
     const bool base = engaged_ && !gamepad_connected_;
     const bool gameplay = base && ServiceLocator::player_instance() != nullptr && !get_tree()->paused() &&

@@ -65,7 +65,8 @@ public:
     float panel_width() const { return panel_width_; }
     bool gamepad_connected() const { return gamepad_connected_; }
 
-    // The logical screen the layer lays out on: the canvas, until the platform says otherwise.
+    // The logical screen the layer lays out on: the window's widened screen once engaged,
+    // followed whenever the window changes it. Setting it lays out on that size until then.
     engine::Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(engine::Vec2 size) { screen_size_ = size; }
 
@@ -89,6 +90,8 @@ public:
 
 protected:
     void _ready() override;
+    // Gives the window back its plain 256x224 screen.
+    void _exit_tree() override;
     void _process(double delta_sec) override;
     void _input(const engine::InputEvent& event) override;
 
@@ -113,6 +116,8 @@ private:
     };
 
     void build();
+    // Takes the window's logical screen size when it has changed.
+    void follow_window_screen();
     void on_register_game_component(Game* game);
     void wrap_level();
     void follow_layer(engine::Node* layer);
@@ -148,6 +153,8 @@ private:
     float panel_width_ = 0.0f;
     engine::Vec2 screen_size_;
     engine::Vec2 laid_out_size_;
+    // The window's logical screen as last seen.
+    engine::Vec2 window_screen_;
     std::map<int, Owner> owners_;
     std::vector<InsetTarget> inset_targets_;
     std::vector<engine::WeakRef<engine::Node>> followed_layers_;

@@ -91,13 +91,16 @@ void GlPresenter::draw(const Image& canvas, Rect2i viewport, int drawable_width,
     gl_.Viewport(0, 0, drawable_width, drawable_height);
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
-    if (canvas.width() != width_ || canvas.height() != height_) {
-        warning("the canvas is {}x{}, the presenter expects {}x{}", canvas.width(), canvas.height(), width_, height_);
-        return;
-    }
+    if (canvas.empty()) return;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, texture_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (canvas.width() != width_ || canvas.height() != height_) {
+        // The logical screen was widened or narrowed: the texture follows the canvas.
+        width_ = canvas.width();
+        height_ = canvas.height();
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
     // GL's viewport origin is the drawable's bottom-left corner.
     gl_.Viewport(viewport.x, drawable_height - viewport.y - viewport.h, viewport.w, viewport.h);

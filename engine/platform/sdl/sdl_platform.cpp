@@ -165,6 +165,7 @@ void SdlPlatform::poll_events(SceneTree& tree) {
 }
 
 void SdlPlatform::end_frame(SceneTree& tree) {
+    prepare_render(renderer_, canvas_);
     renderer_.render(tree, canvas_);
     present(canvas_.image());
 }
@@ -180,6 +181,15 @@ void SdlPlatform::present(const Image& canvas) {
         presenter_->draw(canvas, vp, size.x, size.y);
         SDL_GL_SwapWindow(sdl_->window);
         return;
+    }
+    int texture_w = 0, texture_h = 0;
+    SDL_QueryTexture(sdl_->texture, nullptr, nullptr, &texture_w, &texture_h);
+    if (texture_w != canvas.width() || texture_h != canvas.height()) {
+        SDL_Texture* resized = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                                 canvas.width(), canvas.height());
+        if (!resized) return;
+        SDL_DestroyTexture(sdl_->texture);
+        sdl_->texture = resized;
     }
     SDL_UpdateTexture(sdl_->texture, nullptr, canvas.data(), canvas.width() * 4);
     SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
@@ -352,7 +362,7 @@ bool SdlPlatform::set_vsync(bool enabled) {
 Rect2i SdlPlatform::viewport() const {
     const WindowMode mode = window_mode();
     const bool fullscreen = mode == WindowMode::FULLSCREEN || mode == WindowMode::EXCLUSIVE_FULLSCREEN;
-    return canvas_viewport(drawable_size(), {Canvas::WIDTH, Canvas::HEIGHT}, scale_mode_ == ScaleMode::INTEGER && !fullscreen);
+    return canvas_viewport(drawable_size(), canvas_size(), scale_mode_ == ScaleMode::INTEGER && !fullscreen);
 }
 
 Vec2 SdlPlatform::window_to_canvas(Vec2 position) const {
@@ -362,7 +372,7 @@ Vec2 SdlPlatform::window_to_canvas(Vec2 position) const {
     // HiDPI: window coordinates are points, the drawable is in pixels.
     const Vec2 pixels(position.x * static_cast<real_t>(drawable.x) / static_cast<real_t>(window.x),
                       position.y * static_cast<real_t>(drawable.y) / static_cast<real_t>(window.y));
-    return drawable_to_canvas(pixels, viewport(), {Canvas::WIDTH, Canvas::HEIGHT});
+    return drawable_to_canvas(pixels, viewport(), canvas_size());
 }
 
 void SdlPlatform::set_crt_mode(CrtMode mode) {

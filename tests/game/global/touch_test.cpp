@@ -260,9 +260,9 @@ TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
 // spans the strip. Laid out again on another width, both follow from their designed places.
 TEST_F(ActiveTouchTest, NarrowingMovesSmallElementsWithTheViewAndStretchesOnlyFullWidthOnes) {
     auto* gui = ServiceLocator::game_instance()->gui_container->create_child<GUI>();
-    run_frames(1);
     const engine::Rect2 counter_design = gui->money_counter->get_rect();
     ASSERT_LT(counter_design.size.x, 100.0f);
+    run_frames(1);
     for (float width : {400.0f, 470.0f, 300.0f}) {
         SCOPED_TRACE(width);
         layer->set_screen_size({width, 224});
