@@ -29,5 +29,29 @@ TEST(CanvasViewport, IntegerScaleOrAspectFitCentredInTheDrawable) {
     EXPECT_EQ(drawable_to_canvas({448 + 6, 92 + 4}, vp, canvas), Vec2(1.5f, 1));
 }
 
+TEST(CanvasViewport, AWidenedScreenKeepsTheHeightAndTakesTheWindowsAspect) {
+    const Vec2i canvas(256, 224);
+    struct Case {
+        Vec2i drawable;
+        Vec2i expected;
+        // Scaled to fit, the screen is as tall as the drawable (no letterbox).
+        bool full_height;
+    };
+    const Case cases[] = {
+        {{1494, 672}, {498, 224}, true},   // the desktop test window
+        {{1920, 1080}, {398, 224}, true},  // 16:9, rounded down
+        {{768, 672}, {256, 224}, true},    // the game's own aspect
+        {{500, 1000}, {256, 224}, false},  // narrower than the game: letterboxed, never narrower
+        {{0, 0}, {256, 224}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.drawable.x << "x" << c.drawable.y);
+        EXPECT_EQ(widened_canvas_size(c.drawable, canvas), c.expected);
+        if (c.full_height) {
+            EXPECT_EQ(canvas_viewport(c.drawable, c.expected, false).h, c.drawable.y);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -186,5 +186,49 @@ TEST(Renderer, CameraMovesTheWorldButNotCanvasLayers) {
     EXPECT_EQ(canvas.image().get_pixel(101, 103), (Rgba8{0, 0, 0, 255}));
 }
 
+// A widened screen: the camera sees a 256x224 view at (100, 0) of a 456-wide canvas. World
+// items and the layers under the view's root are moved into the view and clipped to it; the
+// other layers draw on the whole screen.
+TEST(Renderer, AGameViewHoldsTheWorldAndTheLayersUnderItsRoot) {
+    SceneTree tree;
+    auto* level = tree.root()->create_child<Node2D>("Level");
+    level->create_child<Square>("world", Color::RED)->set_position({0, 0});
+    level->create_child<Square>("edge", Color::GREEN)->set_position({251, 50});
+    auto* level_layer = level->create_child<CanvasLayer>();
+    level_layer->create_child<Square>("level_hud", Color::WHITE)->set_position({0, 100});
+    auto* hud = tree.root()->create_child<CanvasLayer>();
+    hud->create_child<Square>("hud", Color::BLUE)->set_position({0, 150});
+    auto* cam = tree.root()->create_child<Camera2D>();
+    cam->set_position({128, 112});
+    tree.initialize();
+
+    Canvas canvas(456, 224);
+    Renderer r;
+    r.set_game_view(Rect2i{100, 0, 256, 224}, level);
+    r.render(tree, canvas);
+    const auto at = [&](int x, int y) { return canvas.image().get_pixel(x, y); };
+    const Rgba8 black{0, 0, 0, 255};
+    struct Case {
+        const char* what;
+        Vec2i point;
+        Rgba8 expected;
+    };
+    for (const Case& c : {Case{"world at the view's corner", {100, 0}, {255, 0, 0, 255}},
+                          Case{"nothing left of the view", {99, 0}, black},
+                          Case{"an item across the view's edge is cut", {355, 50}, {0, 255, 0, 255}},
+                          Case{"...at the edge", {356, 50}, black},
+                          Case{"the level's own layer in the view", {100, 100}, {255, 255, 255, 255}},
+                          Case{"a screen layer at the screen's corner", {0, 150}, {0, 0, 255, 255}}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(at(c.point.x, c.point.y), c.expected);
+    }
+    // Without a game view the camera sees the whole canvas: nothing is cut, and the level's
+    // layer draws at the screen's corner.
+    r.set_game_view(std::nullopt);
+    r.render(tree, canvas);
+    EXPECT_EQ(at(356, 50), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(at(0, 100), (Rgba8{255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -246,6 +246,29 @@ TEST_F(ActiveTouchTest, DesktopEngagesAtOnceAndOwnsTheWindow) {
     EXPECT_FALSE(layer->controls()->visible());
 }
 
+// Engaged on a desktop, the 1494x672 window gets a 498x224 logical screen: the 256-wide game
+// view between bars of 121, which hold the joystick and the buttons, and the level as its root.
+TEST_F(ActiveTouchTest, TheScreenWidensToTheWindowWithTheGameViewBetweenTheBars) {
+    EXPECT_TRUE(window.canvas_widened());
+    EXPECT_EQ(window.canvas_size(), (engine::Vec2i{498, 224}));
+    EXPECT_EQ(layer->screen_size(), (Vec2{498, 224}));
+    EXPECT_EQ(layer->bar_width, 121);
+    EXPECT_EQ(window.game_view(), (engine::Rect2i{121, 0, 256, 224}));
+    EXPECT_EQ(window.game_view_root(), ServiceLocator::game_instance()->level_container);
+    EXPECT_EQ(layer->joystick()->zone().size.x, 121);
+    EXPECT_GE(layer->button(TouchControls::FIRE)->get_rect().position.x, 498 - 121);
+    // A window of another shape gives another screen, laid out at the next frame.
+    window.set_window_size({1000, 672});
+    run_frames(1);
+    EXPECT_EQ(layer->screen_size(), (Vec2{333, 224}));
+    EXPECT_EQ(layer->bar_width, 0);
+    EXPECT_EQ(window.game_view().x, 0);
+    // Leaving, the layer gives the window back the game's own screen.
+    tree->root()->remove_child(layer).reset();
+    EXPECT_FALSE(window.canvas_widened());
+    EXPECT_EQ(window.canvas_size(), (engine::Vec2i{256, 224}));
+}
+
 TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
     for (const char* action : {"fire", "dialog_action"}) {
         SCOPED_TRACE(action);
