@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas_layer.h"
+
 namespace engine {
 
 Control::Control(std::string name) : CanvasItem(std::move(name)) {}
@@ -21,6 +23,17 @@ void Control::set_size(Vec2 size) {
 void Control::set_rect(const Rect2& rect) {
     position_ = rect.position;
     set_size(rect.size);
+}
+
+Rect2 Control::get_screen_rect() const {
+    Rect2 rect = get_global_rect();
+    for (const Node* node = get_parent(); node; node = node->get_parent()) {
+        if (const auto* layer = dynamic_cast<const CanvasLayer*>(node)) {
+            rect.position += layer->offset();
+            break;
+        }
+    }
+    return rect;
 }
 
 Transform2D Control::global_transform() const {

@@ -27,6 +27,9 @@ public:
     Rect2 get_rect() const { return {position_, size()}; }
     Vec2 global_position() const { return global_transform().origin; }
     Rect2 get_global_rect() const { return {global_position(), size()}; }
+    // Where the control is on the screen: its global rectangle moved by the offset of the
+    // canvas layer it is drawn in. Pointer positions compare with this.
+    Rect2 get_screen_rect() const;
 
     MouseFilter mouse_filter() const { return mouse_filter_; }
     void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }

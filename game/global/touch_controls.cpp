@@ -120,10 +120,10 @@ bool TouchControls::is_touch_device() {
 
 bool TouchControls::is_touch_input() const { return active && engaged_ && !gamepad_connected_; }
 
-std::vector<engine::Control*> TouchControls::inset_targets() const {
-    std::vector<engine::Control*> out;
-    for (const auto& target : inset_targets_) {
-        if (target.control) out.push_back(target.control.get());
+std::vector<engine::CanvasLayer*> TouchControls::inset_layers() const {
+    std::vector<engine::CanvasLayer*> out;
+    for (const auto& layer : followed_layers_) {
+        if (layer) out.push_back(layer.get());
     }
     return out;
 }
@@ -158,6 +158,10 @@ void TouchControls::_ready() {
     tree->root()->child_entered_tree.connect(this, [this](engine::Node* child) {
         if (child != this) on_interface_child(child);
     });
+    // The services before this one in the list (the fade, the CRT filter) are there already.
+    for (engine::Node* child : tree->root()->get_children()) {
+        if (child != this) on_interface_child(child);
+    }
     tree->node_added.connect(this, &TouchControls::on_node_added);
     if (auto* bus = EventBus::instance()) {
         bus->on_register_game_component.connect(this, &TouchControls::on_register_game_component);
@@ -273,7 +277,9 @@ void TouchControls::layout() {
         const engine::Vec2 menu_size = menu->size();
         menu->set_pill({{screen.x - 4.0f - menu_size.x, next.position.y + next.size.y + 4.0f}, menu_size});
     }
-    for (const InsetTarget& target : inset_targets_) narrow(target);
+    for (const auto& layer : followed_layers_) {
+        if (layer) narrow(*layer.get());
+    }
 }
 
 void TouchControls::on_register_game_component(Game* game) {
@@ -291,51 +297,26 @@ void TouchControls::on_register_game_component(Game* game) {
     }
 }
 
-void TouchControls::follow_layer(engine::Node* layer) {
+void TouchControls::follow_layer(engine::CanvasLayer* layer) {
     for (const auto& followed : followed_layers_) {
         if (followed.get() == layer) return;
     }
+    std::erase_if(followed_layers_, [](const auto& followed) { return !followed; });
     followed_layers_.emplace_back(layer);
     layer->child_entered_tree.connect(this, &TouchControls::on_interface_child);
     for (engine::Node* child : layer->get_children()) on_interface_child(child);
+    narrow(*layer);
 }
 
 void TouchControls::on_interface_child(engine::Node* child) {
-    if (auto* layer = dynamic_cast<engine::CanvasLayer*>(child)) {
-        follow_layer(layer);
-        return;
-    }
-    if (!dynamic_cast<engine::Control*>(child)) return;
-    // After the frame: the screen has built and placed itself by then.
-    const engine::WeakRef<engine::Control> weak(static_cast<engine::Control*>(child));
-    call_deferred([this, weak] {
-        engine::Control* target = weak.get();
-        if (!target || target->is_queued_for_deletion() || !target->is_inside_tree()) return;
-        for (const auto& known : inset_targets_) {
-            if (known.control.get() == target) return;
-        }
-        std::erase_if(inset_targets_, [](const auto& t) { return !t.control; });
-        inset_targets_.push_back({weak, target->position().x, target->size().x});
-        target->tree_exiting.connect(this, [this, target] {
-            std::erase_if(inset_targets_,
-                          [target](const auto& t) { return !t.control || t.control.get() == target; });
-        });
-        narrow(inset_targets_.back());
-    });
+    if (auto* layer = dynamic_cast<engine::CanvasLayer*>(child)) follow_layer(layer);
 }
 
-void TouchControls::narrow(const InsetTarget& target) const {
-    engine::Control* control = target.control.get();
-    if (!engaged_ || !control) return;
-    // Elements are designed on the game's 256-pixel-wide screen. One that spans it spans the
-    // middle strip; any other keeps its size and its place relative to the game view.
-    const bool spans = target.design_x <= 0.0f && target.design_x + target.design_width >= GAME_WIDTH;
-    if (spans) {
-        control->set_position({bar_width, control->position().y});
-        control->set_size({screen_size_.x - 2.0f * bar_width, control->size().y});
-    } else {
-        control->set_position({bar_width + target.design_x, control->position().y});
-    }
+void TouchControls::narrow(engine::CanvasLayer& layer) const {
+    // Interface screens are designed on the game's 256x224 screen: the whole layer moves onto
+    // the strip over the game view, so whatever its screens place, animate or draw (controls,
+    // sprites, tweened logos) lands where the game view is.
+    layer.set_offset({engaged_ ? bar_width : 0.0f, layer.offset().y});
 }
 
 void TouchControls::on_node_added(engine::Node* node) {

@@ -76,8 +76,9 @@ public:
     engine::Control* controls() const { return controls_; }
     engine::ColorRect* left_bar() const { return left_bar_; }
     engine::ColorRect* right_bar() const { return right_bar_; }
-    // Interface elements narrowed to the game's strip.
-    std::vector<engine::Control*> inset_targets() const;
+    // The interface layers moved onto the game's strip: the root scene's interface layer, the
+    // screen layers under the window root and the layers inside those.
+    std::vector<engine::CanvasLayer*> inset_layers() const;
 
     // Takes over the screen (once).
     void engage();
@@ -102,12 +103,6 @@ private:
         engine::Rect2 rect;
         bool from_top;
     };
-    // An interface element narrowed to the game's strip, with its place as it was designed.
-    struct InsetTarget {
-        engine::WeakRef<engine::Control> control;
-        float design_x = 0.0f;
-        float design_width = 0.0f;
-    };
     // What a finger holds.
     struct Owner {
         TouchButton* button = nullptr;
@@ -120,9 +115,9 @@ private:
     void follow_window_screen();
     void on_register_game_component(Game* game);
     void wrap_level();
-    void follow_layer(engine::Node* layer);
+    void follow_layer(engine::CanvasLayer* layer);
     void on_interface_child(engine::Node* child);
-    void narrow(const InsetTarget& target) const;
+    void narrow(engine::CanvasLayer& layer) const;
     void on_node_added(engine::Node* node);
     void place_design(ButtonId id);
     void set_gameplay_visible(bool visible);
@@ -156,8 +151,7 @@ private:
     // The window's logical screen as last seen.
     engine::Vec2 window_screen_;
     std::map<int, Owner> owners_;
-    std::vector<InsetTarget> inset_targets_;
-    std::vector<engine::WeakRef<engine::Node>> followed_layers_;
+    std::vector<engine::WeakRef<engine::CanvasLayer>> followed_layers_;
 };
 
 }  // namespace game

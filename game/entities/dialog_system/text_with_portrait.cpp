@@ -140,7 +140,7 @@ int DialogSystemTextWithPortrait::choice_at(engine::Vec2 screen_point) const {
     for (engine::Node* child : choice_container->get_children()) {
         auto* row = dynamic_cast<ChoiceButton*>(child);
         if (!row) continue;
-        if (row->get_global_rect().has_point(screen_point)) return i;
+        if (row->get_screen_rect().has_point(screen_point)) return i;
         ++i;
     }
     return -1;

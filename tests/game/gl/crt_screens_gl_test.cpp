@@ -102,6 +102,16 @@ TEST_F(GameWindowTest, TheTouchLayoutOverTheLevel) {
             }
         }
         EXPECT_GT(light, 500);
+        // The screen is widened to the window: the joystick sits in the left bar, left of the
+        // game view, where the letterbox of the game's own screen used to be black.
+        int left_light = 0;
+        for (int y = frame->height() / 2; y < frame->height(); ++y) {
+            for (int x = 0; x < frame->width() / 5; ++x) {
+                const engine::Rgba8 p = frame->get_pixel(x, y);
+                left_light += p.r + p.g + p.b > 200;
+            }
+        }
+        EXPECT_GT(left_light, 100);
     }
     unsetenv("MEKKANAUT_TOUCH");
 }

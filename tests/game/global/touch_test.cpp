@@ -1,6 +1,7 @@
 // The touch layer and its widgets: button presses with hit slop and label fitting, the pixel
 // circle, the joystick's thresholds and hysteresis, when the layer switches on, its layout on
 // screens of several widths, finger routing, and the mouse bindings it strips.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +22,7 @@
 #include "game/entities/game/game.h"
 #include "game/entities/player/player.h"
 #include "game/global/global.h"
+#include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
 #include "game/global/touch_controls.h"
 #include "tests/game/game_fixture.h"
@@ -278,10 +280,11 @@ TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
     }
 }
 
-// The HUD's coin counter is a small box in the top-right corner of the game view: narrowing
-// moves it into the strip with the view and keeps its size; the full-screen upgrades panel
-// spans the strip. Laid out again on another width, both follow from their designed places.
-TEST_F(ActiveTouchTest, NarrowingMovesSmallElementsWithTheViewAndStretchesOnlyFullWidthOnes) {
+// Interface screens are moved onto the strip over the game view as a whole: the HUD's coin
+// counter keeps its size and its corner of the game view (it was once stretched over the
+// strip), the full-screen upgrades panel covers the strip, and a screen whose logo a tween
+// moves still lands in the strip. Laid out again on another width, they follow.
+TEST_F(ActiveTouchTest, InterfaceScreensMoveOntoTheStripWholeAndKeepTheirSizes) {
     auto* gui = ServiceLocator::game_instance()->gui_container->create_child<GUI>();
     const engine::Rect2 counter_design = gui->money_counter->get_rect();
     ASSERT_LT(counter_design.size.x, 100.0f);
@@ -291,11 +294,18 @@ TEST_F(ActiveTouchTest, NarrowingMovesSmallElementsWithTheViewAndStretchesOnlyFu
         layer->set_screen_size({width, 224});
         layer->layout();
         const float bar = layer->bar_width;
-        EXPECT_EQ(gui->money_counter->get_rect(),
+        EXPECT_EQ(gui->money_counter->get_screen_rect(),
                   (engine::Rect2{{bar + counter_design.position.x, counter_design.position.y}, counter_design.size}));
-        EXPECT_EQ(gui->updates_menu_container->position().x, bar);
-        EXPECT_EQ(gui->updates_menu_container->size().x, width - 2 * bar);
+        EXPECT_EQ(gui->updates_menu_container->get_screen_rect(), (engine::Rect2{bar, 0, 256, 224}));
+        gui->money_counter->set_position({10, 4});  // what a tween would do
+        EXPECT_EQ(gui->money_counter->get_screen_rect().position.x, bar + 10);
+        gui->money_counter->set_position(counter_design.position);
     }
+    // The services' own screen layers (the fade) move too; the touch layer itself does not.
+    const auto layers = layer->inset_layers();
+    EXPECT_NE(std::find(layers.begin(), layers.end(), ScreenFade::instance()), layers.end());
+    EXPECT_EQ(std::find(layers.begin(), layers.end(), layer), layers.end());
+    EXPECT_EQ(layer->offset(), Vec2());
 }
 
 // The hero's debug switch, turned on while he plays, shows Fly without the upgrade.
