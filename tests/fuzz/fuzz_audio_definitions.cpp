@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const double seconds = (score->intro.length + score->loop.length) * score->beat_sec();
         if (seconds <= 4.0) {
             const auto music = engine::render_music(*score, RATE);
-            if (!music.whole) std::abort();
+            // The streams render only when read: read the whole piece, block by block.
+            if (!music.whole || music.whole->samples().size() != music.whole->frames() * 2) std::abort();
         }
     }
     return 0;
