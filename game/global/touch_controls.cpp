@@ -19,9 +19,9 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/level_ui/gui.h"
-#include "game/entities/player/player.h"
 #include "game/entities/gui/touch/touch_button.h"
 #include "game/entities/gui/touch/touch_joystick.h"
+#include "game/entities/player/player.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
@@ -361,8 +361,11 @@ void TouchControls::_process(double) {
         follow_window_screen();
         if (screen_size_ != laid_out_size_) layout();
     }
+    // The lone level the game view showed is gone: the levels loaded next go to the container.
     if (wrapped_ && !engine::WindowService::instance().game_view_root()) {
-        if (Game* game = ServiceLocator::game_instance()) engine::WindowService::instance().set_game_view_root(game->level_container);
+        if (Game* game = ServiceLocator::game_instance()) {
+            engine::WindowService::instance().set_game_view_root(game->level_container);
+        }
     }
     const SceneManager* loader = SceneManager::instance();
     const bool base = engaged_ && !gamepad_connected_;

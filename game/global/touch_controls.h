@@ -21,10 +21,11 @@ class TouchButton;
 class TouchJoystick;
 
 // The on-screen touch layer of phones (and of a desktop that asks for it): a joystick on the
-// left and round buttons on the right that feed the same named actions as keys and gamepads,
-// side bars when the screen is wider than the game, interface screens narrowed to the game's
-// strip, and key-hint icons hidden while touch is the input. Switched on once, when it becomes
-// ready; inactive it is hidden and does nothing for the whole run.
+// left and round buttons on the right that feed the same named actions as keys and gamepads.
+// Engaged, it widens the window's logical screen to the window's shape: the 256-wide game view
+// sits between two side bars that hold the controls, and the interface layers are moved onto
+// the strip over the view. Key-hint icons hide while touch is the input. Switched on once,
+// when it becomes ready; inactive it builds nothing, is hidden and does nothing for the run.
 class TouchControls : public engine::CanvasLayer {
 public:
     static constexpr int LAYER = 110;
