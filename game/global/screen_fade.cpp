@@ -33,6 +33,7 @@ void ScreenFade::stop_fade() {
 }
 
 engine::Task ScreenFade::fade_out(double duration) {
+    // The tween being replaced emits nothing: its callers wait on for this one.
     stop_fade();
     if (duration < 0) duration = fade_out_duration;
     auto tween = create_tween();
@@ -42,12 +43,18 @@ engine::Task ScreenFade::fade_out(double duration) {
     tween->tween_method<double>([item](const double& a) { item->set_opacity(a); }, opacity(), 1.0, duration, this)
         ->set_trans(tween_transition)
         ->set_ease(tween_ease);
-    co_await engine::wait(tween->finished);
+    tween->finished.connect(this, [this] {
+        tween_.reset();
+        fade_ended.emit();
+    });
+    co_await engine::wait(fade_ended);
 }
 
 void ScreenFade::instant_clear() {
+    const bool fading = tween_ != nullptr;
     stop_fade();
     rect_->set_opacity(0.0);
+    if (fading) fade_ended.emit();
 }
 
 }  // namespace game

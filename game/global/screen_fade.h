@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/core/tween.h"
 #include "engine/math/easing.h"
@@ -14,10 +15,11 @@ class ColorRect;
 namespace game {
 
 // The black overlay of level loads: one full-screen rectangle, transparent until a fade, on a
-// screen layer that also runs while the game is paused.
+// screen layer that also runs while the game is paused. It draws above the interface layer
+// (menus, HUD) and below the CRT filter, so a fade blacks out the whole picture.
 class ScreenFade : public engine::CanvasLayer {
 public:
-    static constexpr int LAYER = 100;
+    static constexpr int LAYER = 150;
 
     ScreenFade();
     ~ScreenFade() override;
@@ -28,11 +30,16 @@ public:
     engine::TransitionType tween_transition = engine::TransitionType::SINE;
     engine::EaseType tween_ease = engine::EaseType::IN_OUT;
 
-    // Fades to black over `duration` (negative: fade_out_duration), stopping a fade in
-    // progress; completes when the screen is black (a fade stopped early never completes).
+    // Fades to black over `duration` (negative: fade_out_duration), taking over a fade in
+    // progress from its current opacity. Completes when the screen is black, whichever request
+    // got it there: a caller whose fade was taken over by a newer one completes with that one.
+    // instant_clear() during the fade completes it too, so no caller waits for good.
     engine::Task fade_out(double duration = -1.0);
     // Stops any fade and makes the overlay transparent at once.
     void instant_clear();
+
+    // A fade ended: the screen went black, or instant_clear() cut it short.
+    engine::Signal<> fade_ended;
 
     engine::ColorRect* rect() const { return rect_; }
     double opacity() const;

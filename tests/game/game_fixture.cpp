@@ -4,6 +4,8 @@
 #include "engine/engine_classes.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/platform/window_service.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "game/game_classes.h"
 #include "game/game_setup.h"
 
@@ -44,6 +46,25 @@ void GameFixture::run_frames(int frames) {
         engine::OS::set_manual_ticks_usec(clock_usec);
         tree->step_frame();
     }
+}
+
+bool GameFixture::run_until(const std::function<bool()>& done, int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+        if (done()) return true;
+        run_frames(1);
+    }
+    return done();
+}
+
+int GameFixture::lit_pixels() {
+    engine::Canvas canvas;
+    engine::Renderer().render(*tree, canvas);
+    const engine::Rgba8 black{0, 0, 0, 255};
+    int lit = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) lit += canvas.image().get_pixel(x, y) == black ? 0 : 1;
+    }
+    return lit;
 }
 
 void GameFixture::restart() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ protected:
     // Runs whole frames of exactly one fixed step each, advancing the clock with them.
     void run_frames(int frames);
     void run_seconds(double seconds) { run_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // Runs frames until `done` holds (true) or `max_frames` have run without it (false).
+    bool run_until(const std::function<bool()>& done, int max_frames = 900);
+    // Pixels of the canvas, drawn from the tree as it stands, that are not opaque black.
+    int lit_pixels();
     // The save file's path in this test's data folder.
     std::string save_path() const { return data_dir + "/save/save.dat"; }
     // Frees the tree (services leave it, as when the game quits) and makes a fresh one, so a

@@ -14,6 +14,10 @@ namespace game {
 // placed. No state: levels, boss arenas and finale scenes pass their own rectangle.
 class LevelFade {
 public:
+    // The screen layer a level's cover belongs on: above the interface layer, so the HUD put in
+    // place before the fade-in stays covered with the level, and below the CRT filter.
+    static constexpr int COVER_LAYER = 150;
+
     // Makes the rectangle opaque and its screen layer visible; nothing for a missing one.
     static void show_black(engine::ColorRect* fade_rect);
     // Fades the rectangle out over `duration`, then hides its layer and lets sounds play

@@ -49,7 +49,7 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
     create_child<engine::Node2D>("SharedObjects");
     add_child(std::make_unique<DialogSystem>());
     auto* cover = create_child<engine::CanvasLayer>("FadeLayer");
-    cover->set_layer(90);
+    cover->set_layer(LevelFade::COVER_LAYER);
     fade_rect_ = cover->create_child<engine::ColorRect>("FadeRect");
     fade_rect_->set_color(engine::Color(0, 0, 0, 1));
     fade_rect_->set_size({256, 224});

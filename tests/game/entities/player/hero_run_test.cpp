@@ -70,14 +70,6 @@ protected:
         return s ? s->name() : "none";
     }
     bool saw(const std::string& name) const { return std::find(states.begin(), states.end(), name) != states.end(); }
-    // Runs frames until `done` holds (true) or `max_frames` have passed (false).
-    bool run_until(const std::function<bool()>& done, int max_frames) {
-        for (int i = 0; i < max_frames; ++i) {
-            if (done()) return true;
-            run_frames(1);
-        }
-        return done();
-    }
     PlayerData& record() { return *Global::instance()->player_data; }
 
     std::vector<std::string> events;
