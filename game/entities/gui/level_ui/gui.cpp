@@ -14,6 +14,8 @@
 #include "game/entities/gui/gui_style.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
+#include "game/global/input_manager.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 
 namespace game {
@@ -54,6 +56,13 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
     money_label->set_rect({{16, 1}, {COUNTER_RECT.size.x - 20, 16}});
     money_label->set_horizontal_alignment(engine::HorizontalAlignment::RIGHT);
     money_label->set_text("0");
+
+    // Last, so it covers everything the HUD draws.
+    auto* cover = create_child<engine::ColorRect>("Fade");
+    cover->set_rect({{0, 0}, SCREEN_SIZE});
+    cover->set_color(engine::Color(0, 0, 0, 1));
+    cover->set_mouse_filter(engine::MouseFilter::IGNORE);
+    fade_texture = cover;
 }
 
 GUI::~GUI() = default;
@@ -70,13 +79,30 @@ void GUI::_ready() {
         bus->ui_hide_money_counter.connect(this, &GUI::hide_money_counter);
         bus->ui_show_money_counter_with_timeout.connect(this, &GUI::show_money_counter_with_timeout);
         bus->on_player_money_count_changed.connect(this, &GUI::set_money_count);
+        bus->ui_on_cutscene_start.connect(this, [this] { is_cut_scene_show_ = true; });
+        bus->ui_on_cutscene_end.connect(this, [this] { is_cut_scene_show_ = false; });
     }
+    auto opening = create_tween();
+    gui_style::fade(*opening, fade_texture, 0, OPENING_FADE_SEC);
+    opening->tween_callback([this] {
+        fade_texture->hide();
+        is_fade_running_ = false;
+    });
 }
 
 void GUI::_unhandled_input(const engine::InputEvent& event) {
-    if (!event.is_action_pressed(ACTION_UPDATES_MENU)) return;
-    if (auto* global = Global::instance(); global && global->input_locked()) return;
-    toggle_updates_menu();
+    if (takes_updates_menu_press(event)) toggle_updates_menu();
+}
+
+bool GUI::takes_updates_menu_press(const engine::InputEvent& event) const {
+    if (!event.is_action_pressed(ACTION_UPDATES_MENU)) return false;
+    if (is_cut_scene_show_ || is_fade_running_) return false;
+    if (auto* global = Global::instance(); global && global->input_locked()) return false;
+    if (auto* scenes = SceneManager::instance(); scenes && scenes->is_loading) return false;
+    // Paused with the panel closed: the pause belongs to someone else, who will lift it.
+    if (!is_updates_menu_open() && is_inside_tree() && get_tree()->paused()) return false;
+    const InputManager* inputs = ServiceLocator::input_manager_instance();
+    return !(inputs && inputs->is_win_shortcut(event));
 }
 
 bool GUI::is_updates_menu_open() const { return updates_menu_container->visible(); }

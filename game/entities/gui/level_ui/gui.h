@@ -31,6 +31,12 @@ public:
     engine::Control* money_counter = nullptr;
     engine::Label* money_label = nullptr;
 
+    // The length of the opening fade of the HUD's cover, during which it takes no actions.
+    static constexpr double OPENING_FADE_SEC = 0.5;
+
+    // The cover over the whole screen that fades out when the HUD becomes ready.
+    engine::Control* fade_texture = nullptr;
+
     bool is_updates_menu_open() const;
     // Opens (shows it, shows the coins, pauses the game) or closes (hides both, resumes) the
     // upgrades panel.
@@ -48,6 +54,13 @@ protected:
 
 private:
     void stop_money_fade();
+    // A press of "updates_menu" that toggles the panel now: not during a cut-scene, the opening
+    // fade or a level load, not while input is locked or another part of the game (the pause
+    // menu) holds the game paused, and not the gamepad's win shortcut.
+    bool takes_updates_menu_press(const engine::InputEvent& event) const;
+
+    bool is_cut_scene_show_ = false;
+    bool is_fade_running_ = true;
 
     engine::Label* updates_title_ = nullptr;
     std::shared_ptr<engine::Tween> money_fade_;

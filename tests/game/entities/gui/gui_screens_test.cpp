@@ -156,6 +156,8 @@ TEST_F(GuiScreensTest, HudTakesItsSlotAndTogglesTheUpgradesPanelWithPause) {
     EXPECT_EQ(ServiceLocator::gui_instance(), gui);
     EXPECT_FALSE(gui->updates_menu_container->visible());
     EXPECT_FALSE(gui->money_counter->visible());
+    // Actions are taken once the opening fade is over.
+    run_seconds(GUI::OPENING_FADE_SEC);
     std::vector<bool> announced;
     EventBus::instance()->ui_show_update_menu.connect(gui, [&announced](bool open) { announced.push_back(open); });
 
