@@ -36,6 +36,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "game/global/global.h"
+#include "game/global/input_manager.h"
 #include "game/global/object_tag.h"
 #include "game/global/pool_manager.h"
 #include "game/global/poolable.h"
@@ -228,11 +229,13 @@ void Player::on_energy_changed(double energy, double) {
 
 void Player::_unhandled_input(const engine::InputEvent& event) {
     if (is_dead) return;
-    // The win shortcut works while input is locked too.
-    if (event.is_action_pressed("win")) try_win_pose();
+    // The win action and the gamepad's win shortcut work while input is locked too.
+    const InputManager* inputs = ServiceLocator::input_manager_instance();
+    if (event.is_action_pressed("win") || (inputs && inputs->is_win_shortcut(event))) try_win_pose();
     auto* global = Global::instance();
-    if (global && global->input_locked()) return;
-    register_direction_tap(event);
+    const bool locked = global && global->input_locked();
+    register_direction_tap(event, !locked);
+    if (locked) return;
     state_machine->input(event);
 }
 
@@ -459,7 +462,7 @@ void Player::start_invulnerable_blink(double total_time) {
 
 // ---- Double taps ----
 
-void Player::register_direction_tap(const engine::InputEvent& event) {
+void Player::register_direction_tap(const engine::InputEvent& event, bool count) {
     if (event.echo) return;
     // The left stick's vertical axis never counts and leaves the tap memory alone.
     if (event.type == engine::InputEventType::JOY_AXIS &&
@@ -468,13 +471,17 @@ void Player::register_direction_tap(const engine::InputEvent& event) {
     }
     const engine::Input* input = engine::Input::current();
     if (!input) return;
+    // "Just pressed" holds for the whole frame, so it would count the release of a one-frame
+    // tap, or the second event of one stick push, as a second tap. A tap is the event that
+    // takes the direction from released to held.
     int dir = 0;
-    if (event.is_action("right") && input->is_action_just_pressed("right")) {
-        dir = 1;
-    } else if (event.is_action("left") && input->is_action_just_pressed("left")) {
-        dir = -1;
+    for (auto [action, held, sign] : {std::tuple{"right", &right_held_, 1}, std::tuple{"left", &left_held_, -1}}) {
+        if (!event.is_action(action)) continue;
+        const bool was_held = *held;
+        *held = input->is_action_pressed(action);
+        if (dir == 0 && !was_held && *held && event.is_action_pressed(action)) dir = sign;
     }
-    if (dir == 0) return;
+    if (dir == 0 || !count) return;
     const double now = static_cast<double>(engine::OS::ticks_msec()) / 1000.0;
     if (dir == last_tap_dir_ && now - last_tap_time_ <= config.mekk_double_tap_time) {
         sprint_request_dir_ = dir;
@@ -505,7 +512,8 @@ engine::Task Player::win_pose() {
     win_pose_running_ = true;
     PlayerStateMachine& machine = *state_machine;
     const engine::Dictionary falls{{GameNames::PARAM_FALLS, true}};
-    machine.change_state(machine.locked_state, falls);
+    PlayerBaseState* before_pose = machine.current_state;
+    PlayerBaseState* first_lock = machine.change_state(machine.locked_state, falls);
     if (current_form == Form::TOLVIN) {
         if (PlayerBaseState* change = machine.change_state(machine.tolvin_to_mekk_state)) {
             co_await engine::wait(change->change_state_done);
@@ -514,6 +522,11 @@ engine::Task Player::win_pose() {
         }
     } else {
         machine.change_state(machine.mekk_idle_state);
+    }
+    // No form change could be entered (a hero without that posture): the pose cannot be
+    // reached, so the hero gets back what he was doing instead of staying locked.
+    if (!is_dead && first_lock && machine.current_state == first_lock && before_pose) {
+        machine.change_state(before_pose);
     }
     if (!is_dead && machine.current_state && machine.current_state == machine.mekk_idle_state) {
         PlayerBaseState* before = machine.current_state;

@@ -163,7 +163,8 @@ private:
     void apply_debug_grants();
     void apply_debug_overlay();
     void update_position_label();
-    void register_direction_tap(const engine::InputEvent& event);
+    // Follows the held state of "left" and "right"; a tap only while input is free (`count`).
+    void register_direction_tap(const engine::InputEvent& event, bool count);
     void on_energy_changed(double energy, double max_energy);
     void spawn_bubble();
     engine::Task win_pose();
@@ -173,6 +174,10 @@ private:
     bool win_pose_running_ = false;
     engine::Timer* bubble_timer_ = nullptr;
     engine::CanvasLayer* debug_overlay_ = nullptr;
+    // Whether "left" and "right" were held after the last event of each, so that only the
+    // event that takes a direction from released to held is a tap.
+    bool left_held_ = false;
+    bool right_held_ = false;
     // The last direction tap and the pending sprint request.
     int last_tap_dir_ = 0;
     double last_tap_time_ = -1e9;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_classes.h"
+#include "engine/input/input_device_service.h"
 #include "engine/io/translation_server.h"
 #include "engine/physics/area_2d.h"
 #include "engine/platform/os/os.h"
@@ -417,6 +418,91 @@ TEST_F(PlayerTest, DoubleTapTable) {
         EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
         run_seconds(1.0);  // forget the last tap
     }
+}
+
+// One tap reaches the hero as several events when its press and release land in one frame or
+// when a stick push passes through the dead zone in steps; it is still one tap.
+TEST_F(PlayerTest, OneTapIsNeverTwo) {
+    using engine::InputEvent;
+    input.input_map().add_action("right");
+    input.input_map().add_binding("right", engine::InputBinding::axis(engine::JoyAxis::LEFT_X, 1));
+    const auto stick = [](float x) { return InputEvent::make_joy_axis(0, engine::JoyAxis::LEFT_X, x); };
+    const auto press = [](bool down) { return InputEvent::make_action("right", down); };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<InputEvent>> frames;  // the events of each frame, in order
+        bool sprint;
+    };
+    const Case cases[] = {
+        {"press and release in one frame", {{press(true), press(false)}}, false},
+        {"one stick push in two events of one frame", {{stick(0.6f), stick(0.9f)}, {}, {stick(0.0f)}}, false},
+        {"one stick push in two events of two frames", {{stick(0.6f)}, {stick(0.9f)}, {}, {stick(0.0f)}}, false},
+        {"two one-frame taps", {{press(true), press(false)}, {}, {}, {press(true), press(false)}}, true},
+        {"two stick pushes", {{stick(0.9f)}, {stick(0.0f)}, {}, {stick(0.9f)}, {stick(0.0f)}}, true},
+    };
+    spawn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& frame : c.frames) {
+            for (const InputEvent& event : frame) input.parse_input_event(event);
+            run_frames(1);
+        }
+        EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
+        run_seconds(1.0);  // forget the last tap
+    }
+}
+
+// ---- Win pose ----
+
+TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
+    add_block({0, 120, 300, 16});
+    spawn({100, 120});
+    run_seconds(1.0);
+    PlayerBaseState* before = hero->state_machine->current_state;
+    ASSERT_NE(before, hero->state_machine->locked_state);
+    input.action_press("win");
+    run_frames(1);
+    input.action_release("win");
+    run_seconds(0.5);
+    EXPECT_FALSE(hero->is_win_pose_running());
+    EXPECT_EQ(hero->state_machine->current_state, before) << hero->state_machine->current_state->name();
+    EXPECT_FALSE(Global::instance()->input_locked());
+    // He walks again.
+    input.action_press("right");
+    run_seconds(0.3);
+    input.action_release("right");
+    EXPECT_GT(hero->global_position().x, 101);
+}
+
+// The project's input map on the platform's device service, there before the game starts.
+class PlayerGamepadTest : public PlayerTest {
+protected:
+    PlayerGamepadTest() {
+        EXPECT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+    }
+    engine::InputDeviceService devices{input};
+};
+
+TEST_F(PlayerGamepadTest, TheWinShortcutPlaysThePose) {
+    add_block({0, 120, 300, 16});
+    spawn({100, 120});
+    hero->current_form = Player::Form::MEKK;
+    hero->state_machine->change_state(hero->state_machine->mekk_idle_state);
+    run_frames(2);
+    using engine::InputEvent;
+    using engine::JoyAxis;
+    for (const InputEvent& event : {InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_LEFT, 1.0f),
+                                    InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_RIGHT, 1.0f),
+                                    InputEvent::make_joy_button(0, engine::JoyButton::BACK, true)}) {
+        input.parse_input_event(event);
+        run_frames(1);
+    }
+    EXPECT_TRUE(hero->is_win_pose_running());
+    EXPECT_EQ(hero->state_machine->current_state, hero->state_machine->locked_state);
+    run_seconds(2.1);
+    EXPECT_FALSE(hero->is_win_pose_running());
+    EXPECT_EQ(hero->state_machine->current_state, hero->state_machine->mekk_idle_state);
+    EXPECT_FALSE(Global::instance()->input_locked());
 }
 
 // The tuning table's lookups read the fields registered with the player's classes.
