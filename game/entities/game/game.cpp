@@ -9,6 +9,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/save_notice.h"
+#include "game/entities/player/player.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
@@ -16,6 +17,11 @@
 #include "game/global/storage.h"
 
 namespace game {
+
+namespace {
+// The child of a level that takes the objects spawned at run time.
+constexpr const char* SHARED_OBJECTS = "SharedObjects";
+}  // namespace
 
 Game::Game() : engine::Node("Game") {
     gui_container = create_child<engine::CanvasLayer>("GUI");
@@ -103,7 +109,14 @@ void Game::_exit_tree() {
 
 engine::Node* Game::get_level_spawn_container() const {
     for (int i = 0; i < level_container->get_child_count(); ++i) {
-        if (engine::Node* shared = level_container->get_child(i)->find_child("SharedObjects", false)) return shared;
+        if (engine::Node* shared = level_container->get_child(i)->find_child(SHARED_OBJECTS, false)) return shared;
+    }
+    // A level started on its own sits under the window root, outside the container: it is the
+    // hero's nearest ancestor that holds the level's "SharedObjects".
+    if (const Player* hero = ServiceLocator::player_instance()) {
+        for (engine::Node* node = hero->get_parent(); node; node = node->get_parent()) {
+            if (engine::Node* shared = node->find_child(SHARED_OBJECTS, false)) return shared;
+        }
     }
     return level_container;
 }

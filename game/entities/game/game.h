@@ -44,8 +44,9 @@ public:
     // False skips the disclaimer and the main menu (a level started on its own).
     bool need_load_main_menu = true;
 
-    // Where objects spawned at run time go: the current level's "SharedObjects", else the
-    // level container itself; never a level node.
+    // Where objects spawned at run time go: the "SharedObjects" of the level in the level
+    // container, else that of the level holding the hero (a level started on its own), else
+    // the level container itself; never a level node.
     engine::Node* get_level_spawn_container() const;
     // The window's close request or the platform's back request: save, then quit.
     void on_close_request();

@@ -6,7 +6,9 @@
 #include "game/entities/game/game.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/main_menu/main_menu.h"
+#include "game/game_setup.h"
 #include "game/global/service_locator.h"
+#include "game/global/spawn_helper.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -40,6 +42,19 @@ TEST_F(GameStartTest, SpawnContainerIsTheLevelsSharedObjectsElseTheLevelContaine
     EXPECT_EQ(root->get_level_spawn_container(), shared);
     plain->create_child<engine::Node>("Deep")->create_child<engine::Node>("SharedObjects");
     EXPECT_EQ(root->get_level_spawn_container(), shared);  // only a level's own child counts
+}
+
+TEST_F(GameStartTest, ALevelStartedOnItsOwnSpawnsIntoItsSharedObjects) {
+    start_game(tree->root(), false, "level1");
+    tree->initialize();
+    ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() && ServiceLocator::game_instance(); }));
+    engine::Node* level = tree->root()->find_child("level_1", false);
+    ASSERT_NE(level, nullptr);
+    engine::Node* shared = level->find_child("SharedObjects", false);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(ServiceLocator::game_instance()->level_container->get_child_count(), 0);
+    EXPECT_EQ(ServiceLocator::game_instance()->get_level_spawn_container(), shared);
+    EXPECT_EQ(SpawnHelper::get_container(), shared);
 }
 
 TEST_F(GameStartTest, TheRootSlotEmptiesWhenTheRootLeaves) {
