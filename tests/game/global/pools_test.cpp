@@ -19,6 +19,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/game/game.h"
+#include "game/entities/player/player.h"
 #include "game/global/event_bus.h"
 #include "game/global/object_pool.h"
 #include "game/global/object_tag.h"
@@ -324,13 +325,32 @@ protected:
     HeroStandIn* hero = nullptr;
 };
 
+TEST_F(EnemyBulletTest, EveryUseDrawsAboveTheHeroOfTheMoment) {
+    auto* player = tree->root()->create_child<Player>();
+    ServiceLocator::instance()->PlayerInstance = player;
+    const std::pair<int, int> cases[] = {
+        {Player::Z_INDEX_DEAD, Player::Z_INDEX_DEAD + 1},
+        {Player::Z_INDEX_BOSS_BATTLE, Player::Z_INDEX_PROJECTILE_MIN},
+        {Player::Z_INDEX_PROJECTILE_MIN + 20, Player::Z_INDEX_PROJECTILE_MIN + 21},
+    };
+    for (const auto& [hero_z, bullet_z] : cases) {
+        SCOPED_TRACE(hero_z);
+        player->set_z_index(hero_z);
+        EnemyBullet* bullet = spawn({50, 60}, {1, 0});
+        EXPECT_EQ(bullet->z_index(), bullet_z);
+        // Off the screen and back in the pool, to be handed out again by the next case.
+        run_seconds(3.0);
+        EXPECT_TRUE(parked(bullet));
+    }
+}
+
 TEST_F(EnemyBulletTest, SpawnSetsDirectionPlaceAndSource) {
     EnemyBullet* named = spawn({50, 60}, {-1, 0}, "snarvel_shooter");
     EXPECT_EQ(named->direction, Vec2(-1, 0));
     EXPECT_EQ(named->global_position(), Vec2(50, 60));
     EXPECT_EQ(named->source_name, "snarvel_shooter");
     EXPECT_TRUE(named->sprite->flip_h()) << "flipped when flying left";
-    EXPECT_EQ(named->z_index(), EnemyBullet::Z_INDEX_PROJECTILE_MIN);
+    EXPECT_EQ(named->z_index(), Player::Z_INDEX_PROJECTILE_MIN);
     EXPECT_TRUE(named->is_in_use());
     EXPECT_EQ(pools->find_pool(EnemyBullet::SCENE_PATH)->instance_count(), PoolManager::ENEMY_BULLET_POOL_SIZE);
 

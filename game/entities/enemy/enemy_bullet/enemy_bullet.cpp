@@ -5,6 +5,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
+#include "game/entities/player/player.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
@@ -23,7 +24,6 @@ EnemyBullet::EnemyBullet() : engine::Area2D("EnemyBullet") {
     lifetime = create_child<engine::Timer>("LifeTime");
     lifetime->wait_time = LIFETIME_SEC;
     lifetime->one_shot = true;
-    set_z_index(Z_INDEX_PROJECTILE_MIN);
 }
 
 EnemyBullet::~EnemyBullet() = default;
@@ -36,6 +36,7 @@ void EnemyBullet::_ready() {
     // One connection for the bullet's whole life; it acts only while the bullet is in use.
     if (auto* bus = EventBus::instance()) bus->room_on_active_room_changed.connect(this, &EnemyBullet::_on_room_changed);
     // A bullet placed directly in a scene flies from the start.
+    Player::apply_projectile_z_index(this);
     sprite->play("default");
     lifetime->start();
 }
@@ -52,7 +53,7 @@ void EnemyBullet::prepare_for_use() {
     sprite->set_flip_h(direction.x < 0);
     sprite->set_frame(0);
     sprite->play("default");
-    set_z_index(Z_INDEX_PROJECTILE_MIN);
+    Player::apply_projectile_z_index(this);
     set_physics_process(true);
     lifetime->start(LIFETIME_SEC);
     _in_use = true;

@@ -19,14 +19,13 @@ class Room;
 
 // The pooled straight enemy projectile. It flies along `direction` at `speed`, hurts the hero
 // it touches, and ends its use when it touches anything, leaves the screen, outlives its
-// lifetime or the active room changes: back to its pool, or freed when it has none.
+// lifetime or the active room changes: back to its pool, or freed when it has none. Each use
+// draws above the hero of the moment, like every projectile.
 class EnemyBullet : public engine::Area2D, public Poolable {
 public:
     // The shooters' shared bullet scene.
     static constexpr const char* SCENE_PATH = "entities/enemy/snarvel_shooter/bullet";
     static constexpr double LIFETIME_SEC = 10.0;
-    // Lowest draw order of any projectile; one above the hero's default order of 0.
-    static constexpr int Z_INDEX_PROJECTILE_MIN = 10;
     // Detected by nothing; looks for solids (layer 1) and the hero (layer 2).
     static constexpr uint32_t COLLISION_LAYER = 0;
     static constexpr uint32_t COLLISION_MASK = 0b11;
