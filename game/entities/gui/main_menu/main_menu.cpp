@@ -16,6 +16,7 @@
 #include "game/entities/game/game.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/global/audio_manager.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
 
@@ -173,6 +174,11 @@ void MainMenu::place_cursor() {
 }
 
 void MainMenu::activate(Row row) {
+    if (action_started_) return;
+    if (row == Row::NEW_GAME) {
+        start_new_game();
+        return;
+    }
     if (row != Row::EXIT) return;
     // The window and sound settings are stored on the way out; the root then stores the player.
     if (auto* storage = Storage::instance()) storage->save_all_settings();
@@ -183,11 +189,26 @@ void MainMenu::activate(Row row) {
     }
 }
 
+void MainMenu::start_new_game() {
+    action_started_ = true;
+    // A fresh record and no progress; settings and achievements stay.
+    if (auto* storage = Storage::instance()) {
+        storage->clear_player();
+        storage->clear_level();
+        storage->clear_pickables();
+        storage->clear_npc();
+        storage->save_all();
+        storage->save(Storage::SaveSection::NEW_GAME, "is_new_game", true);
+    }
+    if (auto* scenes = SceneManager::instance()) scenes->load_level_by_index(SceneManager::Levels::Level1);
+}
+
 void MainMenu::play_ui_sound(const char* path) {
     if (auto* audio = AudioManager::instance()) audio->play_audio(engine::AudioLibrary::get().load(path));
 }
 
 void MainMenu::_unhandled_input(const engine::InputEvent& event) {
+    if (action_started_) return;
     // A pointer click is not a choice: the rows take keys and gamepad buttons only.
     const bool accept = event.type != engine::InputEventType::MOUSE_BUTTON && event.is_action_pressed(ACTION_ACCEPT);
     if (!sequence_done_) {

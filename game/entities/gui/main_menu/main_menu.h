@@ -50,8 +50,11 @@ public:
     void select(int index);
     // The title sequence has ended (or was skipped): the rows take input.
     bool is_ready_for_input() const { return sequence_done_; }
-    // Runs a row's command; only Exit does something yet (store the settings, save and quit).
+    // Runs a row's command: New game clears the progress in the save and loads level 1; Exit
+    // stores the settings, saves and quits. Once New game has started, the menu takes no more
+    // input.
     void activate(Row row);
+    bool is_action_started() const { return action_started_; }
 
     engine::TextureRect* logo = nullptr;
 
@@ -74,8 +77,11 @@ private:
     engine::Control* cursor_holder_ = nullptr;
     engine::TextureRect* cursor_ = nullptr;
     std::shared_ptr<engine::Tween> sequence_;
+    void start_new_game();
+
     int selected_ = 0;
     bool sequence_done_ = false;
+    bool action_started_ = false;
 };
 
 }  // namespace game

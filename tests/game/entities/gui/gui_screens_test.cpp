@@ -12,6 +12,7 @@
 #include "engine/io/translation_server.h"
 #include "engine/io/translation_table.h"
 #include "engine/render/bitmap_font.h"
+#include "engine/render/node2d.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
@@ -19,9 +20,12 @@
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
+#include "game/entities/player/player_data.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
+#include "game/global/storage.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -140,13 +144,46 @@ TEST_F(GuiScreensTest, MainMenuTitleSequenceRevealsTheRowsThenTakesInput) {
     EXPECT_EQ(menu->selected_index(), 0);
     EXPECT_NE(menu->row_label(0)->font_color(), menu->row_label(1)->font_color());
 
-    // New game and Settings do nothing yet; Exit saves and quits.
+    // Settings does nothing yet; Exit saves and quits.
+    tap(MainMenu::ACTION_DOWN);
     tap(MainMenu::ACTION_ACCEPT);
     EXPECT_FALSE(tree->quit_requested());
-    tap(MainMenu::ACTION_UP);
+    tap(MainMenu::ACTION_DOWN);
     tap(MainMenu::ACTION_ACCEPT);
     EXPECT_TRUE(root->is_exit_saved);
     EXPECT_TRUE(tree->quit_requested());
+}
+
+TEST_F(GuiScreensTest, NewGameClearsTheProgressAndLoadsLevelOne) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    auto* storage = Storage::instance();
+    Global::instance()->player_data->current_coins = 42;
+    storage->save_player(true);
+    storage->save(Storage::SaveSection::LEVEL, "scene_transition_level_1", true);
+    storage->save(Storage::SaveSection::SETTINGS, "language", "en", true);
+    MainMenu* menu = add_screen<MainMenu>(root, true);
+    ASSERT_EQ(menu->rows().front(), MainMenu::Row::NEW_GAME);
+
+    tap(MainMenu::ACTION_ACCEPT);
+    EXPECT_TRUE(menu->is_action_started());
+    EXPECT_EQ(Global::instance()->player_data->current_coins, 0) << "a fresh record";
+    EXPECT_FALSE(storage->check_section_exists(Storage::SaveSection::LEVEL));
+    EXPECT_TRUE(storage->check_section_exists(Storage::SaveSection::NEW_GAME));
+    EXPECT_TRUE(storage->check_section_key_exists(Storage::SaveSection::SETTINGS, "language"));
+    auto* scenes = SceneManager::instance();
+    EXPECT_TRUE(scenes->is_loading);
+    EXPECT_EQ(scenes->current_level, "level1");
+    // The menu takes no more input while the game starts.
+    const int selected = menu->selected_index();
+    tap(MainMenu::ACTION_DOWN);
+    EXPECT_EQ(menu->selected_index(), selected);
+
+    ASSERT_TRUE(run_until([scenes] { return !scenes->is_loading; }));
+    ASSERT_EQ(root->level_container->get_child_count(), 1);
+    EXPECT_EQ(root->level_container->get_child(0)->scene_file_path(), "entities/world/levels/scenes/level_1");
+    EXPECT_EQ(root->gui_container->find_child("MainMenu", false), nullptr);
+    EXPECT_NE(ServiceLocator::gui_instance(), nullptr);
 }
 
 TEST_F(GuiScreensTest, HudTakesItsSlotAndTogglesTheUpgradesPanelWithPause) {
