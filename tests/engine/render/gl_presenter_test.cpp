@@ -149,12 +149,16 @@ TEST_F(GlPresenterTest, WindowModesAndScaling) {
 
     platform->set_window_mode(WindowMode::WINDOWED);
     platform->set_window_size({600, 500});
-    settle([&] { return platform->drawable_size() == Vec2i(600, 500); });
+    settle([&] { return platform->window_mode() == WindowMode::WINDOWED && platform->drawable_size() == Vec2i(600, 500); });
     EXPECT_EQ(platform->window_mode(), WindowMode::WINDOWED);
     EXPECT_EQ(platform->viewport(), (Rect2i{44, 26, 512, 448}));
+    // The window manager takes the border away asynchronously too.
     platform->set_borderless(true);
+    settle([&] { return platform->borderless(); });
     EXPECT_TRUE(platform->borderless());
     platform->set_borderless(false);
+    settle([&] { return !platform->borderless(); });
+    EXPECT_FALSE(platform->borderless());
     EXPECT_GE(platform->screen_count(), 1);
     platform->set_mouse_visible(false);
     EXPECT_FALSE(platform->mouse_visible());
