@@ -2,6 +2,7 @@
 
 #include "engine/core/task.h"
 #include "engine/math/easing.h"
+#include "game/global/screen_fade.h"
 
 namespace engine {
 class ColorRect;
@@ -14,9 +15,9 @@ namespace game {
 // placed. No state: levels, boss arenas and finale scenes pass their own rectangle.
 class LevelFade {
 public:
-    // The screen layer a level's cover belongs on: above the interface layer, so the HUD put in
-    // place before the fade-in stays covered with the level, and below the CRT filter.
-    static constexpr int COVER_LAYER = 150;
+    // The screen layer a level's cover belongs on: the screen fade's, above the interface layer,
+    // so the HUD put in place before the fade-in stays covered with the level.
+    static constexpr int COVER_LAYER = ScreenFade::LAYER;
 
     // Makes the rectangle opaque and its screen layer visible; nothing for a missing one.
     static void show_black(engine::ColorRect* fade_rect);
