@@ -133,7 +133,12 @@ engine::Task SceneManager::run_load(std::string key, std::string path) {
 
 void SceneManager::arm_watchdog() {
     const int token = load_token_;
-    auto timer = get_tree()->create_timer(TRANSITION_WATCHDOG_SEC, true, true);
+    // A real-time wait: it runs while paused and counts unscaled frame time, so neither a pause
+    // nor the time scale holds it back. That is the wall clock in a windowed run and the frame
+    // clock (720 frames) in a headless one, which keeps headless runs reproducible.
+    constexpr bool RUNS_WHILE_PAUSED = true;
+    constexpr bool IGNORES_TIME_SCALE = true;
+    auto timer = get_tree()->create_timer(TRANSITION_WATCHDOG_SEC, RUNS_WHILE_PAUSED, IGNORES_TIME_SCALE);
     timer->timeout.connect(this, [this, token] {
         if (token != load_token_) return;
         if (!scene_resource_to_load && !current_level_scene_to_load) return;

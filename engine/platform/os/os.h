@@ -27,10 +27,12 @@ public:
     // empty when it holds no language.
     static std::string normalize_locale(std::string_view text);
 
-    // Monotonic time since the program started, in milliseconds and microseconds.
+    // Monotonic time since the program started, in milliseconds and microseconds. In headless
+    // runs it is the frame clock (HeadlessPlatform), in windowed runs the wall clock.
     static uint64_t ticks_msec();
     static uint64_t ticks_usec();
-    // Freezes the monotonic clock at `usec` (tests step it by hand); nothing: the real clock.
+    // Freezes the monotonic clock at `usec` (the headless frame clock, tests stepping it by
+    // hand); nothing: the real clock.
     static void set_manual_ticks_usec(std::optional<uint64_t> usec);
     // Wall-clock time: seconds since 1970-01-01 UTC, and the local hour (0-23).
     static double unix_time();

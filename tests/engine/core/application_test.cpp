@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "engine/core/application.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/os/os.h"
 #include "tree_fixture.h"
 
 namespace engine::test {
@@ -32,6 +38,61 @@ TEST(ApplicationTest, QuitRequestEndsTheLoopWithItsCode) {
     int code = app.run([](Application& a) { a.tree().root()->create_child<Quitter>("Q"); });
     EXPECT_EQ(code, 4);
     EXPECT_EQ(app.frames_run(), 3u);
+}
+
+// Reads the millisecond clock as game code does: a second press of a key within
+// DOUBLE_TAP_MSEC of the first is a double tap. Taps fall on physics steps 10 and 20 (167 ms
+// apart); the steps between them may take `stall_msec` of wall time each.
+struct DoubleTapReader : Node {
+    static constexpr uint64_t DOUBLE_TAP_MSEC = 250;
+    explicit DoubleTapReader(int stall) : Node("Taps"), stall_msec(stall) {}
+    void _physics_process(double) override {
+        const uint64_t step = get_tree()->physics_frames();
+        usec_at_step.push_back(OS::ticks_usec());
+        if (step == 10) first_tap_msec = OS::ticks_msec();
+        if (step == 20) double_tap = OS::ticks_msec() - first_tap_msec <= DOUBLE_TAP_MSEC;
+        if (step > 10 && step < 20 && stall_msec > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(stall_msec));
+        }
+    }
+    int stall_msec;
+    uint64_t first_tap_msec = 0;
+    bool double_tap = false;
+    std::vector<uint64_t> usec_at_step;
+};
+
+TEST(ApplicationTest, HeadlessClockAdvancesOneFramePerFrameWhateverTheLoad) {
+    // Nine steps of 40 ms put 360 ms of wall time between the taps.
+    for (const int stall_msec : {0, 40}) {
+        SCOPED_TRACE(stall_msec);
+        Application app(CommandLine({"--headless", "--quit-after=30"}));
+        DoubleTapReader* reader = nullptr;
+        uint64_t usec_at_setup = 1;
+        app.run([&](Application& a) {
+            usec_at_setup = OS::ticks_usec();
+            reader = a.tree().root()->create_child<DoubleTapReader>(stall_msec);
+        });
+        EXPECT_EQ(usec_at_setup, 0u);
+        EXPECT_TRUE(reader->double_tap);
+        ASSERT_EQ(reader->usec_at_step.size(), 30u);
+        for (size_t frame = 1; frame <= reader->usec_at_step.size(); ++frame) {
+            ASSERT_EQ(reader->usec_at_step[frame - 1], HeadlessPlatform::frame_clock_usec(frame)) << frame;
+        }
+        EXPECT_EQ(HeadlessPlatform::frame_clock_usec(60), 1'000'000u);
+        // After the run the clock is the wall clock again.
+        const uint64_t before = OS::ticks_usec();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(OS::ticks_usec() - before, 5000u);
+    }
+}
+
+TEST(ApplicationTest, PacedHeadlessRunKeepsTheWallClock) {
+    // What a run with a window gets: a stalled step shows on the clock.
+    Application app(CommandLine({"--quit-after=30"}));
+    app.set_platform(std::make_unique<HeadlessPlatform>(true));
+    DoubleTapReader* reader = nullptr;
+    app.run([&](Application& a) { reader = a.tree().root()->create_child<DoubleTapReader>(40); });
+    EXPECT_FALSE(reader->double_tap);
 }
 
 }  // namespace
