@@ -202,6 +202,9 @@ protected:
     virtual void _input(const InputEvent& event);
     // Input events nobody handled in `_input`.
     virtual void _unhandled_input(const InputEvent& event);
+    // Called when the node, inside the tree, turns disabled (its effective process mode becomes
+    // DISABLED) or enabled again, parents before children. Not called on entering the tree.
+    virtual void _disabled_changed(bool /*disabled*/) {}
 
 private:
     friend class SceneTree;

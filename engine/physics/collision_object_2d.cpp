@@ -19,7 +19,7 @@ CollisionObject2D::CollisionObject2D(std::string name, CollisionObjectKind kind)
     : Node2D(std::move(name)), kind_(kind) {
     tree_entered.connect(nullptr, [this] {
         world_ = PhysicsWorld2D::of(get_tree());
-        if (world_) world_->add_object(this);
+        if (world_ && effective_process_mode() != ProcessMode::DISABLED) world_->add_object(this);
     });
     tree_exiting.connect(nullptr, [this] {
         if (world_) world_->remove_object(this);
@@ -66,6 +66,15 @@ void CollisionObject2D::set_collision_mask_value(int layer_number, bool value) {
 
 void CollisionObject2D::_transform_changed() {
     if (world_) world_->mark_dirty(this);
+}
+
+void CollisionObject2D::_disabled_changed(bool disabled) {
+    if (!world_) return;
+    if (disabled) {
+        world_->disable_object(this);
+    } else {
+        world_->add_object(this);
+    }
 }
 
 void CollisionObject2D::add_shape_owner(CollisionShape2D* shape) {

@@ -17,7 +17,9 @@ enum class CollisionObjectKind { STATIC, ANIMATABLE, CHARACTER, RIGID, AREA, TIL
 
 // The base of bodies and areas: 32 collision layers (what the object is) and a mask (what it
 // looks for), and the shapes of its CollisionShape2D children. It joins the tree's physics
-// world when it enters the tree and leaves it when it exits.
+// world when it enters the tree and leaves it when it exits. While disabled (process mode
+// DISABLED, itself or through a parent: a parked pooled object) it is out of the world: not
+// simulated, detected or collided with; enabled again, it comes back where it is then.
 class CollisionObject2D : public Node2D {
 public:
     ~CollisionObject2D() override;
@@ -42,8 +44,10 @@ public:
         return value ? (bits | bit) : (bits & ~bit);
     }
 
-    // The world this object is in while inside the tree, else null.
+    // The world of the tree while the object is inside it (disabled or not), else null.
     PhysicsWorld2D* world() const { return world_; }
+    // True while the world simulates, detects and collides with this object.
+    bool is_in_world() const { return slot_ >= 0; }
 
     // One enabled shape in world space, as the world last synchronised it.
     struct WorldShape {
@@ -72,6 +76,8 @@ protected:
     CollisionObject2D(std::string name, CollisionObjectKind kind);
     // Keeps the world in step with moves of this node; call it when overriding.
     void _transform_changed() override;
+    // Leaves the world when disabled and joins it again when enabled; call it when overriding.
+    void _disabled_changed(bool disabled) override;
 
 private:
     friend class CollisionShape2D;

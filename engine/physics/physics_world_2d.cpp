@@ -141,27 +141,26 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     object->synced_ = false;
     object->queued_dirty_ = false;
     ++live_count_;
+    // Each list stays in slot order.
     switch (object->kind()) {
-        case CollisionObjectKind::RIGID: rigid_.push_back(slot); break;
-        case CollisionObjectKind::AREA: areas_.push_back(slot); break;
-        case CollisionObjectKind::CHARACTER: characters_.push_back(slot); break;
+        case CollisionObjectKind::RIGID: insert_by_slot(rigid_, slot); break;
+        case CollisionObjectKind::AREA: insert_by_slot(areas_, slot); break;
+        case CollisionObjectKind::CHARACTER: insert_by_slot(characters_, slot); break;
         case CollisionObjectKind::ANIMATABLE: {
-            animatables_.push_back(slot);
+            insert_by_slot(animatables_, slot);
             auto* a = static_cast<AnimatableBody2D*>(object);
             a->step_start_set_ = false;
             a->velocity_ = {};
             break;
         }
-        case CollisionObjectKind::TILE_MAP: tile_maps_.push_back(slot); break;
+        case CollisionObjectKind::TILE_MAP: insert_by_slot(tile_maps_, slot); break;
         case CollisionObjectKind::STATIC: break;
     }
-    auto by_slot = [](std::vector<int>& list) { std::sort(list.begin(), list.end()); };
-    by_slot(rigid_);
-    by_slot(areas_);
-    by_slot(characters_);
-    by_slot(animatables_);
-    by_slot(tile_maps_);
     mark_dirty(object);
+}
+
+void PhysicsWorld2D::insert_by_slot(std::vector<int>& list, int slot) {
+    list.insert(std::upper_bound(list.begin(), list.end(), slot), slot);
 }
 
 void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
@@ -194,6 +193,47 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     }
     if (object->synced_) wake_bodies_near(object->world_aabb_.grow(2));
     drop_from_overlaps(object, slot, notify);
+}
+
+void PhysicsWorld2D::disable_object(CollisionObject2D* object) {
+    if (!object || object->world_ != this || object->slot_ < 0) return;
+    // What it announced, kept before removal clears its lists.
+    struct Touched {
+        int slot;
+        uint32_t generation;
+        bool area;
+    };
+    std::vector<Touched> touched;
+    auto keep = [&](const auto& list, bool area) {
+        for (const auto& o : list) {
+            if (o.announced) touched.push_back({o.slot, o.generation, area});
+        }
+    };
+    if (object->kind() == CollisionObjectKind::AREA) {
+        const auto* area = static_cast<const Area2D*>(object);
+        keep(area->bodies_, false);
+        keep(area->areas_, true);
+    } else if (object->kind() == CollisionObjectKind::RIGID) {
+        keep(static_cast<const RigidBody2D*>(object)->contacts_, false);
+    }
+    remove_object(object, true);
+    // Handlers may free or disable anything: each one is looked up again before it is reported.
+    const NodeLifeToken life = object->life_token();
+    for (const Touched& t : touched) {
+        if (!life->node || object->slot_ >= 0) return;
+        if (!valid(t.slot, t.generation)) continue;
+        CollisionObject2D* other = entries_[static_cast<size_t>(t.slot)].object;
+        if (object->kind() == CollisionObjectKind::AREA) {
+            auto* area = static_cast<Area2D*>(object);
+            if (t.area) {
+                area->area_exited.emit(static_cast<Area2D*>(other));
+            } else {
+                area->body_exited.emit(other);
+            }
+        } else {
+            static_cast<RigidBody2D*>(object)->body_exited.emit(other);
+        }
+    }
 }
 
 void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, bool notify) {

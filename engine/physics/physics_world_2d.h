@@ -117,6 +117,10 @@ public:
     // Takes the object out; areas and bodies that touched it report it as exited unless
     // `notify` is false (an object being destroyed can no longer be handed to handlers).
     void remove_object(CollisionObject2D* object, bool notify = true);
+    // Takes out an object that was disabled: as remove_object, and an area or contact-reporting
+    // body also reports as exited what it touched (it lives on and will report entries again
+    // when it comes back with add_object).
+    void disable_object(CollisionObject2D* object);
     // The object moved: its shapes are resynchronised before the next query.
     void mark_dirty(CollisionObject2D* object);
     // Layers, masks or shapes changed.
@@ -189,6 +193,7 @@ private:
     void emit_events();
     bool valid(int slot, uint32_t generation) const;
     void drop_from_overlaps(CollisionObject2D* object, int slot, bool notify);
+    void insert_by_slot(std::vector<int>& list, int slot);
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;

@@ -4,18 +4,7 @@
 namespace engine::test {
 namespace {
 
-class AreaTest : public PhysicsFixture {
-protected:
-    Area2D* area(const std::string& name, Vec2 position, Vec2 size) {
-        auto* a = body<Area2D>(position, Shape2D::rectangle(size));
-        a->set_name(name);
-        a->body_entered.connect([this, a](Node2D* b) { events.push_back(a->name() + " enter " + b->name()); });
-        a->body_exited.connect([this, a](Node2D* b) { events.push_back(a->name() + " exit " + b->name()); });
-        a->area_entered.connect([this, a](Area2D* b) { events.push_back(a->name() + " enter " + b->name()); });
-        a->area_exited.connect([this, a](Area2D* b) { events.push_back(a->name() + " exit " + b->name()); });
-        return a;
-    }
-};
+using AreaTest = PhysicsFixture;
 
 TEST_F(AreaTest, EnterAndExitInAStableOrderWithoutDuplicates) {
     area("Water", {0, 0}, {32, 32});

@@ -61,6 +61,17 @@ protected:
         return (parent ? parent : tree.root())->add_child(std::move(node));
     }
 
+    // An area that writes its signals to `events` ("Water enter Box", "Water exit Box").
+    Area2D* area(const std::string& name, Vec2 position, Vec2 size, Node* parent = nullptr) {
+        auto* a = body<Area2D>(position, Shape2D::rectangle(size), parent);
+        a->set_name(name);
+        a->body_entered.connect([this, a](Node2D* b) { events.push_back(a->name() + " enter " + b->name()); });
+        a->body_exited.connect([this, a](Node2D* b) { events.push_back(a->name() + " exit " + b->name()); });
+        a->area_entered.connect([this, a](Area2D* b) { events.push_back(a->name() + " enter " + b->name()); });
+        a->area_exited.connect([this, a](Area2D* b) { events.push_back(a->name() + " exit " + b->name()); });
+        return a;
+    }
+
     // Declared before the tree: exit handlers still write to it while the tree goes.
     std::vector<std::string> events;
     SceneTree tree;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/weak_ref.h"
 #include "engine/physics/area_2d.h"
+#include "engine/physics/character_body_2d.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/static_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -57,6 +58,14 @@ public:
     AreaProbe() : engine::Area2D("AreaProbe") { create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::circle(2)); }
 };
 
+// A pooled solid, such as a crate or a falling platform.
+class BlockProbe : public engine::StaticBody2D {
+public:
+    BlockProbe() : engine::StaticBody2D("BlockProbe") {
+        create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({16, 16}));
+    }
+};
+
 // Stands in for the hero: its hurt box carries the tag "player_root" naming the body.
 class HeroStandIn : public engine::Node2D, public PlayerDamageTarget {
 public:
@@ -81,6 +90,7 @@ public:
 
 constexpr const char* PROBE_SCENE = "tests/pools/probe";
 constexpr const char* AREA_SCENE = "tests/pools/area_probe";
+constexpr const char* BLOCK_SCENE = "tests/pools/block_probe";
 
 class PoolsTest : public GameFixture {
 protected:
@@ -89,6 +99,7 @@ protected:
         auto& registry = engine::SceneRegistry::instance();
         registry.register_scene(PROBE_SCENE, [] { return std::make_unique<Probe>(); });
         registry.register_scene(AREA_SCENE, [] { return std::make_unique<AreaProbe>(); });
+        registry.register_scene(BLOCK_SCENE, [] { return std::make_unique<BlockProbe>(); });
         pools = PoolManager::instance();
         ASSERT_NE(pools, nullptr);
     }
@@ -205,6 +216,35 @@ TEST_F(PoolsTest, OverlapDetectionFollowsUseAtTheEndOfTheFrame) {
     run_frames(1);
     EXPECT_FALSE(area->monitoring());
     EXPECT_FALSE(area->monitorable());
+}
+
+TEST_F(PoolsTest, ParkedBodiesCollideWithNothing) {
+    start_pools(false);
+    auto* level = tree->root()->create_child<engine::Node2D>("Level");
+    auto* block = dynamic_cast<engine::StaticBody2D*>(pools->acquire(BLOCK_SCENE, level));
+    ASSERT_NE(block, nullptr);
+    block->set_global_position({100, 100});
+    auto* walker = level->create_child<engine::CharacterBody2D>("Walker");
+    walker->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({8, 8}));
+    walker->set_global_position({100, 80});
+    const engine::Vec2 down{0, 30};
+    run_frames(1);
+    EXPECT_TRUE(walker->test_move(walker->global_transform(), down)) << "the block in use is solid";
+
+    pools->find_pool(BLOCK_SCENE)->release(block);
+    run_frames(1);
+    ASSERT_EQ(block->get_parent(), pools->find_pool(BLOCK_SCENE));
+    EXPECT_EQ(block->global_position(), engine::Vec2(100, 100)) << "parked where it was";
+    EXPECT_FALSE(walker->test_move(walker->global_transform(), down)) << "a parked block is not";
+    // Every block made for the pool is parked under it at the origin, out of the world too.
+    walker->set_global_position({0, -20});
+    EXPECT_FALSE(walker->test_move(walker->global_transform(), down));
+
+    // Handed out again, it is solid where it is put.
+    auto* again = pools->acquire(BLOCK_SCENE, level);
+    ASSERT_EQ(again, block);
+    block->set_global_position({0, 0});
+    EXPECT_TRUE(walker->test_move(walker->global_transform(), down));
 }
 
 TEST_F(PoolsTest, LevelUnloadFreesEveryPoolAndInstance) {
