@@ -79,4 +79,18 @@ void BM_HeroStepTestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroStepTestLevel)->Unit(benchmark::kMicrosecond);
 
+// One frame with the hero standing still on the ground (the level's lift still moving far
+// away): nothing near him changes from one step to the next.
+void BM_HeroRestingTestLevel(benchmark::State& state) {
+    HeroLevel level;
+    if (!game::ServiceLocator::player_instance()) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    level.input.action_release("right");
+    for (int i = 0; i < 120; ++i) level.step();
+    for (auto _ : state) level.step();
+}
+BENCHMARK(BM_HeroRestingTestLevel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

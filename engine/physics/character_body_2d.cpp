@@ -1,6 +1,7 @@
 #include "engine/physics/character_body_2d.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/scene_tree.h"
 #include "engine/physics/physics_world_2d.h"
@@ -17,7 +18,10 @@ constexpr real_t MAX_FOLLOWED_SLOPE = static_cast<real_t>(PI / 3);
 }  // namespace
 
 CharacterBody2D::CharacterBody2D(std::string name)
-    : CollisionObject2D(std::move(name), CollisionObjectKind::CHARACTER) {}
+    : CollisionObject2D(std::move(name), CollisionObjectKind::CHARACTER) {
+    // Change stamps belong to one world.
+    tree_exiting.connect(nullptr, [this] { rest_valid_ = false; });
+}
 
 bool CharacterBody2D::move(Vec2 motion, KinematicCollision2D& collision, bool recover) {
     PhysicsWorld2D* w = world();
@@ -56,11 +60,48 @@ real_t CharacterBody2D::get_floor_angle() const {
     return std::acos(std::clamp(floor_normal_.dot(up_direction), real_t(-1), real_t(1)));
 }
 
+CharacterBody2D::SlideInputs CharacterBody2D::slide_inputs(real_t delta) const {
+    SlideInputs in;
+    // Zeroed padding, so that the whole record compares bit for bit.
+    std::memset(static_cast<void*>(&in), 0, sizeof in);
+    in.xform = global_transform();
+    in.velocity = velocity;
+    in.up_direction = up_direction;
+    in.floor_normal = floor_normal_;
+    in.platform_velocity = platform_velocity_;
+    in.platform = platform_.get();
+    in.floor_max_angle = floor_max_angle;
+    in.floor_snap_length = floor_snap_length;
+    in.delta = delta;
+    in.max_slides = max_slides;
+    in.platform_on_leave = platform_on_leave;
+    in.floor_stop_on_slope = floor_stop_on_slope;
+    in.on_floor = on_floor_;
+    return in;
+}
+
 bool CharacterBody2D::move_and_slide() {
     SceneTree* tree = get_tree();
     const real_t dt = static_cast<real_t>(tree ? tree->physics_step_sec() * tree->time_scale() : 1.0 / 60.0);
     // A platform moved since the last step carries this body before it moves itself.
     if (world()) world()->flush();
+    const SlideInputs inputs = slide_inputs(dt);
+    if (rest_valid_ && std::memcmp(&inputs, &rest_inputs_, sizeof inputs) == 0 && world() &&
+        world()->unchanged_since(rest_stamp_, rest_region(inputs))) {
+        velocity = rest_outputs_.velocity;
+        floor_normal_ = rest_outputs_.floor_normal;
+        wall_normal_ = rest_outputs_.wall_normal;
+        platform_velocity_ = rest_outputs_.platform_velocity;
+        platform_ = rest_outputs_.platform;
+        last_motion_ = rest_outputs_.last_motion;
+        on_floor_ = rest_outputs_.on_floor;
+        on_wall_ = rest_outputs_.on_wall;
+        on_ceiling_ = rest_outputs_.on_ceiling;
+        position_delta_ = {};
+        real_velocity_ = {};
+        return !collisions_.empty();
+    }
+    rest_valid_ = false;
     const Vec2 start = global_position();
     const Vec2 up = up_direction;
     const bool was_on_floor = on_floor_;
@@ -133,7 +174,33 @@ bool CharacterBody2D::move_and_slide() {
     }
     position_delta_ = global_position() - start;
     real_velocity_ = dt > 0 ? position_delta_ / dt : Vec2{};
+    remember_rest(inputs);
     return !collisions_.empty();
+}
+
+Rect2 CharacterBody2D::rest_region(const SlideInputs& inputs) const {
+    // Everything the slides and the floor snap could have touched, with a margin.
+    const real_t reach = inputs.velocity.length() * inputs.delta + std::abs(inputs.floor_snap_length) + 4;
+    return world_aabb().grow(reach);
+}
+
+void CharacterBody2D::remember_rest(const SlideInputs& inputs) {
+    if (!world() || !is_in_world()) return;
+    const Transform2D now = global_transform();
+    if (std::memcmp(&now, &inputs.xform, sizeof now) != 0) return;
+    auto fixed = [](const CollisionObject2D* o) {
+        return o && (o->kind() == CollisionObjectKind::STATIC || o->kind() == CollisionObjectKind::TILE_MAP);
+    };
+    for (const KinematicCollision2D& c : collisions_) {
+        if (!fixed(c.collider.get())) return;
+    }
+    if (platform_ && !fixed(platform_.get())) return;
+    world()->flush();
+    rest_valid_ = true;
+    rest_inputs_ = inputs;
+    rest_outputs_ = {velocity, floor_normal_, wall_normal_, platform_velocity_, platform_, last_motion_,
+                     on_floor_, on_wall_, on_ceiling_};
+    rest_stamp_ = world()->change_stamp();
 }
 
 void CharacterBody2D::apply_floor_snap() {

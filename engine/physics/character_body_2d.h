@@ -76,6 +76,43 @@ private:
     // Moves with a platform (called by the world when the platform this body stands on moves).
     void carry(Vec2 delta);
 
+    // What a call of move_and_slide starts from, compared bit for bit.
+    struct SlideInputs {
+        Transform2D xform;
+        Vec2 velocity;
+        Vec2 up_direction;
+        Vec2 floor_normal;
+        Vec2 platform_velocity;
+        const CollisionObject2D* platform;
+        real_t floor_max_angle;
+        real_t floor_snap_length;
+        real_t delta;
+        int max_slides;
+        PlatformOnLeave platform_on_leave;
+        bool floor_stop_on_slope;
+        bool on_floor;
+    };
+    SlideInputs slide_inputs(real_t delta) const;
+    Rect2 rest_region(const SlideInputs& inputs) const;
+    void remember_rest(const SlideInputs& inputs);
+    // The state move_and_slide leaves behind besides the collisions and the position.
+    struct SlideOutputs {
+        Vec2 velocity;
+        Vec2 floor_normal;
+        Vec2 wall_normal;
+        Vec2 platform_velocity;
+        WeakRef<CollisionObject2D> platform;
+        Vec2 last_motion;
+        bool on_floor, on_wall, on_ceiling;
+    };
+    // A body at rest on static ground: the last call began from `rest_inputs_`, moved nothing and
+    // touched only static bodies and tiles. Started again from the same inputs with nothing near
+    // it changed in the world since `rest_stamp_`, it would end the same way.
+    bool rest_valid_ = false;
+    SlideInputs rest_inputs_{};
+    SlideOutputs rest_outputs_;
+    uint64_t rest_stamp_ = 0;
+
     bool on_floor_ = false;
     bool on_wall_ = false;
     bool on_ceiling_ = false;

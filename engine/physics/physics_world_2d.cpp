@@ -191,6 +191,9 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     } else if (object->kind() == CollisionObjectKind::RIGID) {
         static_cast<RigidBody2D*>(object)->contacts_.clear();
     }
+    // Its box as last synchronised, also when a change since (its shapes leaving first) is
+    // still pending.
+    log_change(object->world_aabb_);
     if (object->synced_) wake_bodies_near(object->world_aabb_.grow(2));
     drop_from_overlaps(object, slot, notify);
 }
@@ -326,6 +329,7 @@ void PhysicsWorld2D::sync(int slot) {
 }
 
 void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before) {
+    if (object->kind() != CollisionObjectKind::TILE_MAP) log_change(before.merge(object->world_aabb_));
     if (object->kind() == CollisionObjectKind::AREA) {
         auto* area = static_cast<Area2D*>(object);
         area->recheck_ = true;
@@ -343,6 +347,15 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
         return;
     }
     changes_.push_back(before.merge(object->world_aabb_));
+}
+
+bool PhysicsWorld2D::unchanged_since(uint64_t stamp, const Rect2& box) {
+    flush_dirty();
+    if (stamp < everywhere_change_ || change_count_ - stamp > CHANGE_LOG_SIZE) return false;
+    for (uint64_t c = stamp; c < change_count_; ++c) {
+        if (change_log_[c % CHANGE_LOG_SIZE].intersects(box, true)) return false;
+    }
+    return true;
 }
 
 void PhysicsWorld2D::flag_areas_to_recheck() {

@@ -131,11 +131,23 @@ public:
     void tiles_changed() {
         areas_stale_ = true;
         tiles_stale_ = true;
+        everywhere_change_ = ++change_count_;
     }
+
+    // ---- Change log (lets callers skip a query whose answer cannot have changed) ----
+
+    // Grows with every change of what the world holds: an object moved, came, left, or changed
+    // its shapes or layers, or tiles changed. Moves not yet applied count once applied.
+    uint64_t change_stamp() const { return change_count_; }
+    // True when nothing touching `box` has changed since `stamp` was read; false when it
+    // cannot tell (too many changes since, or changes everywhere). Applies pending moves first.
+    bool unchanged_since(uint64_t stamp, const Rect2& box);
 
 private:
     // Shapes of one body used when it moves (more are ignored).
     static constexpr int MAX_BODY_SHAPES = 8;
+    // The boxes of the most recent changes kept for unchanged_since().
+    static constexpr size_t CHANGE_LOG_SIZE = 64;
     struct Entry {
         CollisionObject2D* object = nullptr;
         uint32_t generation = 0;
@@ -194,6 +206,10 @@ private:
     bool valid(int slot, uint32_t generation) const;
     void drop_from_overlaps(CollisionObject2D* object, int slot, bool notify);
     void insert_by_slot(std::vector<int>& list, int slot);
+    void log_change(const Rect2& box) {
+        change_log_[change_count_ % CHANGE_LOG_SIZE] = box;
+        ++change_count_;
+    }
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;
@@ -215,6 +231,11 @@ private:
     bool areas_stale_ = true;
     // Every area must look at the tiles again (a tile map changed, came or left).
     bool tiles_stale_ = true;
+    // Where the last CHANGE_LOG_SIZE changes happened (boxes before and after), by stamp.
+    std::array<Rect2, CHANGE_LOG_SIZE> change_log_{};
+    uint64_t change_count_ = 0;
+    // The stamp of the last change that may have touched any place (tiles).
+    uint64_t everywhere_change_ = 0;
     // Layers of every monitorable area, gathered at each step.
     uint32_t monitorable_layers_ = 0;
     std::vector<int> scratch_;

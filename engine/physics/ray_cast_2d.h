@@ -10,7 +10,8 @@ namespace engine {
 
 // A ray from this node's position to `target_position` (local pixels), cast every physics
 // step while enabled, or on demand with force_raycast_update(). Its parent collision object
-// is left out when `exclude_parent` is set.
+// is left out when `exclude_parent` is set. A ray that has not moved or changed keeps its last
+// result while nothing near it changed in the world.
 class RayCast2D : public Node2D {
 public:
     explicit RayCast2D(std::string name = "RayCast2D");
@@ -34,7 +35,7 @@ public:
 
     void add_exception(const CollisionObject2D* object);
     void remove_exception(const CollisionObject2D* object);
-    void clear_exceptions() { exceptions_.clear(); }
+    void clear_exceptions();
 
     bool get_collision_mask_value(int layer_number) const;
     void set_collision_mask_value(int layer_number, bool value);
@@ -43,7 +44,22 @@ protected:
     void _physics_process(double delta_sec) override;
 
 private:
+    // What a cast depends on besides the world, compared bit for bit.
+    struct CastInputs {
+        Vec2 from;
+        Vec2 to;
+        const CollisionObject2D* parent;
+        uint32_t collision_mask;
+        uint32_t exceptions_version;
+        bool bodies, areas, from_inside;
+    };
+
     std::vector<const CollisionObject2D*> exceptions_;
+    uint32_t exceptions_version_ = 0;
+    // The last cast's inputs and the world's change stamp after it.
+    bool cast_valid_ = false;
+    CastInputs cast_inputs_{};
+    uint64_t cast_stamp_ = 0;
     bool colliding_ = false;
     WeakRef<CollisionObject2D> collider_;
     int shape_ = -1;

@@ -1,6 +1,8 @@
 #include "game/entities/player/state_machine/player_state_machine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/input/input.h"
@@ -17,9 +19,23 @@
 
 namespace game {
 
-// The one shape query of the stand-up probes, made on first use and reused.
+// The one shape query of the stand-up probes, made on first use and reused, and the last
+// probe's answer: a hero at rest asks the same every step, and while nothing near the probed
+// box changes in the world the answer stays the same.
 struct PlayerStateMachine::Probe {
     engine::PhysicsWorld2D::ShapeQuery query;
+    struct Asked {
+        const engine::PhysicsWorld2D* world;
+        engine::Vec2 size;
+        engine::Vec2 centre;
+        uint32_t mask;
+        int max_results;
+        bool animatable_only;
+    };
+    bool known = false;
+    Asked asked{};
+    uint64_t stamp = 0;
+    bool answer = false;
 };
 
 PlayerStateMachine::PlayerStateMachine() : engine::Node("StateMachine") {
@@ -194,16 +210,31 @@ bool PlayerStateMachine::probe_rect(engine::Vec2 size, engine::Vec2 centre, uint
         _probe->query.collide_with_bodies = true;
         _probe->query.collide_with_areas = false;
     }
+    Probe::Asked asked;
+    // Zeroed padding, so that the whole record compares bit for bit.
+    std::memset(static_cast<void*>(&asked), 0, sizeof asked);
+    asked = {world, size, centre, mask, max_results, animatable_only};
+    const engine::Rect2 box = engine::Rect2(centre - size * 0.5f, size).grow(1);
+    if (_probe->known && std::memcmp(&asked, &_probe->asked, sizeof asked) == 0 &&
+        world->unchanged_since(_probe->stamp, box)) {
+        return _probe->answer;
+    }
     engine::PhysicsWorld2D::ShapeQuery& query = _probe->query;
     query.shape.set_size(size);
     query.transform = engine::Transform2D::translation(centre);
     query.collision_mask = mask;
     const auto hits = world->intersect_shape(query, max_results);
-    if (!animatable_only) return !hits.empty();
-    for (const auto& hit : hits) {
-        if (hit.collider && hit.collider->kind() == engine::CollisionObjectKind::ANIMATABLE) return true;
+    bool answer = !hits.empty();
+    if (animatable_only) {
+        answer = std::any_of(hits.begin(), hits.end(), [](const engine::PhysicsWorld2D::ShapeHit& hit) {
+            return hit.collider && hit.collider->kind() == engine::CollisionObjectKind::ANIMATABLE;
+        });
     }
-    return false;
+    _probe->known = true;
+    _probe->asked = asked;
+    _probe->stamp = world->change_stamp();
+    _probe->answer = answer;
+    return answer;
 }
 
 bool PlayerStateMachine::standing_box_blocked(engine::Vec2 position, uint32_t mask) {

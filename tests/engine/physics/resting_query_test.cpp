@@ -1,0 +1,114 @@
+// A character at rest and a ray that has not moved keep their last answers while nothing near
+// them changes; every kind of change near them (a body moving, coming, going, changing layers
+// or shapes, tiles changing) makes them look again.
+#include <functional>
+
+#include "engine/physics/ray_cast_2d.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+TEST_F(PhysicsFixture, ChangeLogTellsWhetherABoxCanHaveChanged) {
+    auto* near = body<StaticBody2D>({0, 0}, Shape2D::rectangle({8, 8}));
+    auto* far = body<StaticBody2D>({500, 0}, Shape2D::rectangle({8, 8}));
+    StaticBody2D* newcomer = nullptr;
+    frames(1);
+    const Rect2 box({-10, -10}, {20, 20});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"a far body moves", [&] { far->set_position({520, 0}); }, true},
+        {"a near body moves", [&] { near->set_position({1, 0}); }, false},
+        {"a near body changes layer", [&] { near->set_collision_layer(2); }, false},
+        {"a near body's shape changes", [&] { near->get_node<CollisionShape2D>("Shape")->set_disabled(true); }, false},
+        {"a body comes near", [&] { newcomer = body<StaticBody2D>({4, 4}, Shape2D::circle(2)); }, false},
+        {"a near body is disabled", [&] { newcomer->set_process_mode(ProcessMode::DISABLED); }, false},
+        {"a near body is enabled", [&] { newcomer->set_process_mode(ProcessMode::INHERIT); }, false},
+        {"a near body goes", [&] { newcomer->queue_free(); }, false},
+        {"too many far changes to list", [&] {
+             for (int i = 0; i < 100; ++i) {
+                 far->set_position({600.0f + static_cast<real_t>(i), 0});
+                 world->flush();
+             }
+         }, false},
+        {"tiles change anywhere", [&] { tiles({"#"}, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t stamp = world->change_stamp();
+        c.change();
+        frames(1);
+        EXPECT_EQ(world->unchanged_since(stamp, box), c.unchanged);
+        EXPECT_TRUE(world->unchanged_since(world->change_stamp(), box));
+    }
+}
+
+TEST_F(PhysicsFixture, RestingCharacterFollowsEveryChangeUnderIt) {
+    auto* floor = body<StaticBody2D>({0, 100}, Shape2D::rectangle({200, 8}));
+    auto* hero = body<WalkingBody>({0, 80}, Shape2D::rectangle({8, 16}));
+    frames(60);
+    ASSERT_TRUE(hero->is_on_floor());
+    ASSERT_NEAR(hero->global_position().y, 88, 0.05);
+    frames(30);
+    EXPECT_TRUE(hero->is_on_floor()) << "still standing, step after step";
+    EXPECT_EQ(hero->get_floor_normal(), Vec2(0, -1));
+
+    // The floor rises by 2 px: pushed up with it.
+    floor->set_position({0, 98});
+    frames(2);
+    EXPECT_TRUE(hero->is_on_floor());
+    EXPECT_NEAR(hero->global_position().y, 86, 0.05);
+    // A block placed half a pixel into his side pushes him out.
+    body<StaticBody2D>({7.5f, 80}, Shape2D::rectangle({8, 8}));
+    frames(1);
+    EXPECT_LT(hero->global_position().x, -0.4f);
+    EXPECT_TRUE(hero->is_on_floor());
+    // The floor turns off its layer: he falls.
+    floor->set_collision_layer(0);
+    frames(10);
+    EXPECT_FALSE(hero->is_on_floor());
+    EXPECT_GT(hero->global_position().y, 90);
+}
+
+TEST_F(PhysicsFixture, RayThatHasNotMovedStillSeesChanges) {
+    auto* ray = tree.root()->create_child<RayCast2D>("Ray");
+    ray->set_position({4, 0});
+    ray->target_position = {0, 100};
+    frames(1);
+    EXPECT_FALSE(ray->is_colliding());
+    frames(5);
+    auto* block = body<StaticBody2D>({4, 50}, Shape2D::rectangle({8, 8}));
+    frames(1);
+    ASSERT_TRUE(ray->is_colliding()) << "a body placed across it";
+    EXPECT_EQ(ray->get_collider(), block);
+    EXPECT_NEAR(ray->get_collision_point().y, 46, 0.05);
+    frames(5);
+    EXPECT_TRUE(ray->is_colliding());
+    block->set_position({4, 60});
+    frames(1);
+    EXPECT_NEAR(ray->get_collision_point().y, 56, 0.05) << "follows the body's move";
+    ray->add_exception(block);
+    frames(1);
+    EXPECT_FALSE(ray->is_colliding()) << "an exception counts at once";
+    ray->clear_exceptions();
+    ray->collision_mask = 2;
+    frames(1);
+    EXPECT_FALSE(ray->is_colliding()) << "so does the mask";
+    ray->collision_mask = 1;
+    frames(1);
+    EXPECT_TRUE(ray->is_colliding());
+    block->queue_free();
+    frames(2);
+    EXPECT_FALSE(ray->is_colliding()) << "the body is gone";
+    tiles({".", ".", ".", ".", ".", ".", ".", ".", "#"});
+    frames(1);
+    EXPECT_TRUE(ray->is_colliding()) << "tiles drawn under it";
+}
+
+}  // namespace
+}  // namespace engine::test
