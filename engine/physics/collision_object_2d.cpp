@@ -134,8 +134,9 @@ bool CollisionObject2D::sync_shapes(const Transform2D& xform) {
             ws.proxy = ws.local.transformed(xform);
             ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
         }
-        ws.aabb = ws.proxy.aabb();
         ws.box = proxy_box(ws.proxy);
+        // A box's bounds are the same figures aabb() would work out again.
+        ws.aabb = ws.box.is_box ? ws.box.box : ws.proxy.aabb();
         const Rect2 box = ws.aabb;
         world_aabb_ = first ? box : world_aabb_.merge(box);
         first = false;
