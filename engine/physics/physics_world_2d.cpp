@@ -647,7 +647,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     bool hit = false;
     CastFraction best{1, 1};
     int best_shape = 0;
-    ConvexProxy best_proxy;
+    ConvexProxy& best_proxy = motion_best_;
     Obstacle best_obstacle{nullptr, {}, nullptr, -1, false, {}};
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);

@@ -244,6 +244,8 @@ private:
     std::vector<ConvexProxy> motion_shapes_;
     std::vector<ConvexProxy> motion_moved_;
     std::vector<ProxyBox> motion_boxes_;
+    // The obstacle shape of the nearest hit so far.
+    ConvexProxy motion_best_;
     struct GatheredObstacle {
         Obstacle obstacle;
         // Tiles: their shape (the obstacle points here when visited) and cell.
