@@ -11,6 +11,9 @@ namespace {
 // Objects spanning more cells than this are kept in one list that every query visits.
 constexpr int MAX_CELLS_PER_ITEM = 64;
 
+// Ids each cell list has room for when the grid is made.
+constexpr size_t INITIAL_BUCKET_CAPACITY = 4;
+
 // Multipliers of the cell hash.
 constexpr uint32_t X_PRIME = 73856093u;
 constexpr uint32_t Y_PRIME = 19349663u;
@@ -20,7 +23,11 @@ constexpr uint32_t Y_PRIME = 19349663u;
 BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
     : inverse_cell_size_(1 / cell_size),
       // A power of two, so that a cell's list is found with a mask instead of a division.
-      buckets_(std::bit_ceil(static_cast<size_t>(std::max(1, bucket_count)))) {}
+      buckets_(std::bit_ceil(static_cast<size_t>(std::max(1, bucket_count)))) {
+    // Room for a few ids in every cell list up front, so that filling a new level's grid at its
+    // first step does not allocate list by list.
+    for (auto& list : buckets_) list.reserve(INITIAL_BUCKET_CAPACITY);
+}
 
 inline void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
     const real_t inverse = inverse_cell_size_;
