@@ -66,13 +66,30 @@ Node::~Node() {
     }
 }
 
+namespace {
+
+// Children a node may have before it keeps an index of their names.
+constexpr size_t CHILD_NAME_INDEX_MIN = 32;
+
+}  // namespace
+
 void Node::set_name(std::string name) {
     if (name.empty()) return;
-    name_ = parent_ ? parent_->unique_child_name(name, this) : std::move(name);
+    if (!parent_) {
+        name_ = std::move(name);
+        return;
+    }
+    std::string unique = parent_->unique_child_name(name, this);
+    if (auto* index = parent_->child_names_.get()) {
+        index->erase(name_);
+        index->insert(unique);
+    }
+    name_ = std::move(unique);
 }
 
 std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
     auto taken = [&](const std::string& candidate) {
+        if (child_names_) return child_names_->count(candidate) != 0 && !(except && except->name_ == candidate);
         for (const auto& child : children_) {
             if (child.get() != except && child->name_ == candidate) return true;
         }
@@ -110,6 +127,12 @@ void Node::add_child_node(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     raw->index_in_parent_ = static_cast<int>(children_.size());
     children_.push_back(std::move(child));
+    if (child_names_) {
+        child_names_->insert(raw->name_);
+    } else if (children_.size() > CHILD_NAME_INDEX_MIN) {
+        child_names_ = std::make_unique<std::unordered_set<std::string>>();
+        for (const auto& c : children_) child_names_->insert(c->name_);
+    }
     if (tree_) {
         raw->propagate_enter_tree(tree_, depth_ + 1);
         if (ready_notified_) raw->propagate_ready();
@@ -128,6 +151,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     const auto index = static_cast<size_t>(child->index_in_parent_);
     std::unique_ptr<Node> owned = std::move(children_[index]);
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(index));
+    if (child_names_) child_names_->erase(owned->name_);
     renumber_children(index);
     owned->parent_ = nullptr;
     owned->index_in_parent_ = -1;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/node_life.h"
@@ -226,6 +227,9 @@ private:
     NodeLifeToken life_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // The children's names, kept once a node has many children, so that making a new child's
+    // name unique is a hash lookup rather than a scan (maps hold layers of many objects).
+    std::unique_ptr<std::unordered_set<std::string>> child_names_;
     int index_in_parent_ = -1;
     int depth_ = -1;
     SceneTree* tree_ = nullptr;

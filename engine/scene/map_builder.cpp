@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unordered_set>
 
 #include "engine/core/class_db.h"
 #include "engine/core/log.h"
@@ -102,11 +103,17 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
     std::vector<Placed> order;
     for (const TiledMap::Layer& layer : map.layers) {
         if (layer.kind != TiledMap::LayerKind::OBJECTS) continue;
-        std::vector<std::string> used;
+        // Hashed, so a layer of many like-named objects is named in linear time.
+        std::unordered_set<std::string> used;
+        used.reserve(layer.objects.size());
         for (const TiledMap::Object& o : layer.objects) {
             std::string name = object_node_name(o);
-            if (std::find(used.begin(), used.end(), name) != used.end()) name = fmt::format("{}_{}", name, o.id);
-            used.push_back(name);
+            if (used.count(name)) {
+                const std::string base = fmt::format("{}_{}", name, o.id);
+                name = base;
+                for (int n = 2; used.count(name); ++n) name = fmt::format("{}_{}", base, n);
+            }
+            used.insert(name);
             Placed p{&layer, &o, name};
             by_id[o.id] = p;
             order.push_back(p);

@@ -1,12 +1,14 @@
 #include "engine/scene/tiled_map.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/json.h"
 
 namespace engine {
 
@@ -16,6 +18,37 @@ using json = nlohmann::json;
 
 // Maps larger than this many cells per layer are refused (a corrupt size, not a level).
 constexpr int64_t MAX_LAYER_CELLS = 4'000'000;
+
+// Reads a map or tileset file of at most TiledMap::MAX_FILE_BYTES into `text`; false with a
+// warning ("<where>: cannot read <what>") when it is missing, too large or unreadable.
+bool read_limited(const std::filesystem::path& file, const std::string& where, const std::string& what,
+                  std::string& text) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > TiledMap::MAX_FILE_BYTES) {
+        warning("{}: cannot read {}: it has {} bytes, more than the {} a map may have", where, what, size,
+                TiledMap::MAX_FILE_BYTES);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        warning("{}: cannot read {}", where, what);
+        return false;
+    }
+    // Read in pieces up to the limit, so a file that grows (or a device) cannot exceed it.
+    text.clear();
+    char buffer[16384];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > TiledMap::MAX_FILE_BYTES) {
+            warning("{}: cannot read {}: it has more than the {} bytes a map may have", where, what,
+                    TiledMap::MAX_FILE_BYTES);
+            return false;
+        }
+    }
+    return true;
+}
 
 // The editor writes colours as #AARRGGBB; elsewhere they are #RRGGBBAA.
 std::string editor_color_text(std::string text) {
@@ -44,11 +77,17 @@ public:
         if (!(d >= -2e9 && d <= 2e9)) return fallback;
         return static_cast<int>(d);
     }
-    static real_t get_real(const json& object, const char* key, real_t fallback) {
+    // A coordinate in pixels; values beyond ±TiledMap::MAX_COORDINATE give `fallback` with a
+    // warning naming `where`.
+    real_t get_real(const json& object, const char* key, real_t fallback, const std::string& where) const {
         const json* v = member(object, key);
         if (!v || !v->is_number()) return fallback;
         const double d = v->get<double>();
-        return std::isfinite(d) ? static_cast<real_t>(d) : fallback;
+        if (!(std::abs(d) <= TiledMap::MAX_COORDINATE)) {
+            warn("{}: '{}' of {} is out of range (at most {} either way)", where, key, d, TiledMap::MAX_COORDINATE);
+            return fallback;
+        }
+        return static_cast<real_t>(d);
     }
     static std::string get_string(const json& object, const char* key) {
         const json* v = member(object, key);
@@ -95,7 +134,7 @@ public:
         }
     }
 
-    bool read_tileset_body(const json& j, TiledMap::Tileset& set, const std::string& where) const {
+    bool read_tileset_body(const json& j, TiledMap::Tileset& set, const std::string& where) {
         set.name = get_string(j, "name");
         set.tile_width = get_int(j, "tilewidth", 0);
         set.tile_height = get_int(j, "tileheight", 0);
@@ -103,10 +142,11 @@ public:
         set.tile_count = get_int(j, "tilecount", 0);
         set.image = get_string(j, "image");
         read_properties(j, where, set.properties, nullptr);
-        if (set.tile_count < 0 || set.tile_count > 1'000'000) {
+        if (set.tile_count < 0 || set.tile_count > TiledMap::MAX_TOTAL_TILES) {
             warn("{}: bad tile count {}", where, set.tile_count);
             return false;
         }
+        if (!take_tiles(static_cast<size_t>(set.tile_count), where)) return false;
         set.tiles.assign(static_cast<size_t>(set.tile_count), {});
         const json* tiles = member(j, "tiles");
         if (!tiles) return true;
@@ -116,11 +156,15 @@ public:
         }
         for (const json& t : *tiles) {
             const int id = get_int(t, "id", -1);
-            if (id < 0 || id >= 1'000'000) {
+            if (id < 0 || id >= TiledMap::MAX_TOTAL_TILES) {
                 warn("{}: a tile without a valid id", where);
                 continue;
             }
-            if (static_cast<size_t>(id) >= set.tiles.size()) set.tiles.resize(static_cast<size_t>(id) + 1);
+            if (static_cast<size_t>(id) >= set.tiles.size()) {
+                // Sets of separate images may number their tiles past the tile count.
+                if (!take_tiles(static_cast<size_t>(id) + 1 - set.tiles.size(), where)) continue;
+                set.tiles.resize(static_cast<size_t>(id) + 1);
+            }
             TiledMap::Tile& tile = set.tiles[static_cast<size_t>(id)];
             const std::string tile_where = fmt::format("{} tile {}", where, id);
             read_properties(t, tile_where, tile.properties, nullptr);
@@ -136,7 +180,7 @@ public:
         return true;
     }
 
-    std::optional<TiledMap::Tileset> read_tileset(const json& entry, size_t index) const {
+    std::optional<TiledMap::Tileset> read_tileset(const json& entry, size_t index) {
         const std::string where = fmt::format("tileset {}", index);
         TiledMap::Tileset set;
         const int first = get_int(entry, "firstgid", 0);
@@ -159,19 +203,17 @@ public:
             return std::nullopt;
         }
         const auto file = std::filesystem::path(path_).parent_path() / rel;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            warn("{}: cannot read tileset file '{}'", where, file.string());
+        std::string text;
+        if (!read_limited(file, fmt::format("map '{}': {}", path_, where), fmt::format("tileset file '{}'", file.string()),
+                          text)) {
             return std::nullopt;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        const json j = json::parse(text.str(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        const auto j = Json::parse(text);
+        if (!j || !j->is_object()) {
             warn("{}: tileset file '{}' is not a JSON object", where, file.string());
             return std::nullopt;
         }
-        if (!read_tileset_body(j, set, fmt::format("{} ({})", where, source))) return std::nullopt;
+        if (!read_tileset_body(*j, set, fmt::format("{} ({})", where, source))) return std::nullopt;
         return set;
     }
 
@@ -180,9 +222,9 @@ public:
         out.name = get_string(o, "name");
         out.type = get_string(o, "type");
         if (out.type.empty()) out.type = get_string(o, "class");
-        out.position = {get_real(o, "x", 0), get_real(o, "y", 0)};
-        out.size = {get_real(o, "width", 0), get_real(o, "height", 0)};
-        out.rotation = get_real(o, "rotation", 0);
+        out.position = {get_real(o, "x", 0, where), get_real(o, "y", 0, where)};
+        out.size = {get_real(o, "width", 0, where), get_real(o, "height", 0, where)};
+        out.rotation = get_real(o, "rotation", 0, where);
         out.point = get_bool(o, "point", false);
         out.ellipse = get_bool(o, "ellipse", false);
         // Tile objects are anchored at their bottom-left corner.
@@ -191,15 +233,21 @@ public:
             if (!poly->is_array()) {
                 warn("{}: 'polygon' is not a list", where);
             } else {
-                for (const json& p : *poly) out.polygon.push_back({get_real(p, "x", 0), get_real(p, "y", 0)});
+                for (const json& p : *poly) {
+                    out.polygon.push_back({get_real(p, "x", 0, where), get_real(p, "y", 0, where)});
+                }
             }
         }
         read_properties(o, where, out.properties, &out.object_properties);
     }
 
-    void read_layers(const json& list, Vec2 offset, TiledMap& map, const std::string& parent) const {
+    void read_layers(const json& list, Vec2 offset, TiledMap& map, const std::string& parent, int depth) {
         if (!list.is_array()) {
             warn("{}'layers' is not a list", parent);
+            return;
+        }
+        if (depth > TiledMap::MAX_GROUP_DEPTH) {
+            warn("{}groups nested deeper than {} levels are skipped", parent, TiledMap::MAX_GROUP_DEPTH);
             return;
         }
         for (const json& l : list) {
@@ -208,11 +256,11 @@ public:
             layer.name = get_string(l, "name");
             layer.id = get_int(l, "id", 0);
             layer.visible = get_bool(l, "visible", true);
-            layer.offset = offset + Vec2(get_real(l, "offsetx", 0), get_real(l, "offsety", 0));
             const std::string where = fmt::format("layer '{}'", layer.name);
+            layer.offset = offset + Vec2(get_real(l, "offsetx", 0, where), get_real(l, "offsety", 0, where));
             read_properties(l, where, layer.properties, nullptr);
             if (type == "group") {
-                if (const json* inner = member(l, "layers")) read_layers(*inner, layer.offset, map, where + ": ");
+                if (const json* inner = member(l, "layers")) read_layers(*inner, layer.offset, map, where + ": ", depth + 1);
                 continue;
             }
             if (type == "tilelayer") {
@@ -230,6 +278,12 @@ public:
                     warn("{}: bad size {} x {}", where, layer.width, layer.height);
                     continue;
                 }
+                if (cells > TiledMap::MAX_TOTAL_CELLS - total_cells_) {
+                    warn("{}: skipped, the map's tile layers would have more than {} cells", where,
+                         TiledMap::MAX_TOTAL_CELLS);
+                    continue;
+                }
+                total_cells_ += cells;
                 if (!data || !data->is_array() || static_cast<int64_t>(data->size()) != cells) {
                     warn("{}: 'data' must list {} tiles", where, cells);
                     continue;
@@ -260,6 +314,11 @@ public:
                     warn("{}: 'objects' is not a list", where);
                 } else if (objects) {
                     for (const json& o : *objects) {
+                        if (total_objects_ == TiledMap::MAX_OBJECTS) {
+                            warn("{}: objects beyond the map's {} are skipped", where, TiledMap::MAX_OBJECTS);
+                            break;
+                        }
+                        ++total_objects_;
                         TiledMap::Object object;
                         read_object(o, object, fmt::format("{} object {}", where, get_int(o, "id", 0)));
                         object.position += layer.offset;
@@ -274,29 +333,43 @@ public:
     }
 
 private:
+    // Counts `count` more tiles against the map's budget; false with a warning when over it.
+    bool take_tiles(size_t count, const std::string& where) {
+        if (count > static_cast<size_t>(TiledMap::MAX_TOTAL_TILES) - total_tiles_) {
+            warn("{}: the map's tilesets would have more than {} tiles", where, TiledMap::MAX_TOTAL_TILES);
+            return false;
+        }
+        total_tiles_ += count;
+        return true;
+    }
+
     const std::string& path_;
+    size_t total_tiles_ = 0;
+    int64_t total_cells_ = 0;
+    int total_objects_ = 0;
 };
 
 }  // namespace
 
 std::optional<TiledMap> TiledMap::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        warning("map '{}': cannot read the file", path);
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    std::string text;
+    if (!read_limited(path, fmt::format("map '{}'", path), "the file", text)) return std::nullopt;
+    return parse(text, path);
 }
 
 std::optional<TiledMap> TiledMap::parse(std::string_view text, const std::string& path) {
     Reader r(path);
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        r.warn("not valid JSON");
+    if (text.size() > MAX_FILE_BYTES) {
+        r.warn("{} bytes of text, more than the {} a map may have", text.size(), MAX_FILE_BYTES);
         return std::nullopt;
     }
+    std::string error;
+    const auto parsed = Json::parse(text, &error);
+    if (!parsed) {
+        r.warn("not valid JSON ({})", error);
+        return std::nullopt;
+    }
+    const json& j = *parsed;
     if (!j.is_object()) {
         r.warn("the top level is not an object");
         return std::nullopt;
@@ -345,7 +418,7 @@ std::optional<TiledMap> TiledMap::parse(std::string_view text, const std::string
         r.warn("no 'layers'");
         return std::nullopt;
     }
-    r.read_layers(*layers, {}, map, "");
+    r.read_layers(*layers, {}, map, "", 0);
     for (const Layer& layer : map.layers) {
         if (layer.kind != LayerKind::TILES) continue;
         for (uint32_t gid : layer.gids) {

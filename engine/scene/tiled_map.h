@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +15,23 @@ namespace engine {
 // A map made with the Tiled editor, read from its JSON format (.tmj) with tilesets embedded
 // or in .tsj files next to it. Orthogonal maps with tile layers (plain gid arrays), object
 // layers and group layers (flattened, offsets added). Loading never throws: problems give a
-// warning naming the file and what is wrong, and the part concerned is skipped.
+// warning naming the file and what is wrong, and the part concerned is skipped. Maps are
+// outside data, so their size is bounded by the limits below.
 class TiledMap {
 public:
+    // Map and tileset files larger than this are refused (bytes).
+    static constexpr size_t MAX_FILE_BYTES = 32u << 20;
+    // Group layers nested deeper than this are skipped with what they hold.
+    static constexpr int MAX_GROUP_DEPTH = 32;
+    // Tiles of all tilesets together; tiles past it are skipped.
+    static constexpr int MAX_TOTAL_TILES = 262'144;
+    // Cells of all tile layers together; layers past it are skipped.
+    static constexpr int64_t MAX_TOTAL_CELLS = 8'000'000;
+    // Objects of all object layers together; objects past it are skipped.
+    static constexpr int MAX_OBJECTS = 100'000;
+    // Coordinates and sizes beyond this either way (pixels) are read as 0.
+    static constexpr double MAX_COORDINATE = 1e9;
+
     // Gid bits that Tiled uses for flipped tiles.
     static constexpr uint32_t FLIP_HORIZONTAL = 0x80000000u;
     static constexpr uint32_t FLIP_VERTICAL = 0x40000000u;

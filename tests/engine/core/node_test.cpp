@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -98,6 +100,28 @@ TEST_F(NodeTest, SiblingNamesStayUnique) {
     EXPECT_EQ(parent->get_node_or_null(third->name()), third);
     second->set_name("Item");
     EXPECT_NE(second->name(), "Item");
+}
+
+TEST_F(NodeTest, SiblingNamesStayUniqueAmongManyChildrenRenamedAndRemoved) {
+    Node* parent = tree.root()->create_child<Node>("P");
+    std::vector<Node*> items;
+    for (int i = 0; i < 200; ++i) items.push_back(parent->create_child<Node>("Item"));
+    std::set<std::string> names;
+    for (Node* n : items) names.insert(n->name());
+    EXPECT_EQ(names.size(), items.size());
+    // A renamed child frees its old name and takes the new one.
+    const std::string freed = items[150]->name();
+    items[150]->set_name("Renamed");
+    EXPECT_EQ(items[150]->name(), "Renamed");
+    EXPECT_EQ(parent->create_child<Node>(freed)->name(), freed);
+    EXPECT_NE(parent->create_child<Node>("Renamed")->name(), "Renamed");
+    items[150]->set_name("Renamed");
+    EXPECT_EQ(items[150]->name(), "Renamed");
+    // A removed child's name is free again.
+    const std::string removed = items[10]->name();
+    auto owned = parent->remove_child(items[10]);
+    EXPECT_EQ(parent->create_child<Node>(removed)->name(), removed);
+    EXPECT_NE(parent->create_child<Node>(items[20]->name())->name(), items[20]->name());
 }
 
 TEST_F(NodeTest, MoveChildChangesOrderAndProcessing) {

@@ -1,3 +1,10 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/class_db.h"
@@ -86,6 +93,123 @@ TEST(TiledMapTest, MalformedMapsWarnNamingFileAndProblem) {
     }
 }
 
+// A map of `layers` (JSON list text) with the given tilesets (JSON list text).
+std::string bare_map(const std::string& layers, const std::string& tilesets = "[]") {
+    return R"({"width":4,"height":2,"tilewidth":8,"tileheight":8,"tilesets":)" + tilesets + R"(,"layers":)" +
+           layers + "}";
+}
+
+// `depth` group layers, each inside the one before, around one object layer.
+std::string nested_groups(int depth) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"([{"type":"group","name":"g","layers":)";
+        close += "}]";
+    }
+    return bare_map(open + R"([{"type":"objectgroup","name":"Deep","objects":[]}])" + close);
+}
+
+TEST(TiledMapTest, HostileMapsStayWithinTheLimits) {
+    {
+        SCOPED_TRACE("groups nested past the depth limit are skipped, without exhausting the stack");
+        for (int depth : {TiledMap::MAX_GROUP_DEPTH + 5, 9'500}) {
+            ScopedLogCapture log;
+            const auto map = TiledMap::parse(nested_groups(depth), "deep.tmj");
+            if (map) {
+                EXPECT_FALSE(map->find_layer("Deep"));
+            }
+            EXPECT_FALSE(log.warnings().empty());
+        }
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(nested_groups(TiledMap::MAX_GROUP_DEPTH), "deep.tmj");
+        ASSERT_TRUE(map);
+        EXPECT_TRUE(map->find_layer("Deep"));
+        EXPECT_TRUE(log.warnings().empty()) << ::testing::PrintToString(log.warnings());
+    }
+    {
+        SCOPED_TRACE("tile ids far past the tile count cannot claim memory beyond the tile budget");
+        std::string sets = "[";
+        for (int i = 0; i < 200; ++i) {
+            if (i) sets += ",";
+            sets += fmt::format(R"({{"firstgid":{},"name":"s{}","tilecount":1,"tiles":[{{"id":200000}}]}})",
+                                1 + i * 1'000'000, i);
+        }
+        sets += "]";
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(bare_map("[]", sets), "sets.tmj");
+        ASSERT_TRUE(map);
+        size_t tiles = 0;
+        for (const auto& set : map->tilesets) tiles += set.tiles.size();
+        EXPECT_LE(tiles, static_cast<size_t>(TiledMap::MAX_TOTAL_TILES));
+        EXPECT_TRUE(log.has_warning("more than 262144 tiles"));
+    }
+    {
+        SCOPED_TRACE("tile layers past the cell budget are skipped");
+        std::string layers = "[";
+        for (int i = 0; i < 3; ++i) {
+            layers += fmt::format(R"({}{{"type":"tilelayer","name":"L{}","width":2000,"height":2000,"data":[]}})",
+                                  i ? "," : "", i);
+        }
+        layers += "]";
+        ScopedLogCapture log;
+        ASSERT_TRUE(TiledMap::parse(bare_map(layers), "cells.tmj"));
+        EXPECT_TRUE(log.has_warning("layer 'L2': skipped, the map's tile layers would have more than 8000000 cells"));
+    }
+    {
+        SCOPED_TRACE("objects past the object limit are skipped");
+        std::string objects = "[";
+        for (int i = 0; i < TiledMap::MAX_OBJECTS + 3; ++i) objects += fmt::format("{}{{\"id\":{}}}", i ? "," : "", i + 1);
+        objects += "]";
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
+                                         "objects.tmj");
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->layers[0].objects.size(), static_cast<size_t>(TiledMap::MAX_OBJECTS));
+        EXPECT_TRUE(log.has_warning("objects beyond the map's 100000 are skipped"));
+    }
+    {
+        SCOPED_TRACE("coordinates beyond the range are refused by name, never infinite");
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(
+            bare_map(R"([{"type":"objectgroup","name":"O","offsetx":1e300,"objects":[
+                {"id":1,"x":1e39,"y":-1e39,"width":5e38,"height":4,"polygon":[{"x":1e40,"y":2}]}]}])"),
+            "far.tmj");
+        ASSERT_TRUE(map);
+        const TiledMap::Object& o = map->layers[0].objects[0];
+        EXPECT_EQ(o.position, Vec2(0, 0));
+        EXPECT_EQ(o.size, Vec2(0, 4));
+        EXPECT_EQ(o.polygon.at(0), Vec2(0, 2));
+        EXPECT_TRUE(log.has_warning("'x' of 1e+39 is out of range"));
+        EXPECT_TRUE(log.has_warning("layer 'O': 'offsetx' of 1e+300 is out of range"));
+    }
+}
+
+TEST(TiledMapTest, FilesLargerThanTheLimitAreRefusedBeforeReading) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("tiled_limit_{}", ::getpid());
+    std::filesystem::create_directories(dir);
+    const auto big = dir / "big.tmj";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << bare_map("[]");
+    }
+    // A sparse file: large on paper, cheap to make.
+    std::filesystem::resize_file(big, TiledMap::MAX_FILE_BYTES + 1);
+    const auto tileset = dir / "sets.tmj";
+    {
+        std::ofstream out(tileset, std::ios::binary);
+        out << bare_map("[]", R"([{"firstgid":1,"source":"big.tmj"}])");
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(TiledMap::load(big.string()));
+    EXPECT_TRUE(log.has_warning("more than the 33554432 a map may have"));
+    const auto map = TiledMap::load(tileset.string());
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->tilesets.empty());
+    EXPECT_TRUE(log.has_warning("cannot read tileset file"));
+    std::filesystem::remove_all(dir);
+}
+
 // A scene with exported fields, as a game object would have.
 class Crate : public Node2D {
 public:
@@ -142,6 +266,32 @@ TEST_F(MapBuilderTest, ObjectPropertiesOverrideExportedFields) {
     EXPECT_TRUE(root->get_node_or_null<Node2D>("Things/Start"));
     EXPECT_TRUE(log.has_warning("'weight' skipped"));
     EXPECT_TRUE(log.has_warning("'test/missing', which is no registered scene"));
+}
+
+TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
+    constexpr int COUNT = 60'000;
+    std::string objects = "[";
+    for (int i = 0; i < COUNT; ++i) {
+        objects += fmt::format(R"({}{{"id":{},"name":"Coin","x":{},"y":0,"point":true}})", i ? "," : "", i + 1, i);
+    }
+    // An object already named like a made-up name keeps names unique.
+    objects += R"(,{"id":70000,"name":"Coin_2","point":true},{"id":2,"name":"Coin_2","point":true}])";
+    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
+                                     "coins.tmj");
+    ASSERT_TRUE(map);
+    const auto start = std::chrono::steady_clock::now();
+    auto root = MapBuilder::build(*map);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(root);
+    Node* layer = root->get_node_or_null("O");
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->get_child_count(), COUNT + 2);
+    std::set<std::string> names;
+    for (int i = 0; i < layer->get_child_count(); ++i) names.insert(layer->get_child(i)->name());
+    EXPECT_EQ(names.size(), static_cast<size_t>(COUNT + 2));
+    EXPECT_TRUE(names.count("Coin") && names.count("Coin_2") && names.count("Coin_60000"));
+    // Linear naming takes well under a second even with sanitizers; pairwise checks took many.
+    EXPECT_LT(seconds, 4.0);
 }
 
 TEST_F(MapBuilderTest, RegistryInstancesRememberTheirPath) {
