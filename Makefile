@@ -40,7 +40,7 @@ bench: build
 # libFuzzer targets of the loaders of outside data, built with clang in their own folder and
 # run FUZZ_SECONDS each; new inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := section_file csv json input_bindings audio_definitions dialog_file
+FUZZ_TARGETS := section_file csv json input_bindings audio_definitions dialog_file tiled_map
 fuzz: deps
 	cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build/fuzz -j $(JOBS)

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 
 namespace engine {
 
@@ -63,15 +66,24 @@ bool Image::save_png(const std::string& path) const {
         warning("cannot write {}: the picture is empty", path);
         return false;
     }
-    const std::string tmp = path + ".tmp";
-    if (!stbi_write_png(tmp.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
-        warning("cannot write the picture {}", path);
-        std::remove(tmp.c_str());
+    // Only a regular file is replaced: the rename below would put a picture in place of a
+    // device, a folder's entry or a link just as well.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        warning("cannot write the picture {}: it names something other than a regular file", path);
         return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4)) {
+        warning("cannot write the picture {}: encoding failed", path);
+        return false;
+    }
+    // A uniquely named temporary made with exclusive creation, renamed over the target.
+    if (DurableFile::write_atomic(path, png) != FileError::OK) {
         warning("cannot write the picture {}", path);
-        std::remove(tmp.c_str());
         return false;
     }
     return true;

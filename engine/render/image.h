@@ -49,7 +49,8 @@ public:
     static std::optional<Image> load_png(const std::string& path);
     // Decodes a picture held in memory.
     static std::optional<Image> decode(const uint8_t* bytes, size_t size, const std::string& what);
-    // Writes a PNG file (through a temporary file, so a failed write leaves no half file).
+    // Writes a PNG file through a uniquely named temporary file beside it (a failed write leaves
+    // no half file); refuses, with a warning, a path naming anything but a regular file.
     bool save_png(const std::string& path) const;
 
     bool operator==(const Image& other) const;

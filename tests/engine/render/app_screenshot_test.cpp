@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/image.h"
@@ -33,6 +35,17 @@ TEST(AppScreenshot, HeadlessRunWritesTheSameCanvasEveryTime) {
     EXPECT_GT(differing, 10);
     // A screenshot that cannot be written fails the run.
     EXPECT_NE(run("--data-dir=" + dir + " --quit-after=1 --screenshot=" + dir + "/missing/folder/c.png"), 0);
+}
+
+TEST(AppScreenshot, RefusesToReplaceAnythingButARegularFile) {
+    const std::string dir = std::string(MEKKANAUT_BINARY_DIR) + "/app_screenshot_fifo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(run("--data-dir=" + dir + " --quit-after=1 --screenshot=" + fifo), 0);
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

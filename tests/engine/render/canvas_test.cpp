@@ -1,8 +1,16 @@
 #include "engine/render/canvas.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -26,6 +34,58 @@ Texture numbered_texture() {
         for (int x = 0; x < 3; ++x) img->set_pixel(x, y, {uint8_t(10 + x), uint8_t(20 + y), 0, 255});
     }
     return Texture(img);
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Canvas, SavingAPictureNeverFollowsPlantedLinksOrReplacesOtherThanFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("canvas_save_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    Canvas canvas;
+    canvas.clear({255, 0, 0, 255});
+    {
+        SCOPED_TRACE("a link planted where a fixed temporary name would be");
+        const fs::path shot = dir / "shot.png";
+        fs::create_symlink(victim, dir / "shot.png.tmp");
+        ASSERT_TRUE(canvas.save_png(shot.string()));
+        EXPECT_EQ(file_text(victim), "keep me");
+        EXPECT_TRUE(fs::is_symlink(dir / "shot.png.tmp"));
+        auto back = Image::load_png(shot.string());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->get_pixel(3, 3), (Rgba8{255, 0, 0, 255}));
+        // Written again over the regular file it made, with nothing left beside it.
+        ASSERT_TRUE(canvas.save_png(shot.string()));
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+        EXPECT_EQ(entries, 3u);
+        struct stat st {};
+        ASSERT_EQ(::stat(shot.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077 & ~0044, 0u) << "group and others may at most read it";
+    }
+    const fs::path fifo = dir / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(victim, dir / "link.png");
+    fs::create_directory(dir / "folder.png");
+    for (const fs::path& target : {fifo, dir / "link.png", dir / "folder.png"}) {
+        SCOPED_TRACE(target.string());
+        ScopedLogCapture log;
+        EXPECT_FALSE(canvas.save_png(target.string()));
+        EXPECT_TRUE(log.has_warning("names something other than a regular file"));
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_EQ(file_text(victim), "keep me");
+    EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
+    fs::remove_all(dir);
 }
 
 TEST(Canvas, BlendsSourceOverWithExactIntegerRounding) {
