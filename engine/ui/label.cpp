@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/render/assets.h"
 #include "engine/render/draw_context.h"
 
@@ -48,7 +49,8 @@ void Label::set_font(std::shared_ptr<const BitmapFont> font) {
 }
 
 void Label::build_elements(std::vector<TextElement>& out) const {
-    for (size_t pos = 0; pos < text_.size();) {
+    // One past the layout's limit is enough to know that the text is cut.
+    for (size_t pos = 0; pos < text_.size() && out.size() <= TextLayout::MAX_ELEMENTS;) {
         const char32_t cp = utf8_next(text_, pos);
         if (cp == '\r') continue;
         TextElement e;
@@ -69,8 +71,13 @@ void Label::update_layout() const {
     dirty_ = false;
     elements_.clear();
     build_elements(elements_);
-    if (!font_) return;
-    layout_.build(elements_, *font_, font_scale_, static_cast<int>(size().x), autowrap_, line_spacing_);
+    const bool cut = elements_.size() > TextLayout::MAX_ELEMENTS;
+    if (cut) elements_.resize(TextLayout::MAX_ELEMENTS);
+    if (font_) layout_.build(elements_, *font_, font_scale_, static_cast<int>(size().x), autowrap_, line_spacing_);
+    if (cut || (font_ && layout_.truncated())) {
+        warning("Label '{}': only the first {} characters in {} lines of its text are shown", name(),
+                TextLayout::MAX_ELEMENTS, TextLayout::MAX_LINES);
+    }
 }
 
 int Label::get_total_character_count() const { return static_cast<int>(elements().size()); }

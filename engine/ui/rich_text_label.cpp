@@ -28,8 +28,10 @@ RichTextLabel::RichTextLabel(std::string name) : Label(std::move(name)) { set_au
 void RichTextLabel::build_elements(std::vector<TextElement>& out) const {
     const std::string& t = text();
     std::vector<Color> colors{font_color()};
+    // Building stops one element past the layout's limit: enough to know that the text is cut.
+    const auto full = [&] { return out.size() > TextLayout::MAX_ELEMENTS; };
     auto push_text = [&](std::string_view s) {
-        for (size_t pos = 0; pos < s.size();) {
+        for (size_t pos = 0; pos < s.size() && !full();) {
             const char32_t cp = utf8_next(s, pos);
             if (cp == '\r') continue;
             TextElement e;
@@ -40,7 +42,7 @@ void RichTextLabel::build_elements(std::vector<TextElement>& out) const {
         }
     };
     size_t i = 0;
-    while (i < t.size()) {
+    while (i < t.size() && !full()) {
         const size_t open = t.find('[', i);
         if (open == std::string::npos) {
             push_text(std::string_view(t).substr(i));

@@ -42,8 +42,9 @@ void TextLayout::build(const std::vector<TextElement>& elements, const BitmapFon
     placed_.clear();
     content_height_ = 0;
     content_width_ = 0;
+    truncated_ = elements.size() > MAX_ELEMENTS;
     scale = std::max(1, scale);
-    const int n = static_cast<int>(elements.size());
+    const int n = static_cast<int>(std::min(elements.size(), MAX_ELEMENTS));
     std::vector<int> advance(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const TextElement& e = elements[static_cast<size_t>(i)];
@@ -67,6 +68,10 @@ void TextLayout::build(const std::vector<TextElement>& elements, const BitmapFon
     const int font_descent = (font.height() - font.ascent()) * scale;
     int top = 0;
     auto emit = [&](int first, int end) {
+        if (lines_.size() == MAX_LINES) {
+            truncated_ = true;
+            return;
+        }
         Line line;
         line.first = static_cast<int>(placed_.size());
         line.top = top;
@@ -96,7 +101,7 @@ void TextLayout::build(const std::vector<TextElement>& elements, const BitmapFon
     int x = 0;
     int last_break = -1;
     int i = 0;
-    while (i < n) {
+    while (i < n && lines_.size() < MAX_LINES) {
         const TextElement& e = elements[static_cast<size_t>(i)];
         if (e.kind == TextElement::Kind::BREAK) {
             emit(line_start, i);

@@ -52,9 +52,16 @@ struct TextDecoration {
 // Breaks a sequence of text elements into lines for a bitmap font at an integer scale and
 // places every element. Lines are `font height x scale` high, taller when an inline image
 // is taller (images stand on the text's baseline); `line_spacing` pixels are added between
-// lines. Spaces at the end of a wrapped line take no width.
+// lines. Spaces at the end of a wrapped line take no width. At most MAX_ELEMENTS elements in
+// at most MAX_LINES lines are laid out; the rest is dropped (truncated() tells), so a huge text
+// costs no more memory or drawing time than a long one.
 class TextLayout {
 public:
+    // Most elements (characters, images, line breaks) laid out; texts hold far fewer.
+    static constexpr size_t MAX_ELEMENTS = 65'536;
+    // Most lines laid out.
+    static constexpr size_t MAX_LINES = 4'096;
+
     struct Placed {
         // Index into the elements.
         int element;
@@ -82,6 +89,8 @@ public:
     int content_height() const { return content_height_; }
     // Width of the widest line.
     int content_width() const { return content_width_; }
+    // True when the last build dropped elements or lines past the limits.
+    bool truncated() const { return truncated_; }
 
     // Draws the first `visible` elements (negative: all) inside a box at `origin` of `box`
     // size with the given alignment and decoration; colours are multiplied by the context's
@@ -95,6 +104,7 @@ private:
     std::vector<Placed> placed_;
     int content_height_ = 0;
     int content_width_ = 0;
+    bool truncated_ = false;
 };
 
 }  // namespace engine

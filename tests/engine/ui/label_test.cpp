@@ -1,11 +1,15 @@
 #include "engine/ui/label.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/assets.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
@@ -164,6 +168,43 @@ TEST(Label, OutlineSurroundsEachGlyphOnceAndStaysUnderTheGlyphs) {
         }
         EXPECT_GT(outline_pixels, 20);
     }
+}
+
+TEST(Label, HugeTextsAreCutToTheLayoutLimitsWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool rich;
+    };
+    std::string many_lines;
+    for (size_t i = 0; i < TextLayout::MAX_LINES + 50; ++i) many_lines += "a\n";
+    const std::vector<Case> cases = {
+        {"ten megabytes in one cell", std::string(10'000'000, 'x'), false},
+        {"ten megabytes of markup", std::string(10'000'000, 'y'), true},
+        {"more lines than the limit", many_lines, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Label> label = c.rich ? std::make_unique<RichTextLabel>() : std::make_unique<Label>();
+        label->set_size({256, 224});
+        label->set_autowrap_mode(AutowrapMode::WORD);
+        ScopedLogCapture log;
+        label->set_text(c.text);
+        EXPECT_LE(static_cast<size_t>(label->get_total_character_count()), TextLayout::MAX_ELEMENTS);
+        EXPECT_LE(static_cast<size_t>(label->get_line_count()), TextLayout::MAX_LINES);
+        EXPECT_GT(label->get_line_count(), 100);
+        // Asking again, or drawing, lays nothing out again and warns no more.
+        label->get_content_height();
+        ASSERT_EQ(log.warnings().size(), 1u) << ::testing::PrintToString(log.warnings());
+        EXPECT_TRUE(log.has_warning("only the first 65536 characters in 4096 lines"));
+    }
+    // Texts inside the limits lay out whole, without a word.
+    ScopedLogCapture log;
+    Label label;
+    label.set_text(std::string(TextLayout::MAX_ELEMENTS, 'z'));
+    EXPECT_EQ(static_cast<size_t>(label.get_total_character_count()), TextLayout::MAX_ELEMENTS);
+    EXPECT_EQ(label.get_line_count(), 1);
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 }  // namespace
