@@ -22,6 +22,12 @@ void log_message(LogLevel level, std::string_view message);
 size_t warning_count();
 size_t error_count();
 
+// Outside text (file contents, names from maps, arguments, server replies) made safe to quote
+// in a log line: control bytes (C0, DEL and the C1 controls U+0080..U+009F) and bytes that are
+// not well-formed UTF-8 become \xNN, so a quoted text can neither end the line, hide itself
+// nor send escape sequences to a terminal. Use it for every such text a warning quotes.
+std::string escape_control(std::string_view text);
+
 template <class... Args>
 void info(fmt::format_string<Args...> format, Args&&... args) {
     log_message(LogLevel::INFO, fmt::format(format, std::forward<Args>(args)...));

@@ -87,7 +87,7 @@ bool InputDeviceService::replace_binding(std::string_view action, BindingSide si
                                          const InputBinding& binding) {
     InputAction* a = input_.input_map().find(action);
     if (!a) {
-        warning("input bindings: no action '{}' to rebind", action);
+        warning("input bindings: no action '{}' to rebind", escape_control(action));
         return false;
     }
     if (binding.side() != side) {
@@ -128,6 +128,8 @@ std::string InputDeviceService::serialize() const {
 
 size_t InputDeviceService::restore(std::string_view text) {
     size_t restored = 0;
+    // Editors on some systems start a UTF-8 file with a byte order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const auto lines = split_lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t line_number = i + 1;
@@ -141,7 +143,7 @@ size_t InputDeviceService::restore(std::string_view text) {
         }
         InputAction* action = input_.input_map().find(name);
         if (!action) {
-            warning("input bindings: unknown action '{}' skipped", name);
+            warning("input bindings: unknown action '{}' skipped", escape_control(name));
             continue;
         }
         std::vector<InputBinding> list;
@@ -150,7 +152,8 @@ size_t InputDeviceService::restore(std::string_view text) {
             for (std::string_view item : split_trimmed(rest, ',')) {
                 auto binding = InputBinding::from_text(item);
                 if (!binding) {
-                    warning("input bindings: '{}': malformed binding '{}' skipped", name, item);
+                    warning("input bindings: '{}': malformed binding '{}' skipped", escape_control(name),
+                            escape_control(item));
                     continue;
                 }
                 if (std::find(list.begin(), list.end(), *binding) == list.end()) {
@@ -161,7 +164,7 @@ size_t InputDeviceService::restore(std::string_view text) {
         if (!rest.empty() && list.empty()) {
             // Nothing usable was stored: the action keeps what it has rather than losing
             // every binding (a player could not fire or jump any more).
-            warning("input bindings: '{}' has no usable binding; it keeps its bindings", name);
+            warning("input bindings: '{}' has no usable binding; it keeps its bindings", escape_control(name));
             continue;
         }
         action->bindings = std::move(list);

@@ -31,7 +31,8 @@ std::unique_ptr<TileMapLayer> drawable_tiles(const TiledMap& map, const TiledMap
         const TiledMap::Tileset* s = map.tileset_for_gid(gid);
         if (!s) continue;
         if (set && s != set) {
-            warning("map '{}': layer '{}' mixes tilesets; only '{}' is drawn", map.path, layer.name, set->name);
+            warning("map '{}': layer '{}' mixes tilesets; only '{}' is drawn", escape_control(map.path),
+                    escape_control(layer.name), escape_control(set->name));
             break;
         }
         set = s;
@@ -41,7 +42,8 @@ std::unique_ptr<TileMapLayer> drawable_tiles(const TiledMap& map, const TiledMap
     if (sheet_path.empty()) return nullptr;
     const auto sheet = Assets::sprite_frames(sheet_path);
     if (!sheet || sheet->frames().empty()) {
-        warning("map '{}': tileset '{}' names sprite sheet '{}', which has no frames", map.path, set->name, sheet_path);
+        warning("map '{}': tileset '{}' names sprite sheet '{}', which has no frames", escape_control(map.path),
+                escape_control(set->name), escape_control(sheet_path));
         return nullptr;
     }
     auto tiles = std::make_unique<TileMapLayer>("Tiles");
@@ -130,7 +132,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             if (SceneRegistry::instance().has(o.type)) {
                 node = SceneRegistry::instance().instantiate(o.type);
             } else {
-                warning("map '{}': object {} has type '{}', which is no registered scene", map.path, o.id, o.type);
+                warning("map '{}': object {} has type '{}', which is no registered scene", escape_control(map.path),
+                        o.id, escape_control(o.type));
             }
         }
         if (!node) node = std::make_unique<Node2D>();
@@ -153,7 +156,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             if (std::find(o.object_properties.begin(), o.object_properties.end(), key) != o.object_properties.end()) {
                 auto target = by_id.find(static_cast<int>(value.as_int()));
                 if (target == by_id.end()) {
-                    warning("map '{}': object {} property '{}' refers to missing object {}", map.path, o.id, key,
+                    warning("map '{}': object {} property '{}' refers to missing object {}", escape_control(map.path), o.id,
+                            escape_control(key),
                             value.as_int());
                     continue;
                 }
@@ -162,7 +166,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
                                                         : fmt::format("../../{}/{}", target_layer, target->second.name);
             }
             if (!db.set(*node, key, value)) {
-                warning("map '{}': object {} ('{}'): property '{}' skipped", map.path, o.id, p.name, key);
+                warning("map '{}': object {} ('{}'): property '{}' skipped", escape_control(map.path), o.id,
+                        escape_control(p.name), escape_control(key));
             }
         }
         layer_node->add_child_node(std::move(node));
@@ -174,7 +179,7 @@ std::unique_ptr<Node2D> MapBuilder::build_level(const std::string& assets_dir, c
     // Level keys are plain names: no folders, so a key can never reach outside the levels.
     const bool plain = !key.empty() && key.find_first_of("/\\") == std::string::npos && key != "." && key != "..";
     if (!plain) {
-        warning("level key '{}' is not a plain name", key);
+        warning("level key '{}' is not a plain name", escape_control(key));
         return nullptr;
     }
     const std::string path = (std::filesystem::path(assets_dir) / "levels" / (key + ".tmj")).string();

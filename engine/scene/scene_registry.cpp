@@ -22,7 +22,7 @@ bool SceneRegistry::has(std::string_view path) const {
 std::unique_ptr<Node> SceneRegistry::instantiate(std::string_view path) const {
     auto it = factories_.find(std::string(path));
     if (it == factories_.end() || !it->second) {
-        warning("scene '{}' is not registered", path);
+        warning("scene '{}' is not registered", escape_control(path));
         return nullptr;
     }
     std::unique_ptr<Node> root = it->second();

@@ -27,14 +27,14 @@ bool start_scene(Application& app, const std::string& key) {
         scene = MapBuilder::build_level(default_assets_dir(), key);
     }
     if (!scene) {
-        error("--scene={}: no such scene or level", key);
+        error("--scene={}: no such scene or level", escape_control(key));
         app.tree().quit(1);
         return false;
     }
     Node* root = app.tree().root();
     root->add_child_node(std::move(scene));
     root->create_child<CameraDirector2D>("CameraDirector2D");
-    info("started scene '{}'", key);
+    info("started scene '{}'", escape_control(key));
     return true;
 }
 

@@ -26,13 +26,13 @@ bool read_limited(const std::filesystem::path& file, const std::string& where, c
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > TiledMap::MAX_FILE_BYTES) {
-        warning("{}: cannot read {}: it has {} bytes, more than the {} a map may have", where, what, size,
-                TiledMap::MAX_FILE_BYTES);
+        warning("{}: cannot read {}: it has {} bytes, more than the {} a map may have", escape_control(where),
+                escape_control(what), size, TiledMap::MAX_FILE_BYTES);
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        warning("{}: cannot read {}", where, what);
+        warning("{}: cannot read {}", escape_control(where), escape_control(what));
         return false;
     }
     // Read in pieces up to the limit, so a file that grows (or a device) cannot exceed it.
@@ -42,8 +42,8 @@ bool read_limited(const std::filesystem::path& file, const std::string& where, c
         in.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<size_t>(in.gcount()));
         if (text.size() > TiledMap::MAX_FILE_BYTES) {
-            warning("{}: cannot read {}: it has more than the {} bytes a map may have", where, what,
-                    TiledMap::MAX_FILE_BYTES);
+            warning("{}: cannot read {}: it has more than the {} bytes a map may have", escape_control(where),
+                    escape_control(what), TiledMap::MAX_FILE_BYTES);
             return false;
         }
     }
@@ -62,7 +62,8 @@ public:
 
     template <class... Args>
     void warn(fmt::format_string<Args...> format, Args&&... args) const {
-        warning("map '{}': {}", path_, fmt::format(format, std::forward<Args>(args)...));
+        // Names and values quoted from the file are outside text.
+        warning("map '{}': {}", escape_control(path_), escape_control(fmt::format(format, std::forward<Args>(args)...)));
     }
 
     static const json* member(const json& object, const char* key) {

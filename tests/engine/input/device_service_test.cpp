@@ -71,6 +71,26 @@ TEST_F(DeviceServiceTest, MalformedEntriesAreSkippedWithWarningsAndTheRestRestor
     EXPECT_EQ(log.warnings().size(), 7u);
 }
 
+TEST_F(DeviceServiceTest, StoredBindingsWithAByteOrderMarkOrControlBytesAreReadSafely) {
+    ScopedLogCapture log;
+    std::string text = "\xEF\xBB\xBF" "fire = pkey:Z\n"
+                       "ju\x1b[2Jmp = pkey:A\n"
+                       "jump = pkey:\x1b]0;owned\x07, joy:b\n";
+    text += std::string_view("left\0right = pkey:Q\n", 20);
+    EXPECT_EQ(service.restore(text), 2u);
+    // The first line is read despite the mark before it.
+    EXPECT_EQ(input.input_map().bindings("fire"), (std::vector<InputBinding>{InputBinding::physical(Key::Z)}));
+    EXPECT_EQ(input.input_map().bindings("jump"), (std::vector<InputBinding>{InputBinding::button(JoyButton::B)}));
+    ASSERT_EQ(log.warnings().size(), 3u) << ::testing::PrintToString(log.warnings());
+    for (const std::string& w : log.warnings()) {
+        SCOPED_TRACE(w);
+        for (unsigned char c : w) EXPECT_FALSE(c < 0x20 || c == 0x7F) << "raw control byte " << int(c);
+    }
+    EXPECT_TRUE(log.has_warning("unknown action 'ju\\x1b[2Jmp'"));
+    EXPECT_TRUE(log.has_warning("malformed binding 'pkey:\\x1b]0;owned\\x07'"));
+    EXPECT_TRUE(log.has_warning("unknown action 'left\\x00right'"));
+}
+
 TEST_F(DeviceServiceTest, ReplaceBindingAtIndexOfOneSide) {
     // "fire" is J, mouse left, pad X: the keyboard side is [J, mouse left].
     std::vector<std::pair<std::string, std::string>> reports;
