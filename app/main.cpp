@@ -21,7 +21,22 @@
 
 int main(int argc, char** argv) {
     engine::CommandLine command_line(argc, argv);
-    engine::Application app(command_line);
+    engine::AppConfig config = engine::AppConfig::from_command_line(command_line, game::command_line_switches());
+    if (config.show_help) {
+        engine::print_line(fmt::format("Usage: mekkanaut [options] [-- game options]\n\nOptions:\n{}",
+                                       engine::AppConfig::options_help()));
+        return 0;
+    }
+    if (config.show_version) {
+        engine::print_line(fmt::format("mekkanaut {}", MEKKANAUT_VERSION));
+        return 0;
+    }
+    if (!config.errors.empty()) {
+        for (const std::string& message : config.errors) engine::print_error(fmt::format("mekkanaut: {}", message));
+        engine::print_error("mekkanaut: see --help for the options");
+        return 2;
+    }
+    engine::Application app(std::move(config));
     engine::register_engine_classes();
     // The user data folder: --data-dir, else the platform's per-user folder.
     engine::UserDataDir::init(app.config().data_dir, "mekkanaut");

@@ -36,6 +36,13 @@ engine::CommandLine& stored_command_line() {
 const engine::CommandLine& command_line() { return stored_command_line(); }
 void set_command_line(engine::CommandLine command_line) { stored_command_line() = std::move(command_line); }
 
+const std::vector<std::string_view>& command_line_switches() {
+    static const std::vector<std::string_view> switches = {
+        "--bot",    "--bot-level", "--bot-probe", "--evolve", "--evolve-debug", "--evolve-worker",
+        "--evolve-level", "--pop", "--shard",     "--shards", "--time-scale",   "--episode-time"};
+    return switches;
+}
+
 std::vector<std::unique_ptr<engine::Node>> construct_services() {
     // The singleton list, in its order: the hub before the level loader (which connects its
     // handlers when constructed), the locator before anything that writes a slot, the save

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/command_line.h"
@@ -17,6 +18,9 @@ namespace game {
 // The command line the game was started with: setup() records it; tests set their own.
 const engine::CommandLine& command_line();
 void set_command_line(engine::CommandLine command_line);
+// The game's own switches ("--bot", "--pop", ...), which may also stand among the engine
+// options: the start-up reader accepts them there without calling them unknown.
+const std::vector<std::string_view>& command_line_switches();
 
 // Constructs the game's singleton services in the order of the singleton list.
 std::vector<std::unique_ptr<engine::Node>> construct_services();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/command_line.h"
 
@@ -21,11 +23,23 @@ struct AppConfig {
     std::string screenshot_path;
     // A level key or scene path to start on its own.
     std::string scene;
+    // "--help" / "--version": print the options or the version and stop.
+    bool show_help = false;
+    bool show_version = false;
+    // Malformed option values, one message each (naming the option): the program must not
+    // start with a setting it did not understand.
+    std::vector<std::string> errors;
     CommandLine command_line;
 
-    // Reads "--headless", "--quit-after=N", "--seed=N", "--data-dir=DIR", "--screenshot=FILE"
-    // and "--scene=KEY"; malformed numbers keep the defaults with a warning.
-    static AppConfig from_command_line(const CommandLine& command_line);
+    // Reads "--headless", "--quit-after=N" (N >= 0), "--seed=N" (0 .. 2^64-1),
+    // "--data-dir=DIR", "--screenshot=FILE", "--scene=KEY", "--help" and "--version". An
+    // option given twice takes its last value; options that are neither the engine's nor in
+    // `other_options` (the game's switches, "--name" without "=") and repeated options give a
+    // warning. Malformed values keep the defaults and add to `errors`.
+    static AppConfig from_command_line(const CommandLine& command_line,
+                                       const std::vector<std::string_view>& other_options = {});
+    // The engine options with one line of explanation each, for "--help".
+    static std::string options_help();
 };
 
 }  // namespace engine

@@ -1,18 +1,26 @@
 #include "engine/core/application.h"
 
+#include <fmt/ranges.h>
+
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_platform.h"
 
 namespace engine {
 
 Application::Application(const CommandLine& command_line)
-    : config_(AppConfig::from_command_line(command_line)) {
+    : Application(AppConfig::from_command_line(command_line)) {}
+
+Application::Application(AppConfig config) : config_(std::move(config)) {
     tree_.rng().set_seed(config_.seed);
 }
 
 Application::~Application() = default;
 
 int Application::run(const std::function<void(Application&)>& setup) {
+    if (!config_.errors.empty()) {
+        error("the options are not usable: {}", fmt::join(config_.errors, "; "));
+        return 2;
+    }
     if (!platform_) platform_ = std::make_unique<HeadlessPlatform>(!config_.headless);
     if (!platform_->start(config_)) {
         error("the platform could not start");

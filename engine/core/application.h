@@ -13,6 +13,10 @@ namespace engine {
 // Owns the tree and the platform backend and runs the main loop.
 class Application {
 public:
+    // Starts from settings read with AppConfig::from_command_line (whose errors the caller
+    // has reported: run() refuses to start with any).
+    explicit Application(AppConfig config);
+    // Reads the settings from the engine options.
     explicit Application(const CommandLine& command_line);
     ~Application();
 

@@ -95,5 +95,16 @@ TEST(ApplicationTest, PacedHeadlessRunKeepsTheWallClock) {
     EXPECT_FALSE(reader->double_tap);
 }
 
+TEST(ApplicationTest, MalformedOptionsStopTheRunBeforeAnyFrame) {
+    for (const char* option : {"--quit-after=abc", "--quit-after=-5", "--seed=-1", "--headless=no", "--data-dir="}) {
+        SCOPED_TRACE(option);
+        Application app(CommandLine({"--headless", option}));
+        bool set_up = false;
+        EXPECT_EQ(app.run([&](Application&) { set_up = true; }), 2);
+        EXPECT_FALSE(set_up);
+        EXPECT_EQ(app.frames_run(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -21,7 +21,7 @@ TEST(CommandLineTest, SplitsEngineAndGameOptions) {
     EXPECT_TRUE(cl.has_any_flag("--bot"));
 }
 
-TEST(CommandLineTest, AppConfigReadsEngineOptionsAndKeepsDefaultsOnBadNumbers) {
+TEST(CommandLineTest, AppConfigReadsEngineOptionsAndRefusesBadNumbers) {
     ScopedLogCapture capture;
     const char* argv[] = {"mekkanaut", "--headless", "--quit-after=abc", "--seed=5",
                           "--scene=test_level", "--data-dir=/tmp/x", "--", "--quit-after=3"};
@@ -31,7 +31,69 @@ TEST(CommandLineTest, AppConfigReadsEngineOptionsAndKeepsDefaultsOnBadNumbers) {
     EXPECT_EQ(config.seed, 5u);
     EXPECT_EQ(config.scene, "test_level");
     EXPECT_EQ(config.data_dir, "/tmp/x");
-    EXPECT_TRUE(capture.has_warning("abc"));
+    ASSERT_EQ(config.errors.size(), 1u);
+    EXPECT_NE(config.errors[0].find("--quit-after=abc"), std::string::npos);
+}
+
+TEST(CommandLineTest, AppConfigValidatesEveryOptionValue) {
+    struct Case {
+        std::vector<std::string> args;
+        // Text of the one error expected, or empty for none.
+        std::string error;
+        // Text of a warning expected, or empty for none at all.
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed=18446744073709551615"}, "", ""},
+        {{"--seed=18446744073709551616"}, "the seed must be a whole number", ""},
+        {{"--seed=-1"}, "--seed=-1: the seed must be", ""},
+        {{"--seed=+3"}, "the seed must be", ""},
+        {{"--seed="}, "--seed=: needs a value", ""},
+        {{"--seed"}, "--seed: needs a value", ""},
+        {{"--quit-after=0"}, "", ""},
+        {{"--quit-after=-5"}, "--quit-after=-5: the frame count must be a whole number of at least 0", ""},
+        {{"--quit-after=abc"}, "--quit-after=abc: the frame count", ""},
+        {{"--quit-after=12x"}, "the frame count", ""},
+        {{"--headless=no"}, "--headless=no: takes no value", ""},
+        {{"--headless="}, "takes no value", ""},
+        {{"--data-dir="}, "--data-dir=: needs a value", ""},
+        {{"--data-dir"}, "needs a value", ""},
+        {{"--scene="}, "--scene=: needs a value", ""},
+        {{"--screenshot="}, "--screenshot=: needs a value", ""},
+        {{"--help=me"}, "takes no value", ""},
+        {{"--frobnicate"}, "", "unknown option '--frobnicate' ignored"},
+        {{"stray"}, "", "unknown option 'stray' ignored"},
+        {{"--unknown=\x1b[2J"}, "", "unknown option '--unknown=\\x1b[2J' ignored"},
+        {{"--seed=\x1b"}, "--seed=\\x1b: the seed", ""},
+        {{"--seed=1", "--seed=2"}, "", "option --seed given more than once; the last one counts"},
+        {{"--bot", "--pop=20"}, "", ""},
+        {{"--", "--anything", "--seed=x"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ScopedLogCapture log;
+        const AppConfig config = AppConfig::from_command_line(CommandLine(c.args), {"--bot", "--pop"});
+        if (c.error.empty()) {
+            EXPECT_TRUE(config.errors.empty()) << ::testing::PrintToString(config.errors);
+        } else {
+            ASSERT_EQ(config.errors.size(), 1u);
+            EXPECT_NE(config.errors[0].find(c.error), std::string::npos) << config.errors[0];
+        }
+        if (c.warning.empty()) {
+            EXPECT_TRUE(log.warnings().empty()) << ::testing::PrintToString(log.warnings());
+        } else {
+            EXPECT_TRUE(log.has_warning(c.warning)) << ::testing::PrintToString(log.warnings());
+        }
+    }
+    const AppConfig full = AppConfig::from_command_line(CommandLine({"--seed=18446744073709551615"}));
+    EXPECT_EQ(full.seed, 18446744073709551615u);
+    const AppConfig last = AppConfig::from_command_line(CommandLine({"--seed=1", "--seed=2", "--quit-after=0"}));
+    EXPECT_EQ(last.seed, 2u);
+    EXPECT_EQ(last.quit_after_frames, 0);
+    EXPECT_FALSE(AppConfig::from_command_line(CommandLine({"--headless=no"})).headless);
+    EXPECT_TRUE(AppConfig::from_command_line(CommandLine({"--help"})).show_help);
+    EXPECT_TRUE(AppConfig::from_command_line(CommandLine({"--version"})).show_version);
+    EXPECT_NE(AppConfig::options_help().find("--quit-after=N"), std::string::npos);
 }
 
 TEST(ConsoleMarkupTest, ColoursBecomeEscapesOrVanish) {
