@@ -97,6 +97,8 @@ struct HttpClient::Job {
     CURL* easy = nullptr;
     curl_slist* header_list = nullptr;
     size_t header_bytes = 0;
+    // The blank line that ends the last answer's headers has arrived.
+    bool headers_complete = false;
     bool too_large = false;
     char error_buffer[CURL_ERROR_SIZE] = {};
 
@@ -129,6 +131,11 @@ struct HttpClient::Job {
         if (line.starts_with("HTTP/")) {
             // A new answer begins (after "100 Continue", say): only the last one counts.
             job.response.headers.clear();
+            job.headers_complete = false;
+            return n;
+        }
+        if (line.empty()) {
+            job.headers_complete = true;
             return n;
         }
         const size_t colon = line.find(':');
@@ -186,6 +193,13 @@ struct HttpClient::Job {
         if (response.result != HttpResult::OK) {
             response.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
             if (too_large) response.error = "the answer is too large";
+            response.body.clear();
+        } else if (!headers_complete || response.status_code < 200) {
+            // The connection closed before the answer's headers ended (libcurl takes that for
+            // a whole answer): nothing of it can be trusted.
+            response.result = HttpResult::CONNECTION_ERROR;
+            response.error = "the answer was cut off inside its headers";
+            response.headers.clear();
             response.body.clear();
         }
     }

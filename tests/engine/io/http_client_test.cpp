@@ -227,6 +227,42 @@ TEST_F(IoHttpClient, TransportFailuresAreReported) {
     EXPECT_LT(took, 2.0) << "the time-out fires within its limit";
 }
 
+TEST_F(IoHttpClient, AnswersCutOffInsideTheirHeadersAreConnectionErrors) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        HttpResult result;
+    };
+    const std::vector<Case> cases = {
+        {"cut after a header line", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n", HttpResult::CONNECTION_ERROR},
+        {"cut inside a header line", "HTTP/1.1 200 OK\r\nContent-Le", HttpResult::CONNECTION_ERROR},
+        {"cut after the status line", "HTTP/1.1 200 OK\r\n", HttpResult::CONNECTION_ERROR},
+        {"cut in the answer after 100 Continue",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nX-A: b\r\n", HttpResult::CONNECTION_ERROR},
+        {"only 100 Continue", "HTTP/1.1 100 Continue\r\n\r\n", HttpResult::CONNECTION_ERROR},
+        {"whole answer closed at its end", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi", HttpResult::OK},
+        {"whole answer without a length", "HTTP/1.1 200 OK\r\nX-A: b\r\n\r\nhello", HttpResult::OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responses_.clear();
+        RawServer server(c.reply);
+        const uint64_t id = client_.get(server.url() + "/x", {}, 5.0);
+        wait_for(1);
+        ASSERT_EQ(responses_.size(), 1u);
+        const HttpResponse& r = response_of(id);
+        EXPECT_EQ(r.result, c.result) << r.error;
+        if (c.result == HttpResult::OK) {
+            EXPECT_TRUE(r.succeeded());
+            EXPECT_FALSE(r.body.empty());
+        } else {
+            EXPECT_FALSE(r.succeeded());
+            EXPECT_TRUE(r.body.empty());
+            EXPECT_FALSE(r.error.empty());
+        }
+    }
+}
+
 TEST_F(IoHttpClient, MalformedRequestsAreRefusedWithoutNetwork) {
     const std::vector<HttpRequest> bad = {
         {HttpMethod::GET, "/relative/without/base", {}, {}, 1},
