@@ -27,6 +27,11 @@ Vec2i widened_canvas_size(Vec2i drawable, Vec2i canvas) {
     return {static_cast<int>(std::clamp<int64_t>(wide, canvas.x, int64_t(canvas.x) * 16)), canvas.y};
 }
 
+int largest_integer_scale(Vec2i area, Vec2i picture, int max_scale) {
+    if (picture.x <= 0 || picture.y <= 0) return 1;
+    return std::clamp(std::min(area.x / picture.x, area.y / picture.y), 1, std::max(1, max_scale));
+}
+
 Vec2 drawable_to_canvas(Vec2 point, Rect2i viewport, Vec2i canvas) {
     if (viewport.w <= 0 || viewport.h <= 0) return {};
     return {(point.x - static_cast<real_t>(viewport.x)) * static_cast<real_t>(canvas.x) / static_cast<real_t>(viewport.w),

@@ -16,6 +16,10 @@ Rect2i canvas_viewport(Vec2i drawable, Vec2i canvas, bool integer);
 // (a narrower drawable letterboxes it).
 Vec2i widened_canvas_size(Vec2i drawable, Vec2i canvas);
 
+// The largest whole factor, from 1 to `max_scale`, by which `picture` fits inside `area`
+// (both in pixels); 1 when not even that fits.
+int largest_integer_scale(Vec2i area, Vec2i picture, int max_scale);
+
 // A point of the drawable area (pixels) in canvas pixels, for that viewport.
 Vec2 drawable_to_canvas(Vec2 point, Rect2i viewport, Vec2i canvas);
 

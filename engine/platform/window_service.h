@@ -52,6 +52,9 @@ public:
     virtual int current_screen() const = 0;
     // A screen's place and size on the desktop, in window coordinates; empty for no such screen.
     virtual Rect2i screen_rect(int screen) const = 0;
+    // The part of a screen that windows may use (without task bars and docks), in window
+    // coordinates; the whole screen where the system does not tell.
+    virtual Rect2i usable_screen_rect(int screen) const { return screen_rect(screen); }
 
     virtual void set_mouse_visible(bool visible) = 0;
     virtual bool mouse_visible() const = 0;

@@ -79,6 +79,14 @@ engine::Vec2i Global::window_size_for(ScreenScale scale) {
     }
 }
 
+Global::ScreenScale Global::largest_fitting_scale(engine::Vec2i usable) {
+    for (ScreenScale scale : {ScreenScale::X4, ScreenScale::X3}) {
+        const engine::Vec2i size = window_size_for(scale);
+        if (size.x <= usable.x && size.y <= usable.y) return scale;
+    }
+    return ScreenScale::X2;
+}
+
 void Global::apply_screen_scale(ScreenScale scale, bool recenter) {
     screen_scale = scale;
     // The touch layer owns the window's size and mode while it is active.

@@ -83,6 +83,9 @@ public:
     // Windowed at 2x/3x/4x the 256x224 screen (centred on its screen when `recenter`), or full
     // screen.
     void apply_screen_scale(ScreenScale scale, bool recenter = true);
+    // The largest windowed scale whose window fits a screen's usable area of `usable` pixels
+    // (the first start's choice); X2 when none fits.
+    static ScreenScale largest_fitting_scale(engine::Vec2i usable);
     void apply_crt_mode(CrtMode mode);
     // Off releases "fire" and "dialog_action", forgets swallowed presses and hides the pointer.
     void apply_mouse_controls(bool enabled);

@@ -35,7 +35,6 @@ constexpr std::array<const char*, 7> SECTION_NAMES = {"PLAYER", "SETTINGS", "NPC
 constexpr const char* PASS_ENVIRONMENT = "MEKKANAUT_SAVE_PASS";
 
 constexpr int DEFAULT_WINDOW_MODE = static_cast<int>(engine::WindowMode::MAXIMIZED);
-constexpr engine::Vec2i DEFAULT_RESOLUTION{1024, 896};
 // The window is moved back to its stored place only when this point near its top-left corner
 // lies on a present screen.
 constexpr int PROBE_MAX_X = 64;
@@ -227,14 +226,19 @@ void Storage::load_all_settings() {
     ensure_loaded();
     apply_keybinding();
     auto& window = engine::WindowService::instance();
+    // Without stored settings (the first start) the window takes the largest scale that fits
+    // the usable part of its screen.
+    const engine::Rect2i usable = window.usable_screen_rect(window.current_screen());
+    const Global::ScreenScale first_scale = Global::largest_fitting_scale({usable.w, usable.h});
+    const engine::Vec2i first_resolution = Global::window_size_for(first_scale);
     if (const auto mode = setting("window_mode", DEFAULT_WINDOW_MODE)) {
         int64_t value = mode->as_int(DEFAULT_WINDOW_MODE);
         if (!in_range(value, static_cast<int>(engine::WindowMode::EXCLUSIVE_FULLSCREEN) + 1)) value = DEFAULT_WINDOW_MODE;
         window.set_window_mode(static_cast<engine::WindowMode>(value));
         log_setting("Window mode: ", value);
     }
-    if (const auto size = setting("resolution", DEFAULT_RESOLUTION)) {
-        window.set_window_size(size->as_vec2i(DEFAULT_RESOLUTION));
+    if (const auto size = setting("resolution", first_resolution)) {
+        window.set_window_size(size->as_vec2i(first_resolution));
         log_setting("Resolution: ", window.window_size());
     }
     const double default_music_db = engine::linear_to_db(static_cast<float>(DEFAULT_MUSIC_LEVEL / 10.0));
@@ -254,7 +258,7 @@ void Storage::load_all_settings() {
     }
     apply_language();
     if (auto* global = Global::instance()) {
-        const int default_scale = static_cast<int>(Global::ScreenScale::X4);
+        const int default_scale = static_cast<int>(first_scale);
         if (const auto scale = setting("screen_scale", default_scale)) {
             int64_t value = scale->as_int(default_scale);
             if (!in_range(value, static_cast<int>(Global::ScreenScale::FULLSCREEN) + 1)) value = default_scale;

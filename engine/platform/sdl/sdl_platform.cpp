@@ -15,10 +15,34 @@ namespace engine {
 
 namespace {
 
-constexpr int DEFAULT_SCALE = 3;
+// The first window is the largest whole multiple of the canvas, up to this, that fits the
+// usable part of the first screen.
+constexpr int MAX_START_SCALE = 4;
 constexpr double FRAME_SEC = 1.0 / 60.0;
 // A longer frame (a breakpoint, a dragged window) counts as this much time.
 constexpr double MAX_FRAME_SEC = 0.25;
+
+// Why the video driver SDL settled on shows the player nothing, or empty when it can. Without a
+// display SDL falls back to its offscreen driver, whose windows nobody sees; the offscreen and
+// dummy drivers count only when SDL_VIDEODRIVER asks for them (as tests do).
+std::string missing_display_reason() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    const char* requested_env = std::getenv("SDL_VIDEODRIVER");
+    const std::string requested = requested_env ? requested_env : "";
+    const auto is_set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if ((driver == "offscreen" || driver == "dummy") && requested.find(driver) == std::string::npos) {
+        return "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    }
+    if (driver == "x11" && !is_set("DISPLAY")) return "the x11 video driver has no display (DISPLAY is not set)";
+    if (driver == "wayland" && !is_set("WAYLAND_DISPLAY")) {
+        return "the wayland video driver has no display (WAYLAND_DISPLAY is not set)";
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -41,6 +65,11 @@ bool SdlPlatform::start(const AppConfig&) {
         return false;
     }
     sdl_->video_started = true;
+    if (const std::string reason = missing_display_reason(); !reason.empty()) {
+        error("cannot open a window: {} (run with --headless to play without one)", reason);
+        shutdown();
+        return false;
+    }
     WindowService::set_instance(this);
     const char* choice = std::getenv("MEKKANAUT_RENDERER");
     const std::string forced = choice ? choice : "";
@@ -57,6 +86,12 @@ bool SdlPlatform::start(const AppConfig&) {
     return true;
 }
 
+Vec2i SdlPlatform::start_window_size() const {
+    const Rect2i usable = usable_screen_rect(0);
+    const int scale = largest_integer_scale({usable.w, usable.h}, {Canvas::WIDTH, Canvas::HEIGHT}, MAX_START_SCALE);
+    return {Canvas::WIDTH * scale, Canvas::HEIGHT * scale};
+}
+
 bool SdlPlatform::open_gl(bool gles) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -67,8 +102,9 @@ bool SdlPlatform::open_gl(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          Canvas::WIDTH * DEFAULT_SCALE, Canvas::HEIGHT * DEFAULT_SCALE, flags);
+    const Vec2i size = start_window_size();
+    SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          flags);
     if (!window) return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -93,8 +129,9 @@ bool SdlPlatform::open_gl(bool gles) {
 
 bool SdlPlatform::open_fallback() {
     const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          Canvas::WIDTH * DEFAULT_SCALE, Canvas::HEIGHT * DEFAULT_SCALE, flags);
+    const Vec2i size = start_window_size();
+    SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          flags);
     if (!window) return false;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -320,6 +357,12 @@ void SdlPlatform::set_current_screen(int screen) {
 Rect2i SdlPlatform::screen_rect(int screen) const {
     SDL_Rect r;
     if (!sdl_->video_started || SDL_GetDisplayBounds(screen, &r) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
+}
+
+Rect2i SdlPlatform::usable_screen_rect(int screen) const {
+    SDL_Rect r;
+    if (!sdl_->video_started || SDL_GetDisplayUsableBounds(screen, &r) != 0) return screen_rect(screen);
     return {r.x, r.y, r.w, r.h};
 }
 

@@ -88,6 +88,7 @@ public:
     // Size of a screen in window coordinates (its current mode).
     Vec2i screen_size(int screen) const;
     Rect2i screen_rect(int screen) const override;
+    Rect2i usable_screen_rect(int screen) const override;
     void set_mouse_visible(bool visible) override;
     bool mouse_visible() const override;
     bool has_focus() const override;
@@ -127,6 +128,8 @@ public:
     std::optional<Image> capture_presented_frame();
 
 private:
+    // Size of the window as it first opens.
+    Vec2i start_window_size() const;
     bool open_gl(bool gles);
     bool open_fallback();
 

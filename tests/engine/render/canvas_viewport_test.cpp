@@ -54,4 +54,16 @@ TEST(CanvasViewport, AWidenedScreenKeepsTheHeightAndTakesTheWindowsAspect) {
 }
 
 }  // namespace
+TEST(CanvasViewport, LargestIntegerScaleFitsTheAreaWithinItsBounds) {
+    const Vec2i canvas{256, 224};
+    EXPECT_EQ(largest_integer_scale({1920, 1040}, canvas, 4), 4);
+    EXPECT_EQ(largest_integer_scale({1920, 1040}, canvas, 8), 4);
+    EXPECT_EQ(largest_integer_scale({1366, 728}, canvas, 4), 3);
+    EXPECT_EQ(largest_integer_scale({768, 672}, canvas, 4), 3);
+    EXPECT_EQ(largest_integer_scale({767, 672}, canvas, 4), 2);
+    EXPECT_EQ(largest_integer_scale({200, 100}, canvas, 4), 1);
+    EXPECT_EQ(largest_integer_scale({0, 0}, canvas, 4), 1);
+    EXPECT_EQ(largest_integer_scale({3840, 2160}, canvas, 4), 4);
+}
+
 }  // namespace engine

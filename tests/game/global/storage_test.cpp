@@ -290,6 +290,41 @@ TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
     EXPECT_EQ(on_disk(Section::SETTINGS, "window_position"), Variant(Vec2i{44, 55}));
 }
 
+TEST_F(StorageTest, FirstStartPicksTheLargestScaleThatFitsTheScreen) {
+    struct Case {
+        engine::Rect2i screen;
+        Global::ScreenScale scale;
+        Vec2i size;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 3840, 2160}, Global::ScreenScale::X4, {1024, 896}},
+        {{0, 0, 1920, 1080}, Global::ScreenScale::X4, {1024, 896}},
+        {{0, 0, 1366, 768}, Global::ScreenScale::X3, {768, 672}},
+        {{0, 0, 1280, 720}, Global::ScreenScale::X3, {768, 672}},
+        {{0, 0, 1024, 600}, Global::ScreenScale::X2, {512, 448}},
+        {{0, 0, 400, 300}, Global::ScreenScale::X2, {512, 448}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.screen.h));
+        EXPECT_EQ(Global::largest_fitting_scale({c.screen.w, c.screen.h}), c.scale);
+    }
+    window.set_screens({{0, 0, 1366, 768}});
+    start();
+    EXPECT_EQ(global().screen_scale, Global::ScreenScale::X3);
+    EXPECT_EQ(window.window_size(), (Vec2i{768, 672}));
+}
+
+TEST_F(StorageTest, AStoredScaleWinsOverTheScreensFit) {
+    write_save([&](SectionFile& f) {
+        f.set_value("SETTINGS", "language", 1);
+        f.set_value("SETTINGS", "screen_scale", static_cast<int>(Global::ScreenScale::X4));
+    });
+    window.set_screens({{0, 0, 1366, 768}});
+    start();
+    EXPECT_EQ(global().screen_scale, Global::ScreenScale::X4);
+    EXPECT_EQ(window.window_size(), (Vec2i{1024, 896}));
+}
+
 struct ProbeCase {
     const char* name;
     std::vector<engine::Rect2i> screens;
