@@ -1,4 +1,7 @@
 #include <memory>
+#include <string_view>
+
+#include <fmt/ranges.h>
 
 #include "demo/demo_classes.h"
 #include "engine/core/application.h"
@@ -36,6 +39,15 @@ int main(int argc, char** argv) {
         engine::print_error("mekkanaut: see --help for the options");
         return 2;
     }
+    // Without its assets the game would start on a blank screen.
+    constexpr std::string_view DEFAULT_INPUT_MAP = "input/default_input_map.json";
+    if (const auto missing = engine::Assets::first_missing({engine::Assets::DEFAULT_FONT, DEFAULT_INPUT_MAP})) {
+        engine::print_error(fmt::format(
+            "mekkanaut: cannot find the game's assets: '{}' is in none of {}. Keep the 'assets' folder beside "
+            "the program or in '../share/mekkanaut/assets' from its folder.",
+            *missing, fmt::join(engine::Assets::roots(), ", ")));
+        return 1;
+    }
     engine::Application app(std::move(config));
     engine::register_engine_classes();
     // The user data folder: --data-dir, else the platform's per-user folder.
@@ -49,8 +61,7 @@ int main(int argc, char** argv) {
     engine::Input input;
     input.attach(app.tree());
     engine::InputDeviceService input_devices(input);
-    input_devices.load_default_map(
-        engine::Assets::resolve("input/default_input_map.json").value_or("input/default_input_map.json"));
+    input_devices.load_default_map(*engine::Assets::resolve(DEFAULT_INPUT_MAP));
     // With a window: SDL events become input events and the audio device pulls the mixer.
     // Headless runs open no device and mix nothing.
     engine::SdlInput sdl_input(input);

@@ -22,7 +22,12 @@ std::vector<std::string> default_roots() {
     std::vector<std::string> roots;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) roots.push_back((exe.parent_path() / "assets").string());
+    if (!ec) {
+        // An installed or copied program: beside it, or in the share folder of its prefix.
+        const fs::path bin = exe.parent_path();
+        roots.push_back((bin / "assets").string());
+        roots.push_back((bin.parent_path() / "share" / "mekkanaut" / "assets").string());
+    }
 #ifdef MEKKANAUT_BUILD_ASSET_DIR
     roots.push_back(MEKKANAUT_BUILD_ASSET_DIR);
 #endif
@@ -66,6 +71,18 @@ void Assets::add_root(std::string folder, bool first) {
 }
 
 std::vector<std::string> Assets::roots() { return store().roots; }
+
+void Assets::set_roots(std::vector<std::string> folders) {
+    store().roots = std::move(folders);
+    clear_cache();
+}
+
+std::optional<std::string> Assets::first_missing(std::initializer_list<std::string_view> required) {
+    for (std::string_view resource : required) {
+        if (!resolve(resource)) return std::string(resource);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> Assets::normalize(std::string_view path) {
     if (path.starts_with("res://")) path.remove_prefix(6);

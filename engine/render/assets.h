@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,19 @@ namespace engine {
 // A resource path is relative to the assets folder, with or without a leading "res://" and
 // "assets/": "sprites/demo/demo" (a compiled sheet: demo.json + demo.png), "ui/icon.png".
 // Absolute paths and ".." are refused. Roots are searched in order: "assets" next to the
-// executable, then the build tree's compiled assets, then the source tree's assets folder.
+// executable, "../share/mekkanaut/assets" from the executable's folder (an installed
+// program), then the build tree's compiled assets, then the source tree's assets folder.
 // Loaded resources stay cached until clear_cache(); a missing one warns once.
 class Assets {
 public:
     // Adds a folder to search, before the others when `first`.
     static void add_root(std::string folder, bool first = false);
     static std::vector<std::string> roots();
+    // Replaces the folders searched and drops the cache (tests and tools).
+    static void set_roots(std::vector<std::string> folders);
+    // The first of `required` that no root holds, or nothing when every one is found: start-up
+    // checks with it that the assets were found at all.
+    static std::optional<std::string> first_missing(std::initializer_list<std::string_view> required);
 
     // The file a resource path names, if it exists under some root.
     static std::optional<std::string> resolve(std::string_view resource_path);

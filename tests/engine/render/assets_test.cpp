@@ -1,5 +1,10 @@
 #include "engine/render/assets.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -53,4 +58,26 @@ TEST(Assets, CompiledAtlasKeepsThePaletteColours) {
 }
 
 }  // namespace
+TEST(Assets, AreLookedForBesideAnInstalledProgramAndMissingOnesAreNamed) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::vector<std::string> defaults = Assets::roots();
+    ASSERT_GE(defaults.size(), 2u);
+    EXPECT_EQ(defaults[0], (bin / "assets").string());
+    EXPECT_EQ(defaults[1], (bin.parent_path() / "share" / "mekkanaut" / "assets").string());
+    EXPECT_FALSE(Assets::first_missing({Assets::DEFAULT_FONT, "input/default_input_map.json"}));
+
+    // A prefix with only the share folder: found there once it holds the files.
+    const fs::path prefix = fs::temp_directory_path() / ("assets_prefix_" + std::to_string(::getpid()));
+    const fs::path share = prefix / "share" / "mekkanaut" / "assets";
+    fs::create_directories(share / "input");
+    Assets::set_roots({(prefix / "bin" / "assets").string(), share.string()});
+    EXPECT_EQ(Assets::first_missing({Assets::DEFAULT_FONT, "input/default_input_map.json"}),
+              std::string(Assets::DEFAULT_FONT));
+    std::ofstream(share / "input" / "default_input_map.json") << "{}";
+    EXPECT_EQ(Assets::first_missing({"input/default_input_map.json"}), std::nullopt);
+    Assets::set_roots(defaults);
+    fs::remove_all(prefix);
+}
+
 }  // namespace engine
