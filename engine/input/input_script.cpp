@@ -45,7 +45,8 @@ InputScript InputScript::from_text(std::string_view text, std::string_view origi
         auto event = space == std::string_view::npos ? std::nullopt
                                                      : InputEvent::from_text(line.substr(space));
         if (!frame || *frame < 0 || !event) {
-            warning("input script {}:{}: malformed line skipped: {}", origin, line_number, line);
+            warning("input script {}:{}: malformed line skipped: {}", escape_control(origin), line_number,
+                    escape_control(line));
             continue;
         }
         script.add(static_cast<uint64_t>(*frame), std::move(*event));

@@ -128,13 +128,14 @@ std::optional<json> Json::read_file(const std::string& path, bool quiet_if_missi
     const FileError err = DurableFile::read_all(path, text);
     if (err != FileError::OK) {
         if (err != FileError::NOT_FOUND || !quiet_if_missing) {
-            warning("cannot read JSON file '{}': {}", path, file_error_name(err));
+            warning("cannot read JSON file '{}': {}", escape_control(path), file_error_name(err));
         }
         return std::nullopt;
     }
     std::string parse_error;
     auto doc = parse(text, &parse_error);
-    if (!doc) warning("malformed JSON in '{}' {}", path, parse_error);
+    // The parser's message quotes the bytes it stopped at.
+    if (!doc) warning("malformed JSON in '{}' {}", escape_control(path), escape_control(parse_error));
     return doc;
 }
 

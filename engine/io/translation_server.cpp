@@ -54,9 +54,9 @@ bool TranslationServer::load_csv_text(std::string_view text, std::string_view so
     std::string error;
     std::vector<std::string> notes;
     auto table = TranslationTable::from_csv(text, &error, &notes);
-    for (const auto& n : notes) warning("translation table '{}': {}", source, n);
+    for (const auto& n : notes) warning("translation table '{}': {}", escape_control(source), escape_control(n));
     if (!table) {
-        warning("translation table '{}' not loaded: {}", source, error);
+        warning("translation table '{}' not loaded: {}", escape_control(source), escape_control(error));
         return false;
     }
     for (const auto& locale : table->locales()) {

@@ -75,7 +75,7 @@ std::optional<std::string> UserDataDir::path(std::string_view relative) {
             const auto u = static_cast<unsigned char>(c);
             shown += (u < 0x20 || u == 0x7F) ? fmt::format("\\x{:02x}", u) : std::string(1, c);
         }
-        warning("refusing the path '{}': it must stay inside the user data folder", shown);
+        warning("refusing the path '{}': it must stay inside the user data folder", escape_control(shown));
         return std::nullopt;
     }
     return g_root + "/" + std::string(relative);

@@ -53,7 +53,7 @@ std::shared_ptr<const T> cached(std::map<std::string, std::shared_ptr<const T>, 
     if (auto file = Assets::resolve(key)) {
         if (auto loaded = load(*file)) value = std::make_shared<const T>(std::move(*loaded));
     } else {
-        warning("resource not found: {}", key);
+        warning("resource not found: {}", escape_control(key));
     }
     cache.emplace(key, value);
     return value;
@@ -100,7 +100,7 @@ std::optional<std::string> Assets::normalize(std::string_view path) {
 std::optional<std::string> Assets::resolve(std::string_view resource_path) {
     auto rel = normalize(resource_path);
     if (!rel) {
-        warning("refusing the resource path '{}'", resource_path);
+        warning("refusing the resource path '{}'", escape_control(resource_path));
         return std::nullopt;
     }
     for (const auto& root : store().roots) {
@@ -114,7 +114,7 @@ std::optional<std::string> Assets::resolve(std::string_view resource_path) {
 std::shared_ptr<const Image> Assets::image(std::string_view resource_path) {
     auto key = normalize(resource_path);
     if (!key) {
-        warning("refusing the resource path '{}'", resource_path);
+        warning("refusing the resource path '{}'", escape_control(resource_path));
         return nullptr;
     }
     return cached(store().images, *key, [](const std::string& file) { return Image::load_png(file); });
@@ -131,7 +131,7 @@ std::optional<std::string> Assets::image_path(const Image* image) {
 std::shared_ptr<const SpriteFrames> Assets::sprite_frames(std::string_view resource_path) {
     auto key = normalize(resource_path);
     if (!key) {
-        warning("refusing the resource path '{}'", resource_path);
+        warning("refusing the resource path '{}'", escape_control(resource_path));
         return nullptr;
     }
     if (!key->ends_with(".json")) *key += ".json";
@@ -159,7 +159,7 @@ Texture Assets::texture(std::string_view resource_path) {
 std::shared_ptr<const BitmapFont> Assets::font(std::string_view resource_path) {
     auto key = normalize(resource_path);
     if (!key) {
-        warning("refusing the resource path '{}'", resource_path);
+        warning("refusing the resource path '{}'", escape_control(resource_path));
         return nullptr;
     }
     return cached(store().fonts, *key, [&key](const std::string& file) {

@@ -68,6 +68,18 @@ TEST(IoJson, FilesAreWrittenAndReadBack) {
     EXPECT_TRUE(log.has_warning("bad.json"));
 }
 
+TEST(IoJson, AMalformedFileIsReportedWithItsBytesEscaped) {
+    test::TempDir dir;
+    const std::string path = dir.file("queue\x1b[2J.json");
+    ASSERT_EQ(DurableFile::write_atomic(path, "{\"a\": \x1b]0;title\x07}"), FileError::OK);
+    ScopedLogCapture log;
+    EXPECT_FALSE(Json::read_file(path));
+    ASSERT_EQ(log.warnings().size(), 1u);
+    const std::string& w = log.warnings()[0];
+    for (unsigned char c : w) EXPECT_FALSE(c < 0x20 || c == 0x7F) << "raw control byte " << int(c) << " in " << w;
+    EXPECT_NE(w.find("queue\\x1b[2J.json"), std::string::npos) << w;
+}
+
 TEST(IoTypedJson, RefusesWhatItCouldNotHaveWritten) {
     const std::vector<std::string> bad = {
         R"({"a": 1})",
