@@ -15,6 +15,7 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/gui_style.h"
+#include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/global/audio_manager.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
@@ -53,6 +54,7 @@ MainMenu::MainMenu() : engine::CanvasLayer("MainMenu") {
     cursor_->set_texture(engine::Assets::texture(std::string(gui_style::UI_SHEET) + "#cursor"));
     cursor_->set_size(engine::Vec2(cursor_->texture().size()));
     cursor_holder_->set_size(cursor_->size());
+    intro = create_child<NewGameIntro>();
 }
 
 MainMenu::~MainMenu() = default;
@@ -100,6 +102,7 @@ void MainMenu::build_rows() {
 
 void MainMenu::_ready() {
     build_rows();
+    move_child(intro, get_child_count() - 1);
     refresh_texts();
     engine::TranslationServer::instance().locale_changed.connect(this, &MainMenu::refresh_texts);
     if (skip_intro) {
@@ -176,7 +179,7 @@ void MainMenu::place_cursor() {
 void MainMenu::activate(Row row) {
     if (action_started_) return;
     if (row == Row::NEW_GAME) {
-        start_new_game();
+        run_task(start_new_game());
         return;
     }
     if (row != Row::EXIT) return;
@@ -189,7 +192,7 @@ void MainMenu::activate(Row row) {
     }
 }
 
-void MainMenu::start_new_game() {
+engine::Task MainMenu::start_new_game() {
     action_started_ = true;
     // A fresh record and no progress; settings and achievements stay.
     if (auto* storage = Storage::instance()) {
@@ -200,6 +203,22 @@ void MainMenu::start_new_game() {
         storage->save_all();
         storage->save(Storage::SaveSection::NEW_GAME, "is_new_game", true);
     }
+    if (!intro) {
+        load_first_level();
+        co_return;
+    }
+    // The menu fades to black under the intro's own panel, then the intro plays over it.
+    intro->show();
+    if (intro->fade_panel) intro->fade_panel->set_modulate(engine::Color(1, 1, 1, 0));
+    co_await intro->start_fade_out();
+    for (engine::Node* child : get_children()) {
+        if (auto* item = dynamic_cast<engine::CanvasItem*>(child); item && child != intro) item->hide();
+    }
+    intro->on_finished.connect(this, [this] { load_first_level(); }, engine::CONNECT_ONE_SHOT);
+    intro->run_task(intro->start());
+}
+
+void MainMenu::load_first_level() {
     if (auto* scenes = SceneManager::instance()) scenes->load_level_by_index(SceneManager::Levels::Level1);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "engine/render/canvas_layer.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class Tween;
 }  // namespace engine
 
 namespace game {
+
+class NewGameIntro;
 
 // The title screen. On its first showing it runs its title sequence while the root plays the
 // intro music; with `skip_intro` (set before it enters the tree) it shows its rows at once
@@ -50,13 +53,16 @@ public:
     void select(int index);
     // The title sequence has ended (or was skipped): the rows take input.
     bool is_ready_for_input() const { return sequence_done_; }
-    // Runs a row's command: New game clears the progress in the save and loads level 1; Exit
+    // Runs a row's command: New game clears the progress in the save, plays the new-game intro
+    // and then loads level 1; Exit
     // stores the settings, saves and quits. Once New game has started, the menu takes no more
     // input.
     void activate(Row row);
     bool is_action_started() const { return action_started_; }
 
     engine::TextureRect* logo = nullptr;
+    // The new-game intro, hidden until New game plays it.
+    NewGameIntro* intro = nullptr;
 
 protected:
     void _ready() override;
@@ -77,7 +83,8 @@ private:
     engine::Control* cursor_holder_ = nullptr;
     engine::TextureRect* cursor_ = nullptr;
     std::shared_ptr<engine::Tween> sequence_;
-    void start_new_game();
+    engine::Task start_new_game();
+    void load_first_level();
 
     int selected_ = 0;
     bool sequence_done_ = false;

@@ -20,6 +20,7 @@
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
+#include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -154,7 +155,7 @@ TEST_F(GuiScreensTest, MainMenuTitleSequenceRevealsTheRowsThenTakesInput) {
     EXPECT_TRUE(tree->quit_requested());
 }
 
-TEST_F(GuiScreensTest, NewGameClearsTheProgressAndLoadsLevelOne) {
+TEST_F(GuiScreensTest, NewGameClearsTheProgressPlaysTheIntroAndLoadsLevelOne) {
     Game* root = start_root();
     drop_disclaimer(root);
     auto* storage = Storage::instance();
@@ -172,12 +173,19 @@ TEST_F(GuiScreensTest, NewGameClearsTheProgressAndLoadsLevelOne) {
     EXPECT_TRUE(storage->check_section_exists(Storage::SaveSection::NEW_GAME));
     EXPECT_TRUE(storage->check_section_key_exists(Storage::SaveSection::SETTINGS, "language"));
     auto* scenes = SceneManager::instance();
-    EXPECT_TRUE(scenes->is_loading);
-    EXPECT_EQ(scenes->current_level, "level1");
+    // The intro plays first; level 1 loads when it is over (here skipped).
+    ASSERT_NE(menu->intro, nullptr);
+    EXPECT_TRUE(menu->intro->visible());
+    EXPECT_FALSE(scenes->is_loading);
     // The menu takes no more input while the game starts.
     const int selected = menu->selected_index();
     tap(MainMenu::ACTION_DOWN);
     EXPECT_EQ(menu->selected_index(), selected);
+    run_seconds(1.5);
+    input.action_press("dialog_skip");
+    ASSERT_TRUE(run_until([scenes] { return scenes->is_loading; }, 240));
+    input.action_release("dialog_skip");
+    EXPECT_EQ(scenes->current_level, "level1");
 
     ASSERT_TRUE(run_until([scenes] { return !scenes->is_loading; }));
     ASSERT_EQ(root->level_container->get_child_count(), 1);
