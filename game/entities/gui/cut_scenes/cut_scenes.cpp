@@ -74,6 +74,9 @@ void CutScenes::apply_icons(bool is_gamepad) {
         }
         if (!icon) icon = engine::Assets::texture(is_gamepad ? gamepad_next_icon : keyboard_next_icon);
         next_button_sprite->set_texture(icon);
+        // The icon sits in the bottom right corner whatever its width.
+        const engine::Vec2 icon_size(icon.size());
+        next_button_sprite->set_rect({{SCREEN_W - 6 - icon_size.x, SCREEN_H - 6 - icon_size.y}, icon_size});
     }
     if (skip_button_sprite) {
         skip_button_sprite->set_texture(engine::Assets::texture(is_gamepad ? gamepad_skip_icon : keyboard_skip_icon));

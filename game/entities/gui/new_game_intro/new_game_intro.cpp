@@ -1,5 +1,6 @@
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/audio_library.h"
@@ -32,6 +33,8 @@ constexpr const char* MAIN_MUSIC = "audio/music/title_main";
 constexpr const char* TO_MEKK_SOUND = "audio/player/switch_form";
 constexpr double SPEECH_BOX_SECONDS = 0.5;
 constexpr engine::real_t BOX_Y = 166;
+// The suit-up scene's hero stands on the ground at y 140.
+constexpr float TOLVIN_Y = 124;
 
 const Color BLACK(0, 0, 0, 1);
 const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
@@ -66,17 +69,19 @@ void sky(engine::Node* parent, const Color& top, const Color& bottom, int height
 }
 
 // A row of rooftops with lit windows, seeded so each scene's city is the same every run.
-void city(engine::Node* parent, float base_y, const Color& wall, const Color& lamp, uint32_t seed, int lit_share) {
+void city(engine::Node* parent, float base_y, const Color& wall, const Color& lamp, uint32_t seed, int lit_share,
+          float left = -4, float right = 256, float depth = 60) {
     auto next = [&seed](uint32_t range) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % range;
     };
-    float x = -4;
-    while (x < 256) {
-        const float w = float(18 + next(22));
-        const float h = float(30 + next(50));
-        box(parent, x, base_y - h, w, h + 60, wall);
-        if (next(3) == 0) box(parent, x + w / 2 - 2, base_y - h - 10, 4, 10, wall);
+    float x = left;
+    const float max_h = std::min(80.0f, base_y - 2);
+    while (x < right) {
+        const float w = std::min(float(18 + next(22)), right - x);
+        const float h = std::min(float(30 + next(50)), max_h);
+        box(parent, x, base_y - h, w, h + depth, wall);
+        if (next(3) == 0 && base_y - h - 10 > 0) box(parent, x + w / 2 - 2, base_y - h - 10, 4, 10, wall);
         for (float wy = base_y - h + 5; wy < base_y - 4; wy += 8) {
             for (float wx = x + 3; wx < x + w - 4; wx += 6) {
                 if (int(next(100)) < lit_share) box(parent, wx, wy, 2, 3, lamp);
@@ -151,6 +156,7 @@ std::shared_ptr<engine::SpriteFrames> speaker_portraits() {
                                {"none", "", 1}});
 }
 
+// The speech box: the text panel with the speaker's portrait at its left end.
 engine::AnimatedSprite2D* portrait(engine::Control* scene) {
     gui_style::add_panel(scene, {{7, BOX_Y + 3}, {36, 36}}, gui_style::INK);
     return sprite(scene, speaker_portraits(), {25, BOX_Y + 21}, "none");
@@ -208,7 +214,7 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         for (float x = 0; x < 256; x += 32) box(s, x, 0, 1, 120, gui_style::NIGHT);
         box(s, 160, 20, 64, 44, SOOT);
         box(s, 162, 22, 60, 40, gui_style::NIGHT);
-        city(s, 62, SOOT, BRASS, 0x33u, 10);
+        city(s, 62, SOOT, BRASS, 0x33u, 10, 162, 222, 0);
         box(s, 160, 20, 64, 2, gui_style::STEEL);
         box(s, 0, 120, 256, 46, gui_style::INK);
         box(s, 30, 100, 100, 6, RUST);
@@ -236,11 +242,15 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         scene_4_sprock_animator = sprite(s, renamed(PORTRAITS, {{"talk", "npc", 1}, {"idle", "npc_idle", 1}}),
                                          {56, 112}, "idle");
         scene_4_parvell_animator = sprite(s, renamed(PORTRAITS, {{"idle", "operator_idle", 1}}), {206, 112}, "idle");
-        scene_4_tolvin_sprite = holder(s, {180, 150});
-        sprite(scene_4_tolvin_sprite, engine::Assets::sprite_frames(TOLVIN_SHEET), {0, -16}, "idle")->set_flip_h(true);
+        // The hero peeks over a crate: he rises to look at the suit and ducks back at the end.
+        scene_4_tolvin_sprite = holder(s, {178, 126});
+        sprite(scene_4_tolvin_sprite, engine::Assets::sprite_frames(TOLVIN_SHEET), {0, -14}, "idle")->set_flip_h(true);
+        box(s, 164, 108, 30, 22, RUST.lerp(SOOT, 0.3f));
+        box(s, 164, 108, 30, 2, EMBER);
+        box(s, 178, 110, 2, 20, RUST.lerp(SOOT, 0.6f));
         scene_dialog_box[3] = holder(s, {0, 0});
-        scene_4_animator = portrait(scene_dialog_box[3]);
         scene_text[3] = text_box(scene_dialog_box[3], 48);
+        scene_4_animator = portrait(scene_dialog_box[3]);
         scene_replicas[3] = {"INTRO_SCENE_4_SUIT", "INTRO_SCENE_4_WHO_PAID", "INTRO_SCENE_4_PARVELL",
                              "INTRO_SCENE_4_LIGHT"};
         scene_4_characters = {"sprock", "tolvin", "sprock", "tolvin"};
@@ -250,7 +260,7 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         engine::Control* s = scene_control[4];
         box(s, 0, 0, 256, 166, RUST.lerp(SOOT, 0.6f));
         box(s, 150, 16, 90, 80, EMBER.lerp(PLUM, 0.4f));
-        city(s, 96, PLUM.lerp(SOOT, 0.5f), BRASS, 0x55u, 5);
+        city(s, 96, PLUM.lerp(SOOT, 0.5f), BRASS, 0x55u, 5, 150, 240, 0);
         box(s, 150, 16, 90, 3, BRASS);
         box(s, 150, 54, 90, 2, BRASS);
         box(s, 194, 16, 2, 80, BRASS);
@@ -262,24 +272,34 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         sprite(s, renamed(PORTRAITS, {{"idle", "operator_idle", 1}}), {80, 90}, "idle");
         sprite(s, engine::Assets::sprite_frames(TOLVIN_SHEET), {150, 134}, "idle")->set_flip_h(true);
         scene_dialog_box[4] = holder(s, {0, 0});
-        scene_5_animator = portrait(scene_dialog_box[4]);
         scene_text[4] = text_box(scene_dialog_box[4], 48);
+        scene_5_animator = portrait(scene_dialog_box[4]);
         scene_replicas[4] = {"INTRO_SCENE_5_GATES", "INTRO_SCENE_5_PROMISE", "INTRO_SCENE_5_CAREFUL"};
         scene_5_characters = {"parvell", "tolvin", "parvell"};
     }
     // 6: the suit-up at dawn on the garage's yard.
     {
         engine::Control* s = scene_control[5];
-        sky(s, gui_style::NIGHT, EMBER, 140);
-        city(s, 128, PLUM.lerp(SOOT, 0.4f), BRASS, 0x66u, 4);
-        box(s, 0, 128, 256, 38, SOOT);
-        box(s, 0, 128, 256, 2, MOSS.lerp(SOOT, 0.5f));
+        sky(s, gui_style::NIGHT, EMBER, 150);
+        city(s, 140, PLUM.lerp(SOOT, 0.4f), BRASS, 0x66u, 4);
+        // The garage the hero comes out of, its door rolled up.
+        box(s, 0, 78, 64, 62, gui_style::SLATE);
+        shape(s, {{-4, 80}, {32, 64}, {68, 80}}, RUST, RUST.lerp(SOOT, 0.5f));
+        box(s, 12, 100, 40, 40, SOOT);
+        box(s, 12, 96, 40, 4, gui_style::STEEL);
+        // The gantry the suit hangs from.
+        box(s, 160, 60, 4, 80, gui_style::STEEL);
+        box(s, 110, 60, 54, 4, gui_style::STEEL);
+        box(s, 112, 64, 2, 8, gui_style::MIST);
+        box(s, 0, 140, 256, 26, SOOT);
+        box(s, 0, 140, 256, 2, MOSS.lerp(SOOT, 0.5f));
         scene_6_suit_holder = holder(s, {132, 104});
+        // The suit is drawn 8 px above its holder, so its moves end on the hero's shoulders.
         scene_6_suit_animator = sprite(scene_6_suit_holder,
                                        renamed(MEKK_SHEET, {{"activation", "mekk_idle_hello", 0}, {"suit", "mekk_idle", 1}}),
-                                       {0, 0}, "suit");
+                                       {0, -8}, "suit");
         scene_6_suit_animator->set_self_modulate(Color(0.55f, 0.6f, 0.7f, 1));
-        scene_6_tolvin_holder = holder(s, {TOLVIN_START_X, 112});
+        scene_6_tolvin_holder = holder(s, {TOLVIN_START_X, TOLVIN_Y});
         auto hero = renamed(TOLVIN_SHEET, {{"idle", "idle", 1},
                                            {"walk", "walk", 1},
                                            {"talk", "calculate", 1},
@@ -297,8 +317,8 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         }
         scene_6_tolvin_animator = sprite(scene_6_tolvin_holder, hero, {0, 0}, "idle");
         scene_dialog_box[5] = holder(s, {0, 0});
-        scene_6_animator = portrait(scene_dialog_box[5]);
         scene_text[5] = text_box(scene_dialog_box[5], 48);
+        scene_6_animator = portrait(scene_dialog_box[5]);
         scene_6_tolvin_replicas = {"INTRO_SCENE_6_READY"};
         scene_6_tolvin_2_replicas = {"INTRO_SCENE_6_WAKE_UP"};
         scene_6_mekk_replicas = {"INTRO_SCENE_6_MEKK"};
@@ -475,11 +495,11 @@ engine::Task NewGameIntro::play_lines(const std::vector<std::string>& keys, cons
 engine::Task NewGameIntro::play_scene_6() {
     engine::AnimatedSprite2D* hero = scene_6_tolvin_animator;
     engine::AnimatedSprite2D* suit = scene_6_suit_animator;
-    if (scene_6_tolvin_holder) scene_6_tolvin_holder->set_position({TOLVIN_START_X, 112});
+    if (scene_6_tolvin_holder) scene_6_tolvin_holder->set_position({TOLVIN_START_X, TOLVIN_Y});
     if (scene_6_suit_holder) scene_6_suit_holder->set_position({132, 104});
     co_await open_scene(5);
     if (hero) hero->play("walk");
-    co_await move(scene_6_tolvin_holder, {TOLVIN_STOP_X, 112}, TOLVIN_WALK_SECONDS);
+    co_await move(scene_6_tolvin_holder, {TOLVIN_STOP_X, TOLVIN_Y}, TOLVIN_WALK_SECONDS);
     if (hero) hero->play("idle");
     co_await engine::wait_seconds(0.5, false);
     co_await fade_box(5, 1.0f, SPEECH_BOX_SECONDS);
