@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/io/json.h"
 #include "game/entities/dialog_system/events/dialog_choice_event.h"
 #include "game/entities/dialog_system/events/dialog_text_event.h"
@@ -32,7 +33,7 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool found = false;
             for (std::string_view name : known) found = found || it.key() == name;
-            if (!found) return fail(where, fmt::format("unknown field \"{}\"", DialogFileParser::printable(it.key())));
+            if (!found) return fail(where, fmt::format("unknown field \"{}\"", engine::escape_control(it.key())));
         }
         return true;
     }
@@ -112,7 +113,7 @@ private:
         if (type == "text") return text_event(object, where, dialog);
         if (type == "choice") return choice_event(object, where, count, dialog);
         return fail(where + ".type",
-                    fmt::format("unknown event type \"{}\" (\"text\" or \"choice\")", DialogFileParser::printable(type)));
+                    fmt::format("unknown event type \"{}\" (\"text\" or \"choice\")", engine::escape_control(type)));
     }
 
     bool text_event(const Json& object, const std::string& where, DialogResource& dialog) {
@@ -174,15 +175,6 @@ private:
 };
 
 }  // namespace
-
-std::string DialogFileParser::printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
-        else out.push_back(static_cast<char>(c));
-    }
-    return out;
-}
 
 std::optional<DialogResource> DialogFileParser::parse(std::string_view text, const AnswerHooks& hooks,
                                                       std::string* error) {

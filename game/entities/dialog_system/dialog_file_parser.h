@@ -31,8 +31,6 @@ public:
     // ("events[2].choices: ...").
     static std::optional<DialogResource> parse(std::string_view text, const AnswerHooks& hooks,
                                                std::string* error = nullptr);
-    // Outside text as it may stand in a message: control bytes written as \xNN.
-    static std::string printable(std::string_view text);
 };
 
 }  // namespace game

@@ -39,7 +39,7 @@ std::optional<DialogResource> DialogFileReader::parse(std::string_view text, std
 std::optional<DialogResource> DialogFileReader::read_file(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        engine::warning("dialog file '{}': cannot be read; the game goes on without this dialog", DialogFileParser::printable(path));
+        engine::warning("dialog file '{}': cannot be read; the game goes on without this dialog", engine::escape_control(path));
         return std::nullopt;
     }
     // Reads one byte past the limit, enough to tell an oversized file without holding it.
@@ -49,7 +49,7 @@ std::optional<DialogResource> DialogFileReader::read_file(const std::string& pat
     std::string error;
     std::optional<DialogResource> dialog = parse(text, &error);
     if (!dialog) {
-        engine::warning("dialog file '{}': {}; the game goes on without this dialog", DialogFileParser::printable(path), error);
+        engine::warning("dialog file '{}': {}; the game goes on without this dialog", engine::escape_control(path), error);
     }
     return dialog;
 }
@@ -58,7 +58,7 @@ std::optional<DialogResource> DialogFileReader::load(std::string_view name) {
     const std::string resource = fmt::format("{}/{}.json", FOLDER, name);
     const std::optional<std::string> path = engine::Assets::resolve(resource);
     if (!path) {
-        engine::warning("dialog file '{}' not found; the game goes on without this dialog", DialogFileParser::printable(resource));
+        engine::warning("dialog file '{}' not found; the game goes on without this dialog", engine::escape_control(resource));
         return std::nullopt;
     }
     return read_file(*path);
