@@ -59,7 +59,7 @@ protected:
     // A hero with probe states on the given node names.
     Player* spawn_with(std::vector<const char*> names, Vec2 position = {100, 100}) {
         return spawn(position, [&](Player& p) {
-            for (const char* name : names) probes.push_back(p.state_machine->create_child<ProbeState>(name));
+            for (const char* name : names) probes.push_back(replace_state<ProbeState>(p, name));
         });
     }
     PlayerStateMachine& machine() { return *hero->state_machine; }

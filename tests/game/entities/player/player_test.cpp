@@ -63,9 +63,9 @@ protected:
     // A hero whose damage and death states record their entries.
     Player* spawn_with_damage_states() {
         return spawn({100, 100}, [this](Player& p) {
-            tolvin_hurt = p.state_machine->create_child<RecordingState>("TolvinTakeDamage");
-            tolvin_dead = p.state_machine->create_child<RecordingState>("TolvinDead");
-            mekk_hurt = p.state_machine->create_child<RecordingState>("MekkTakeDamage");
+            tolvin_hurt = replace_state<RecordingState>(p, "TolvinTakeDamage");
+            tolvin_dead = replace_state<RecordingState>(p, "TolvinDead");
+            mekk_hurt = replace_state<RecordingState>(p, "MekkTakeDamage");
         });
     }
 
@@ -132,8 +132,9 @@ TEST_F(PlayerTest, WaterSwitchesGravityAndSpeedByFormAndSlowsAFall) {
     }
 
     // Falling in at 200 px/s: within 0.1 s the fall is down to about 40 (plus the little water
-    // gravity added meanwhile).
+    // gravity added meanwhile). Locked and falling, no state touches the speed.
     hero->current_form = Player::Form::TOLVIN;
+    hero->state_machine->change_state(hero->state_machine->locked_state, engine::Dictionary{{"falls", true}});
     Global::instance()->set_no_gravity(true);
     hero->velocity = {0, 200};
     hero->toggle_in_water(true, {0, 0});
