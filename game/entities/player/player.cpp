@@ -183,11 +183,14 @@ engine::RayCast2D* add_ray(engine::Node2D& parent, const char* name, engine::Vec
     ray->set_position(from);
     ray->target_position = to - from;
     ray->collision_mask = mask;
+    // Cast on demand by the checks that read it, not every step.
+    ray->enabled = false;
     return ray;
 }
 }  // namespace
 
-// The rays and the rope detector the states read. Rays look at solids (layer 1) only, except
+// The rays and the rope detector the states read; the rays are cast only when a check asks.
+// Rays look at solids (layer 1) only, except
 // the ground probes, which also see one-way platforms. The edge rays sit under the flip base,
 // so they look down just behind and in front of his centre in the way he faces.
 void Player::build_probes() {

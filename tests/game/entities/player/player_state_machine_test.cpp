@@ -198,8 +198,10 @@ protected:
         ASSERT_TRUE(hero->is_on_floor());
         if (airborne) {
             hero->set_position({20, 100});
-            run_frames(1);
+            // Idle finds nothing under his feet (teetering), then no floor: he falls.
+            run_frames(2);
             ASSERT_FALSE(hero->is_on_floor());
+            ASSERT_EQ(current(), "TolvinFall");
         }
         hero->current_form = form;
         hero->set_position({200, 300});

@@ -3,6 +3,12 @@
 // the thin platform, swimming in the pool and jumping out, the rope, the form change and its
 // refusals, hits under a low ceiling and the reload after a death.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/platform/sdl/sdl_audio_device.h"
 #include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
@@ -91,6 +98,7 @@ protected:
     // Puts the hero at a place, still, and lets him settle there. His rays look from the new
     // place at once, as they would after a step of his own.
     void place(Vec2 at, bool settle = true) {
+        if (hero()->is_on_rope) hero()->release_rope();
         hero()->set_global_position(at);
         hero()->velocity = {};
         const std::function<void(engine::Node&)> refresh = [&](engine::Node& node) {
@@ -113,6 +121,15 @@ protected:
     std::vector<float> entry_vy;
     int frame_ = 0;
 };
+
+void mix(uint64_t& hash, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+        hash ^= (bits >> (8 * i)) & 0xFFu;
+        hash *= 1099511628211ull;
+    }
+}
 
 TEST_F(TolvinStatesTest, OneJumpOfVariableHeight) {
     place({OPEN_FLOOR_X, GROUND_Y});
@@ -417,6 +434,200 @@ TEST_F(TolvinStatesTest, DeathReloadsAfterTwoSecondsAlsoWhilePaused) {
     EXPECT_EQ(data.current_health, data.max_health);
     EXPECT_EQ(data.current_energy, data.max_energy);
     EXPECT_FALSE(tree->paused()) << "the load unpauses";
+}
+
+TEST_F(TolvinStatesTest, LeftAloneHeAlternatesIdleWithAFidgetUnlessLocked) {
+    place({OPEN_FLOOR_X, GROUND_Y});
+    std::vector<std::string> shown;
+    for (int second = 0; second < 17; ++second) {
+        run_seconds(1);
+        if (shown.empty() || shown.back() != hero()->sprite->animation()) shown.push_back(hero()->sprite->animation());
+    }
+    ASSERT_GE(shown.size(), 4u) << ::testing::PrintToString(shown);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i % 2 == 0) {
+            EXPECT_EQ(shown[i], "idle");
+        } else {
+            EXPECT_TRUE(shown[i] == "afraid" || shown[i] == "calculate") << shown[i];
+        }
+    }
+    Global::instance()->set_input_locked(true);
+    run_seconds(9);
+    EXPECT_EQ(hero()->sprite->animation(), "idle") << "only idle while input is locked";
+    Global::instance()->set_input_locked(false);
+}
+
+TEST_F(TolvinStatesTest, APhoneCallEndsWithTheDialogAndAHitLeavesItForGood) {
+    place({OPEN_FLOOR_X, GROUND_Y});
+    machine().change_state(machine().tolvin_phone_call_state);
+    run_seconds(0.5);
+    EXPECT_EQ(state(), "TolvinPhoneCall");
+    EventBus::instance()->dialog_finished.emit();
+    EXPECT_EQ(state(), "TolvinIdle");
+
+    machine().change_state(machine().tolvin_phone_call_state);
+    hero()->take_damage(1, {-1, 0}, 20);
+    EXPECT_EQ(state(), "TolvinTakeDamage");
+    EventBus::instance()->dialog_finished.emit();
+    EXPECT_EQ(state(), "TolvinTakeDamage") << "the end of a dialog he left changes nothing";
+}
+
+TEST_F(TolvinStatesTest, TheArmourInWaterIsSlowerAndHeavier) {
+    place({POOL_X, 195}, false);
+    ASSERT_TRUE(run_until([&] { return hero()->is_in_water && state() == "TolvinIdle"; }, 300));
+    input.action_press("form_toggle");
+    run_frames(1);
+    input.action_release("form_toggle");
+    ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 120));
+    EXPECT_DOUBLE_EQ(hero()->current_movement_speed, 40);
+    EXPECT_DOUBLE_EQ(hero()->current_gravity, 300);
+}
+
+// One run through the rooms as a player would go: walk right from the start, jump into the
+// pool, swim, jump out, crawl through the tunnel, climb onto the plateau, teeter, drop to the
+// rope and climb it. Hashes the hero's position, speed and state every step; the pictures of
+// MEKKANAUT_HERO_SHOTS show the whole run.
+class TolvinTourTest : public TolvinStatesTest {
+protected:
+    uint64_t hash = 14695981039346656037ull;
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            run_frames(1);
+            mix(hash, hero()->global_position().x);
+            mix(hash, hero()->global_position().y);
+            mix(hash, hero()->velocity.x);
+            mix(hash, hero()->velocity.y);
+            for (char c : state()) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+        }
+    }
+    bool step_until(const std::function<bool()>& done, int max_frames) {
+        for (int i = 0; i < max_frames; ++i) {
+            if (done()) return true;
+            step(1);
+        }
+        return done();
+    }
+    void tour() {
+        place({POOL_X - 90, GROUND_Y});
+        input.action_press("right");
+        ASSERT_TRUE(step_until([&] { return hero()->global_position().x > POOL_X - 70; }, 240));
+        input.action_press("jump");
+        ASSERT_TRUE(step_until([&] { return hero()->is_in_water; }, 120)) << "jumps over the wall into the pool";
+        input.action_release("jump");
+        input.action_release("right");
+        ASSERT_TRUE(step_until([&] { return hero()->is_on_floor(); }, 300));
+        input.action_press("right");
+        step(30);
+        input.action_press("up");
+        ASSERT_TRUE(step_until([&] { return !hero()->is_in_water; }, 300)) << "swims up and out";
+        input.action_release("up");
+        ASSERT_TRUE(step_until([&] { return hero()->is_on_floor() && hero()->global_position().x > POOL_X + 50; }, 300));
+        ASSERT_TRUE(step_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X - 8; }, 300));
+        input.action_press("crouch");
+        ASSERT_TRUE(step_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X + 20; }, 300));
+        input.action_release("crouch");
+        ASSERT_TRUE(step_until([&] { return state() == "TolvinWalk"; }, 300)) << "stands up after the tunnel";
+        ASSERT_TRUE(step_until([&] { return hero()->global_position().x > THIN_PLATFORM_X - 16; }, 300));
+        input.action_press("jump");
+        step(40);
+        input.action_release("jump");
+        ASSERT_TRUE(step_until([&] { return hero()->is_on_floor(); }, 120));
+        ASSERT_TRUE(step_until([&] {
+            return hero()->global_position().x > LEDGE_X - 60 && hero()->is_on_floor() && hero()->global_position().y > GROUND_Y - 1;
+        }, 300)) << "up onto the thin platform, off its end and down";
+        input.action_press("jump");
+        step(40);
+        input.action_release("jump");
+        ASSERT_TRUE(step_until([&] { return hero()->is_on_floor() && hero()->global_position().y < PLATEAU_Y + 1; }, 120))
+            << "onto the plateau";
+        ASSERT_TRUE(step_until([&] { return hero()->global_position().x > LEDGE_X; }, 120));
+        input.action_release("right");
+        ASSERT_TRUE(step_until([&] { return state() == "TolvinEdge"; }, 60)) << "teeters at the edge";
+        step(60);
+        input.action_press("right");
+        input.action_press("up");
+        ASSERT_TRUE(step_until([&] { return state() == "TolvinRopeClimbing"; }, 60)) << "grabs the rope over the pit";
+        input.action_release("right");
+        step(60);
+        input.action_release("up");
+        input.action_press("crouch");
+        step(90);
+        release_all();
+        step(30);
+    }
+};
+
+TEST_F(TolvinTourTest, ARunThroughTheRoomsIsDeterministic) {
+    tour();
+    if (HasFatalFailure()) return;
+    for (const char* seen : {"TolvinWalk", "TolvinJump", "TolvinFall", "TolvinSwimingIdle", "TolvinSwiming",
+                             "TolvinJumpFromSwiming", "TolvinCrouchWalk", "TolvinEdge", "TolvinRopeClimbing"}) {
+        EXPECT_TRUE(saw(seen)) << seen;
+    }
+    const uint64_t first = hash;
+    restart();
+    SetUp();
+    hash = 14695981039346656037ull;
+    tour();
+    EXPECT_EQ(hash, first) << "the same input gives the same run";
+    // Changes that move the hero anywhere on the tour show up here: update the figure on purpose.
+    EXPECT_EQ(first, 1098365995594676816ull) << "hash " << first;
+}
+
+// With SDL's disk audio driver, the level is silent while the hero stands and his landing,
+// climbing, splash and swimming reach the output. (The plain jump has no sound of its own.)
+TEST_F(TolvinStatesTest, HisSoundsAreHeardInTheLevel) {
+    const std::string file = ::testing::TempDir() + "tolvin_sounds.raw";
+    std::remove(file.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    engine::SdlAudioDevice device;
+    ASSERT_TRUE(device.open(48000, 512));
+    std::streamoff read_to = 0;
+    // The loudest sample written since the last look, after `ms` of real time.
+    const auto loudest = [&](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(read_to);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Whole stereo frames of two floats only: the driver may be halfway through one.
+        const size_t frames = bytes.size() / (2 * sizeof(float));
+        float peak = 0;
+        for (size_t i = 0; i < frames * 2; ++i) {
+            float sample;
+            std::memcpy(&sample, bytes.data() + i * sizeof sample, sizeof sample);
+            if (std::isfinite(sample)) peak = std::max(peak, std::abs(sample));
+        }
+        read_to += static_cast<std::streamoff>(frames * 2 * sizeof(float));
+        return peak;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool heard;
+    };
+    const Step steps[] = {
+        {"standing", [&] { place({OPEN_FLOOR_X, GROUND_Y}); run_frames(10); }, false},
+        {"landing", [&] { place({OPEN_FLOOR_X, 150}, false); run_frames(2); run_until([&] { return hero()->is_on_floor(); }, 120); }, true},
+        {"climbing", [&] { place({ROPE_X, 150}, false); input.action_press("up"); run_frames(20); }, true},
+        {"splash and swim", [&] { place({POOL_X, 120}, false); run_frames(2); run_until([&] { return hero()->is_in_water; }, 120); input.action_press("crouch"); run_frames(10); }, true},
+    };
+    loudest(100);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        const float peak = loudest(400);
+        if (s.heard) {
+            EXPECT_GT(peak, 0.01f);
+        } else {
+            EXPECT_LT(peak, 1e-4f);
+        }
+        release_all();
+        loudest(300);
+    }
+    device.close();
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ Bubble::Bubble() : engine::Node2D("Bubble") {
     set_scene_file_path(SCENE_PATH);
     _sprite = create_child<engine::AnimatedSprite2D>("Sprite");
     detect_area = create_child<engine::Area2D>("DetectArea");
-    detect_area->set_collision_layer(Water2::WATER_LAYER);
+    detect_area->set_collision_layer(Water2::BUBBLE_LAYER);
     detect_area->set_collision_mask(Water2::WATER_LAYER);
     detect_area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle({4, 4}));
     detect_raycast = create_child<engine::RayCast2D>("DetectRay");

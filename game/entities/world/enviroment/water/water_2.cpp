@@ -31,8 +31,8 @@ Water2::Water2(std::string name) : engine::Node2D(std::move(name)) {
     set_scene_file_path(SCENE_PATH);
     area = create_child<engine::Area2D>("Area2D");
     area->set_collision_layer(WATER_LAYER);
-    // The hero's sensors (layer 2) and the bubbles (layer 7).
-    area->set_collision_mask(Player::BODY_LAYER | WATER_LAYER);
+    // The hero's sensors (layer 2) and the bubbles.
+    area->set_collision_mask(Player::BODY_LAYER | BUBBLE_LAYER);
     collision = area->create_child<engine::CollisionPolygon2D>("CollisionPolygon2D");
 }
 

@@ -26,8 +26,10 @@ public:
     static constexpr double SPLASH_COOLDOWN_SAME_DIR = 0.8;
     static constexpr double SPLASH_COOLDOWN_OPPOSITE = 0.15;
     static constexpr double FALLBACK_BODY_HEIGHT = 32.0;
-    // Water bodies are found by the hero's sensors and the bubbles on this layer (layer 7).
+    // Water bodies are found by the hero's sensors and the bubbles on this layer (layer 7);
+    // bubbles are on a layer of their own (9), so they never test each other.
     static constexpr uint32_t WATER_LAYER = 1u << 6;
+    static constexpr uint32_t BUBBLE_LAYER = 1u << 8;
 
     explicit Water2(std::string name = "Water2");
 

@@ -2,7 +2,6 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/area_2d.h"
-#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -72,9 +71,9 @@ PlayerBaseState* TolvinFall::physics_process(double delta) {
     if (!player || !state_machine) return nullptr;
     coyote_timer -= delta;
     jump_buffer_timer -= delta;
-    const bool ground_below = (left_land_check_ray && left_land_check_ray->is_colliding()) ||
-                              (right_land_check_ray && right_land_check_ray->is_colliding());
-    if (need_offset && ground_below) tolvin_rules::apply_plain_shape(*state_machine);
+    if (need_offset && (PlayerStateMachine::ray_hits(left_land_check_ray) || PlayerStateMachine::ray_hits(right_land_check_ray))) {
+        tolvin_rules::apply_plain_shape(*state_machine);
+    }
     const engine::Input* device = engine::Input::current();
     if (!player->is_in_water && unlocked() && device && device->get_action_raw_strength("up") >= ROPE_GRAB_STRENGTH &&
         player->rope_relise_time <= 0 && !player->is_on_rope && rope_in_reach()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -40,9 +39,9 @@ PlayerBaseState* TolvinSwimingIdle::input(const engine::InputEvent&) {
 
 PlayerBaseState* TolvinSwimingIdle::physics_process(double) {
     if (!player || !state_machine) return nullptr;
-    const bool ground_below = (left_land_check_ray && left_land_check_ray->is_colliding()) ||
-                              (right_land_check_ray && right_land_check_ray->is_colliding());
-    if (need_offset && ground_below) tolvin_rules::apply_plain_shape(*state_machine);
+    if (need_offset && (PlayerStateMachine::ray_hits(left_land_check_ray) || PlayerStateMachine::ray_hits(right_land_check_ray))) {
+        tolvin_rules::apply_plain_shape(*state_machine);
+    }
     if (unlocked() && (held("jump") || held("up") || held("crouch"))) return state_machine->tolvin_swiming_state;
     if (!need_move) return nullptr;
     const int move = player->get_movement_input();

@@ -1,6 +1,5 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_to_mekk.h"
 
-#include "engine/physics/ray_cast_2d.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 
@@ -15,8 +14,8 @@ void TolvinToMekk::enter(const engine::Variant& params) {
         if (is_animation_finish_actual(finished)) complete();
     });
     if (state_machine) {
-        const auto hits = [](const engine::RayCast2D* ray) { return ray && ray->is_colliding(); };
-        cant_change_form = hits(state_machine->left_change_form_raycast) || hits(state_machine->right_change_form_raycast);
+        cant_change_form = PlayerStateMachine::ray_hits(state_machine->left_change_form_raycast) ||
+                           PlayerStateMachine::ray_hits(state_machine->right_change_form_raycast);
     }
     PlayerBaseState::enter(params);
     set_debug_state_label("Tolvin to Mekk");
