@@ -459,16 +459,22 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
     add_block({0, 120, 300, 16});
     spawn({100, 120});
     run_seconds(1.0);
-    PlayerBaseState* before = hero->state_machine->current_state;
-    ASSERT_NE(before, hero->state_machine->locked_state);
+    ASSERT_NE(hero->state_machine->current_state, hero->state_machine->locked_state);
     input.action_press("win");
     run_frames(1);
     input.action_release("win");
-    run_seconds(0.5);
+    // The change into the armour, the 2 s pose, then the armoured idle state.
+    for (int i = 0; i < 60 * 5 && hero->is_win_pose_running(); ++i) run_frames(1);
     EXPECT_FALSE(hero->is_win_pose_running());
-    EXPECT_EQ(hero->state_machine->current_state, before) << hero->state_machine->current_state->name();
+    EXPECT_EQ(hero->state_machine->current_state, hero->state_machine->mekk_idle_state)
+        << hero->state_machine->current_state->name();
     EXPECT_FALSE(Global::instance()->input_locked());
-    // He walks again.
+    // He answers input again: back into the plain form, then he walks.
+    input.action_press("form_toggle");
+    run_frames(1);
+    input.action_release("form_toggle");
+    run_seconds(2.0);
+    EXPECT_EQ(hero->current_form, Player::Form::TOLVIN);
     input.action_press("right");
     run_seconds(0.3);
     input.action_release("right");
