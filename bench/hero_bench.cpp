@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
@@ -13,7 +14,9 @@
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
 #include "game/entities/player/player.h"
+#include "game/entities/world/enviroment/water/bubble.h"
 #include "game/game_setup.h"
+#include "game/global/pool_manager.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 
@@ -92,5 +95,47 @@ void BM_HeroRestingTestLevel(benchmark::State& state) {
     for (auto _ : state) level.step();
 }
 BENCHMARK(BM_HeroRestingTestLevel)->Unit(benchmark::kMicrosecond);
+
+// One frame of exactly one physics step with the hero swimming in the test level's pool
+// among 20 rising air bubbles; a bubble that leaves the water is let go again near the bottom.
+void BM_HeroSwimsAmongBubbles(benchmark::State& state) {
+    HeroLevel level;
+    game::Player* hero = game::ServiceLocator::player_instance();
+    game::PoolManager* pools = game::PoolManager::instance();
+    if (!hero || !pools) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    constexpr float POOL_LEFT = 812, POOL_WIDTH = 88, POOL_BOTTOM = 204;
+    level.input.action_release("right");
+    hero->set_global_position({856, 195});
+    for (int i = 0; i < 30; ++i) level.step();
+    const auto release_bubble = [&](int i) {
+        auto* bubble = dynamic_cast<game::Bubble*>(pools->acquire(game::Bubble::SCENE_PATH));
+        if (!bubble) return static_cast<game::Bubble*>(nullptr);
+        bubble->set_global_position({POOL_LEFT + static_cast<float>((i * 37) % 88) * POOL_WIDTH / 88, POOL_BOTTOM - static_cast<float>(i % 5) * 6});
+        bubble->prepare_for_use();
+        return bubble;
+    };
+    std::vector<game::Bubble*> bubbles;
+    for (int i = 0; i < 20; ++i) bubbles.push_back(release_bubble(i));
+    int frame = 0;
+    for (auto _ : state) {
+        // Strokes up now and then, sideways back and forth.
+        if (frame % 90 == 0) level.input.action_press("up");
+        if (frame % 90 == 20) level.input.action_release("up");
+        if (frame % 240 == 0) level.input.action_press((frame / 240) % 2 == 0 ? "right" : "left");
+        if (frame % 240 == 120) {
+            level.input.action_release("right");
+            level.input.action_release("left");
+        }
+        level.step();
+        for (size_t i = 0; i < bubbles.size(); ++i) {
+            if (!bubbles[i] || !bubbles[i]->is_physics_processing()) bubbles[i] = release_bubble(static_cast<int>(i) + frame);
+        }
+        ++frame;
+    }
+}
+BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

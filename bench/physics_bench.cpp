@@ -14,13 +14,13 @@ namespace {
 
 using namespace engine;
 
-// test_level with its stand-in hero (the one character body) and lift, plus 150 areas and
+// The physics test level with its stand-in hero (the one character body) and lift, plus 150 areas and
 // 50 rigid boxes scattered over the rooms (fixed seed).
 struct BenchLevel {
     explicit BenchLevel(bool can_sleep) {
         register_engine_classes();
         register_demo_classes();
-        auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level");
+        auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "physics_test_level");
         Node* root = level.get();
         RandomNumberGenerator rng(1234);
         for (int i = 0; i < 150; ++i) {

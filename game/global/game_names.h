@@ -14,6 +14,11 @@ struct GameNames {
     // The hero's small area that finds the bottom of a water body.
     static constexpr const char* GROUP_PLAYER_BOTTOM_WATER_CHECK = "player_bottom_water_check";
 
+    // Climbable strips of ropes, water bodies and air bubbles.
+    static constexpr const char* GROUP_ROPE_CLIMB = "rope_climb";
+    static constexpr const char* GROUP_WATER = "water";
+    static constexpr const char* GROUP_BUBBLES = "bubbles";
+
     // Object tags (values are the objects they name).
     static constexpr const char* TAG_PLAYER_ROOT = "player_root";
     static constexpr const char* TAG_ENEMY_ROOT = "enemy_root";
@@ -24,6 +29,8 @@ struct GameNames {
     // State parameters: the push of a hit (vector) and its strength (real).
     static constexpr const char* PARAM_KNOCKBACK_DIRECTION = "knockback_direction";
     static constexpr const char* PARAM_KNOCKBACK_FORCE = "knockback_force";
+    // The sprite's vertical offset after the change back into the plain form (real, px).
+    static constexpr const char* PARAM_OFFSET = "offset";
     // Whether a locked hero keeps falling (bool).
     static constexpr const char* PARAM_FALLS = "falls";
 };

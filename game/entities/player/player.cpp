@@ -12,6 +12,7 @@
 #include "engine/math/math_funcs.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/ray_cast_2d.h"
 #include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation.h"
@@ -28,10 +29,25 @@
 #include "game/entities/player/state_machine/player_jump_state.h"
 #include "game/entities/player/state_machine/player_move_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
-#include "game/entities/player/state_machine/stand_in/stand_in_postures.h"
 #include "game/entities/player/state_machine/states/locked_state.h"
 #include "game/entities/player/state_machine/states/mekk/mekk_idle.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_to_tolvin.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_crouch.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_crouch_walk.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_dead.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_edge.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_fall.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_idle.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_jump.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_jump_from_swiming.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_landing.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_phone_call.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_rope_climbing.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_swiming.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_swiming_idle.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_take_damage.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_to_mekk.h"
+#include "game/entities/player/state_machine/states/tolvin/tolvin_walk.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
@@ -83,8 +99,8 @@ Player::~Player() = default;
 void Player::build_scene() {
     set_collision_layer(BODY_LAYER);
     set_collision_mask(BODY_MASK);
-    collider = create_child<engine::CollisionShape2D>("Collider", engine::Shape2D::rectangle({10, 22}));
-    collider->set_position({0, -11});
+    collider = create_child<engine::CollisionShape2D>("Collider", engine::Shape2D::rectangle(PLAIN_BODY_SIZE));
+    collider->set_position(PLAIN_BODY_CENTRE);
 
     flip_base = create_child<engine::Node2D>("FlipBase");
     sprite = flip_base->create_child<engine::AnimatedSprite2D>("Sprite");
@@ -122,9 +138,8 @@ void Player::build_scene() {
 
     state_machine = create_child<PlayerStateMachine>();
     state_machine->tolvin_collider = collider;
-    state_machine->create_child<LockedState>();
-    state_machine->create_child<TolvinIdle>();
-    state_machine->create_child<MekkIdle>();
+    add_states();
+    build_probes();
 
     energy_controller = create_child<PlayerEnergyController>();
     sound_controller = create_child<PlayerSoundController>();
@@ -137,6 +152,70 @@ void Player::build_scene() {
     state_label->set_size({48, 12});
     state_label->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
     position_label = create_child<engine::Label>("PositionLabel");
+}
+
+void Player::add_states() {
+    PlayerStateMachine& m = *state_machine;
+    m.create_child<LockedState>();
+    m.create_child<TolvinIdle>();
+    m.create_child<TolvinWalk>();
+    m.create_child<TolvinJump>();
+    m.create_child<TolvinFall>();
+    m.create_child<TolvinLanding>();
+    m.create_child<TolvinEdge>();
+    m.create_child<TolvinCrouch>();
+    m.create_child<TolvinCrouchWalk>();
+    m.create_child<TolvinSwiming>();
+    m.create_child<TolvinSwimingIdle>();
+    m.create_child<TolvinJumpFromSwiming>();
+    m.create_child<TolvinRopeClimbing>();
+    m.create_child<TolvinPhoneCall>();
+    m.create_child<TolvinTakeDamage>();
+    m.create_child<TolvinDead>();
+    m.create_child<TolvinToMekk>();
+    m.create_child<MekkIdle>();
+    m.create_child<MekkToTolvin>();
+}
+
+namespace {
+engine::RayCast2D* add_ray(engine::Node2D& parent, const char* name, engine::Vec2 from, engine::Vec2 to, uint32_t mask) {
+    auto* ray = parent.create_child<engine::RayCast2D>(name);
+    ray->set_position(from);
+    ray->target_position = to - from;
+    ray->collision_mask = mask;
+    // Cast on demand by the checks that read it, not every step.
+    ray->enabled = false;
+    return ray;
+}
+}  // namespace
+
+// The rays and the rope detector the states read; the rays are cast only when a check asks.
+// Rays look at solids (layer 1) only, except
+// the ground probes, which also see one-way platforms. The edge rays sit under the flip base,
+// so they look down just behind and in front of his centre in the way he faces.
+void Player::build_probes() {
+    PlayerStateMachine& m = *state_machine;
+    constexpr uint32_t SOLID = 1u;
+    constexpr uint32_t GROUND = SOLID | ONE_WAY_LAYER;
+    const float head = PLAIN_BODY_CENTRE.y - PLAIN_BODY_SIZE.y * 0.5f;
+    // Over a crouched body: is there room to stand?
+    m.left_crouch_raycast = add_ray(*this, "LeftCrouchRay", {-4, CROUCH_BODY_CENTRE.y}, {-4, head - 1}, SOLID);
+    m.right_crouch_raycast = add_ray(*this, "RightCrouchRay", {4, CROUCH_BODY_CENTRE.y}, {4, head - 1}, SOLID);
+    // The armoured form stands taller: the change needs this much room.
+    m.left_change_form_raycast = add_ray(*this, "LeftChangeFormRay", {-5, -4}, {-5, -30}, SOLID);
+    m.right_change_form_raycast = add_ray(*this, "RightChangeFormRay", {5, -4}, {5, -30}, SOLID);
+    m.edge_close_raycast = add_ray(*flip_base, "EdgeCloseRay", {-1, -2}, {-1, 4}, GROUND);
+    m.edge_far_raycast = add_ray(*flip_base, "EdgeFarRay", {3, -2}, {3, 4}, GROUND);
+    auto* fall = m.get_node_or_null<TolvinFall>("TolvinFall");
+    auto* floating = m.get_node_or_null<TolvinSwimingIdle>("TolvinSwimingIdle");
+    fall->left_land_check_ray = floating->left_land_check_ray = add_ray(*this, "LeftLandCheckRay", {-4, -2}, {-4, 6}, GROUND);
+    fall->right_land_check_ray = floating->right_land_check_ray = add_ray(*this, "RightLandCheckRay", {4, -2}, {4, 6}, GROUND);
+
+    m.rope_detector = create_child<engine::Area2D>("RopeDetector");
+    m.rope_detector->set_collision_layer(0);
+    m.rope_detector->set_collision_mask(ROPE_LAYER);
+    m.rope_detector->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle({4, 8}))
+        ->set_position({0, -14});
 }
 
 // Every animation of the two sheets becomes an animation of the animator that shows the sheet
@@ -158,17 +237,19 @@ void Player::add_sheet_animations(const std::string& sheet_path) {
         auto animation = std::make_shared<engine::Animation>(
             length, source->loop ? engine::AnimationLoopMode::LINEAR : engine::AnimationLoopMode::NONE);
         const int track = animation->add_method_track(".");
-        animation->insert_method_key(track, 0.0, "show_" + name, [this, sheet, name](engine::Node&) {
+        // The crouch animations lower the body; leaving the crouch restores it.
+        const bool crouched = name == "crouch" || name == "crouch_walk";
+        animation->insert_method_key(track, 0.0, "show_" + name, [this, sheet, name, crouched](engine::Node&) {
             if (sprite->sprite_frames() != sheet) sprite->set_sprite_frames(sheet);
             if (sprite->animation() != name || !sprite->is_playing()) sprite->play(name);
+            if (crouched) {
+                if (collider->shape().size() != CROUCH_BODY_SIZE) collider->set_shape(engine::Shape2D::rectangle(CROUCH_BODY_SIZE));
+                collider->set_position(CROUCH_BODY_CENTRE);
+            }
         });
         animator->add_animation(name, std::move(animation));
     }
 }
-
-// Plain-form postures the scene does not provide yet run as stand-ins. Entering the tree again
-// adds none.
-void Player::_enter_tree() { add_stand_in_postures(*state_machine); }
 
 void Player::_ready() {
     current_gravity = config.gravity;

@@ -50,6 +50,15 @@ public:
     // Physics layers: the hero is on layer 2 and stands on solids (1) and one-way platforms (5).
     static constexpr uint32_t BODY_LAYER = 1u << 1;
     static constexpr uint32_t BODY_MASK = 1u | (1u << 4);
+    static constexpr uint32_t ONE_WAY_LAYER = 1u << 4;
+    // Ropes' climb areas are on layer 8.
+    static constexpr uint32_t ROPE_LAYER = 1u << 7;
+    // The plain form's body rectangle, its bottom at the hero's origin, and the lower one the
+    // crouch animations give it.
+    static constexpr engine::Vec2 PLAIN_BODY_SIZE{10, 22};
+    static constexpr engine::Vec2 PLAIN_BODY_CENTRE{0, -11};
+    static constexpr engine::Vec2 CROUCH_BODY_SIZE{10, 12};
+    static constexpr engine::Vec2 CROUCH_BODY_CENTRE{0, -6};
     static constexpr const char* TOLVIN_SHEET = "sprites/player/tolvin";
     static constexpr const char* MEKK_SHEET = "sprites/player/mekk";
 
@@ -149,7 +158,6 @@ public:
     bool is_win_pose_running() const { return win_pose_running_; }
 
 protected:
-    void _enter_tree() override;
     void _ready() override;
     void _exit_tree() override;
     void _process(double delta_sec) override;
@@ -158,6 +166,8 @@ protected:
 
 private:
     void build_scene();
+    void build_probes();
+    void add_states();
     void build_animations();
     void add_sheet_animations(const std::string& sheet_path);
     void apply_debug_grants();

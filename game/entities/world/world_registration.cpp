@@ -1,8 +1,15 @@
 #include <string>
+#include <vector>
 
 #include "engine/core/class_db.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/node2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/world/enviroment/rope/rope.h"
+#include "game/entities/world/enviroment/submarine/submarine.h"
+#include "game/entities/world/enviroment/water/bubble.h"
+#include "game/entities/world/enviroment/water/water_2.h"
+#include "game/entities/world/enviroment/water/water_splash.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/game_classes.h"
 #include "game/global/scene_manager.h"
@@ -12,6 +19,29 @@ namespace game {
 void register_world_classes() {
     engine::ClassDB& db = engine::ClassDB::instance();
     engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
+
+    // Water, bubbles, the submarine and ropes, placed in maps by these scene paths.
+    db.register_class<Water2, engine::Node2D>("Water2")
+        .property("water_fill_color", &Water2::water_fill_color)
+        .property("water_splash", &Water2::water_splash)
+        .property("water_splash_y_offset", &Water2::water_splash_y_offset)
+        .property<std::vector<engine::Vec2>>(
+            "polygon", [](const Water2& w) { return w.polygon(); },
+            [](Water2& w, const std::vector<engine::Vec2>& points) { w.set_polygon(points); });
+    scenes.register_scene(Water2::SCENE_PATH, make_scene<Water2>);
+    db.register_class<WaterSplash, engine::AnimatedSprite2D>("WaterSplash");
+    scenes.register_scene(WaterSplash::SCENE_PATH, make_scene<WaterSplash>);
+    db.register_class<Bubble, engine::Node2D>("Bubble")
+        .property("pop_speed", &Bubble::pop_speed)
+        .property("sway_amplitude", &Bubble::sway_amplitude)
+        .property("sway_speed", &Bubble::sway_speed);
+    scenes.register_scene(Bubble::SCENE_PATH, make_scene<Bubble>);
+    db.register_class<Submarine, engine::Node2D>("Submarine");
+    scenes.register_scene(Submarine::SCENE_PATH, make_scene<Submarine>);
+    db.register_class<Rope, engine::Node2D>("Rope")
+        .property("start_point", &Rope::start_point)
+        .property("end_point", &Rope::end_point);
+    scenes.register_scene(Rope::SCENE_PATH, make_scene<Rope>);
 
     // Every level key has a stand-in made from the test map until its real level is built.
     db.register_class<PlaceholderLevel, engine::Node2D>("PlaceholderLevel");

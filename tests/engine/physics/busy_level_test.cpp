@@ -18,7 +18,7 @@
 namespace engine::test {
 namespace {
 
-// test_level crowded with areas and boxes, changed while it runs: areas move and switch
+// The physics test level crowded with areas and boxes, changed while it runs: areas move and switch
 // monitoring and monitorability, boxes change layers, leave and arrive, tiles are carved
 // out from under boxes. Every area signal and every box's state is hashed.
 class BusyLevel {
@@ -26,7 +26,7 @@ public:
     BusyLevel() {
         register_engine_classes();
         register_demo_classes();
-        auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level");
+        auto level = MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "physics_test_level");
         level_ = level.get();
         RandomNumberGenerator rng(99);
         for (int i = 0; i < 60; ++i) {

@@ -25,12 +25,12 @@ struct Level {
     Level() {
         register_engine_classes();
         register_demo_classes();
-        tree.root()->add_child_node(MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "test_level"));
+        tree.root()->add_child_node(MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "physics_test_level"));
         director = tree.root()->create_child<CameraDirector2D>();
         tree.initialize();
-        root = tree.root()->get_node_or_null<Node2D>("test_level");
-        hero = tree.root()->get_node_or_null<StandInBox>("test_level/Objects/Hero");
-        lift = tree.root()->get_node_or_null<ShuttleBody2D>("test_level/Objects/Lift");
+        root = tree.root()->get_node_or_null<Node2D>("physics_test_level");
+        hero = tree.root()->get_node_or_null<StandInBox>("physics_test_level/Objects/Hero");
+        lift = tree.root()->get_node_or_null<ShuttleBody2D>("physics_test_level/Objects/Lift");
     }
     SceneTree tree;
     Node2D* root = nullptr;
@@ -53,7 +53,7 @@ TEST(TestLevelTest, LoadsEveryPartWithoutWarnings) {
     Level level;
     EXPECT_TRUE(log.warnings().empty()) << ::testing::PrintToString(log.warnings());
     ASSERT_TRUE(level.root);
-    EXPECT_EQ(level.root->scene_file_path(), "levels/test_level");
+    EXPECT_EQ(level.root->scene_file_path(), "levels/physics_test_level");
     auto* solid = level.root->get_node_or_null<TileMapCollision2D>("Solid");
     auto* one_way = level.root->get_node_or_null<TileMapCollision2D>("OneWay");
     ASSERT_TRUE(solid && one_way);

@@ -1,10 +1,12 @@
 #include "game/entities/player/state_machine/player_base_state.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/animation_player.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/global/event_bus.h"
+#include "game/global/global.h"
 
 namespace game {
 
@@ -100,6 +102,30 @@ engine::Variant PlayerBaseState::param(const engine::Variant& params, const char
                                        const engine::Variant& fallback) {
     const auto* dict = params.get_if<engine::Dictionary>();
     return dict ? dict->get(key, fallback) : fallback;
+}
+
+bool PlayerBaseState::held(const char* action) {
+    const engine::Input* input = engine::Input::current();
+    return input && input->is_action_pressed(action);
+}
+
+bool PlayerBaseState::pressed(const char* action) {
+    const engine::Input* input = engine::Input::current();
+    return input && input->is_action_just_pressed(action);
+}
+
+bool PlayerBaseState::released(const char* action) {
+    const engine::Input* input = engine::Input::current();
+    return input && input->is_action_just_released(action);
+}
+
+bool PlayerBaseState::unlocked() {
+    const auto* global = Global::instance();
+    return !global || !global->input_locked();
+}
+
+void PlayerBaseState::play_sound(PlayerSoundController::PlayerSounds sound) const {
+    if (player && player->sound_controller) player->sound_controller->play_sound(sound);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/math/vec2.h"
+#include "game/entities/player/player_sound_controller.h"
 
 namespace engine {
 class InputEvent;
@@ -65,6 +66,16 @@ public:
 
     // "falls", "offset", ... of a parameter dictionary; `fallback` when absent or not a dictionary.
     static engine::Variant param(const engine::Variant& params, const char* key, const engine::Variant& fallback = {});
+
+    // Device reads of an action: held now, pressed or released in the current frame. They read
+    // the devices directly, also while input is locked.
+    static bool held(const char* action);
+    static bool pressed(const char* action);
+    static bool released(const char* action);
+    // Whether player input reaches the hero now (input_locked of Global is clear).
+    static bool unlocked();
+    // Plays one of the hero's sounds when he has a sound controller.
+    void play_sound(PlayerSoundController::PlayerSounds sound) const;
 
 private:
     AnimationFinishedHandler _animation_finished_handler;

@@ -148,16 +148,19 @@ PlayerBaseState* PlayerStateMachine::try_sprint(int move) {
     return mekk_sprint_state;
 }
 
+bool PlayerStateMachine::ray_hits(engine::RayCast2D* ray) {
+    if (!ray) return false;
+    if (!ray->enabled) ray->force_raycast_update();
+    return ray->is_colliding();
+}
+
 bool PlayerStateMachine::crouch_obstacle_check() const {
-    return (left_crouch_raycast && left_crouch_raycast->is_colliding()) ||
-           (right_crouch_raycast && right_crouch_raycast->is_colliding());
+    return ray_hits(left_crouch_raycast) || ray_hits(right_crouch_raycast);
 }
 
 bool PlayerStateMachine::edge_check() const {
     if (!player || player->is_in_water) return false;
-    const bool close_hit = edge_close_raycast && edge_close_raycast->is_colliding();
-    const bool far_hit = edge_far_raycast && edge_far_raycast->is_colliding();
-    return !close_hit && !far_hit;
+    return !ray_hits(edge_close_raycast) && !ray_hits(edge_far_raycast);
 }
 
 bool PlayerStateMachine::swim_up_pressed() const {

@@ -110,6 +110,8 @@ public:
     bool crouch_is_dead_end();
     void force_stand_up();
     bool crouch_obstacle_check() const;
+    // Whether `ray` hits now; a ray that is not cast every step is cast first.
+    static bool ray_hits(engine::RayCast2D* ray);
     bool edge_check() const;
     bool swim_up_pressed() const;
 

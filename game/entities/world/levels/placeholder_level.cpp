@@ -18,7 +18,6 @@
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
-#include "game/global/storage.h"
 
 namespace game {
 
@@ -61,13 +60,15 @@ void PlaceholderLevel::_enter_tree() {
 }
 
 void PlaceholderLevel::_ready() {
+    // A death reloads the level the record names.
+    auto* scenes = SceneManager::instance();
+    auto* global = Global::instance();
+    if (scenes && scenes->current_level && global && global->player_data) {
+        const SceneManager::Levels level = scenes->get_level_key_by_value(*scenes->current_level);
+        if (level != SceneManager::Levels::None) global->player_data->current_scene = static_cast<int>(level);
+    }
     if (auto* bus = EventBus::instance()) {
         bus->on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
-        bus->on_player_destroed.connect(this, [this] {
-            if (respawning_ || !hero_) return;
-            respawning_ = true;
-            run_task(respawn());
-        });
         bus->level_on_level_loaded.emit();
     }
 }
@@ -97,20 +98,6 @@ void PlaceholderLevel::spawn_hero() {
         auto* camera = dynamic_cast<engine::VirtualCamera2D*>(node);
         if (camera && is_ancestor_of(camera)) camera->set_follow_target(hero_->camera);
     }
-}
-
-// What the hero's death states will do once they exist: after the delay (also while paused)
-// the record is refilled and saved and the same level is loaded again.
-engine::Task PlaceholderLevel::respawn() {
-    co_await engine::wait_seconds(RESPAWN_DELAY_SEC, true);
-    if (auto* global = Global::instance(); global && global->player_data) {
-        PlayerData& data = *global->player_data;
-        data.current_health = data.max_health;
-        data.current_energy = data.max_energy;
-    }
-    if (auto* storage = Storage::instance()) storage->save_player();
-    auto* scenes = SceneManager::instance();
-    if (scenes && scenes->current_level) scenes->load_level(*scenes->current_level);
 }
 
 void PlaceholderLevel::_exit_tree() {

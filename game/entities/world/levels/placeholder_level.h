@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/task.h"
 #include "engine/render/node2d.h"
 
 namespace engine {
@@ -15,16 +14,15 @@ class Player;
 
 // A stand-in for a level that is not built yet: the test map with its room cameras, a
 // "SharedObjects" node for spawned objects, the dialog system, and a black cover that fades out once the game is
-// ready. It announces its entering, loading and leaving like a real level, places the hero at
-// the map's "PlayerStart" point when the game is ready (the room cameras follow him), and
-// reloads itself 2 s after his death so that he comes back at the start.
+// ready. It announces its entering, loading and leaving like a real level, records itself as
+// the level the hero comes back to after a death, and places the hero at the map's
+// "PlayerStart" point when the game is ready (the room cameras follow him).
 
 class PlaceholderLevel : public engine::Node2D {
 public:
     explicit PlaceholderLevel(std::string name);
 
     static constexpr double FADE_IN_SEC = 0.5;
-    static constexpr double RESPAWN_DELAY_SEC = 2.0;
     // The map's marker the hero starts at.
     static constexpr const char* START_POINT = "test_level/Objects/PlayerStart";
 
@@ -39,11 +37,9 @@ protected:
 private:
     void on_game_ready();
     void spawn_hero();
-    engine::Task respawn();
 
     engine::ColorRect* fade_rect_ = nullptr;
     Player* hero_ = nullptr;
-    bool respawning_ = false;
 };
 
 }  // namespace game

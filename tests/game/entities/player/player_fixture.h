@@ -8,6 +8,7 @@
 #include "engine/physics/static_body_2d.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
+#include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/global/global.h"
 #include "tests/game/game_fixture.h"
 
@@ -25,6 +26,12 @@ protected:
         if (before_ready) before_ready(*made);
         hero = tree->root()->add_child(std::move(made));
         return hero;
+    }
+    // Puts a `State` in place of the scene's state node `name` (before the hero is ready).
+    template <class State>
+    static State* replace_state(Player& hero, const char* name) {
+        if (engine::Node* old = hero.state_machine->get_node_or_null(name)) hero.state_machine->remove_child(old);
+        return hero.state_machine->template create_child<State>(name);
     }
     // A solid box on layer 1 covering `rect`.
     engine::StaticBody2D* add_block(engine::Rect2 rect) {

@@ -59,7 +59,7 @@ protected:
     // A hero with probe states on the given node names.
     Player* spawn_with(std::vector<const char*> names, Vec2 position = {100, 100}) {
         return spawn(position, [&](Player& p) {
-            for (const char* name : names) probes.push_back(p.state_machine->create_child<ProbeState>(name));
+            for (const char* name : names) probes.push_back(replace_state<ProbeState>(p, name));
         });
     }
     PlayerStateMachine& machine() { return *hero->state_machine; }
@@ -198,8 +198,10 @@ protected:
         ASSERT_TRUE(hero->is_on_floor());
         if (airborne) {
             hero->set_position({20, 100});
-            run_frames(1);
+            // Idle finds nothing under his feet (teetering), then no floor: he falls.
+            run_frames(2);
             ASSERT_FALSE(hero->is_on_floor());
+            ASSERT_EQ(current(), "TolvinFall");
         }
         hero->current_form = form;
         hero->set_position({200, 300});

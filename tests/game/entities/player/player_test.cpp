@@ -63,9 +63,9 @@ protected:
     // A hero whose damage and death states record their entries.
     Player* spawn_with_damage_states() {
         return spawn({100, 100}, [this](Player& p) {
-            tolvin_hurt = p.state_machine->create_child<RecordingState>("TolvinTakeDamage");
-            tolvin_dead = p.state_machine->create_child<RecordingState>("TolvinDead");
-            mekk_hurt = p.state_machine->create_child<RecordingState>("MekkTakeDamage");
+            tolvin_hurt = replace_state<RecordingState>(p, "TolvinTakeDamage");
+            tolvin_dead = replace_state<RecordingState>(p, "TolvinDead");
+            mekk_hurt = replace_state<RecordingState>(p, "MekkTakeDamage");
         });
     }
 
@@ -132,8 +132,9 @@ TEST_F(PlayerTest, WaterSwitchesGravityAndSpeedByFormAndSlowsAFall) {
     }
 
     // Falling in at 200 px/s: within 0.1 s the fall is down to about 40 (plus the little water
-    // gravity added meanwhile).
+    // gravity added meanwhile). Locked and falling, no state touches the speed.
     hero->current_form = Player::Form::TOLVIN;
+    hero->state_machine->change_state(hero->state_machine->locked_state, engine::Dictionary{{"falls", true}});
     Global::instance()->set_no_gravity(true);
     hero->velocity = {0, 200};
     hero->toggle_in_water(true, {0, 0});
@@ -458,16 +459,22 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
     add_block({0, 120, 300, 16});
     spawn({100, 120});
     run_seconds(1.0);
-    PlayerBaseState* before = hero->state_machine->current_state;
-    ASSERT_NE(before, hero->state_machine->locked_state);
+    ASSERT_NE(hero->state_machine->current_state, hero->state_machine->locked_state);
     input.action_press("win");
     run_frames(1);
     input.action_release("win");
-    run_seconds(0.5);
+    // The change into the armour, the 2 s pose, then the armoured idle state.
+    for (int i = 0; i < 60 * 5 && hero->is_win_pose_running(); ++i) run_frames(1);
     EXPECT_FALSE(hero->is_win_pose_running());
-    EXPECT_EQ(hero->state_machine->current_state, before) << hero->state_machine->current_state->name();
+    EXPECT_EQ(hero->state_machine->current_state, hero->state_machine->mekk_idle_state)
+        << hero->state_machine->current_state->name();
     EXPECT_FALSE(Global::instance()->input_locked());
-    // He walks again.
+    // He answers input again: back into the plain form, then he walks.
+    input.action_press("form_toggle");
+    run_frames(1);
+    input.action_release("form_toggle");
+    run_seconds(2.0);
+    EXPECT_EQ(hero->current_form, Player::Form::TOLVIN);
     input.action_press("right");
     run_seconds(0.3);
     input.action_release("right");

@@ -4,13 +4,15 @@
 
 namespace game {
 
-// The armoured form standing still: it brakes to a stop and keeps the body on the ground. Scripted
-// scenes hand the hero back by entering it.
+// The armoured form standing still: it brakes to a stop and keeps the body on the ground;
+// "form_toggle" changes back into the plain form. Scripted scenes hand the hero back by
+// entering it.
 class MekkIdle : public PlayerMoveState {
 public:
     MekkIdle();
 
     void enter(const engine::Variant& params) override;
+    PlayerBaseState* input(const engine::InputEvent& event) override;
     PlayerBaseState* physics_process(double delta) override;
 };
 
