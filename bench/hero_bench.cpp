@@ -14,7 +14,7 @@
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
 #include "game/entities/player/player.h"
-#include "game/entities/world/enviroment/water/bubble.h"
+#include "game/entities/world/environment/water/bubble.h"
 #include "game/game_setup.h"
 #include "game/global/pool_manager.h"
 #include "game/global/scene_manager.h"

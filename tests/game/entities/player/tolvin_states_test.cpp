@@ -27,7 +27,7 @@
 #include "game/entities/player/player_data.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
-#include "game/entities/world/enviroment/water/water_2.h"
+#include "game/entities/world/environment/water/water_2.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"

@@ -1,9 +1,9 @@
-#include "game/entities/world/enviroment/submarine/submarine.h"
+#include "game/entities/world/environment/submarine/submarine.h"
 
 #include "engine/core/tween.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
-#include "game/entities/world/enviroment/water/water_sheet.h"
+#include "game/entities/world/environment/water/water_sheet.h"
 #include "game/global/event_bus.h"
 
 namespace game {

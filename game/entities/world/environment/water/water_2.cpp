@@ -1,4 +1,4 @@
-#include "game/entities/world/enviroment/water/water_2.h"
+#include "game/entities/world/environment/water/water_2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_sound_controller.h"
-#include "game/entities/world/enviroment/water/bubble.h"
+#include "game/entities/world/environment/water/bubble.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "game/global/service_locator.h"

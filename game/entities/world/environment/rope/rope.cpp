@@ -1,4 +1,4 @@
-#include "game/entities/world/enviroment/rope/rope.h"
+#include "game/entities/world/environment/rope/rope.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/entities/world/enviroment/water/bubble.h"
+#include "game/entities/world/environment/water/bubble.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
-#include "game/entities/world/enviroment/water/water_2.h"
-#include "game/entities/world/enviroment/water/water_sheet.h"
+#include "game/entities/world/environment/water/water_2.h"
+#include "game/entities/world/environment/water/water_sheet.h"
 #include "game/global/game_names.h"
 
 namespace game {

@@ -1,7 +1,7 @@
-#include "game/entities/world/enviroment/water/water_splash.h"
+#include "game/entities/world/environment/water/water_splash.h"
 
 #include "engine/render/assets.h"
-#include "game/entities/world/enviroment/water/water_sheet.h"
+#include "game/entities/world/environment/water/water_sheet.h"
 
 namespace game {
 
