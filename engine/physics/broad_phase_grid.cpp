@@ -14,9 +14,6 @@ constexpr int MAX_CELLS_PER_ITEM = 64;
 // Ids each cell list has room for when the grid is made.
 constexpr size_t INITIAL_BUCKET_CAPACITY = 4;
 
-// Multipliers of the cell hash.
-constexpr uint32_t X_PRIME = 73856093u;
-constexpr uint32_t Y_PRIME = 19349663u;
 
 }  // namespace
 
@@ -27,26 +24,6 @@ BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
     // Room for a few ids in every cell list up front, so that filling a new level's grid at its
     // first step does not allocate list by list.
     for (auto& list : buckets_) list.reserve(INITIAL_BUCKET_CAPACITY);
-}
-
-inline void BroadPhaseGrid::cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
-    const real_t inverse = inverse_cell_size_;
-    auto cell = [inverse](real_t v) {
-        const real_t c = std::clamp(v * inverse, real_t(-1e8), real_t(1e8));
-        // Floor without a library call: truncate, then step down for negative fractions.
-        int i = static_cast<int>(c);
-        if (c < static_cast<real_t>(i)) --i;
-        return i;
-    };
-    x0 = cell(box.position.x);
-    y0 = cell(box.position.y);
-    x1 = cell(box.position.x + box.size.x);
-    y1 = cell(box.position.y + box.size.y);
-}
-
-size_t BroadPhaseGrid::bucket_of(int cx, int cy) const {
-    const uint32_t h = static_cast<uint32_t>(cx) * X_PRIME ^ static_cast<uint32_t>(cy) * Y_PRIME;
-    return h & (buckets_.size() - 1);
 }
 
 bool BroadPhaseGrid::contains(int id) const {
@@ -157,11 +134,11 @@ void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
             // The cell hash of bucket_of, stepped along a row instead of multiplied out per cell.
             const std::vector<int>* const buckets = buckets_.data();
             const uint32_t bucket_mask = static_cast<uint32_t>(buckets_.size() - 1);
-            const uint32_t row_start = static_cast<uint32_t>(x0) * X_PRIME;
+            const uint32_t row_start = static_cast<uint32_t>(x0) * CELL_HASH_X;
             for (int cy = y0; cy <= y1; ++cy) {
-                const uint32_t hy = static_cast<uint32_t>(cy) * Y_PRIME;
+                const uint32_t hy = static_cast<uint32_t>(cy) * CELL_HASH_Y;
                 uint32_t hx = row_start;
-                for (int cx = x0; cx <= x1; ++cx, hx += X_PRIME) {
+                for (int cx = x0; cx <= x1; ++cx, hx += CELL_HASH_X) {
                     for (int id : buckets[(hx ^ hy) & bucket_mask]) consider(id);
                 }
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,31 @@ public:
         for (int id : results_) fn(id);
     }
 
+    // Calls `fn(id)` for every id query() would visit, in no particular order and possibly more
+    // than once: for callers that only mark what they find.
+    template <class F>
+    void visit_unordered(const Rect2& box, uint32_t mask, F&& fn) const {
+        const Item* const items = items_.data();
+        auto take = [&](int id) {
+            if ((items[id].layers & mask) != 0 && items[id].box.intersects(box, true)) fn(id);
+        };
+        for (int id : big_) take(id);
+        int x0, y0, x1, y1;
+        cell_range(box, x0, y0, x1, y1);
+        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+        if (cells > static_cast<int64_t>(buckets_.size())) {
+            for (size_t id = 0; id < items_.size(); ++id) {
+                if (items_[id].present && !items_[id].big) take(static_cast<int>(id));
+            }
+            return;
+        }
+        for (int cy = y0; cy <= y1; ++cy) {
+            for (int cx = x0; cx <= x1; ++cx) {
+                for (int id : buckets_[bucket_of(cx, cy)]) take(id);
+            }
+        }
+    }
+
 private:
     struct Item {
         Rect2 box;
@@ -37,8 +63,28 @@ private:
         bool big = false;
     };
 
-    void cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const;
-    size_t bucket_of(int cx, int cy) const;
+    // Multipliers of the cell hash.
+    static constexpr uint32_t CELL_HASH_X = 73856093u;
+    static constexpr uint32_t CELL_HASH_Y = 19349663u;
+
+    void cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
+        const real_t inverse = inverse_cell_size_;
+        auto cell = [inverse](real_t v) {
+            const real_t c = std::clamp(v * inverse, real_t(-1e8), real_t(1e8));
+            // Floor without a library call: truncate, then step down for negative fractions.
+            int i = static_cast<int>(c);
+            if (c < static_cast<real_t>(i)) --i;
+            return i;
+        };
+        x0 = cell(box.position.x);
+        y0 = cell(box.position.y);
+        x1 = cell(box.position.x + box.size.x);
+        y1 = cell(box.position.y + box.size.y);
+    }
+    size_t bucket_of(int cx, int cy) const {
+        const uint32_t h = static_cast<uint32_t>(cx) * CELL_HASH_X ^ static_cast<uint32_t>(cy) * CELL_HASH_Y;
+        return h & (buckets_.size() - 1);
+    }
     void unlink(int id);
     void link(int id);
     void collect(const Rect2& box, uint32_t mask);

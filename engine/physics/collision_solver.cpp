@@ -275,11 +275,15 @@ std::optional<CastFraction> cast_proxy_at_depth(const ConvexProxy& a, const Prox
     const real_t length = motion.length();
     if (length <= 0) return std::nullopt;
     if (box_a.is_box && box_b.is_box) return cast_boxes(box_a.box, motion, box_b.box, b.blocked);
-    if (!proxies_overlap(a.swept(motion), b)) return std::nullopt;
+    // One swept shape refilled at each try.
+    ConvexProxy swept;
+    a.swept_into(motion, swept);
+    if (!proxies_overlap(swept, b)) return std::nullopt;
     real_t lo = 0, hi = 1;
     for (int i = 0; i < 32 && (hi - lo) * length > precision; ++i) {
         const real_t mid = (lo + hi) * 0.5f;
-        if (proxies_overlap(a.swept(motion * mid), b)) {
+        a.swept_into(motion * mid, swept);
+        if (proxies_overlap(swept, b)) {
             hi = mid;
         } else {
             lo = mid;

@@ -40,7 +40,16 @@ real_t turn(Vec2 o, Vec2 a, Vec2 b) { return (a - o).cross(b - o); }
 }  // namespace
 
 ConvexProxy ConvexProxy::swept(Vec2 motion) const {
-    if (motion.length_squared() < 1e-12f) return *this;
+    ConvexProxy out;
+    swept_into(motion, out);
+    return out;
+}
+
+void ConvexProxy::swept_into(Vec2 motion, ConvexProxy& out) const {
+    if (motion.length_squared() < 1e-12f) {
+        out = *this;
+        return;
+    }
     // Andrew's monotone chain over the points at both ends of the motion.
     std::array<Vec2, MAX_POINTS * 2> pts;
     int n = 0;
@@ -68,14 +77,11 @@ ConvexProxy ConvexProxy::swept(Vec2 motion) const {
         }
         hull[static_cast<size_t>(k++)] = pts[static_cast<size_t>(i)];
     }
-    ConvexProxy out;
     out.radius = radius;
     out.blocked = blocked;
-    const int hull_count = std::max(1, k - 1);
-    for (int i = 0; i < hull_count && out.count < MAX_POINTS; ++i) {
-        out.add(hull[static_cast<size_t>(i)]);
-    }
-    return out;
+    const int hull_count = std::min(std::max(1, k - 1), static_cast<int>(MAX_POINTS));
+    for (int i = 0; i < hull_count; ++i) out.points[static_cast<size_t>(i)] = hull[static_cast<size_t>(i)];
+    out.count = hull_count;
 }
 
 void ConvexProxy::project(Vec2 axis, real_t& lo, real_t& hi) const {

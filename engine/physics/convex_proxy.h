@@ -36,10 +36,20 @@ struct ConvexProxy {
     Rect2 aabb() const;
     // The same proxy moved by `offset`.
     ConvexProxy translated(Vec2 offset) const;
+    // The same written to `out` (not this proxy), which keeps whatever lies past its count.
+    void translated_into(Vec2 offset, ConvexProxy& out) const {
+        out.count = count;
+        out.radius = radius;
+        out.blocked = blocked;
+        for (int i = 0; i < count; ++i) out.points[static_cast<size_t>(i)] = points[static_cast<size_t>(i)] + offset;
+    }
     // The proxy with every point transformed; the radius scales by the larger axis scale.
     ConvexProxy transformed(const Transform2D& xform) const;
     // The region covered while moving by `motion`: the hull of the points at both ends.
     ConvexProxy swept(Vec2 motion) const;
+    // The same written to `out` (not this proxy), which keeps whatever lies past its count: for
+    // loops that sweep one shape many times.
+    void swept_into(Vec2 motion, ConvexProxy& out) const;
     // Projection interval on `axis` (radius included).
     void project(Vec2 axis, real_t& lo, real_t& hi) const;
 };

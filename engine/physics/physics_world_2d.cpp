@@ -367,7 +367,7 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
         for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
     } else {
         for (const Rect2& box : changes_) {
-            area_grid_.query(box, 0xFFFFFFFFu, [&](int slot) {
+            area_grid_.visit_unordered(box, 0xFFFFFFFFu, [&](int slot) {
                 static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
             });
         }
@@ -474,8 +474,8 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
     for (int slot : tile_maps_) {
         auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
         if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
-        map->for_each_tile(box, [&](const ConvexProxy& proxy, int cell, bool one_way) {
-            fn(Obstacle{&proxy, proxy_box(proxy), map, cell, one_way, Vec2{0, -1}});
+        map->for_each_tile(box, [&](const ConvexProxy& proxy, const ProxyBox& proxy_box, int cell, bool one_way) {
+            fn(Obstacle{&proxy, proxy_box, map, cell, one_way, Vec2{0, -1}});
         });
     }
 }
@@ -589,7 +589,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     auto move_shapes = [&](Vec2 offset) {
         if (moved_valid && same_bits(offset, moved_offset)) return;
         for (int i = 0; i < count; ++i) {
-            moved[static_cast<size_t>(i)] = shapes[static_cast<size_t>(i)].translated(offset);
+            shapes[static_cast<size_t>(i)].translated_into(offset, moved[static_cast<size_t>(i)]);
             moved_box[static_cast<size_t>(i)] = proxy_box(moved[static_cast<size_t>(i)]);
         }
         moved_offset = offset;
@@ -687,7 +687,9 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     result.travel = offset + motion * best.safe;
     result.remainder = motion * (1 - best.safe);
     const ConvexProxy at = shapes[static_cast<size_t>(best_shape)].translated(offset + motion * best.unsafe);
-    const Penetration p = proxy_penetration(at, best_proxy);
+    // As proxy_penetration(at, best_proxy), with the obstacle's box record already known.
+    const ProxyBox at_box = proxy_box(at);
+    const Penetration p = proxy_penetration(at, at_box, best_proxy, at_box.is_box ? best_obstacle.box : ProxyBox{});
     result.normal = best_obstacle.one_way ? best_obstacle.one_way_direction : p.normal;
     result.depth = std::max(real_t(0), p.depth);
     result.position = support_point(shapes[static_cast<size_t>(best_shape)].translated(result.travel),
@@ -785,7 +787,9 @@ void PhysicsWorld2D::step(double delta_sec) {
     scratch_ = areas_;
     for (int slot : scratch_) {
         auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
-        if (area) step_area(*area);
+        // Most areas have nothing near them that changed: they would find what they found before
+        // and report nothing, so the call is skipped.
+        if (area && !area_settled(*area)) step_area(*area);
     }
     scratch_ = rigid_;
     for (int slot : scratch_) {
@@ -893,12 +897,14 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
     }
 }
 
-void PhysicsWorld2D::step_area(Area2D& area) {
+bool PhysicsWorld2D::area_settled(const Area2D& area) {
     auto all_announced = [](const std::vector<Area2D::Overlap>& list) {
         return std::all_of(list.begin(), list.end(), [](const Area2D::Overlap& o) { return o.announced; });
     };
-    // Nothing near it changed: it would find what it found before and report nothing.
-    if (!area.recheck_ && all_announced(area.bodies_) && all_announced(area.areas_)) return;
+    return !area.recheck_ && all_announced(area.bodies_) && all_announced(area.areas_);
+}
+
+void PhysicsWorld2D::step_area(Area2D& area) {
     area.recheck_ = false;
     area.next_bodies_.clear();
     area.next_areas_.clear();
@@ -935,8 +941,8 @@ void PhysicsWorld2D::step_area(Area2D& area) {
                 auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
                 if ((map->collision_layer_ & mask) == 0) continue;
                 bool found = false;
-                map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, int, bool) {
-                    if (!found && touches(proxy, proxy_box(proxy))) found = true;
+                map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, const ProxyBox& box, int, bool) {
+                    if (!found && touches(proxy, box)) found = true;
                 });
                 if (found) area.tile_hits_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
             }

@@ -200,6 +200,9 @@ private:
     void step_rigid(RigidBody2D& body, double delta);
     void note_change(CollisionObject2D* object, const Rect2& before);
     void flag_areas_to_recheck();
+    // True when nothing near `area` changed and it has nothing left to announce: a step would
+    // find what it found before and report nothing.
+    static bool area_settled(const Area2D& area);
     void step_area(Area2D& area);
     void step_contacts(RigidBody2D& body);
     void emit_events();

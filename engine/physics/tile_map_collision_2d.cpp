@@ -138,14 +138,28 @@ void TileMapCollision2D::update_blocked(int x, int y) {
     blocked_[static_cast<size_t>(y * width_ + x)] = blocked;
 }
 
-void TileMapCollision2D::tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const {
-    const auto kind = get_cell(x, y);
+void TileMapCollision2D::fill_tile(int x, int y, TileCollision kind, Vec2 origin, TileProxy& out) const {
     const TileShape& shape = tile_shape(kind);
     const Vec2 corner = origin + Vec2(static_cast<real_t>(x), static_cast<real_t>(y)) * cell_size_;
-    out.count = 0;
-    out.radius = 0;
-    for (int i = 0; i < shape.count; ++i) out.add(corner + shape.points[static_cast<size_t>(i)] * cell_size_);
-    out.blocked = blocked_[static_cast<size_t>(y * width_ + x)];
+    ConvexProxy& p = out.proxy;
+    p.count = shape.count;
+    p.radius = 0;
+    for (int i = 0; i < shape.count; ++i) {
+        p.points[static_cast<size_t>(i)] = corner + shape.points[static_cast<size_t>(i)] * cell_size_;
+    }
+    p.blocked = blocked_[static_cast<size_t>(y * width_ + x)];
+    // proxy_box's answer, without its tests where the kind tells: full and one-way tiles have
+    // straight sides with the first point the smallest and the third (or second) the largest,
+    // and triangles are never boxes.
+    if (kind == TileCollision::SOLID || kind == TileCollision::ONE_WAY) {
+        const Vec2 lo = p.points[0];
+        const Vec2 hi = p.points[kind == TileCollision::SOLID ? 2 : 1];
+        out.box = {true, Rect2(lo, hi - lo)};
+    } else if (shape.count == 3) {
+        out.box = {};
+    } else {
+        out.box = proxy_box(p);
+    }
 }
 
 void TileMapCollision2D::wake_around(const Rect2& box) {

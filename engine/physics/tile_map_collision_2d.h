@@ -57,23 +57,26 @@ public:
     bool collision_enabled() const { return collision_enabled_; }
     void set_collision_enabled(bool enabled);
 
-    // Calls `fn(proxy, cell_index, one_way)` for every colliding tile whose cell touches `box`
-    // (world pixels), row by row. One-way tiles give their top edge, pushing up.
+    // Calls `fn(proxy, box, cell_index, one_way)` for every colliding tile whose cell touches
+    // `box` (world pixels), row by row; `box` is proxy_box(proxy). One-way tiles give their top
+    // edge, pushing up.
     template <class F>
     void for_each_tile(const Rect2& box, F&& fn) const {
         int x0, y0, x1, y1;
         if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
         const Vec2 origin = global_position();
         cells_at(origin, box, x0, y0, x1, y1);
-        // One proxy refilled for each tile (points past its count are never read).
-        ConvexProxy proxy;
+        // One proxy refilled for each tile (points past its count are never read, so they are
+        // left unset).
+        TileProxy tile;
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const int index = y * width_ + x;
                 const auto kind = static_cast<TileCollision>(cells_[static_cast<size_t>(index)]);
                 if (kind == TileCollision::NONE) continue;
-                tile_proxy(x, y, origin, proxy);
-                fn(static_cast<const ConvexProxy&>(proxy), index, kind == TileCollision::ONE_WAY);
+                fill_tile(x, y, kind, origin, tile);
+                fn(static_cast<const ConvexProxy&>(tile.proxy), static_cast<const ProxyBox&>(tile.box), index,
+                   kind == TileCollision::ONE_WAY);
             }
         }
     }
@@ -83,10 +86,19 @@ public:
         cells_at(global_position(), box, x0, y0, x1, y1);
         return true;
     }
-    // The collision shape of one cell in world space.
-    void tile_proxy(int x, int y, Vec2 origin, ConvexProxy& out) const;
-
 private:
+    // A tile's shape with its box test record, refilled cell by cell.
+    struct TileProxy {
+        TileProxy() {}
+        // Left unset: fill_tile writes every field that is read.
+        union {
+            ConvexProxy proxy;
+        };
+        ProxyBox box;
+    };
+    // The collision shape of cell (x, y), which holds `kind` (not NONE), in world space for a
+    // grid whose top-left corner is at `origin`.
+    void fill_tile(int x, int y, TileCollision kind, Vec2 origin, TileProxy& out) const;
     // cell_range for a grid whose top-left corner is at `origin`.
     void cells_at(Vec2 origin, const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
         const Vec2 lo = (box.position - origin) / cell_size_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/math/random_number_generator.h"
@@ -16,7 +17,8 @@ struct Entry {
 
 // Every query must give exactly the ids a scan of all boxes gives, once each and ascending,
 // whatever the mix of moves, removals, hash collisions (few buckets), big items, boxes on
-// cell borders or at negative coordinates, and query sizes from a point to the whole world.
+// cell borders or at negative coordinates, and query sizes from a point to the whole world;
+// the unordered walk visits the same set.
 TEST(BroadPhaseGridTest, QueriesMatchAScanOfAllBoxes) {
     for (const int buckets : {1, 8, 1024}) {
         SCOPED_TRACE(buckets);
@@ -61,6 +63,12 @@ TEST(BroadPhaseGridTest, QueriesMatchAScanOfAllBoxes) {
                 std::vector<int> found;
                 grid.query(box, mask, [&](int i) { found.push_back(i); });
                 ASSERT_EQ(found, expected) << "round " << round << " query size " << query_size;
+                // The unordered walk finds the same ids, in any order and maybe more than once.
+                std::vector<int> visited;
+                grid.visit_unordered(box, mask, [&](int i) { visited.push_back(i); });
+                std::sort(visited.begin(), visited.end());
+                visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
+                ASSERT_EQ(visited, expected) << "unordered, round " << round << " query size " << query_size;
             }
         }
     }
