@@ -15,10 +15,6 @@
 
 namespace game {
 
-namespace {
-Global* the_global = nullptr;
-}
-
 const std::array<const char*, Global::LANGUAGE_COUNT> Global::LOCALE_CODES = {
     "ru", "en", "de", "fr", "es", "zh", "pt", "ja", "pl", "it", "ko", "tr"};
 
@@ -37,27 +33,22 @@ Global::Global()
     : engine::Node("Global"),
       gravity(engine::PhysicsWorld2D::default_gravity.y),
       player_data(std::make_shared<PlayerData>()) {
-    the_global = this;
 }
 
-Global::~Global() {
-    if (the_global == this) the_global = nullptr;
-}
+Global::~Global() = default;
 
 void Global::_exit_tree() { get_tree()->set_input_filter(nullptr); }
-
-Global* Global::instance() { return the_global; }
 
 void Global::set_input_locked(bool locked) {
     if (input_locked_ == locked) return;
     input_locked_ = locked;
-    if (auto* bus = EventBus::instance()) bus->on_input_lock_changed.emit(locked);
+    EventBus::get().on_input_lock_changed.emit(locked);
 }
 
 void Global::set_no_gravity(bool no_gravity) {
     if (no_gravity_ == no_gravity) return;
     no_gravity_ = no_gravity;
-    if (auto* bus = EventBus::instance()) bus->on_gravity_lock_changed.emit(no_gravity);
+    EventBus::get().on_gravity_lock_changed.emit(no_gravity);
 }
 
 void Global::set_language(Language language) {
@@ -98,7 +89,7 @@ void Global::apply_screen_scale(ScreenScale scale, bool recenter) {
 
 void Global::apply_crt_mode(CrtMode mode) {
     crt_mode = mode;
-    if (auto* filter = CrtFilter::instance()) filter->apply_mode(mode);
+    CrtFilter::get().apply_mode(mode);
 }
 
 void Global::apply_mouse_controls(bool enabled) {
@@ -130,8 +121,8 @@ void Global::set_update_player_data(UpgradeType update_type, int pickable_type) 
         entry.set("done", true);
         if (const auto weapon = upgrade_to_weapon(update_type)) player_data->weapons[static_cast<int>(*weapon)] = true;
     }
-    if (auto* bus = EventBus::instance()) bus->on_player_upgrade_changed.emit(update_type, count, max_count, done);
-    if (auto* storage = Storage::instance()) storage->save_player();
+    EventBus::get().on_player_upgrade_changed.emit(update_type, count, max_count, done);
+    Storage::get().save_player();
 }
 
 int64_t Global::now_ms() { return static_cast<int64_t>(engine::OS::ticks_msec()); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/node.h"
 #include "engine/math/vec2i.h"
+#include "game/global/service.h"
 
 namespace engine {
 class InputEvent;
@@ -22,7 +23,7 @@ class PlayerData;
 // file, the flags several parts read and write, the live player record, the applied window
 // scale, CRT mode and language, and the guard that swallows stray mouse input right after
 // the window regains focus.
-class Global : public engine::Node {
+class Global : public engine::Node, public Service<Global> {
 public:
     // Integer values are part of the save format: never reorder.
     enum class WeaponType { LASER = 0, BOMB = 1, MISSILE = 2, MACHINEGUN = 3, WATERCANNON = 4, ENERGYGUN = 5 };
@@ -53,8 +54,6 @@ public:
 
     Global();
     ~Global() override;
-    // The one Global of the run; null before it is made and after it is gone.
-    static Global* instance();
 
     // ---- Flags; a change of value is announced on the event hub, the same value is not ----
     bool input_locked() const { return input_locked_; }

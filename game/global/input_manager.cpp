@@ -114,13 +114,13 @@ bool is_latin_letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '
 }  // namespace
 
 InputManager::InputManager() : engine::Node("InputManager") {
-    if (auto* locator = ServiceLocator::instance()) locator->InputManagerInstance = this;
+    ServiceLocator::get().InputManagerInstance = this;
 }
 
 InputManager::~InputManager() = default;
 
 void InputManager::_ready() {
-    if (auto* bus = EventBus::instance()) bus->load_on_input_bindings.emit();
+    EventBus::get().load_on_input_bindings.emit();
     auto* devices = engine::InputDeviceService::current();
     if (!devices) {
         on_device_changed(false, -1);
@@ -135,7 +135,7 @@ void InputManager::on_device_changed(bool gamepad, int index) {
     is_gamepad = gamepad;
     device_index = gamepad ? index : -1;
     // Announced on every report, also between two gamepads.
-    if (auto* bus = EventBus::instance()) bus->input_on_device_changed.emit(is_gamepad);
+    EventBus::get().input_on_device_changed.emit(is_gamepad);
 }
 
 bool InputManager::rebind_action(std::string_view action, const engine::InputEvent& event) {
@@ -173,12 +173,12 @@ bool InputManager::rebind_action(std::string_view action, const engine::InputEve
     }
 
     save_inputs();
-    if (auto* achievements = AchievementManager::instance()) achievements->unlock("rebind_controls");
+    AchievementManager::get().unlock("rebind_controls");
     return true;
 }
 
 void InputManager::save_inputs() {
-    if (auto* storage = Storage::instance()) storage->save_keybinding(true);
+    Storage::get().save_keybinding(true);
 }
 
 bool InputManager::is_reserved_input(const engine::InputEvent& event) {

@@ -15,27 +15,22 @@
 namespace game {
 
 namespace {
-PoolManager* the_manager = nullptr;
 
 void prepare_for_use(engine::Node* instance) {
     if (auto* pooled = dynamic_cast<Poolable*>(instance)) pooled->prepare_for_use();
 }
 }  // namespace
 
-PoolManager::PoolManager() : BaseManager("PoolManager") { the_manager = this; }
+PoolManager::PoolManager() : BaseManager("PoolManager") {}
 
-PoolManager::~PoolManager() {
-    if (the_manager == this) the_manager = nullptr;
-}
-
-PoolManager* PoolManager::instance() { return the_manager; }
+PoolManager::~PoolManager() = default;
 
 void PoolManager::_setup() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_unloaded.connect(this, &PoolManager::_on_level_unloaded);
+    EventBus::get().level_on_level_unloaded.connect(this, &PoolManager::_on_level_unloaded);
 }
 
 void PoolManager::_exit_tree() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_unloaded.disconnect_owner(this);
+    EventBus::get().level_on_level_unloaded.disconnect_owner(this);
 }
 
 void PoolManager::_on_level_unloaded() {

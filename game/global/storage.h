@@ -10,6 +10,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/io/section_file.h"
+#include "game/global/service.h"
 
 namespace engine {
 class SectionFileKeyWorker;
@@ -28,15 +29,13 @@ class PlayerData;
 // the contents, and `load` hands out a copy, so a writer's later changes to its own dictionary
 // reach the file only when it calls `save` again. The one exception is the player record,
 // which `save_player` keeps live (see `stored_player_`).
-class Storage : public engine::Node {
+class Storage : public engine::Node, public Service<Storage> {
 public:
     enum class SaveSection { PLAYER, SETTINGS, NPC, PICKABLES, LEVEL, NEW_GAME, ACHIEVEMENTS };
     static constexpr double DEFAULT_MUSIC_LEVEL = 5.0;
 
     Storage();
     ~Storage() override;
-    // The one save service of the run; null before it is made and after it is gone.
-    static Storage* instance();
 
     double autosave_delay = 1.0;
     bool debug = false;

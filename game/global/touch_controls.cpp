@@ -31,8 +31,6 @@ namespace game {
 
 namespace {
 
-TouchControls* the_layer = nullptr;
-
 const engine::Color BAR_COLOR = engine::Color::from_rgba8(0x14, 0x12, 0x1c);
 
 struct ButtonDesign {
@@ -65,18 +63,13 @@ constexpr float JOYSTICK_ZONE_HEIGHT = 128.0f;
 }  // namespace
 
 TouchControls::TouchControls() : engine::CanvasLayer("TouchControls") {
-    the_layer = this;
     screen_size_ = {static_cast<float>(engine::Canvas::WIDTH), static_cast<float>(engine::Canvas::HEIGHT)};
     set_layer(LAYER);
 }
 
-TouchControls::~TouchControls() {
-    if (the_layer == this) the_layer = nullptr;
-}
+TouchControls::~TouchControls() = default;
 
-TouchControls* TouchControls::instance() { return the_layer; }
-
-bool TouchControls::is_active_layer() { return the_layer && the_layer->active; }
+bool TouchControls::is_active_layer() { return instance() && instance()->active; }
 
 void TouchControls::build() {
     left_bar_ = create_child<engine::ColorRect>("LeftBar");
@@ -163,9 +156,7 @@ void TouchControls::_ready() {
         if (child != this) on_interface_child(child);
     }
     tree->node_added.connect(this, &TouchControls::on_node_added);
-    if (auto* bus = EventBus::instance()) {
-        bus->on_register_game_component.connect(this, &TouchControls::on_register_game_component);
-    }
+    EventBus::get().on_register_game_component.connect(this, &TouchControls::on_register_game_component);
     if (auto* devices = engine::InputDeviceService::current()) {
         devices->keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
             call_deferred([] { strip_mouse_bindings(); });
@@ -212,8 +203,8 @@ void TouchControls::wrap_level() {
     engine::Node* lone_level = nullptr;
     for (engine::Node* node : get_tree()->root()->get_children()) {
         if (node == game || !dynamic_cast<engine::Node2D*>(node) || node->scene_file_path().empty()) continue;
-        const SceneManager* loader = SceneManager::instance();
-        const bool known = loader && std::any_of(loader->levels.begin(), loader->levels.end(),
+        const SceneManager* loader = &SceneManager::get();
+        const bool known = std::any_of(loader->levels.begin(), loader->levels.end(),
                                                  [&](const SceneManager::LevelEntry& entry) {
                                                      return entry.scene == node->scene_file_path();
                                                  });
@@ -283,7 +274,7 @@ void TouchControls::layout() {
 }
 
 void TouchControls::on_register_game_component(Game* game) {
-    if (auto* global = Global::instance()) global->apply_mouse_controls(true);
+    Global::get().apply_mouse_controls(true);
     call_deferred([] { strip_mouse_bindings(); });
     if (mouse_as_touch_) {
         auto& window = engine::WindowService::instance();
@@ -367,10 +358,9 @@ void TouchControls::_process(double) {
             engine::WindowService::instance().set_game_view_root(game->level_container);
         }
     }
-    const SceneManager* loader = SceneManager::instance();
     const bool base = engaged_ && !gamepad_connected_;
     const bool gameplay = base && ServiceLocator::player_instance() != nullptr && !get_tree()->paused() &&
-                          !(loader && loader->is_loading);
+                          !SceneManager::get().is_loading;
     const GUI* hud = ServiceLocator::gui_instance();
     const bool menu = gameplay || (base && hud && hud->updates_menu_container &&
                                    hud->updates_menu_container->is_visible_in_tree());
@@ -379,9 +369,8 @@ void TouchControls::_process(double) {
         set_gameplay_visible(gameplay);
     }
     if (gameplay) {
-        const Global* global = Global::instance();
         const Player* hero = ServiceLocator::player_instance();
-        buttons_[FLY]->set_visible((global && global->is_upgrade_available(Global::UpgradeType::FLY)) ||
+        buttons_[FLY]->set_visible(Global::get().is_upgrade_available(Global::UpgradeType::FLY) ||
                                    (hero && hero->is_debug_fly_available));
     }
     if (!menu && buttons_[MENU]->visible()) {

@@ -8,6 +8,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/rect2.h"
 #include "engine/render/canvas_layer.h"
+#include "game/global/service.h"
 
 namespace engine {
 class ColorRect;
@@ -26,7 +27,7 @@ class TouchJoystick;
 // sits between two side bars that hold the controls, and the interface layers are moved onto
 // the strip over the view. Key-hint icons hide while touch is the input. Switched on once,
 // when it becomes ready; inactive it builds nothing, is hidden and does nothing for the run.
-class TouchControls : public engine::CanvasLayer {
+class TouchControls : public engine::CanvasLayer, public Service<TouchControls> {
 public:
     static constexpr int LAYER = 110;
     static constexpr float GAME_WIDTH = 256.0f;
@@ -46,8 +47,6 @@ public:
 
     TouchControls();
     ~TouchControls() override;
-    // The one layer of the run; null before it is made and after it is gone.
-    static TouchControls* instance();
 
     // A mobile platform, MEKKANAUT_TOUCH=1, or "touch_test.flag" in the user data folder.
     static bool is_touch_device();

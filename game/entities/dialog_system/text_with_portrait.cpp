@@ -66,7 +66,7 @@ DialogSystemTextWithPortrait::DialogSystemTextWithPortrait() : engine::Control("
 }
 
 void DialogSystemTextWithPortrait::_ready() {
-    if (auto* bus = EventBus::instance()) bus->input_on_device_changed.connect(this, [this](bool) { apply_icon(); });
+    EventBus::get().input_on_device_changed.connect(this, [this](bool) { apply_icon(); });
     if (auto* devices = engine::InputDeviceService::current()) {
         const auto on_binding = [this](const std::string& action, const engine::InputBinding&) {
             if (action == CONFIRM_ACTION) apply_icon();
@@ -78,8 +78,7 @@ void DialogSystemTextWithPortrait::_ready() {
 }
 
 void DialogSystemTextWithPortrait::apply_icon() {
-    const auto* touch = TouchControls::instance();
-    button_sprite->set_visible(!(touch && touch->is_touch_input()));
+    button_sprite->set_visible(!TouchControls::get().is_touch_input());
     const auto* devices = engine::InputDeviceService::current();
     const bool gamepad = devices && devices->device_name() != engine::InputDeviceService::KEYBOARD;
     engine::Texture icon;

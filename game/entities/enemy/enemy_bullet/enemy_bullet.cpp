@@ -34,7 +34,7 @@ void EnemyBullet::_ready() {
     notifier->screen_exited.connect(this, &EnemyBullet::_finish);
     lifetime->timeout.connect(this, &EnemyBullet::_finish);
     // One connection for the bullet's whole life; it acts only while the bullet is in use.
-    if (auto* bus = EventBus::instance()) bus->room_on_active_room_changed.connect(this, &EnemyBullet::_on_room_changed);
+    EventBus::get().room_on_active_room_changed.connect(this, &EnemyBullet::_on_room_changed);
     // A bullet placed directly in a scene flies from the start.
     Player::apply_projectile_z_index(this);
     sprite->play("default");

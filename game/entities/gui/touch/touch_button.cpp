@@ -25,9 +25,8 @@ TouchButton::TouchButton(std::string name) : engine::Control(std::move(name)) {
 
 void TouchButton::_ready() {
     refresh_label();
-    if (auto* bus = EventBus::instance()) {
-        bus->on_language_changed.connect(this, [this](Global::Language) { refresh_label(); });
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_language_changed.connect(this, [this](Global::Language) { refresh_label(); });
 }
 
 void TouchButton::set_label_key(std::string key) {

@@ -85,14 +85,14 @@ void PlayerBaseState::play_animation(const std::string& name) {
 }
 
 void PlayerBaseState::change_fire_point(engine::Node2D* fire_point, engine::Vec2 fire_direction) {
-    auto* bus = EventBus::instance();
+    EventBus& bus = EventBus::get();
     if (fire_point != current_fire_point) {
         current_fire_point = fire_point;
-        if (bus) bus->on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
+        bus.on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
     }
     if (fire_direction != current_fire_direciton) {
         current_fire_direciton = fire_direction;
-        if (bus) bus->on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
+        bus.on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
     }
 }
 

@@ -28,21 +28,19 @@ void PlayerJumpState::_on_enter(const engine::Variant&) {
         player->velocity.y = static_cast<float>(-jump_force());
         ++player->jumps;
     }
-    auto* bus = EventBus::instance();
-    if (!bus) return;
+    EventBus& bus = EventBus::get();
     if (_pan_start_connection == 0) {
-        _pan_start_connection = bus->camera_on_camera_start_tween.connect(this, &PlayerJumpState::_on_camera_start_tween);
+        _pan_start_connection = bus.camera_on_camera_start_tween.connect(this, &PlayerJumpState::_on_camera_start_tween);
     }
     if (_pan_end_connection == 0) {
-        _pan_end_connection = bus->camera_on_camera_end_tween.connect(this, &PlayerJumpState::_on_camera_end_tween);
+        _pan_end_connection = bus.camera_on_camera_end_tween.connect(this, &PlayerJumpState::_on_camera_end_tween);
     }
 }
 
 void PlayerJumpState::_on_exit() {
-    if (auto* bus = EventBus::instance()) {
-        bus->camera_on_camera_start_tween.disconnect(_pan_start_connection);
-        bus->camera_on_camera_end_tween.disconnect(_pan_end_connection);
-    }
+    EventBus& bus = EventBus::get();
+    bus.camera_on_camera_start_tween.disconnect(_pan_start_connection);
+    bus.camera_on_camera_end_tween.disconnect(_pan_end_connection);
     _pan_start_connection = 0;
     _pan_end_connection = 0;
     need_move = true;

@@ -57,19 +57,18 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
 
 void PlaceholderLevel::_enter_tree() {
     LevelFade::show_black(fade_rect_);
-    if (auto* bus = EventBus::instance()) bus->level_on_level_enter.emit();
+    EventBus::get().level_on_level_enter.emit();
 }
 
 void PlaceholderLevel::_ready() {
-    if (auto* bus = EventBus::instance()) {
-        bus->on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
-        bus->on_player_destroed.connect(this, [this] {
-            if (respawning_ || !hero_) return;
-            respawning_ = true;
-            run_task(respawn());
-        });
-        bus->level_on_level_loaded.emit();
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
+    bus.on_player_destroed.connect(this, [this] {
+        if (respawning_ || !hero_) return;
+        respawning_ = true;
+        run_task(respawn());
+    });
+    bus.level_on_level_loaded.emit();
 }
 
 void PlaceholderLevel::on_game_ready() {
@@ -91,8 +90,8 @@ void PlaceholderLevel::spawn_hero() {
     }
     made.release();
     hero_ = add_child(std::unique_ptr<Player>(hero));
-    if (auto* locator = ServiceLocator::instance()) locator->PlayerInstance = hero_;
-    if (auto* bus = EventBus::instance()) bus->on_player_spawned.emit(hero_);
+    ServiceLocator::get().PlayerInstance = hero_;
+    EventBus::get().on_player_spawned.emit(hero_);
     for (engine::Node* node : get_tree()->get_nodes_in_group(engine::VirtualCamera2D::GROUP)) {
         auto* camera = dynamic_cast<engine::VirtualCamera2D*>(node);
         if (camera && is_ancestor_of(camera)) camera->set_follow_target(hero_->camera);
@@ -103,18 +102,18 @@ void PlaceholderLevel::spawn_hero() {
 // the record is refilled and saved and the same level is loaded again.
 engine::Task PlaceholderLevel::respawn() {
     co_await engine::wait_seconds(RESPAWN_DELAY_SEC, true);
-    if (auto* global = Global::instance(); global && global->player_data) {
-        PlayerData& data = *global->player_data;
+    if (Global::get().player_data) {
+        PlayerData& data = *Global::get().player_data;
         data.current_health = data.max_health;
         data.current_energy = data.max_energy;
     }
-    if (auto* storage = Storage::instance()) storage->save_player();
-    auto* scenes = SceneManager::instance();
-    if (scenes && scenes->current_level) scenes->load_level(*scenes->current_level);
+    Storage::get().save_player();
+    SceneManager& scenes = SceneManager::get();
+    if (scenes.current_level) scenes.load_level(*scenes.current_level);
 }
 
 void PlaceholderLevel::_exit_tree() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_exit.emit();
+    EventBus::get().level_on_level_exit.emit();
 }
 
 }  // namespace game

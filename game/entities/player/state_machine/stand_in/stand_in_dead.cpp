@@ -30,9 +30,8 @@ void StandInDead::enter(const engine::Variant& params) {
             area->set_monitorable(false);
         }
     });
-    if (auto* cameras = CameraManager::instance()) {
-        if (engine::VirtualCamera2D* room = cameras->current_camera.get()) room->set_follow_target(nullptr);
-    }
+    CameraManager& cameras = CameraManager::get();
+    if (engine::VirtualCamera2D* room = cameras.current_camera.get()) room->set_follow_target(nullptr);
 }
 
 PlayerBaseState* StandInDead::physics_process(double delta) {

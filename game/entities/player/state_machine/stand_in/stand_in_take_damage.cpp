@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 void set_input_locked(bool locked) {
-    if (auto* global = Global::instance()) global->set_input_locked(locked);
+    Global::get().set_input_locked(locked);
 }
 }  // namespace
 

@@ -26,8 +26,7 @@ PlayerBaseState* TolvinIdle::physics_process(double delta) {
     if (!player || !state_machine) return nullptr;
     player->velocity.x = static_cast<float>(player->my_move_toward(player->velocity.x, 0.0, get_deceleration() * delta));
     player->move_and_slide();
-    const auto* global = Global::instance();
-    const bool unlocked = !global || !global->input_locked();
+    const bool unlocked = !Global::get().input_locked();
     if (unlocked && std::abs(player->current_input_vector.x) > 0.5f) return state_machine->tolvin_walk_state;
     if (!player->is_on_floor()) return state_machine->tolvin_fall_state;
     return nullptr;
