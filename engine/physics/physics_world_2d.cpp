@@ -29,17 +29,6 @@ constexpr double SLEEP_TIME = 0.5;
 // Past this many changes between steps every area simply looks again.
 constexpr size_t MAX_LISTED_CHANGES = 256;
 
-struct TreeWorld {
-    SceneTree* tree;
-    NodeLifeToken root_life;
-    std::unique_ptr<PhysicsWorld2D> world;
-};
-
-std::vector<TreeWorld>& tree_worlds() {
-    static std::vector<TreeWorld> worlds;
-    return worlds;
-}
-
 // How far `body` must move along `direction` to leave `platform` on that side.
 real_t axis_depth(const ConvexProxy& body, const ConvexProxy& platform, Vec2 direction) {
     real_t b_lo, b_hi, p_lo, p_hi;
@@ -79,36 +68,7 @@ void sort_by_slot(std::vector<Overlap>& list) {
 
 }  // namespace
 
-PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& worlds = tree_worlds();
-    const NodeLifeToken root_life = life_token_of(tree->root());
-    for (auto it = worlds.begin(); it != worlds.end(); ++it) {
-        if (it->tree != tree) continue;
-        if (it->root_life == root_life) return it->world.get();
-        // A tree that used to live at this address is gone.
-        it->world->tree_ = nullptr;
-        worlds.erase(it);
-        break;
-    }
-    auto world = std::make_unique<PhysicsWorld2D>();
-    PhysicsWorld2D* raw = world.get();
-    raw->tree_ = tree;
-    raw->root_life_ = root_life;
-    raw->server_id_ = tree->add_physics_server([raw](double delta) { raw->step(delta); });
-    tree->root()->tree_exited.connect(nullptr, [tree, root_life] {
-        auto& list = tree_worlds();
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->tree == tree && it->root_life == root_life) {
-                tree->remove_physics_server(it->world->server_id_);
-                list.erase(it);
-                return;
-            }
-        }
-    });
-    worlds.push_back(TreeWorld{tree, root_life, std::move(world)});
-    return raw;
-}
+PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) { return tree ? &tree->physics_world() : nullptr; }
 
 PhysicsWorld2D::PhysicsWorld2D() = default;
 

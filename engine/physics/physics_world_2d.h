@@ -32,7 +32,7 @@ public:
     // The gravity new worlds start with; the game sets it from its project settings.
     static Vec2 default_gravity;
 
-    // The world of `tree`, made on first use; null without a tree.
+    // The world of `tree` (SceneTree::physics_world(), made on first use); null without a tree.
     static PhysicsWorld2D* of(SceneTree* tree);
 
     PhysicsWorld2D();
@@ -262,11 +262,6 @@ private:
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;
     bool emitting_ = false;
-
-    // Set when the world belongs to a tree.
-    SceneTree* tree_ = nullptr;
-    int server_id_ = -1;
-    NodeLifeToken root_life_;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "engine/core/log.h"
-#include "game/game_setup.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
@@ -30,9 +29,7 @@ bool contains(const engine::Array& list, const engine::Variant& value) {
 
 }  // namespace
 
-AchievementManager::AchievementManager() : engine::Node("AchievementManager") {
-    bot_mode = command_line().has_any_flag("--bot");
-}
+AchievementManager::AchievementManager(bool bot_mode) : engine::Node("AchievementManager"), bot_mode(bot_mode) {}
 
 AchievementManager::~AchievementManager() = default;
 

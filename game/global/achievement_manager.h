@@ -35,7 +35,8 @@ public:
     // The boss fight that can be won by bombs alone.
     static constexpr std::string_view BOMB_BOSS_LEVEL = "level2boss";
 
-    AchievementManager();
+    // `bot_mode`: a bot run (the program's "--bot" flag, which game setup reads).
+    explicit AchievementManager(bool bot_mode = false);
     ~AchievementManager() override;
 
     // True in a bot run: nothing is counted, collected or unlocked.

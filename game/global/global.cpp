@@ -29,8 +29,9 @@ std::optional<Global::WeaponType> Global::upgrade_to_weapon(UpgradeType type) {
     }
 }
 
-Global::Global()
+Global::Global(engine::Input& input)
     : engine::Node("Global"),
+      input_(input),
       gravity(engine::PhysicsWorld2D::default_gravity.y),
       player_data(std::make_shared<PlayerData>()) {
 }
@@ -150,10 +151,8 @@ void Global::on_focus_changed(bool focused) {
 }
 
 void Global::release_mouse_actions() {
-    if (auto* input = engine::Input::current()) {
-        input->action_release("fire");
-        input->action_release("dialog_action");
-    }
+    input_.action_release("fire");
+    input_.action_release("dialog_action");
 }
 
 bool Global::filter_input(const engine::InputEvent& event) {

@@ -12,6 +12,7 @@
 #include "game/global/service.h"
 
 namespace engine {
+class Input;
 class InputEvent;
 }
 
@@ -52,7 +53,10 @@ public:
     // "ru", "en", ... for each Language; "en" for a value without one.
     static const std::array<const char*, LANGUAGE_COUNT> LOCALE_CODES;
 
-    Global();
+    // `input` is the input of the tree the game runs on (it must outlive this service): the
+    // mouse actions are released there, also while the root scene applies the settings before
+    // any service is in the tree.
+    explicit Global(engine::Input& input);
     ~Global() override;
 
     // ---- Flags; a change of value is announced on the event hub, the same value is not ----
@@ -106,6 +110,7 @@ private:
     void release_mouse_actions();
     static int64_t now_ms();
 
+    engine::Input& input_;
     bool input_locked_ = false;
     bool no_gravity_ = false;
     Language language_ = Language::RU;

@@ -72,7 +72,7 @@ Global::Language language_of_locale(const std::string& locale) {
 
 }  // namespace
 
-Storage::Storage() : engine::Node("Storage") {}
+Storage::Storage(engine::InputDeviceService& input_devices) : engine::Node("Storage"), input_devices_(input_devices) {}
 
 Storage::~Storage() = default;
 
@@ -181,13 +181,13 @@ void Storage::save_player(bool immediate) {
 }
 
 void Storage::save_keybinding(bool immediate) {
-    if (auto* devices = engine::InputDeviceService::current()) save(SaveSection::SETTINGS, "keybinding", devices->serialize(), immediate);
+    save(SaveSection::SETTINGS, "keybinding", input_devices_.serialize(), immediate);
 }
 
 void Storage::save_all_settings() {
     ensure_loaded();
     const std::string& s = settings();
-    if (auto* devices = engine::InputDeviceService::current()) contents_.set_value(s, "keybinding", devices->serialize());
+    contents_.set_value(s, "keybinding", input_devices_.serialize());
     auto& window = engine::WindowService::instance();
     contents_.set_value(s, "window_mode", static_cast<int>(window.window_mode()));
     contents_.set_value(s, "window_flag", window.borderless());
@@ -273,8 +273,7 @@ void Storage::load_all_settings() {
 }
 
 void Storage::apply_keybinding() {
-    auto* devices = engine::InputDeviceService::current();
-    if (!devices) return;
+    engine::InputDeviceService* devices = &input_devices_;
     if (!contents_.has_section_key(settings(), "keybinding")) {
         devices->reset_to_defaults();
         return;

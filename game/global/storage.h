@@ -13,6 +13,7 @@
 #include "game/global/service.h"
 
 namespace engine {
+class InputDeviceService;
 class SectionFileKeyWorker;
 class Timer;
 }
@@ -34,7 +35,10 @@ public:
     enum class SaveSection { PLAYER, SETTINGS, NPC, PICKABLES, LEVEL, NEW_GAME, ACHIEVEMENTS };
     static constexpr double DEFAULT_MUSIC_LEVEL = 5.0;
 
-    Storage();
+    // Keeps the player's bindings of `input_devices` (the device service of the tree the game
+    // runs on, which must outlive this service): they are restored while the root scene is
+    // constructed, before any service is in the tree.
+    explicit Storage(engine::InputDeviceService& input_devices);
     ~Storage() override;
 
     double autosave_delay = 1.0;
@@ -103,6 +107,7 @@ private:
     void log_setting(std::string_view label, const engine::Variant& value) const;
     void post_notice(std::string text);
 
+    engine::InputDeviceService& input_devices_;
     engine::SectionFile contents_;
     // The record stored under PLAYER/"player_data", kept live: it is written as it stands at
     // each flush, so later changes to it reach the disk with the next flush of any cause.

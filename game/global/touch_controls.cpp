@@ -140,14 +140,12 @@ void TouchControls::_ready() {
     set_gameplay_visible(false);
     left_bar_->hide();
     right_bar_->hide();
-    if (auto* input = engine::Input::current()) {
-        gamepad_connected_ = !input->get_connected_joypads().empty();
-        input->joy_connection_changed.connect(this, [this](int, bool) {
-            const auto* in = engine::Input::current();
-            gamepad_connected_ = in && !in->get_connected_joypads().empty();
-        });
-    }
     engine::SceneTree* tree = get_tree();
+    engine::Input& input = tree->input();
+    gamepad_connected_ = !input.get_connected_joypads().empty();
+    input.joy_connection_changed.connect(this, [this, &input](int, bool) {
+        gamepad_connected_ = !input.get_connected_joypads().empty();
+    });
     tree->root()->child_entered_tree.connect(this, [this](engine::Node* child) {
         if (child != this) on_interface_child(child);
     });
@@ -157,13 +155,12 @@ void TouchControls::_ready() {
     }
     tree->node_added.connect(this, &TouchControls::on_node_added);
     EventBus::get().on_register_game_component.connect(this, &TouchControls::on_register_game_component);
-    if (auto* devices = engine::InputDeviceService::current()) {
-        devices->keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
-            call_deferred([] { strip_mouse_bindings(); });
-        });
-        // A reset to the default map or a restore brings the mouse bindings back with the rest.
-        devices->bindings_reloaded.connect(this, [this] { call_deferred([] { strip_mouse_bindings(); }); });
-    }
+    engine::InputDeviceService& devices = tree->input_devices();
+    devices.keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
+        call_deferred([this] { strip_mouse_bindings(); });
+    });
+    // A reset to the default map or a restore brings the mouse bindings back with the rest.
+    devices.bindings_reloaded.connect(this, [this] { call_deferred([this] { strip_mouse_bindings(); }); });
     if (mouse_as_touch_) engage();
 }
 
@@ -275,7 +272,7 @@ void TouchControls::layout() {
 
 void TouchControls::on_register_game_component(Game* game) {
     Global::get().apply_mouse_controls(true);
-    call_deferred([] { strip_mouse_bindings(); });
+    call_deferred([this] { strip_mouse_bindings(); });
     if (mouse_as_touch_) {
         auto& window = engine::WindowService::instance();
         window.set_window_mode(engine::WindowMode::WINDOWED);
@@ -328,9 +325,8 @@ void TouchControls::on_node_added(engine::Node* node) {
 }
 
 void TouchControls::strip_mouse_bindings() {
-    auto* input = engine::Input::current();
-    if (!input) return;
-    engine::InputMap& map = input->input_map();
+    if (!is_inside_tree()) return;
+    engine::InputMap& map = get_tree()->input().input_map();
     for (const char* action : {"fire", "dialog_action"}) {
         if (!map.has_action(action)) continue;
         std::vector<engine::InputBinding> kept;
@@ -395,7 +391,7 @@ TouchButton* TouchControls::button_at(engine::Vec2 point) const {
 }
 
 void TouchControls::press_game_area(bool pressed) const {
-    for (const char* action : {"dialog_action", "dialog_skip"}) TouchButton::send_action(action, pressed);
+    for (const char* action : {"dialog_action", "dialog_skip"}) TouchButton::send_action(*this, action, pressed);
 }
 
 void TouchControls::finger_down(int index, engine::Vec2 point) {

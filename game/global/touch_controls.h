@@ -86,8 +86,8 @@ public:
     void layout();
     // Releases every held button, the joystick and the game-area fingers.
     void release_everything();
-    // Removes every mouse-button binding of "fire" and "dialog_action".
-    static void strip_mouse_bindings();
+    // Removes every mouse-button binding of "fire" and "dialog_action" from the tree's input.
+    void strip_mouse_bindings();
 
 protected:
     void _ready() override;

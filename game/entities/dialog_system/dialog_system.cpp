@@ -347,8 +347,7 @@ void DialogSystem::_process(double) {
 }
 
 void DialogSystem::poll_stick() {
-    const engine::Input* input = engine::Input::current();
-    if (!input) return;
+    const engine::Input* input = &get_tree()->input();
     const engine::Vec2 stick(input->get_joy_axis(0, engine::JoyAxis::LEFT_X), input->get_joy_axis(0, engine::JoyAxis::LEFT_Y));
     const float length = stick.length();
     if (length < STICK_RELEASE) {

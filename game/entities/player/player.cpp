@@ -240,11 +240,10 @@ void Player::_process(double delta_sec) {
 
 void Player::_physics_process(double delta_sec) {
     if (debug_overlay_ && debug_overlay_->visible()) update_position_label();
-    if (const engine::Input* input = engine::Input::current()) {
-        const engine::Vec2 raw(input->get_action_strength("right") - input->get_action_strength("left"),
-                               input->get_action_strength("up") - input->get_action_strength("crouch"));
-        current_input_vector = raw == engine::Vec2() ? raw : raw.normalized();
-    }
+    const engine::Input& input = get_tree()->input();
+    const engine::Vec2 raw(input.get_action_strength("right") - input.get_action_strength("left"),
+                           input.get_action_strength("up") - input.get_action_strength("crouch"));
+    current_input_vector = raw == engine::Vec2() ? raw : raw.normalized();
     state_machine->physics_process(delta_sec);
     if (is_on_floor()) {
         fly_cooldown_timer = 0;
@@ -261,11 +260,10 @@ void Player::_physics_process(double delta_sec) {
 // ---- Movement helpers ----
 
 int Player::get_movement_input() const {
-    if (Global::get().input_locked()) return 0;
-    const engine::Input* input = engine::Input::current();
-    if (!input) return 0;
-    if (input->is_action_pressed("left")) return -1;
-    if (input->is_action_pressed("right")) return 1;
+    if (Global::get().input_locked() || !is_inside_tree()) return 0;
+    const engine::Input& input = get_tree()->input();
+    if (input.is_action_pressed("left")) return -1;
+    if (input.is_action_pressed("right")) return 1;
     return 0;
 }
 
@@ -457,8 +455,7 @@ void Player::register_direction_tap(const engine::InputEvent& event, bool count)
         (event.joy_axis == engine::JoyAxis::LEFT_Y)) {
         return;
     }
-    const engine::Input* input = engine::Input::current();
-    if (!input) return;
+    const engine::Input* input = &get_tree()->input();
     // "Just pressed" holds for the whole frame, so it would count the release of a one-frame
     // tap, or the second event of one stick push, as a second tap. A tap is the event that
     // takes the direction from released to held.

@@ -53,10 +53,10 @@ class TouchTest : public GameFixture {
 protected:
     // The watched actions held now, after the queued synthetic events are delivered.
     std::set<std::string> held() {
-        input.flush_events();
+        input().flush_events();
         std::set<std::string> out;
         for (const auto& a : WATCHED) {
-            if (input.is_action_pressed(a)) out.insert(a);
+            if (input().is_action_pressed(a)) out.insert(a);
         }
         return out;
     }
@@ -220,12 +220,13 @@ class ActiveTouchTest : public TouchTest {
 protected:
     void SetUp() override {
         // "fire" and "dialog_action" come with a mouse button each, as in the default map.
-        auto& map = input.input_map();
+        auto& map = input().input_map();
         for (const char* action : {"fire", "dialog_action"}) {
             map.add_action(action);
             map.add_binding(action, engine::InputBinding::mouse(engine::MouseButton::LEFT));
             map.add_binding(action, *engine::InputBinding::from_text("pkey:X"));
         }
+        devices().set_default_map(map);
         start(true);
         run_frames(2);
         layer = TouchControls::instance();
@@ -274,7 +275,7 @@ TEST_F(ActiveTouchTest, TheScreenWidensToTheWindowWithTheGameViewBetweenTheBars)
 TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
     for (const char* action : {"fire", "dialog_action"}) {
         SCOPED_TRACE(action);
-        const auto& bindings = input.input_map().bindings(action);
+        const auto& bindings = input().input_map().bindings(action);
         ASSERT_EQ(bindings.size(), 1u);
         EXPECT_EQ(bindings[0].kind, engine::BindingKind::PHYSICAL_KEY);
     }
@@ -462,7 +463,7 @@ TEST_F(ActiveTouchTest, UpgradesPanelKeepsMenuAndAGamepadHidesEverything) {
 
     tree->push_input(InputEvent::make_touch(0, true, menu->get_global_rect().position + menu->size() / 2));
     EXPECT_EQ(held(), std::set<std::string>{"updates_menu"});
-    input.set_joy_connected(0, true, "pad");
+    input().set_joy_connected(0, true, "pad");
     run_frames(1);
     EXPECT_FALSE(layer->is_touch_input());
     EXPECT_FALSE(layer->controls()->visible());
@@ -470,7 +471,7 @@ TEST_F(ActiveTouchTest, UpgradesPanelKeepsMenuAndAGamepadHidesEverything) {
     EXPECT_FALSE(held().count("updates_menu"));
 
     gui->updates_menu_container->hide();
-    input.set_joy_connected(0, false);
+    input().set_joy_connected(0, false);
     run_frames(1);
     EXPECT_FALSE(layer->controls()->visible());
 }

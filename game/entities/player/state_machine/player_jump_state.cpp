@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_config.h"
@@ -47,8 +48,8 @@ void PlayerJumpState::_on_exit() {
 }
 
 PlayerBaseState* PlayerJumpState::input(const engine::InputEvent& event) {
-    const engine::Input* input = engine::Input::current();
-    if (player && input) {
+    const engine::Input* input = &get_tree()->input();
+    if (player) {
         if (input->is_action_just_pressed("jump") && player->jumps < 1) {
             player->velocity.y = static_cast<float>(-jump_force());
             ++player->jumps;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
@@ -160,8 +161,8 @@ bool PlayerStateMachine::edge_check() const {
 }
 
 bool PlayerStateMachine::swim_up_pressed() const {
-    const engine::Input* input = engine::Input::current();
-    return input && (input->is_action_pressed("jump") || input->is_action_pressed("up"));
+    const engine::Input& input = get_tree()->input();
+    return input.is_action_pressed("jump") || input.is_action_pressed("up");
 }
 
 // ---- Standing shape ----

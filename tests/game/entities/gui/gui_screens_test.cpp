@@ -60,9 +60,9 @@ protected:
         return screen;
     }
     void tap(const char* action) {
-        input.action_press(action);
+        input().action_press(action);
         run_frames(1);
-        input.action_release(action);
+        input().action_release(action);
         run_frames(1);
     }
 };

@@ -280,9 +280,9 @@ TEST_F(PlayerTest, HealingIsCappedButReportsTheAmountAskedFor) {
 TEST_F(PlayerTest, DoubleTapsBecomeSprintRequests) {
     spawn();
     const auto tap = [this](const char* action) {
-        input.action_press(action);
+        input().action_press(action);
         run_frames(1);
-        input.action_release(action);
+        input().action_release(action);
         run_frames(1);
     };
     tap("right");
@@ -316,18 +316,18 @@ TEST_F(PlayerTest, DoubleTapsBecomeSprintRequests) {
 TEST_F(PlayerTest, MovementInputAndFacing) {
     spawn();
     EXPECT_EQ(hero->get_movement_input(), 0);
-    input.action_press("right");
+    input().action_press("right");
     run_frames(1);
     EXPECT_EQ(hero->get_movement_input(), 1);
-    input.action_press("left");
+    input().action_press("left");
     run_frames(1);
     EXPECT_EQ(hero->get_movement_input(), -1) << "left wins";
     EXPECT_EQ(hero->current_input_vector, Vec2(0, 0));
     Global::instance()->set_input_locked(true);
     EXPECT_EQ(hero->get_movement_input(), 0);
     Global::instance()->set_input_locked(false);
-    input.action_release("left");
-    input.action_press("up");
+    input().action_release("left");
+    input().action_press("up");
     run_frames(1);
     EXPECT_NEAR(hero->current_input_vector.x, 0.7071, 1e-3);
     EXPECT_NEAR(hero->current_input_vector.y, 0.7071, 1e-3) << "up is positive";
@@ -410,9 +410,9 @@ TEST_F(PlayerTest, DoubleTapTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& [action, held] : c.presses) {
-            input.action_press(action);
+            input().action_press(action);
             run_frames(held);
-            input.action_release(action);
+            input().action_release(action);
             run_frames(c.gap_frames);
         }
         EXPECT_EQ(hero->take_sprint_request(1), c.sprint);

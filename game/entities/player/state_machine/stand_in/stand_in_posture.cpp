@@ -1,5 +1,6 @@
 #include "game/entities/player/state_machine/stand_in/stand_in_posture.h"
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 
@@ -11,8 +12,7 @@ void StandInPosture::enter(const engine::Variant& params) {
 }
 
 PlayerBaseState* StandInPosture::jump_on_press() const {
-    const engine::Input* input = engine::Input::current();
-    return input && input->is_action_just_pressed("jump") && state_machine ? state_machine->tolvin_jump_state : nullptr;
+    return get_tree()->input().is_action_just_pressed("jump") && state_machine ? state_machine->tolvin_jump_state : nullptr;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -17,8 +18,7 @@ void TolvinIdle::enter(const engine::Variant& params) {
 }
 
 PlayerBaseState* TolvinIdle::input(const engine::InputEvent&) {
-    const engine::Input* input = engine::Input::current();
-    if (!input || !state_machine || !input->is_action_just_pressed("jump")) return nullptr;
+    if (!state_machine || !get_tree()->input().is_action_just_pressed("jump")) return nullptr;
     return state_machine->tolvin_jump_state;
 }
 
