@@ -1,5 +1,6 @@
 #include "game/global/global.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/io/translation_server.h"
@@ -14,6 +15,11 @@
 #include "game/global/touch_controls.h"
 
 namespace game {
+
+// The counts size the tables indexed by these enums: each must follow its enum's last value.
+static_assert(static_cast<int>(Global::WeaponType::ENERGYGUN) + 1 == Global::WEAPON_TYPE_COUNT);
+static_assert(static_cast<int>(Global::UpgradeType::ENERGYGUN) + 1 == Global::UPGRADE_TYPE_COUNT);
+static_assert(static_cast<int>(Global::Language::TR) + 1 == Global::LANGUAGE_COUNT);
 
 const std::array<const char*, Global::LANGUAGE_COUNT> Global::LOCALE_CODES = {
     "ru", "en", "de", "fr", "es", "zh", "pt", "ja", "pl", "it", "ko", "tr"};
@@ -31,9 +37,9 @@ std::optional<Global::WeaponType> Global::upgrade_to_weapon(UpgradeType type) {
 
 Global::Global(engine::Input& input)
     : engine::Node("Global"),
-      input_(input),
       gravity(engine::PhysicsWorld2D::default_gravity.y),
-      player_data(std::make_shared<PlayerData>()) {
+      player_data(std::make_shared<PlayerData>()),
+      input_(input) {
 }
 
 Global::~Global() = default;
@@ -108,6 +114,8 @@ bool Global::is_upgrade_available(UpgradeType type) const {
 }
 
 void Global::set_update_player_data(UpgradeType update_type, int pickable_type) {
+    MEKKANAUT_ASSERT(static_cast<int>(update_type) >= 0 && static_cast<int>(update_type) < UPGRADE_TYPE_COUNT,
+                     "an upgrade made from a pick-up type is a known upgrade");
     engine::Dictionary& entry = player_data->upgrades[static_cast<int>(update_type)];
     int count = static_cast<int>(entry.get("count", 0).as_int()) + 1;
     const int max_count = static_cast<int>(entry.get("max_count", 3).as_int());

@@ -69,7 +69,7 @@ TouchControls::TouchControls() : engine::CanvasLayer("TouchControls") {
 
 TouchControls::~TouchControls() = default;
 
-bool TouchControls::is_active_layer() { return instance() && instance()->active; }
+bool TouchControls::is_active_layer() { return get().active; }
 
 void TouchControls::build() {
     left_bar_ = create_child<engine::ColorRect>("LeftBar");

@@ -52,7 +52,7 @@ public:
     static bool is_touch_device();
     // Active, engaged and no gamepad connected: hints show touch texts instead of key icons.
     bool is_touch_input() const;
-    // True when the layer is the active touch layer of the run (false when there is none).
+    // True when the game's touch layer is active.
     static bool is_active_layer();
 
     // Set once, when the layer becomes ready.

@@ -49,7 +49,9 @@ TEST_F(TwoTrees, EachHasItsOwnPhysicsWorldAndNeverSeesTheOthersBodies) {
     EXPECT_EQ(a.physics_world().object_count(), 1u);
     EXPECT_EQ(b.physics_world().object_count(), 0u);
 
-    const PhysicsWorld2D::RayQuery across{.from = {100, 0}, .to = {100, 200}};
+    PhysicsWorld2D::RayQuery across;
+    across.from = {100, 0};
+    across.to = {100, 200};
     const auto hit_in_a = a.physics_world().intersect_ray(across);
     ASSERT_TRUE(hit_in_a.has_value());
     EXPECT_EQ(hit_in_a->collider, in_a);

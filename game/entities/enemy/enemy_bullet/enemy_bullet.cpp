@@ -28,6 +28,11 @@ EnemyBullet::EnemyBullet() : engine::Area2D("EnemyBullet") {
 
 EnemyBullet::~EnemyBullet() = default;
 
+void EnemyBullet::aim(engine::Vec2 flight_direction, std::string_view shooter_name) {
+    direction = flight_direction;
+    source_name = shooter_name;
+}
+
 void EnemyBullet::_ready() {
     body_entered.connect(this, &EnemyBullet::_on_contact);
     area_entered.connect(this, [this](engine::Area2D* area) { _on_contact(area); });
