@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
-#include "engine/physics/physics_world_2d.h"
 
 namespace engine {
 
@@ -434,15 +433,6 @@ int SceneTree::add_physics_server(std::function<void(double)> step) {
     const int id = next_server_id_++;
     physics_servers_.push_back({id, std::move(step)});
     return id;
-}
-
-PhysicsWorld2D& SceneTree::physics_world() {
-    if (!physics_world_) {
-        physics_world_ = std::make_unique<PhysicsWorld2D>();
-        PhysicsWorld2D* world = physics_world_.get();
-        add_physics_server([world](double delta_sec) { world->step(delta_sec); });
-    }
-    return *physics_world_;
 }
 
 void SceneTree::remove_physics_server(int id) {

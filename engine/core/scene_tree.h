@@ -131,7 +131,8 @@ public:
     RandomNumberGenerator& rng() { return rng_; }
 
     // This tree's physics world, made on first use (the first collision object to enter) and
-    // stepped as the first physics server made after it.
+    // stepped as a physics server of this tree. Defined with the physics
+    // (engine/physics/physics_world_2d.cpp), so a program without bodies links no physics.
     PhysicsWorld2D& physics_world();
     bool has_physics_world() const { return physics_world_ != nullptr; }
 
@@ -178,7 +179,8 @@ private:
 
     std::unique_ptr<Input> input_;
     std::unique_ptr<InputDeviceService> input_devices_;
-    std::unique_ptr<PhysicsWorld2D> physics_world_;
+    // The deleter comes from the physics code that made the world.
+    std::unique_ptr<PhysicsWorld2D, void (*)(PhysicsWorld2D*)> physics_world_{nullptr, nullptr};
     std::unique_ptr<Node> root_;
     bool initialized_ = false;
     bool paused_ = false;

@@ -70,6 +70,15 @@ void sort_by_slot(std::vector<Overlap>& list) {
 
 PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) { return tree ? &tree->physics_world() : nullptr; }
 
+PhysicsWorld2D& SceneTree::physics_world() {
+    if (!physics_world_) {
+        physics_world_ = {new PhysicsWorld2D, [](PhysicsWorld2D* world) { delete world; }};
+        PhysicsWorld2D* world = physics_world_.get();
+        add_physics_server([world](double delta_sec) { world->step(delta_sec); });
+    }
+    return *physics_world_;
+}
+
 PhysicsWorld2D::PhysicsWorld2D() = default;
 
 PhysicsWorld2D::~PhysicsWorld2D() {

@@ -68,7 +68,9 @@ int GameFixture::lit_pixels() {
 void GameFixture::restart() {
     tree.reset();
     tree = std::make_unique<engine::SceneTree>();
-    if (!default_input_map_.empty()) EXPECT_TRUE(devices().load_default_map(default_input_map_));
+    if (!default_input_map_.empty()) {
+        EXPECT_TRUE(devices().load_default_map(default_input_map_));
+    }
 }
 
 void GameFixture::use_default_input_map(std::string path) {
