@@ -22,15 +22,14 @@ class PhysicsWorld2D;
 
 // Owns the root node and runs the frame loop: fixed physics steps from an accumulator, then
 // the frame's processing, timers, tweens, deferred calls and the freeing of queued nodes.
-//
-// One frame (`iteration`):
 // Each tree has its own input state and physics world: two trees in one process never share
 // actions, events or bodies.
 //
 // One frame (`iteration`):
-//   for each physics step due: the input's step hook, emit physics_frame, `_physics_process` of nodes, physics
-//     servers, physics timers and tweens, deferred calls, queued frees
-//   the input's frame hook, emit process_frame, `_process` of nodes, timers and tweens, deferred calls, queued frees
+//   for each physics step due: the input's step hook, emit physics_frame, `_physics_process`
+//     of nodes, physics servers, physics timers and tweens, deferred calls, queued frees
+//   the input's frame hook, emit process_frame, `_process` of nodes, timers and tweens,
+//     deferred calls, queued frees
 class SceneTree {
 public:
     SceneTree();
