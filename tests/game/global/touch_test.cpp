@@ -330,29 +330,28 @@ TEST_F(ActiveTouchTest, FlyButtonFollowsTheUpgradeOrTheHerosDebugSwitch) {
 class TouchBindingsTest : public TouchTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
         start(true);
         run_frames(2);
     }
     bool has_mouse_binding(const char* action) {
-        for (const auto& binding : input.input_map().bindings(action)) {
+        for (const auto& binding : input().input_map().bindings(action)) {
             if (binding.kind == engine::BindingKind::MOUSE_BUTTON) return true;
         }
         return false;
     }
     EnvSwitch on{"1"};
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(TouchBindingsTest, MouseBindingsStayStrippedAfterAResetOrARestore) {
     for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
-    devices.reset_to_defaults();
+    devices().reset_to_defaults();
     run_frames(1);
     for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
-    devices.restore("fire = pkey:J, mouse:left\n");
+    devices().restore("fire = pkey:J, mouse:left\n");
     run_frames(1);
     EXPECT_FALSE(has_mouse_binding("fire"));
-    EXPECT_FALSE(input.input_map().bindings("fire").empty());
+    EXPECT_FALSE(input().input_map().bindings("fire").empty());
 }
 
 TEST_F(ActiveTouchTest, LayoutByScreenWidth) {
