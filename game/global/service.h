@@ -1,13 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/assert.h"
 
 namespace game {
 
 // The slot through which the game reaches a singleton service:
 // `class Storage : public engine::Node, public Service<Storage>`. Constructing the service
-// fills the slot and destroying it empties the slot (only while it still holds this one), so
-// a test that builds one game after another reaches the newest game's services, never a freed
+// fills the slot and destroying it gives the slot back to the service made before it, so a
+// test that builds one game after another reaches the newest game's services, never a freed
 // one. List Service<T> after the node base: the slot is then empty before the node's children
 // are destroyed, so they never reach a half-destroyed service.
 template <class T>
@@ -16,23 +18,23 @@ public:
     // The live service. Asserts in debug builds that there is one: gameplay code runs inside a
     // game whose services outlive it, so a missing service there is a programming error.
     static T& get() {
-        MEKKANAUT_ASSERT(current_, "a singleton service used before it was made or after it was freed");
-        return *static_cast<T*>(current_);
+        MEKKANAUT_ASSERT(!live_.empty(), "a singleton service used before it was made or after it was freed");
+        return *static_cast<T*>(live_.back());
     }
     // The live service, or null before it is made and after it is gone. Only for callers to
     // which absence is normal, each saying why where it calls this.
-    static T* instance() { return current_ ? static_cast<T*>(current_) : nullptr; }
+    static T* instance() { return live_.empty() ? nullptr : static_cast<T*>(live_.back()); }
 
 protected:
-    Service() { current_ = this; }
-    ~Service() {
-        if (current_ == this) current_ = nullptr;
-    }
+    Service() { live_.push_back(this); }
+    ~Service() { std::erase(live_, this); }
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
 private:
-    static inline Service* current_ = nullptr;
+    // Every service of this class alive now, newest last: the slot reaches the newest, and when
+    // it goes, the one before it again (two games alive at once in one process).
+    static inline std::vector<Service*> live_;
 };
 
 }  // namespace game

@@ -100,10 +100,12 @@ void Game::on_close_request() {
 }
 
 void Game::_exit_tree() {
-    ServiceLocator& locator = ServiceLocator::get();
-    if (locator.GameInstance.get() == this) locator.GameInstance.reset();
+    // At shutdown the root can leave after the services are gone.
+    if (auto* locator = ServiceLocator::instance()) {
+        if (locator->GameInstance.get() == this) locator->GameInstance.reset();
+    }
     if (!is_exit_saved) {
-        Storage::get().save_all();
+        if (auto* storage = Storage::instance()) storage->save_all();
     }
 }
 

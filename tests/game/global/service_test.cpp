@@ -77,7 +77,7 @@ TEST_F(ServiceSlotTest, EachGameReachesItsOwnServicesAndNoneOutlivesItsGame) {
         << "the second game's hub carries none of the first game's connections";
 }
 
-TEST(ServiceSlot, AnOlderServiceGoingAwayLeavesTheNewerOneInItsSlot) {
+TEST(ServiceSlot, TheSlotHoldsTheNewestLiveServiceWhicheverGoesFirst) {
     auto older = std::make_unique<EventBus>();
     auto newer = std::make_unique<EventBus>();
     EXPECT_EQ(EventBus::instance(), newer.get());
@@ -85,6 +85,14 @@ TEST(ServiceSlot, AnOlderServiceGoingAwayLeavesTheNewerOneInItsSlot) {
     EXPECT_EQ(EventBus::instance(), newer.get());
     EXPECT_EQ(&EventBus::get(), newer.get());
     newer.reset();
+    EXPECT_EQ(EventBus::instance(), nullptr);
+
+    // The newer one going first hands the slot back to the older one, still alive.
+    older = std::make_unique<EventBus>();
+    newer = std::make_unique<EventBus>();
+    newer.reset();
+    EXPECT_EQ(EventBus::instance(), older.get());
+    older.reset();
     EXPECT_EQ(EventBus::instance(), nullptr);
 }
 
@@ -94,7 +102,7 @@ TEST(ServiceSlotDeathTest, GetOnAMissingServiceAssertsInDebugBuilds) {
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(Storage::instance(), nullptr);
-    EXPECT_DEATH(Storage::get(), "assertion failed: current_");
+    EXPECT_DEATH(Storage::get(), "assertion failed: !live_.empty");
 #endif
 }
 

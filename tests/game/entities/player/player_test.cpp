@@ -424,8 +424,8 @@ TEST_F(PlayerTest, DoubleTapTable) {
 // when a stick push passes through the dead zone in steps; it is still one tap.
 TEST_F(PlayerTest, OneTapIsNeverTwo) {
     using engine::InputEvent;
-    input.input_map().add_action("right");
-    input.input_map().add_binding("right", engine::InputBinding::axis(engine::JoyAxis::LEFT_X, 1));
+    input().input_map().add_action("right");
+    input().input_map().add_binding("right", engine::InputBinding::axis(engine::JoyAxis::LEFT_X, 1));
     const auto stick = [](float x) { return InputEvent::make_joy_axis(0, engine::JoyAxis::LEFT_X, x); };
     const auto press = [](bool down) { return InputEvent::make_action("right", down); };
     struct Case {
@@ -444,7 +444,7 @@ TEST_F(PlayerTest, OneTapIsNeverTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& frame : c.frames) {
-            for (const InputEvent& event : frame) input.parse_input_event(event);
+            for (const InputEvent& event : frame) input().parse_input_event(event);
             run_frames(1);
         }
         EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
@@ -460,17 +460,17 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
     run_seconds(1.0);
     PlayerBaseState* before = hero->state_machine->current_state;
     ASSERT_NE(before, hero->state_machine->locked_state);
-    input.action_press("win");
+    input().action_press("win");
     run_frames(1);
-    input.action_release("win");
+    input().action_release("win");
     run_seconds(0.5);
     EXPECT_FALSE(hero->is_win_pose_running());
     EXPECT_EQ(hero->state_machine->current_state, before) << hero->state_machine->current_state->name();
     EXPECT_FALSE(Global::instance()->input_locked());
     // He walks again.
-    input.action_press("right");
+    input().action_press("right");
     run_seconds(0.3);
-    input.action_release("right");
+    input().action_release("right");
     EXPECT_GT(hero->global_position().x, 101);
 }
 
@@ -478,9 +478,8 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
 class PlayerGamepadTest : public PlayerTest {
 protected:
     PlayerGamepadTest() {
-        EXPECT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
     }
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(PlayerGamepadTest, TheWinShortcutPlaysThePose) {
@@ -494,7 +493,7 @@ TEST_F(PlayerGamepadTest, TheWinShortcutPlaysThePose) {
     for (const InputEvent& event : {InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_LEFT, 1.0f),
                                     InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_RIGHT, 1.0f),
                                     InputEvent::make_joy_button(0, engine::JoyButton::BACK, true)}) {
-        input.parse_input_event(event);
+        input().parse_input_event(event);
         run_frames(1);
     }
     EXPECT_TRUE(hero->is_win_pose_running());
