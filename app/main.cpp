@@ -56,11 +56,10 @@ int main(int argc, char** argv) {
     // waits for it. Joined before the program ends.
     const auto save_key = game::Storage::prepare_save_key();
     engine::SdlPlatform* window = nullptr;
-    // One input queue for the platform's events, scripted feeds and synthetic actions; the
-    // device service starts from the project's default input map.
-    engine::Input input;
-    input.attach(app.tree());
-    engine::InputDeviceService input_devices(input);
+    // The tree's input queue takes the platform's events, scripted feeds and synthetic actions;
+    // its device service starts from the project's default input map.
+    engine::Input& input = app.tree().input();
+    engine::InputDeviceService& input_devices = app.tree().input_devices();
     input_devices.load_default_map(*engine::Assets::resolve(DEFAULT_INPUT_MAP));
     // With a window: SDL events become input events and the audio device pulls the mixer.
     // Headless runs open no device and mix nothing.

@@ -36,15 +36,13 @@ struct HeroLevel {
         engine::UserDataDir::init(data_dir, "mekkanaut");
         engine::WindowService::set_instance(&window);
         engine::OS::set_manual_ticks_usec(clock_usec);
-        input.attach(tree);
-        game::start_game(tree.root(), true);
+        game::start_game(tree, true);
         tree.initialize();
         game::SceneManager::instance()->load_level("test_level");
         for (int i = 0; i < 60 * 20 && !game::ServiceLocator::player_instance(); ++i) step();
         input.action_press("right");
     }
     ~HeroLevel() {
-        input.detach();
         engine::WindowService::set_instance(nullptr);
         engine::OS::set_manual_ticks_usec(std::nullopt);
     }
@@ -55,7 +53,7 @@ struct HeroLevel {
     }
     engine::HeadlessWindow window;
     engine::SceneTree tree;
-    engine::Input input;
+    engine::Input& input = tree.input();
     uint64_t clock_usec = 1'000'000;
 };
 

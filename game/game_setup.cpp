@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/scene_tree.h"
 #include "engine/io/translation_server.h"
 #include "engine/render/assets.h"
 #include "engine/scene/scene_registry.h"
@@ -43,25 +44,25 @@ const std::vector<std::string_view>& command_line_switches() {
     return switches;
 }
 
-std::vector<std::unique_ptr<engine::Node>> construct_services() {
+std::vector<std::unique_ptr<engine::Node>> construct_services(engine::SceneTree& tree) {
     // The singleton list, in its order: the hub before the level loader (which connects its
     // handlers when constructed), the locator before anything that writes a slot, the save
     // service before the services that write settings when they become ready. The input
-    // manager writes its slot when constructed; the platform's device service already exists.
+    // manager writes its slot when constructed; the tree's device service already exists.
     std::vector<std::unique_ptr<engine::Node>> services;
     services.push_back(std::make_unique<EventBus>());
     services.push_back(std::make_unique<ServiceLocator>());
     services.push_back(std::make_unique<InputManager>());
     services.push_back(std::make_unique<SceneManager>());
-    services.push_back(std::make_unique<Global>());
+    services.push_back(std::make_unique<Global>(tree.input()));
     services.push_back(std::make_unique<CrtFilter>());
-    services.push_back(std::make_unique<Storage>());
+    services.push_back(std::make_unique<Storage>(tree.input_devices()));
     services.push_back(std::make_unique<ScreenFade>());
     services.push_back(std::make_unique<AudioManager>());
     services.push_back(std::make_unique<CameraManager>());
     services.push_back(std::make_unique<PoolManager>());
     services.push_back(std::make_unique<TouchControls>());
-    services.push_back(std::make_unique<AchievementManager>());
+    services.push_back(std::make_unique<AchievementManager>(command_line().has_any_flag("--bot")));
     return services;
 }
 
@@ -80,16 +81,17 @@ void load_translations() {
     }
 }
 
-void start_game(engine::Node* window_root, bool with_root_scene, const std::string& start_level) {
+void start_game(engine::SceneTree& tree, bool with_root_scene, const std::string& start_level) {
     register_game_classes();
     load_translations();
     // Every service is constructed before the root scene, and the root scene before anything
     // enters the tree; the tree then makes them enter and become ready in this order.
-    auto services = construct_services();
+    auto services = construct_services(tree);
     std::unique_ptr<engine::Node> root_scene;
     if (with_root_scene) root_scene = engine::SceneRegistry::instance().instantiate(Game::SCENE_PATH);
     std::unique_ptr<engine::Node> level;
     if (const auto path = find_level_scene(start_level)) level = engine::SceneRegistry::instance().instantiate(*path);
+    engine::Node* window_root = tree.root();
     for (auto& service : services) window_root->add_child_node(std::move(service));
     if (root_scene) window_root->add_child_node(std::move(root_scene));
     if (level) window_root->add_child_node(std::move(level));
@@ -104,7 +106,7 @@ bool setup(engine::Application& app) {
     const std::string& scene = app.config().scene;
     // A level started on its own (--scene=<level key>) comes without the root scene; the level
     // loader makes one once the level has loaded.
-    start_game(app.tree().root(), scene.empty(), scene);
+    start_game(app.tree(), scene.empty(), scene);
     return scene.empty() || find_level_scene(scene).has_value();
 }
 

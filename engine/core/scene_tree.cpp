@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_device_service.h"
 
 namespace engine {
 
@@ -52,7 +54,10 @@ bool tree_order_less(const Node* a, const Node* b) {
     return a->get_index() < b->get_index();
 }
 
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+SceneTree::SceneTree()
+    : input_(std::make_unique<Input>(this)),
+      input_devices_(std::make_unique<InputDeviceService>(*input_)),
+      root_(std::make_unique<Node>("root")) {
     previous_current_ = g_current_tree;
     g_current_tree = this;
 }
@@ -67,6 +72,10 @@ SceneTree::~SceneTree() {
     root_.reset();
     deferred_.clear();
     delete_queue_.clear();
+    // Bodies left the world as they left the tree; the input outlives every node's exit.
+    physics_world_.reset();
+    input_devices_.reset();
+    input_.reset();
     if (g_current_tree == this) g_current_tree = previous_current_;
 }
 
@@ -126,6 +135,7 @@ void SceneTree::iteration(double real_delta_sec) {
 
 void SceneTree::physics_pass(double scaled_delta, double real_delta) {
     ++physics_frames_;
+    input_->begin_physics_step();
     physics_frame.emit();
     run_process_list(true, scaled_delta);
     for (size_t i = 0; i < physics_servers_.size(); ++i) {
@@ -140,6 +150,7 @@ void SceneTree::physics_pass(double scaled_delta, double real_delta) {
 
 void SceneTree::process_pass(double scaled_delta, double real_delta) {
     ++process_frames_;
+    input_->begin_process_frame();
     process_frame.emit();
     run_process_list(false, scaled_delta);
     process_timers(scaled_delta, real_delta, false);
@@ -375,6 +386,13 @@ void SceneTree::call_group(std::string_view group, const std::function<void(Node
 }
 
 void SceneTree::push_input(const InputEvent& event) {
+    if (!event.delivered_by.map) {
+        // An event pushed straight in reads actions through this tree's map.
+        InputEvent stamped = event;
+        stamped.delivered_by.map = &input_->input_map();
+        push_input(stamped);
+        return;
+    }
     input_handled_ = false;
     if (input_filter_ && input_filter_(event)) {
         input_handled_ = true;

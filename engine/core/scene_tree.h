@@ -16,13 +16,20 @@
 
 namespace engine {
 
+class Input;
+class InputDeviceService;
+class PhysicsWorld2D;
+
 // Owns the root node and runs the frame loop: fixed physics steps from an accumulator, then
 // the frame's processing, timers, tweens, deferred calls and the freeing of queued nodes.
+// Each tree has its own input state and physics world: two trees in one process never share
+// actions, events or bodies.
 //
 // One frame (`iteration`):
-//   for each physics step due: emit physics_frame, `_physics_process` of nodes, physics
-//     servers, physics timers and tweens, deferred calls, queued frees
-//   emit process_frame, `_process` of nodes, timers and tweens, deferred calls, queued frees
+//   for each physics step due: the input's step hook, emit physics_frame, `_physics_process`
+//     of nodes, physics servers, physics timers and tweens, deferred calls, queued frees
+//   the input's frame hook, emit process_frame, `_process` of nodes, timers and tweens,
+//     deferred calls, queued frees
 class SceneTree {
 public:
     SceneTree();
@@ -97,6 +104,13 @@ public:
 
     // ---- Input ----
 
+    // This tree's input queue and action state; queued events are delivered at the start of
+    // the next frame and then go through the nodes (see Input).
+    Input& input() { return *input_; }
+    const Input& input() const { return *input_; }
+    // The current device and the player's bindings of this tree's input.
+    InputDeviceService& input_devices() { return *input_devices_; }
+
     // Sends an event through `_input` of every listening node (reverse tree order), then
     // through `_unhandled_input` unless some node handled it.
     void push_input(const InputEvent& event);
@@ -114,6 +128,12 @@ public:
     void remove_physics_server(int id);
 
     RandomNumberGenerator& rng() { return rng_; }
+
+    // This tree's physics world, made on first use (the first collision object to enter) and
+    // stepped as a physics server of this tree. Defined with the physics
+    // (engine/physics/physics_world_2d.cpp), so a program without bodies links no physics.
+    PhysicsWorld2D& physics_world();
+    bool has_physics_world() const { return physics_world_ != nullptr; }
 
     // Asks the main loop to stop after this frame with the given exit code.
     void quit(int exit_code = 0);
@@ -156,6 +176,10 @@ private:
     // A node's place among its siblings changed.
     void process_order_changed(Node* node);
 
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<InputDeviceService> input_devices_;
+    // The deleter comes from the physics code that made the world.
+    std::unique_ptr<PhysicsWorld2D, void (*)(PhysicsWorld2D*)> physics_world_{nullptr, nullptr};
     std::unique_ptr<Node> root_;
     bool initialized_ = false;
     bool paused_ = false;

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-Input* g_current_input = nullptr;
-
 // Identities of the inputs that can hold an action, so that two inputs holding the same
 // action release it only when both let go.
 enum SourceKind : uint64_t { SOURCE_KEY = 1, SOURCE_MOUSE, SOURCE_BUTTON, SOURCE_AXIS, SOURCE_ACTION };
@@ -44,38 +42,9 @@ uint64_t source_of(const InputEvent& event, const InputBinding& binding) {
 
 }  // namespace
 
-Input::Input() {
-    previous_current_ = g_current_input;
-    g_current_input = this;
-}
+Input::Input(SceneTree* tree) : tree_(tree) {}
 
-Input::~Input() {
-    detach();
-    if (g_current_input == this) g_current_input = previous_current_;
-}
-
-Input* Input::current() { return g_current_input; }
-
-void Input::attach(SceneTree& tree) {
-    detach();
-    tree_ = &tree;
-    physics_connection_ = tree.physics_frame.connect([this]() { begin_physics_step(); });
-    process_connection_ = tree.process_frame.connect([this]() { begin_process_frame(); });
-    // The tree's signals die with it: forget them when its root leaves for good.
-    root_exit_connection_ = tree.root()->tree_exiting.connect([this]() {
-        tree_ = nullptr;
-        physics_connection_ = process_connection_ = root_exit_connection_ = 0;
-    });
-}
-
-void Input::detach() {
-    if (!tree_) return;
-    tree_->physics_frame.disconnect(physics_connection_);
-    tree_->process_frame.disconnect(process_connection_);
-    tree_->root()->tree_exiting.disconnect(root_exit_connection_);
-    tree_ = nullptr;
-    physics_connection_ = process_connection_ = root_exit_connection_ = 0;
-}
+Input::~Input() = default;
 
 void Input::begin_physics_step() {
     ++physics_tick_;
@@ -140,7 +109,8 @@ void Input::deliver(uint64_t physics_step, uint64_t process_frame) {
     delivering_ = true;
     for (size_t i = 0; i < queue_.size(); ++i) {
         // Copied out: handlers may queue more and reallocate the queue.
-        const InputEvent event = queue_[i];
+        InputEvent event = queue_[i];
+        event.delivered_by.map = &map_;
         update_state(event, physics_step, process_frame);
         if (recorder_) recorder_->add(process_frame, event);
         event_delivered.emit(event);

@@ -34,22 +34,19 @@ class SceneTree;
 // just pressed (and just released), so short taps are never lost.
 class Input {
 public:
-    Input();
+    // The input of `tree`, which sends delivered events through the tree's nodes; every
+    // SceneTree makes its own (SceneTree::input()). Without a tree, events only update the
+    // state.
+    explicit Input(SceneTree* tree = nullptr);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // The most recently constructed input service that still exists.
-    static Input* current();
-
     InputMap& input_map() { return map_; }
     const InputMap& input_map() const { return map_; }
 
-    // Follows the tree's frames and physics steps and sends delivered events through the tree.
-    // Call detach() (or destroy this service) before the tree goes away.
-    void attach(SceneTree& tree);
-    void detach();
-    // Frame hooks that attach() connects; a loop without a tree calls them itself.
+    // Frame hooks: the owning tree calls them at the start of each physics step and frame; a
+    // loop without a tree calls them itself.
     void begin_physics_step();
     void begin_process_frame();
 
@@ -161,9 +158,6 @@ private:
     Vec2 mouse_position_;
 
     SceneTree* tree_ = nullptr;
-    ConnectionId physics_connection_ = 0;
-    ConnectionId process_connection_ = 0;
-    ConnectionId root_exit_connection_ = 0;
     const InputScript* feed_ = nullptr;
     InputScript* recorder_ = nullptr;
     uint64_t physics_tick_ = 0;
@@ -172,7 +166,6 @@ private:
     bool in_physics_ = false;
     bool flushed_this_frame_ = false;
     bool delivering_ = false;
-    Input* previous_current_ = nullptr;
 };
 
 }  // namespace engine

@@ -11,25 +11,14 @@
 
 namespace engine {
 
-namespace {
-
-InputDeviceService* g_current_service = nullptr;
-
-}  // namespace
-
 InputDeviceService::InputDeviceService(Input& input) : input_(input) {
-    previous_current_ = g_current_service;
-    g_current_service = this;
     event_connection_ =
         input_.event_delivered.connect([this](const InputEvent& event) { on_event(event); });
 }
 
 InputDeviceService::~InputDeviceService() {
     input_.event_delivered.disconnect(event_connection_);
-    if (g_current_service == this) g_current_service = previous_current_;
 }
-
-InputDeviceService* InputDeviceService::current() { return g_current_service; }
 
 void InputDeviceService::on_event(const InputEvent& event) {
     switch (event.type) {

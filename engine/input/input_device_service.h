@@ -23,14 +23,12 @@ public:
     static constexpr std::string_view KEYBOARD = "keyboard";
     static constexpr std::string_view GAMEPAD = "gamepad";
 
-    // Watches the events `input` delivers; `input` must outlive this service.
+    // Watches the events `input` delivers; `input` must outlive this service. Every SceneTree
+    // makes one for its input (SceneTree::input_devices()).
     explicit InputDeviceService(Input& input);
     ~InputDeviceService();
     InputDeviceService(const InputDeviceService&) = delete;
     InputDeviceService& operator=(const InputDeviceService&) = delete;
-
-    // The most recently constructed service that still exists.
-    static InputDeviceService* current();
 
     // ---- Current device ----
 
@@ -103,7 +101,6 @@ private:
     float axis_threshold_ = 0.5f;
     float mouse_travel_ = 0.0f;
     std::function<Key(Key)> layout_;
-    InputDeviceService* previous_current_ = nullptr;
 };
 
 }  // namespace engine

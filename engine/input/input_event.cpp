@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/input/input.h"
+#include "engine/input/input_map.h"
 #include "engine/input/text_tokens.h"
 
 namespace engine {
@@ -139,24 +139,21 @@ bool InputEvent::is_gamepad_side() const {
 
 bool InputEvent::is_action(std::string_view name) const {
     if (type == InputEventType::ACTION) return action == name;
-    const Input* input = Input::current();
-    return input && input->input_map().event_strength(name, *this).has_value();
+    return delivered_by.map && delivered_by.map->event_strength(name, *this).has_value();
 }
 
 bool InputEvent::is_action_pressed(std::string_view name, bool allow_echo) const {
     if (echo && !allow_echo) return false;
     if (type == InputEventType::ACTION) return pressed && action == name;
-    const Input* input = Input::current();
-    if (!input) return false;
-    auto strength = input->input_map().event_strength(name, *this);
+    if (!delivered_by.map) return false;
+    auto strength = delivered_by.map->event_strength(name, *this);
     return strength && *strength > 0.0f;
 }
 
 bool InputEvent::is_action_released(std::string_view name) const {
     if (type == InputEventType::ACTION) return !pressed && action == name;
-    const Input* input = Input::current();
-    if (!input) return false;
-    auto strength = input->input_map().event_strength(name, *this);
+    if (!delivered_by.map) return false;
+    auto strength = delivered_by.map->event_strength(name, *this);
     return strength && *strength == 0.0f;
 }
 

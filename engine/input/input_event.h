@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class InputMap;
+
 enum class InputEventType : uint8_t {
     // A keyboard key went down or up (or repeats while held: `echo`).
     KEY,
@@ -56,6 +58,13 @@ public:
     Vec2 relative;
     // Action name (ACTION).
     std::string action;
+    // The map of the input that delivered the event, which is_action() and its kin read. Set
+    // on delivery and not part of the event's value: it always compares equal.
+    struct DeliveringMap {
+        const InputMap* map = nullptr;
+        bool operator==(const DeliveringMap&) const { return true; }
+    };
+    DeliveringMap delivered_by;
 
     static InputEvent make_key(Key physical, Key logical, bool pressed, bool echo = false);
     static InputEvent make_mouse_button(MouseButton button, bool pressed, Vec2 position);
@@ -71,8 +80,9 @@ public:
     // Gamepad buttons and axes.
     bool is_gamepad_side() const;
 
-    // Whether the current input map (Input::current()) binds this event's input to `action`
-    // (a press or a release of it). Synthetic events match by name.
+    // Whether the map of the input that delivered the event binds this event's input to
+    // `action` (a press or a release of it); false for an event never delivered. Synthetic
+    // events match by name.
     bool is_action(std::string_view action) const;
     // A press of `action` (a key repeat only with `allow_echo`).
     bool is_action_pressed(std::string_view action, bool allow_echo = false) const;

@@ -29,17 +29,6 @@ constexpr double SLEEP_TIME = 0.5;
 // Past this many changes between steps every area simply looks again.
 constexpr size_t MAX_LISTED_CHANGES = 256;
 
-struct TreeWorld {
-    SceneTree* tree;
-    NodeLifeToken root_life;
-    std::unique_ptr<PhysicsWorld2D> world;
-};
-
-std::vector<TreeWorld>& tree_worlds() {
-    static std::vector<TreeWorld> worlds;
-    return worlds;
-}
-
 // How far `body` must move along `direction` to leave `platform` on that side.
 real_t axis_depth(const ConvexProxy& body, const ConvexProxy& platform, Vec2 direction) {
     real_t b_lo, b_hi, p_lo, p_hi;
@@ -79,35 +68,15 @@ void sort_by_slot(std::vector<Overlap>& list) {
 
 }  // namespace
 
-PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& worlds = tree_worlds();
-    const NodeLifeToken root_life = life_token_of(tree->root());
-    for (auto it = worlds.begin(); it != worlds.end(); ++it) {
-        if (it->tree != tree) continue;
-        if (it->root_life == root_life) return it->world.get();
-        // A tree that used to live at this address is gone.
-        it->world->tree_ = nullptr;
-        worlds.erase(it);
-        break;
+PhysicsWorld2D* PhysicsWorld2D::of(SceneTree* tree) { return tree ? &tree->physics_world() : nullptr; }
+
+PhysicsWorld2D& SceneTree::physics_world() {
+    if (!physics_world_) {
+        physics_world_ = {new PhysicsWorld2D, [](PhysicsWorld2D* world) { delete world; }};
+        PhysicsWorld2D* world = physics_world_.get();
+        add_physics_server([world](double delta_sec) { world->step(delta_sec); });
     }
-    auto world = std::make_unique<PhysicsWorld2D>();
-    PhysicsWorld2D* raw = world.get();
-    raw->tree_ = tree;
-    raw->root_life_ = root_life;
-    raw->server_id_ = tree->add_physics_server([raw](double delta) { raw->step(delta); });
-    tree->root()->tree_exited.connect(nullptr, [tree, root_life] {
-        auto& list = tree_worlds();
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->tree == tree && it->root_life == root_life) {
-                tree->remove_physics_server(it->world->server_id_);
-                list.erase(it);
-                return;
-            }
-        }
-    });
-    worlds.push_back(TreeWorld{tree, root_life, std::move(world)});
-    return raw;
+    return *physics_world_;
 }
 
 PhysicsWorld2D::PhysicsWorld2D() = default;
@@ -135,7 +104,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
         slot = static_cast<int>(entries_.size());
         entries_.push_back({});
     }
-    entries_[static_cast<size_t>(slot)].object = object;
+    entry(slot).object = object;
     object->slot_ = slot;
     object->world_ = this;
     object->synced_ = false;
@@ -166,6 +135,7 @@ void PhysicsWorld2D::insert_by_slot(std::vector<int>& list, int slot) {
 void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     if (!object || object->world_ != this || object->slot_ < 0) return;
     const int slot = object->slot_;
+    MEKKANAUT_ASSERT(entry(slot).object == object, "an object's slot holds that object");
     body_grid_.remove(slot);
     area_grid_.remove(slot);
     std::erase(rigid_, slot);
@@ -173,7 +143,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     std::erase(characters_, slot);
     std::erase(animatables_, slot);
     std::erase(tile_maps_, slot);
-    Entry& e = entries_[static_cast<size_t>(slot)];
+    Entry& e = entry(slot);
     e.object = nullptr;
     ++e.generation;
     free_slots_.push_back(slot);
@@ -243,7 +213,7 @@ void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, boo
     // Handlers may add or remove objects: walk a copy of the lists and recheck each entry.
     std::vector<int> areas = areas_;
     for (int a_slot : areas) {
-        auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(a_slot)].object);
+        auto* area = kind_at<Area2D>(a_slot);
         if (!area) continue;
         auto& list = object->kind() == CollisionObjectKind::AREA ? area->areas_ : area->bodies_;
         auto it = std::find_if(list.begin(), list.end(), [&](const Area2D::Overlap& o) {
@@ -261,7 +231,7 @@ void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, boo
     }
     std::vector<int> rigid = rigid_;
     for (int r_slot : rigid) {
-        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(r_slot)].object);
+        auto* body = kind_at<RigidBody2D>(r_slot);
         if (!body) continue;
         auto it = std::find_if(body->contacts_.begin(), body->contacts_.end(),
                                [&](const RigidBody2D::Contact& c) { return c.slot == slot && c.object == object; });
@@ -287,13 +257,13 @@ void PhysicsWorld2D::object_changed(CollisionObject2D* object) {
 
 void PhysicsWorld2D::wake_bodies_near(const Rect2& box) {
     for (int slot : rigid_) {
-        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* body = kind_at<RigidBody2D>(slot);
         if (body && body->sleeping_ && body->world_aabb_.intersects(box, true)) {
             body->sleeping_ = false;
             body->still_time_ = 0;
             events_.push_back({EventType::SLEEP_CHANGED, slot,
-                               entries_[static_cast<size_t>(slot)].generation, slot,
-                               entries_[static_cast<size_t>(slot)].generation});
+                               entry(slot).generation, slot,
+                               entry(slot).generation});
         }
     }
 }
@@ -307,7 +277,7 @@ bool PhysicsWorld2D::valid(int slot, uint32_t generation) const {
 // ---- Synchronisation ----
 
 void PhysicsWorld2D::sync(int slot) {
-    CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+    CollisionObject2D* o = entry(slot).object;
     if (!o) return;
     const Transform2D xform = o->global_transform();
     o->synced_version_ = o->global_transform_version();
@@ -360,15 +330,15 @@ bool PhysicsWorld2D::unchanged_since(uint64_t stamp, const Rect2& box) {
 
 void PhysicsWorld2D::flag_areas_to_recheck() {
     if (tiles_stale_) {
-        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->retile_ = true;
+        for (int slot : areas_) kind_at<Area2D>(slot)->retile_ = true;
         tiles_stale_ = false;
     }
     if (areas_stale_) {
-        for (int slot : areas_) static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+        for (int slot : areas_) kind_at<Area2D>(slot)->recheck_ = true;
     } else {
         for (const Rect2& box : changes_) {
             area_grid_.visit_unordered(box, 0xFFFFFFFFu, [&](int slot) {
-                static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object)->recheck_ = true;
+                kind_at<Area2D>(slot)->recheck_ = true;
             });
         }
     }
@@ -380,7 +350,7 @@ void PhysicsWorld2D::flush_dirty() {
     while (!dirty_.empty()) {
         const int slot = dirty_.back();
         dirty_.pop_back();
-        CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+        CollisionObject2D* o = entry(slot).object;
         if (!o) continue;
         o->queued_dirty_ = false;
         sync(slot);
@@ -416,13 +386,13 @@ void PhysicsWorld2D::carry_riders(CollisionObject2D* platform, Vec2 delta) {
     ++carry_depth_;
     riders = characters_;
     for (int slot : riders) {
-        auto* c = static_cast<CharacterBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* c = kind_at<CharacterBody2D>(slot);
         if (c && c->on_floor_ && c->platform_.get() == platform) c->carry(delta);
     }
     riders = rigid_;
-    const uint32_t platform_generation = entries_[static_cast<size_t>(platform->slot_)].generation;
+    const uint32_t platform_generation = entry(platform->slot_).generation;
     for (int slot : riders) {
-        auto* r = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* r = kind_at<RigidBody2D>(slot);
         if (!r || r->freeze_ || r->support_slot_ != platform->slot_ ||
             r->support_generation_ != platform_generation) {
             continue;
@@ -459,7 +429,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
                                        bool bodies, bool areas, F&& fn,
                                        const CollisionObject2D* also_excluded) {
     auto visit = [&](int slot) {
-        CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+        CollisionObject2D* o = entry(slot).object;
         if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas, also_excluded)) return;
         const auto& shapes = o->world_shapes_;
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -472,7 +442,7 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
     if (areas) area_grid_.query(box, mask, visit);
     if (!bodies) return;
     for (int slot : tile_maps_) {
-        auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* map = kind_at<TileMapCollision2D>(slot);
         if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
         map->for_each_tile(box, [&](const ConvexProxy& proxy, const ProxyBox& proxy_box, int cell, bool one_way) {
             fn(Obstacle{&proxy, proxy_box, map, cell, one_way, Vec2{0, -1}});
@@ -771,33 +741,33 @@ void PhysicsWorld2D::step(double delta_sec) {
     ++steps_;
     sync_all();
 
-    for (int slot : rigid_) static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object)->next_contacts_.clear();
+    for (int slot : rigid_) kind_at<RigidBody2D>(slot)->next_contacts_.clear();
     scratch_ = rigid_;
     for (int slot : scratch_) {
-        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* body = kind_at<RigidBody2D>(slot);
         if (body) step_rigid(*body, delta_sec);
     }
     flush_dirty();
     monitorable_layers_ = 0;
     for (int slot : areas_) {
-        const auto* area = static_cast<const Area2D*>(entries_[static_cast<size_t>(slot)].object);
+        const auto* area = kind_at<const Area2D>(slot);
         if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
     }
     flag_areas_to_recheck();
     scratch_ = areas_;
     for (int slot : scratch_) {
-        auto* area = static_cast<Area2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* area = kind_at<Area2D>(slot);
         // Most areas have nothing near them that changed: they would find what they found before
         // and report nothing, so the call is skipped.
         if (area && !area_settled(*area)) step_area(*area);
     }
     scratch_ = rigid_;
     for (int slot : scratch_) {
-        auto* body = static_cast<RigidBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* body = kind_at<RigidBody2D>(slot);
         if (body) step_contacts(*body);
     }
     for (int slot : animatables_) {
-        auto* a = static_cast<AnimatableBody2D*>(entries_[static_cast<size_t>(slot)].object);
+        auto* a = kind_at<AnimatableBody2D>(slot);
         const Vec2 now = a->global_position();
         a->velocity_ = a->step_start_set_ && delta_sec > 0
                            ? (now - a->step_start_) / static_cast<real_t>(delta_sec)
@@ -832,11 +802,11 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
         CollisionObject2D* other = c.collider.get();
         const Vec2 n = c.normal;
         if (other && other->slot_ >= 0) {
-            const uint32_t generation = entries_[static_cast<size_t>(other->slot_)].generation;
+            const uint32_t generation = entry(other->slot_).generation;
             body.next_contacts_.push_back({other->slot_, generation, other, false});
             if (other->kind() == CollisionObjectKind::RIGID) {
                 static_cast<RigidBody2D*>(other)->next_contacts_.push_back(
-                    {self_slot, entries_[static_cast<size_t>(self_slot)].generation, &body, false});
+                    {self_slot, entry(self_slot).generation, &body, false});
             }
             if (gravity_dir.length_squared() > 0 && n.dot(-gravity_dir) > 0.7f) {
                 body.support_slot_ = other->slot_;
@@ -859,9 +829,9 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
                 if (other_rigid->sleeping_) {
                     other_rigid->sleeping_ = false;
                     events_.push_back({EventType::SLEEP_CHANGED, other->slot_,
-                                       entries_[static_cast<size_t>(other->slot_)].generation,
+                                       entry(other->slot_).generation,
                                        other->slot_,
-                                       entries_[static_cast<size_t>(other->slot_)].generation});
+                                       entry(other->slot_).generation});
                 }
             }
         } else {
@@ -889,8 +859,8 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
             body.sleeping_ = true;
             body.linear_velocity_ = {};
             events_.push_back({EventType::SLEEP_CHANGED, self_slot,
-                               entries_[static_cast<size_t>(self_slot)].generation, self_slot,
-                               entries_[static_cast<size_t>(self_slot)].generation});
+                               entry(self_slot).generation, self_slot,
+                               entry(self_slot).generation});
         }
     } else {
         body.still_time_ = 0;
@@ -918,7 +888,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         };
         const uint32_t mask = area.collision_mask_;
         auto visit = [&](int slot) {
-            CollisionObject2D* o = entries_[static_cast<size_t>(slot)].object;
+            CollisionObject2D* o = entry(slot).object;
             if (!o || o == &area || (o->collision_layer_ & mask) == 0) return;
             const bool is_area = o->kind() == CollisionObjectKind::AREA;
             if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
@@ -930,7 +900,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
                 }
             }
             if (!found) return;
-            const Area2D::Overlap overlap{slot, entries_[static_cast<size_t>(slot)].generation, o, false};
+            const Area2D::Overlap overlap{slot, entry(slot).generation, o, false};
             (is_area ? area.next_areas_ : area.next_bodies_).push_back(overlap);
         };
         body_grid_.query(area.world_aabb_, mask, visit);
@@ -938,13 +908,13 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         if (area.retile_) {
             area.tile_hits_.clear();
             for (int slot : tile_maps_) {
-                auto* map = static_cast<TileMapCollision2D*>(entries_[static_cast<size_t>(slot)].object);
+                auto* map = kind_at<TileMapCollision2D>(slot);
                 if ((map->collision_layer_ & mask) == 0) continue;
                 bool found = false;
                 map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, const ProxyBox& box, int, bool) {
                     if (!found && touches(proxy, box)) found = true;
                 });
-                if (found) area.tile_hits_.push_back({slot, entries_[static_cast<size_t>(slot)].generation, map, false});
+                if (found) area.tile_hits_.push_back({slot, entry(slot).generation, map, false});
             }
             area.retile_ = false;
         }
@@ -954,7 +924,7 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         }
     }
     const int self = area.slot_;
-    const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;
+    const uint32_t self_generation = entry(self).generation;
     auto diff = [&](std::vector<Area2D::Overlap>& old_list, std::vector<Area2D::Overlap>& new_list,
                     EventType exited, EventType entered) {
         // Both lists are sorted by slot: exits first, then entries, each in slot order.
@@ -1004,7 +974,7 @@ void PhysicsWorld2D::step_contacts(RigidBody2D& body) {
         next.resize(static_cast<size_t>(body.max_contacts_reported));
     }
     const int self = body.slot_;
-    const uint32_t self_generation = entries_[static_cast<size_t>(self)].generation;
+    const uint32_t self_generation = entry(self).generation;
     auto& old_list = body.contacts_;
     for (const auto& c : old_list) {
         const bool kept = std::any_of(next.begin(), next.end(), [&](const RigidBody2D::Contact& n) {
@@ -1032,8 +1002,8 @@ void PhysicsWorld2D::emit_events() {
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event e = events_[i];
         if (!valid(e.receiver, e.receiver_generation) || !valid(e.other, e.other_generation)) continue;
-        CollisionObject2D* receiver = entries_[static_cast<size_t>(e.receiver)].object;
-        CollisionObject2D* other = entries_[static_cast<size_t>(e.other)].object;
+        CollisionObject2D* receiver = entry(e.receiver).object;
+        CollisionObject2D* other = entry(e.other).object;
         auto announce = [&](auto& list) {
             for (auto& o : list) {
                 if (o.slot == e.other && o.generation == e.other_generation) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/node_life.h"
 #include "engine/physics/broad_phase_grid.h"
 #include "engine/physics/collision_object_2d.h"
@@ -32,7 +33,7 @@ public:
     // The gravity new worlds start with; the game sets it from its project settings.
     static Vec2 default_gravity;
 
-    // The world of `tree`, made on first use; null without a tree.
+    // The world of `tree` (SceneTree::physics_world(), made on first use); null without a tree.
     static PhysicsWorld2D* of(SceneTree* tree);
 
     PhysicsWorld2D();
@@ -152,6 +153,20 @@ private:
         CollisionObject2D* object = nullptr;
         uint32_t generation = 0;
     };
+    // The entry of a slot this world handed out (debug builds check the range).
+    Entry& entry(int slot) {
+        MEKKANAUT_ASSERT(slot >= 0 && static_cast<size_t>(slot) < entries_.size(), "a physics slot in range");
+        return entries_[static_cast<size_t>(slot)];
+    }
+    const Entry& entry(int slot) const { return const_cast<PhysicsWorld2D*>(this)->entry(slot); }
+    // The object in a slot of one of the kind lists (areas_, rigid_, ...) as that kind, or
+    // null for a freed slot (debug builds check the kind).
+    template <class T>
+    T* kind_at(int slot) const {
+        CollisionObject2D* object = entry(slot).object;
+        MEKKANAUT_ASSERT(!object || dynamic_cast<T*>(object), "a kind list holds only its kind");
+        return static_cast<T*>(object);
+    }
     struct Obstacle {
         const ConvexProxy* proxy;
         ProxyBox box;
@@ -265,11 +280,6 @@ private:
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;
     bool emitting_ = false;
-
-    // Set when the world belongs to a tree.
-    SceneTree* tree_ = nullptr;
-    int server_id_ = -1;
-    NodeLifeToken root_life_;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "engine/core/log.h"
-#include "game/game_setup.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
@@ -14,16 +13,14 @@ namespace game {
 
 namespace {
 
-AchievementManager* the_manager = nullptr;
-
 constexpr std::string_view UNLOCKED_KEY = "unlocked";
 constexpr std::string_view PROGRESS_KEY = "progress";
 constexpr std::string_view LEVEL_TOTALS_KEY = "level_totals";
 constexpr std::array<std::string_view, 5> REGULAR_LEVELS = {"level1", "level2", "level3", "level4", "level5"};
 
 std::string current_level() {
-    const auto* scenes = SceneManager::instance();
-    return scenes && scenes->current_level ? *scenes->current_level : std::string();
+    const SceneManager& scenes = SceneManager::get();
+    return scenes.current_level ? *scenes.current_level : std::string();
 }
 
 bool contains(const engine::Array& list, const engine::Variant& value) {
@@ -32,22 +29,14 @@ bool contains(const engine::Array& list, const engine::Variant& value) {
 
 }  // namespace
 
-AchievementManager::AchievementManager() : engine::Node("AchievementManager") {
-    the_manager = this;
-    bot_mode = command_line().has_any_flag("--bot");
-}
+AchievementManager::AchievementManager(bool bot_mode) : engine::Node("AchievementManager"), bot_mode(bot_mode) {}
 
-AchievementManager::~AchievementManager() {
-    if (the_manager == this) the_manager = nullptr;
-}
-
-AchievementManager* AchievementManager::instance() { return the_manager; }
+AchievementManager::~AchievementManager() = default;
 
 void AchievementManager::_ready() {
-    if (auto* bus = EventBus::instance()) {
-        bus->level_on_level_loaded.connect(this, &AchievementManager::on_level_loaded);
-        bus->show_dialog_with_portrait.connect(this, [this](DialogResource*) { dialog_skips_ = 0; });
-    }
+    EventBus& bus = EventBus::get();
+    bus.level_on_level_loaded.connect(this, &AchievementManager::on_level_loaded);
+    bus.show_dialog_with_portrait.connect(this, [this](DialogResource*) { dialog_skips_ = 0; });
 }
 
 void AchievementManager::notify_dialog_text_skipped() {
@@ -56,7 +45,7 @@ void AchievementManager::notify_dialog_text_skipped() {
 }
 
 void AchievementManager::_exit_tree() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_loaded.disconnect_owner(this);
+    EventBus::get().level_on_level_loaded.disconnect_owner(this);
 }
 
 void AchievementManager::on_level_loaded() {
@@ -67,10 +56,8 @@ void AchievementManager::on_level_loaded() {
 void AchievementManager::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
-    auto* storage = Storage::instance();
-    if (!storage) return;
-    const auto read = [storage](std::string_view key, auto& into) {
-        const engine::Variant stored = storage->load(Storage::SaveSection::ACHIEVEMENTS, key);
+    const auto read = [](std::string_view key, auto& into) {
+        const engine::Variant stored = Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, key);
         if (const auto* value = stored.get_if<std::decay_t<decltype(into)>>()) into = *value;
     };
     read(UNLOCKED_KEY, unlocked_);
@@ -79,7 +66,7 @@ void AchievementManager::ensure_loaded() {
 }
 
 void AchievementManager::save_progress() {
-    if (auto* storage = Storage::instance()) storage->save(Storage::SaveSection::ACHIEVEMENTS, PROGRESS_KEY, progress_);
+    Storage::get().save(Storage::SaveSection::ACHIEVEMENTS, PROGRESS_KEY, progress_);
 }
 
 bool AchievementManager::is_unlocked(std::string_view id) {
@@ -95,8 +82,8 @@ void AchievementManager::unlock(std::string_view id) {
     }
     if (is_unlocked(id)) return;
     unlocked_.emplace_back(id);
-    if (auto* storage = Storage::instance()) storage->save(Storage::SaveSection::ACHIEVEMENTS, UNLOCKED_KEY, unlocked_, true);
-    if (auto* bus = EventBus::instance()) bus->on_achievement_unlocked.emit(std::string(id));
+    Storage::get().save(Storage::SaveSection::ACHIEVEMENTS, UNLOCKED_KEY, unlocked_, true);
+    EventBus::get().on_achievement_unlocked.emit(std::string(id));
     // The telemetry event "achievement" {"id": id} is sent from here once the game has a
     // telemetry service.
 }
@@ -161,9 +148,7 @@ void AchievementManager::notify_level_spawn(bool from_start) {
     if (!from_start) return;
     ensure_loaded();
     level_totals_.set(current_level(), engine::Dictionary{});
-    if (auto* storage = Storage::instance()) {
-        storage->save(Storage::SaveSection::ACHIEVEMENTS, LEVEL_TOTALS_KEY, level_totals_);
-    }
+    Storage::get().save(Storage::SaveSection::ACHIEVEMENTS, LEVEL_TOTALS_KEY, level_totals_);
 }
 
 void AchievementManager::notify_phone_booth(std::string_view booth_key) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/variant.h"
+#include "game/global/service.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ namespace game {
 // ACHIEVEMENTS section ("unlocked": the ids, in unlock order; "progress": counters and sets;
 // "level_totals": per-level totals of the current attempt). A bot run (--bot) changes none
 // of them.
-class AchievementManager : public engine::Node {
+class AchievementManager : public engine::Node, public Service<AchievementManager> {
 public:
     // The achievements the game grants.
     static constexpr std::array<std::string_view, 6> CATALOG = {
@@ -34,10 +35,9 @@ public:
     // The boss fight that can be won by bombs alone.
     static constexpr std::string_view BOMB_BOSS_LEVEL = "level2boss";
 
-    AchievementManager();
+    // `bot_mode`: a bot run (the program's "--bot" flag, which game setup reads).
+    explicit AchievementManager(bool bot_mode = false);
     ~AchievementManager() override;
-    // The one achievement service of the run; null before it is made and after it is gone.
-    static AchievementManager* instance();
 
     // True in a bot run: nothing is counted, collected or unlocked.
     bool bot_mode = false;

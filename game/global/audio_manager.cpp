@@ -14,12 +14,7 @@
 
 namespace game {
 
-namespace {
-AudioManager* the_manager = nullptr;
-}
-
 AudioManager::AudioManager() : BaseManager("AudioManager") {
-    the_manager = this;
     _token_rng.randomize();
     auto& library = engine::AudioLibrary::get();
     ui_audio = {
@@ -29,20 +24,14 @@ AudioManager::AudioManager() : BaseManager("AudioManager") {
     };
 }
 
-AudioManager::~AudioManager() {
-    if (the_manager == this) the_manager = nullptr;
-}
-
-AudioManager* AudioManager::instance() { return the_manager; }
+AudioManager::~AudioManager() = default;
 
 void AudioManager::_setup() {
     _make_ring();
-    if (auto* bus = EventBus::instance()) {
-        bus->level_on_level_unloaded.connect(this, [this]() {
-            stop_loop_audio();
-            reset_quiet_music();
-        });
-    }
+    EventBus::get().level_on_level_unloaded.connect(this, [this]() {
+        stop_loop_audio();
+        reset_quiet_music();
+    });
 }
 
 void AudioManager::_make_ring() {

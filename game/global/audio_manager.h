@@ -13,6 +13,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/random_number_generator.h"
 #include "game/global/base_manager.h"
+#include "game/global/service.h"
 
 namespace engine {
 class AudioStreamPlayer;
@@ -24,7 +25,7 @@ namespace game {
 // Every sound of the game goes through here: effects on a ring of its own players, interface
 // sounds on the Game root's one-shot player, one loop sound, music with an optional intro
 // part, fades, and stacked requests that quieten the "Music" bus.
-class AudioManager : public BaseManager {
+class AudioManager : public BaseManager, public Service<AudioManager> {
 public:
     using Clip = std::shared_ptr<const engine::AudioStream>;
     using ClipTable = std::map<std::string, Clip>;
@@ -40,8 +41,6 @@ public:
 
     AudioManager();
     ~AudioManager() override;
-    // The one sound service of the run; null before it is made and after it is gone.
-    static AudioManager* instance();
 
     // The Game root's players, handed over when the root becomes ready.
     void set_audio_player(engine::AudioStreamPlayer* player);

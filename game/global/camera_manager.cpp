@@ -6,23 +6,14 @@
 
 namespace game {
 
-namespace {
-CameraManager* the_register = nullptr;
-}
+CameraManager::CameraManager() : engine::Node("CameraManager") {}
 
-CameraManager::CameraManager() : engine::Node("CameraManager") { the_register = this; }
-
-CameraManager::~CameraManager() {
-    if (the_register == this) the_register = nullptr;
-}
-
-CameraManager* CameraManager::instance() { return the_register; }
+CameraManager::~CameraManager() = default;
 
 void CameraManager::_ready() {
-    auto* bus = EventBus::instance();
-    if (!bus) return;
-    bus->level_on_level_unloaded.connect(this, [this] { level_unloading_ = true; });
-    bus->on_game_ready.connect(this, [this] { level_unloading_ = false; });
+    EventBus& bus = EventBus::get();
+    bus.level_on_level_unloaded.connect(this, [this] { level_unloading_ = true; });
+    bus.on_game_ready.connect(this, [this] { level_unloading_ = false; });
 }
 
 bool CameraManager::can_camera_shake() const {

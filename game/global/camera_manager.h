@@ -5,6 +5,7 @@
 #include "engine/core/node.h"
 #include "engine/core/weak_ref.h"
 #include "engine/math/vec2.h"
+#include "game/global/service.h"
 
 namespace engine {
 class VirtualCamera2D;
@@ -16,7 +17,7 @@ namespace game {
 // and whether a camera shake may start. The camera zones, boss arenas and the hero's dead
 // states write it; the room controller and everything that shakes the camera read it. Fields
 // are not cleared on a level unload: readers get null once their objects are freed.
-class CameraManager : public engine::Node {
+class CameraManager : public engine::Node, public Service<CameraManager> {
 public:
     // The hero as the shake gate sees him: his node (the PlayerInstance slot) and his own camera.
     struct HeroView {
@@ -26,8 +27,6 @@ public:
 
     CameraManager();
     ~CameraManager() override;
-    // The one register of the run; null before it is made and after it is gone.
-    static CameraManager* instance();
 
     engine::WeakRef<engine::VirtualCamera2D> current_camera;
     engine::WeakRef<engine::VirtualCamera2D> previous_camera;

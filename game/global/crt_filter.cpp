@@ -7,7 +7,6 @@
 namespace game {
 
 namespace {
-CrtFilter* the_filter = nullptr;
 
 engine::CrtMode window_mode_of(Global::CrtMode mode) {
     switch (mode) {
@@ -29,13 +28,9 @@ std::optional<CrtFilter::Preset> CrtFilter::preset_for(Global::CrtMode mode) {
     }
 }
 
-CrtFilter::CrtFilter() : engine::CanvasLayer("CrtFilter") { the_filter = this; }
+CrtFilter::CrtFilter() : engine::CanvasLayer("CrtFilter") {}
 
-CrtFilter::~CrtFilter() {
-    if (the_filter == this) the_filter = nullptr;
-}
-
-CrtFilter* CrtFilter::instance() { return the_filter; }
+CrtFilter::~CrtFilter() = default;
 
 void CrtFilter::_ready() {
     set_layer(LAYER);
@@ -49,8 +44,7 @@ void CrtFilter::_ready() {
     overlay_->set_mouse_filter(engine::MouseFilter::IGNORE);
     overlay_->hide();
     // The presenter hands the shader the canvas size ("game_resolution") itself.
-    const Global* global = Global::instance();
-    apply_mode(global ? global->crt_mode : Global::CrtMode::OFF);
+    apply_mode(Global::get().crt_mode);
 }
 
 void CrtFilter::apply_mode(Global::CrtMode mode) {

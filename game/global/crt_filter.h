@@ -6,6 +6,7 @@
 
 #include "engine/render/canvas_layer.h"
 #include "game/global/global.h"
+#include "game/global/service.h"
 
 namespace engine {
 class Control;
@@ -17,7 +18,7 @@ namespace game {
 // of three presets, or stays hidden. The window's presenter runs the shader over a copy of
 // the finished canvas; this layer chooses the preset, and its two children mark the pass
 // (the back-buffer copy and the overlay) as shown or hidden.
-class CrtFilter : public engine::CanvasLayer {
+class CrtFilter : public engine::CanvasLayer, public Service<CrtFilter> {
 public:
     static constexpr int LAYER = 200;
 
@@ -30,8 +31,6 @@ public:
 
     CrtFilter();
     ~CrtFilter() override;
-    // The one filter of the run; null before it is made and after it is gone.
-    static CrtFilter* instance();
 
     // Shows the filter with the preset of `mode`, or hides it. Before the filter is ready this
     // does nothing: it applies the mode stored in Global itself when it becomes ready.

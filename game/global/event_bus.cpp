@@ -2,17 +2,9 @@
 
 namespace game {
 
-namespace {
-EventBus* the_bus = nullptr;
-}
+EventBus::EventBus() : engine::Node("EventBus") {}
 
-EventBus::EventBus() : engine::Node("EventBus") { the_bus = this; }
-
-EventBus::~EventBus() {
-    if (the_bus == this) the_bus = nullptr;
-}
-
-EventBus* EventBus::instance() { return the_bus; }
+EventBus::~EventBus() = default;
 
 size_t EventBus::connection_count() const {
     size_t n = 0;

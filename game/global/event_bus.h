@@ -6,6 +6,7 @@
 #include "engine/core/signal.h"
 #include "engine/math/vec2.h"
 #include "game/global/global.h"
+#include "game/global/service.h"
 
 namespace engine {
 class Node2D;
@@ -23,12 +24,10 @@ class Weapon;
 // The game-wide signal hub. It holds no state: its signals, with their argument lists, are
 // the contract between the game's parts. Emission is synchronous: every handler runs, in
 // connection order, before emit() returns.
-class EventBus : public engine::Node {
+class EventBus : public engine::Node, public Service<EventBus> {
 public:
     EventBus();
     ~EventBus() override;
-    // The one hub of the run; null before it is made and after it is gone.
-    static EventBus* instance();
     // Live connections over every signal of the hub (leak checks).
     size_t connection_count() const;
 

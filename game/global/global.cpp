@@ -1,5 +1,6 @@
 #include "game/global/global.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/io/translation_server.h"
@@ -15,9 +16,10 @@
 
 namespace game {
 
-namespace {
-Global* the_global = nullptr;
-}
+// The counts size the tables indexed by these enums: each must follow its enum's last value.
+static_assert(static_cast<int>(Global::WeaponType::ENERGYGUN) + 1 == Global::WEAPON_TYPE_COUNT);
+static_assert(static_cast<int>(Global::UpgradeType::ENERGYGUN) + 1 == Global::UPGRADE_TYPE_COUNT);
+static_assert(static_cast<int>(Global::Language::TR) + 1 == Global::LANGUAGE_COUNT);
 
 const std::array<const char*, Global::LANGUAGE_COUNT> Global::LOCALE_CODES = {
     "ru", "en", "de", "fr", "es", "zh", "pt", "ja", "pl", "it", "ko", "tr"};
@@ -33,31 +35,27 @@ std::optional<Global::WeaponType> Global::upgrade_to_weapon(UpgradeType type) {
     }
 }
 
-Global::Global()
+Global::Global(engine::Input& input)
     : engine::Node("Global"),
       gravity(engine::PhysicsWorld2D::default_gravity.y),
-      player_data(std::make_shared<PlayerData>()) {
-    the_global = this;
+      player_data(std::make_shared<PlayerData>()),
+      input_(input) {
 }
 
-Global::~Global() {
-    if (the_global == this) the_global = nullptr;
-}
+Global::~Global() = default;
 
 void Global::_exit_tree() { get_tree()->set_input_filter(nullptr); }
-
-Global* Global::instance() { return the_global; }
 
 void Global::set_input_locked(bool locked) {
     if (input_locked_ == locked) return;
     input_locked_ = locked;
-    if (auto* bus = EventBus::instance()) bus->on_input_lock_changed.emit(locked);
+    EventBus::get().on_input_lock_changed.emit(locked);
 }
 
 void Global::set_no_gravity(bool no_gravity) {
     if (no_gravity_ == no_gravity) return;
     no_gravity_ = no_gravity;
-    if (auto* bus = EventBus::instance()) bus->on_gravity_lock_changed.emit(no_gravity);
+    EventBus::get().on_gravity_lock_changed.emit(no_gravity);
 }
 
 void Global::set_language(Language language) {
@@ -106,7 +104,7 @@ void Global::apply_screen_scale(ScreenScale scale, bool recenter) {
 
 void Global::apply_crt_mode(CrtMode mode) {
     crt_mode = mode;
-    if (auto* filter = CrtFilter::instance()) filter->apply_mode(mode);
+    CrtFilter::get().apply_mode(mode);
 }
 
 void Global::apply_mouse_controls(bool enabled) {
@@ -124,6 +122,8 @@ bool Global::is_upgrade_available(UpgradeType type) const {
 }
 
 void Global::set_update_player_data(UpgradeType update_type, int pickable_type) {
+    MEKKANAUT_ASSERT(static_cast<int>(update_type) >= 0 && static_cast<int>(update_type) < UPGRADE_TYPE_COUNT,
+                     "an upgrade made from a pick-up type is a known upgrade");
     engine::Dictionary& entry = player_data->upgrades[static_cast<int>(update_type)];
     int count = static_cast<int>(entry.get("count", 0).as_int()) + 1;
     const int max_count = static_cast<int>(entry.get("max_count", 3).as_int());
@@ -138,8 +138,8 @@ void Global::set_update_player_data(UpgradeType update_type, int pickable_type) 
         entry.set("done", true);
         if (const auto weapon = upgrade_to_weapon(update_type)) player_data->weapons[static_cast<int>(*weapon)] = true;
     }
-    if (auto* bus = EventBus::instance()) bus->on_player_upgrade_changed.emit(update_type, count, max_count, done);
-    if (auto* storage = Storage::instance()) storage->save_player();
+    EventBus::get().on_player_upgrade_changed.emit(update_type, count, max_count, done);
+    Storage::get().save_player();
 }
 
 int64_t Global::now_ms() { return static_cast<int64_t>(engine::OS::ticks_msec()); }
@@ -167,10 +167,8 @@ void Global::on_focus_changed(bool focused) {
 }
 
 void Global::release_mouse_actions() {
-    if (auto* input = engine::Input::current()) {
-        input->action_release("fire");
-        input->action_release("dialog_action");
-    }
+    input_.action_release("fire");
+    input_.action_release("dialog_action");
 }
 
 bool Global::filter_input(const engine::InputEvent& event) {

@@ -9,8 +9,10 @@
 
 #include "engine/core/node.h"
 #include "engine/math/vec2i.h"
+#include "game/global/service.h"
 
 namespace engine {
+class Input;
 class InputEvent;
 }
 
@@ -22,7 +24,7 @@ class PlayerData;
 // file, the flags several parts read and write, the live player record, the applied window
 // scale, CRT mode and language, and the guard that swallows stray mouse input right after
 // the window regains focus.
-class Global : public engine::Node {
+class Global : public engine::Node, public Service<Global> {
 public:
     // Integer values are part of the save format: never reorder.
     enum class WeaponType { LASER = 0, BOMB = 1, MISSILE = 2, MACHINEGUN = 3, WATERCANNON = 4, ENERGYGUN = 5 };
@@ -51,10 +53,11 @@ public:
     // "ru", "en", ... for each Language; "en" for a value without one.
     static const std::array<const char*, LANGUAGE_COUNT> LOCALE_CODES;
 
-    Global();
+    // `input` is the input of the tree the game runs on (it must outlive this service): the
+    // mouse actions are released there, also while the root scene applies the settings before
+    // any service is in the tree.
+    explicit Global(engine::Input& input);
     ~Global() override;
-    // The one Global of the run; null before it is made and after it is gone.
-    static Global* instance();
 
     // ---- Flags; a change of value is announced on the event hub, the same value is not ----
     bool input_locked() const { return input_locked_; }
@@ -110,6 +113,7 @@ private:
     void release_mouse_actions();
     static int64_t now_ms();
 
+    engine::Input& input_;
     bool input_locked_ = false;
     bool no_gravity_ = false;
     Language language_ = Language::RU;

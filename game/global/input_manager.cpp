@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
 #include "engine/input/input_event.h"
@@ -114,14 +115,20 @@ bool is_latin_letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '
 }  // namespace
 
 InputManager::InputManager() : engine::Node("InputManager") {
-    if (auto* locator = ServiceLocator::instance()) locator->InputManagerInstance = this;
+    ServiceLocator::get().InputManagerInstance = this;
 }
 
 InputManager::~InputManager() = default;
 
+engine::Input* InputManager::tree_input() const { return is_inside_tree() ? &get_tree()->input() : nullptr; }
+
+engine::InputDeviceService* InputManager::tree_input_devices() const {
+    return is_inside_tree() ? &get_tree()->input_devices() : nullptr;
+}
+
 void InputManager::_ready() {
-    if (auto* bus = EventBus::instance()) bus->load_on_input_bindings.emit();
-    auto* devices = engine::InputDeviceService::current();
+    EventBus::get().load_on_input_bindings.emit();
+    auto* devices = tree_input_devices();
     if (!devices) {
         on_device_changed(false, -1);
         return;
@@ -135,12 +142,12 @@ void InputManager::on_device_changed(bool gamepad, int index) {
     is_gamepad = gamepad;
     device_index = gamepad ? index : -1;
     // Announced on every report, also between two gamepads.
-    if (auto* bus = EventBus::instance()) bus->input_on_device_changed.emit(is_gamepad);
+    EventBus::get().input_on_device_changed.emit(is_gamepad);
 }
 
 bool InputManager::rebind_action(std::string_view action, const engine::InputEvent& event) {
-    auto* devices = engine::InputDeviceService::current();
-    auto* input = engine::Input::current();
+    auto* devices = tree_input_devices();
+    auto* input = tree_input();
     if (!devices || !input) return false;
     if (!event.is_keyboard_side() && !event.is_gamepad_side()) return false;
     if (is_reserved_input(event)) return false;
@@ -173,12 +180,12 @@ bool InputManager::rebind_action(std::string_view action, const engine::InputEve
     }
 
     save_inputs();
-    if (auto* achievements = AchievementManager::instance()) achievements->unlock("rebind_controls");
+    AchievementManager::get().unlock("rebind_controls");
     return true;
 }
 
 void InputManager::save_inputs() {
-    if (auto* storage = Storage::instance()) storage->save_keybinding(true);
+    Storage::get().save_keybinding(true);
 }
 
 bool InputManager::is_reserved_input(const engine::InputEvent& event) {
@@ -193,7 +200,7 @@ bool InputManager::is_reserved_input(const engine::InputEvent& event) {
 }
 
 bool InputManager::triggers_held() const {
-    const auto* input = engine::Input::current();
+    const auto* input = tree_input();
     if (!is_gamepad || device_index < 0 || !input) return false;
     return input->get_joy_axis(device_index, JoyAxis::TRIGGER_LEFT) >= TRIGGER_HELD &&
            input->get_joy_axis(device_index, JoyAxis::TRIGGER_RIGHT) >= TRIGGER_HELD;
@@ -223,8 +230,8 @@ std::string InputManager::gamepad_bind_text(const InputBinding& binding) {
 
 InputManager::BindText InputManager::get_action_bind_text(std::string_view action, bool prefer_button) const {
     BindText text;
-    const auto* input = engine::Input::current();
-    const auto* devices = engine::InputDeviceService::current();
+    const auto* input = tree_input();
+    const auto* devices = tree_input_devices();
     if (!input || !devices) return text;
     bool keyboard_found = false;
     bool button_seen = false;

@@ -13,6 +13,7 @@
 #include "game/global/input_actions.h"
 
 namespace engine {
+class Input;
 class InputDeviceService;
 class InputEvent;
 }  // namespace engine
@@ -84,6 +85,9 @@ protected:
     void _ready() override;
 
 private:
+    // The input and device service of the tree this manager is in; null outside a tree.
+    engine::Input* tree_input() const;
+    engine::InputDeviceService* tree_input_devices() const;
     void on_device_changed(bool gamepad, int index);
     // The icon at `path` through the cache: loaded once, a missing file remembered as empty.
     engine::Texture cached_icon(const std::string& path);

@@ -5,8 +5,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/sprite_base.h"
 #include "engine/scene/scene_registry.h"
-#include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/game/game.h"
+#include "game/global/aimed_projectile.h"
 #include "game/global/event_bus.h"
 #include "game/global/object_pool.h"
 #include "game/global/poolable.h"
@@ -15,27 +15,22 @@
 namespace game {
 
 namespace {
-PoolManager* the_manager = nullptr;
 
 void prepare_for_use(engine::Node* instance) {
     if (auto* pooled = dynamic_cast<Poolable*>(instance)) pooled->prepare_for_use();
 }
 }  // namespace
 
-PoolManager::PoolManager() : BaseManager("PoolManager") { the_manager = this; }
+PoolManager::PoolManager() : BaseManager("PoolManager") {}
 
-PoolManager::~PoolManager() {
-    if (the_manager == this) the_manager = nullptr;
-}
-
-PoolManager* PoolManager::instance() { return the_manager; }
+PoolManager::~PoolManager() = default;
 
 void PoolManager::_setup() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_unloaded.connect(this, &PoolManager::_on_level_unloaded);
+    EventBus::get().level_on_level_unloaded.connect(this, &PoolManager::_on_level_unloaded);
 }
 
 void PoolManager::_exit_tree() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_unloaded.disconnect_owner(this);
+    EventBus::get().level_on_level_unloaded.disconnect_owner(this);
 }
 
 void PoolManager::_on_level_unloaded() {
@@ -89,10 +84,10 @@ engine::Node2D* PoolManager::spawn_enemy_bullet(std::string_view scene, engine::
     engine::Node* instance = acquire(scene, parent ? parent : _get_spawn_container());
     auto* item = dynamic_cast<engine::Node2D*>(instance);
     if (!item) return nullptr;
-    auto* bullet = dynamic_cast<EnemyBullet*>(item);
-    if (bullet) bullet->direction = direction;
     item->set_global_position(global_position);
-    if (bullet) bullet->source_name = source_name.empty() ? engine::SceneRegistry::base_name(scene) : source_name;
+    if (auto* bullet = dynamic_cast<AimedProjectile*>(item)) {
+        bullet->aim(direction, source_name.empty() ? engine::SceneRegistry::base_name(scene) : source_name);
+    }
     prepare_for_use(item);
     return item;
 }

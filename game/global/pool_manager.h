@@ -8,6 +8,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/vec2.h"
 #include "game/global/base_manager.h"
+#include "game/global/service.h"
 
 namespace engine {
 class Node2D;
@@ -21,7 +22,7 @@ class ObjectPool;
 // Owns one ObjectPool per scene path (made on the first request, sized by the scene's file
 // name), spawns dust puffs and enemy bullets, and throws every pool away at the end of the
 // frame in which a level is unloaded.
-class PoolManager : public BaseManager {
+class PoolManager : public BaseManager, public Service<PoolManager> {
 public:
     static constexpr int BUBBLE_POOL_SIZE = 16;
     static constexpr int DUST_POOL_SIZE = 12;
@@ -31,8 +32,6 @@ public:
 
     PoolManager();
     ~PoolManager() override;
-    // The one pool service of the run; null before it is made and after it is gone.
-    static PoolManager* instance();
 
     // An instance of `scene` from its pool, moved under `parent` when one is given.
     engine::Node* acquire(std::string_view scene, engine::Node* parent = nullptr);

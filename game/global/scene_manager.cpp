@@ -17,20 +17,17 @@
 namespace game {
 
 namespace {
-SceneManager* the_manager = nullptr;
 
 engine::SceneRegistry& registry() { return engine::SceneRegistry::instance(); }
 }  // namespace
 
 SceneManager::SceneManager() : engine::Node("SceneManager") {
-    the_manager = this;
     set_process_mode(engine::ProcessMode::ALWAYS);
     levels = default_levels();
-    if (auto* bus = EventBus::instance()) {
-        bus->level_on_level_loaded.connect(this, &SceneManager::on_level_loaded);
-        bus->on_register_game_component.connect(this, &SceneManager::on_register_game);
-        bus->on_scene_transition_finish.connect(this, &SceneManager::on_transition_finish);
-    }
+    EventBus& bus = EventBus::get();
+    bus.level_on_level_loaded.connect(this, &SceneManager::on_level_loaded);
+    bus.on_register_game_component.connect(this, &SceneManager::on_register_game);
+    bus.on_scene_transition_finish.connect(this, &SceneManager::on_transition_finish);
 }
 
 std::vector<SceneManager::LevelEntry> SceneManager::default_levels() {
@@ -52,11 +49,7 @@ std::vector<SceneManager::LevelEntry> SceneManager::default_levels() {
     return table;
 }
 
-SceneManager::~SceneManager() {
-    if (the_manager == this) the_manager = nullptr;
-}
-
-SceneManager* SceneManager::instance() { return the_manager; }
+SceneManager::~SceneManager() = default;
 
 void SceneManager::_ready() { game = ServiceLocator::game_instance(); }
 
@@ -109,11 +102,11 @@ void SceneManager::load_level(const std::string& key) {
 }
 
 engine::Task SceneManager::run_load(std::string key, std::string path) {
-    if (auto* fade = ScreenFade::instance()) co_await fade->fade_out();
+    co_await ScreenFade::get().fade_out();
     empty_interface();
     unload_levels();
     get_tree()->set_paused(false);
-    if (auto* global = Global::instance()) global->set_no_gravity(false);
+    Global::get().set_no_gravity(false);
     auto screen = registry().instantiate(loading_screen);
     if (auto* transition = dynamic_cast<SceneTransitionScreen*>(screen.get())) {
         transition->current_level = static_cast<int>(get_level_key_by_value(key));
@@ -128,7 +121,7 @@ engine::Task SceneManager::run_load(std::string key, std::string path) {
     }
     arm_watchdog();
     co_await engine::next_frame();
-    if (auto* fade = ScreenFade::instance()) fade->instant_clear();
+    ScreenFade::get().instant_clear();
 }
 
 void SceneManager::arm_watchdog() {
@@ -182,7 +175,7 @@ void SceneManager::on_level_loaded() {
         }
     }
     is_loading = false;
-    if (auto* bus = EventBus::instance()) bus->on_game_ready.emit();
+    EventBus::get().on_game_ready.emit();
 }
 
 void SceneManager::load_main_menu() {
@@ -190,7 +183,7 @@ void SceneManager::load_main_menu() {
     empty_interface();
     unload_levels();
     get_tree()->set_paused(false);
-    if (auto* audio = AudioManager::instance()) audio->stop_music();
+    AudioManager::get().stop_music();
     Game* root = root_scene();
     auto menu = registry().instantiate(main_menu_gui_scene);
     if (auto* main_menu = dynamic_cast<MainMenu*>(menu.get())) main_menu->skip_intro = has_played_intro;
@@ -202,7 +195,7 @@ void SceneManager::empty_interface() {
     Game* root = root_scene();
     if (!root || root->gui_container->get_child_count() == 0) return;
     for (int i = 0; i < root->gui_container->get_child_count(); ++i) root->gui_container->get_child(i)->queue_free();
-    if (auto* bus = EventBus::instance()) bus->ui_on_ui_unloaded.emit();
+    EventBus::get().ui_on_ui_unloaded.emit();
 }
 
 bool SceneManager::is_level_scene(const engine::Node* node) const {
@@ -235,7 +228,7 @@ void SceneManager::unload_levels() {
         release_at_frame_end(node->get_parent()->remove_child(node));
     }
     if (!doomed.empty()) {
-        if (auto* bus = EventBus::instance()) bus->level_on_level_unloaded.emit();
+        EventBus::get().level_on_level_unloaded.emit();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/task.h"
 #include "engine/core/weak_ref.h"
+#include "game/global/service.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class Game;
 // and the old level, play the transition screen while the new level waits, add the level,
 // then put the HUD in place and announce on_game_ready. A watchdog finishes a transition whose
 // screen never does. For a level started on its own it also makes the game root.
-class SceneManager : public engine::Node {
+class SceneManager : public engine::Node, public Service<SceneManager> {
 public:
     // Integer values are part of the save format: never reorder.
     enum class Levels {
@@ -50,8 +51,6 @@ public:
     // Connects its event-hub handlers: the hub is constructed before it.
     SceneManager();
     ~SceneManager() override;
-    // The one level loader of the run; null before it is made and after it is gone.
-    static SceneManager* instance();
 
     std::string game_scene = "entities/game/game";
     std::string main_menu_gui_scene = "entities/gui/main_menu/main_menu";

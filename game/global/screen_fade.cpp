@@ -4,12 +4,7 @@
 
 namespace game {
 
-namespace {
-ScreenFade* the_fade = nullptr;
-}  // namespace
-
 ScreenFade::ScreenFade() : engine::CanvasLayer("ScreenFade") {
-    the_fade = this;
     set_layer(LAYER);
     set_process_mode(engine::ProcessMode::ALWAYS);
     rect_ = create_child<engine::ColorRect>("Rect");
@@ -19,11 +14,7 @@ ScreenFade::ScreenFade() : engine::CanvasLayer("ScreenFade") {
     rect_->set_opacity(0.0);
 }
 
-ScreenFade::~ScreenFade() {
-    if (the_fade == this) the_fade = nullptr;
-}
-
-ScreenFade* ScreenFade::instance() { return the_fade; }
+ScreenFade::~ScreenFade() = default;
 
 double ScreenFade::opacity() const { return rect_->opacity(); }
 

@@ -7,6 +7,7 @@
 #include "engine/core/tween.h"
 #include "engine/math/easing.h"
 #include "engine/render/canvas_layer.h"
+#include "game/global/service.h"
 
 namespace engine {
 class ColorRect;
@@ -17,14 +18,12 @@ namespace game {
 // The black overlay of level loads: one full-screen rectangle, transparent until a fade, on a
 // screen layer that also runs while the game is paused. It draws above the interface layer
 // (menus, HUD) and below the CRT filter, so a fade blacks out the whole picture.
-class ScreenFade : public engine::CanvasLayer {
+class ScreenFade : public engine::CanvasLayer, public Service<ScreenFade> {
 public:
     static constexpr int LAYER = 150;
 
     ScreenFade();
     ~ScreenFade() override;
-    // The one overlay of the run; null before it is made and after it is gone.
-    static ScreenFade* instance();
 
     double fade_out_duration = 0.35;
     engine::TransitionType tween_transition = engine::TransitionType::SINE;

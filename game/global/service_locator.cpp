@@ -3,25 +3,22 @@
 namespace game {
 
 namespace {
-ServiceLocator* the_locator = nullptr;
+// A slot of the live locator; null when there is none (before the game is made, at shutdown).
+template <class T>
+T* read_slot(engine::WeakRef<T> ServiceLocator::*slot) {
+    const ServiceLocator* locator = ServiceLocator::instance();
+    return locator ? (locator->*slot).get() : nullptr;
 }
+}  // namespace
 
-ServiceLocator::ServiceLocator() : engine::Node("ServiceLocator") { the_locator = this; }
+ServiceLocator::ServiceLocator() : engine::Node("ServiceLocator") {}
 
-ServiceLocator::~ServiceLocator() {
-    if (the_locator == this) the_locator = nullptr;
-}
+ServiceLocator::~ServiceLocator() = default;
 
-ServiceLocator* ServiceLocator::instance() { return the_locator; }
-
-Game* ServiceLocator::game_instance() { return the_locator ? the_locator->GameInstance.get() : nullptr; }
-Player* ServiceLocator::player_instance() { return the_locator ? the_locator->PlayerInstance.get() : nullptr; }
-GUI* ServiceLocator::gui_instance() { return the_locator ? the_locator->GUIInstance.get() : nullptr; }
-InputManager* ServiceLocator::input_manager_instance() {
-    return the_locator ? the_locator->InputManagerInstance.get() : nullptr;
-}
-DialogSystem* ServiceLocator::dialog_system_instance() {
-    return the_locator ? the_locator->DialogSystemInstance.get() : nullptr;
-}
+Game* ServiceLocator::game_instance() { return read_slot(&ServiceLocator::GameInstance); }
+Player* ServiceLocator::player_instance() { return read_slot(&ServiceLocator::PlayerInstance); }
+GUI* ServiceLocator::gui_instance() { return read_slot(&ServiceLocator::GUIInstance); }
+InputManager* ServiceLocator::input_manager_instance() { return read_slot(&ServiceLocator::InputManagerInstance); }
+DialogSystem* ServiceLocator::dialog_system_instance() { return read_slot(&ServiceLocator::DialogSystemInstance); }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/weak_ref.h"
+#include "game/global/service.h"
 
 namespace game {
 
@@ -14,12 +15,10 @@ class Player;
 // The five slots through which the game's parts reach the one game root, hero, HUD, input
 // manager and dialog system. A slot reads as null until it is written and again once its
 // object has been freed.
-class ServiceLocator : public engine::Node {
+class ServiceLocator : public engine::Node, public Service<ServiceLocator> {
 public:
     ServiceLocator();
     ~ServiceLocator() override;
-    // The one locator of the run; null before it is made and after it is gone.
-    static ServiceLocator* instance();
 
     // Each slot of the one locator, or null when there is no locator.
     static Game* game_instance();

@@ -18,9 +18,7 @@ engine::Node* SpawnHelper::get_container() {
 engine::Node2D* SpawnHelper::spawn_pooled_configured(std::string_view scene, engine::Vec2 global_position,
                                                      const std::function<void(engine::Node2D*)>& configure,
                                                      engine::Node* parent) {
-    PoolManager* pools = PoolManager::instance();
-    if (!pools) return nullptr;
-    auto* item = dynamic_cast<engine::Node2D*>(pools->acquire(scene, parent ? parent : get_container()));
+    auto* item = dynamic_cast<engine::Node2D*>(PoolManager::get().acquire(scene, parent ? parent : get_container()));
     if (!item) return nullptr;
     item->set_global_position(global_position);
     if (configure) configure(item);

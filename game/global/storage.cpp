@@ -27,7 +27,6 @@ namespace game {
 
 namespace {
 
-Storage* the_storage = nullptr;
 // The key derivation started at launch, if any; owned by whoever launched it.
 std::weak_ptr<engine::SectionFileKeyWorker> the_key_worker;
 
@@ -72,13 +71,9 @@ Global::Language language_of_locale(const std::string& locale) {
 
 }  // namespace
 
-Storage::Storage() : engine::Node("Storage") { the_storage = this; }
+Storage::Storage(engine::InputDeviceService& input_devices) : engine::Node("Storage"), input_devices_(input_devices) {}
 
-Storage::~Storage() {
-    if (the_storage == this) the_storage = nullptr;
-}
-
-Storage* Storage::instance() { return the_storage; }
+Storage::~Storage() = default;
 
 std::string Storage::get_section_name(SaveSection s) {
     const auto index = static_cast<size_t>(s);
@@ -118,9 +113,9 @@ void Storage::_ready() {
     ensure_loaded();
     // A change made before there was a timer is not left waiting for the next one.
     if (is_dirty_) flush_timer_->start(autosave_delay);
-    auto* global = Global::instance();
+    Global* global = &Global::get();
     const engine::Variant language = contents_.get_value(settings(), "language");
-    if (global && language.is_number() && in_range(language.as_int(), Global::LANGUAGE_COUNT)) {
+    if (language.is_number() && in_range(language.as_int(), Global::LANGUAGE_COUNT)) {
         global->set_language(static_cast<Global::Language>(language.as_int()));
     }
 }
@@ -175,8 +170,8 @@ void Storage::commit(bool at_once) {
 }
 
 void Storage::save_player(bool immediate) {
-    auto* global = Global::instance();
-    if (!global || !global->player_data) return;
+    const Global* global = &Global::get();
+    if (!global->player_data) return;
     ensure_loaded();
     stored_player_ = global->player_data;
     // Only the key is kept here; the record itself is written as it stands at each flush.
@@ -185,13 +180,13 @@ void Storage::save_player(bool immediate) {
 }
 
 void Storage::save_keybinding(bool immediate) {
-    if (auto* devices = engine::InputDeviceService::current()) save(SaveSection::SETTINGS, "keybinding", devices->serialize(), immediate);
+    save(SaveSection::SETTINGS, "keybinding", input_devices_.serialize(), immediate);
 }
 
 void Storage::save_all_settings() {
     ensure_loaded();
     const std::string& s = settings();
-    if (auto* devices = engine::InputDeviceService::current()) contents_.set_value(s, "keybinding", devices->serialize());
+    contents_.set_value(s, "keybinding", input_devices_.serialize());
     auto& window = engine::WindowService::instance();
     contents_.set_value(s, "window_mode", static_cast<int>(window.window_mode()));
     contents_.set_value(s, "window_flag", window.borderless());
@@ -201,9 +196,7 @@ void Storage::save_all_settings() {
     contents_.set_value(s, "volume", static_cast<double>(audio.bus_volume_db(engine::AudioServer::MASTER)));
     contents_.set_value(s, "sfx_volume", static_cast<double>(audio.bus_volume_db(engine::AudioServer::SFX)));
     // The music level without any temporary quietening.
-    const auto* sound = AudioManager::instance();
-    contents_.set_value(s, "music_volume",
-                        sound ? sound->get_music_base_volume_db() : static_cast<double>(audio.bus_volume_db(engine::AudioServer::MUSIC)));
+    contents_.set_value(s, "music_volume", AudioManager::get().get_music_base_volume_db());
     log_debug("Settings saved");
     commit(true);
 }
@@ -257,36 +250,34 @@ void Storage::load_all_settings() {
         }
     }
     apply_language();
-    if (auto* global = Global::instance()) {
-        const int default_scale = static_cast<int>(first_scale);
-        if (const auto scale = setting("screen_scale", default_scale)) {
-            int64_t value = scale->as_int(default_scale);
-            if (!in_range(value, static_cast<int>(Global::ScreenScale::FULLSCREEN) + 1)) value = default_scale;
-            global->apply_screen_scale(static_cast<Global::ScreenScale>(value), false);
-            log_setting("Screen Scale: ", value);
-        }
-        const int default_crt = static_cast<int>(Global::CrtMode::OFF);
-        if (const auto crt = setting("crt_mode", default_crt)) {
-            int64_t value = crt->as_int(default_crt);
-            if (!in_range(value, static_cast<int>(Global::CrtMode::TUBE) + 1)) value = default_crt;
-            global->apply_crt_mode(static_cast<Global::CrtMode>(value));
-            log_setting("CRT mode: ", value);
-        }
-        if (const auto mouse = setting("mouse_controls", true)) {
-            global->apply_mouse_controls(mouse->as_bool(true));
-            log_setting("Mouse controls: ", global->mouse_controls_enabled);
-        }
-        if (const auto timer = setting("run_timer", false)) {
-            global->run_timer_enabled = timer->as_bool(false);
-            log_setting("Run timer: ", global->run_timer_enabled);
-        }
+    Global* global = &Global::get();
+    const int default_scale = static_cast<int>(first_scale);
+    if (const auto scale = setting("screen_scale", default_scale)) {
+        int64_t value = scale->as_int(default_scale);
+        if (!in_range(value, static_cast<int>(Global::ScreenScale::FULLSCREEN) + 1)) value = default_scale;
+        global->apply_screen_scale(static_cast<Global::ScreenScale>(value), false);
+        log_setting("Screen Scale: ", value);
+    }
+    const int default_crt = static_cast<int>(Global::CrtMode::OFF);
+    if (const auto crt = setting("crt_mode", default_crt)) {
+        int64_t value = crt->as_int(default_crt);
+        if (!in_range(value, static_cast<int>(Global::CrtMode::TUBE) + 1)) value = default_crt;
+        global->apply_crt_mode(static_cast<Global::CrtMode>(value));
+        log_setting("CRT mode: ", value);
+    }
+    if (const auto mouse = setting("mouse_controls", true)) {
+        global->apply_mouse_controls(mouse->as_bool(true));
+        log_setting("Mouse controls: ", global->mouse_controls_enabled);
+    }
+    if (const auto timer = setting("run_timer", false)) {
+        global->run_timer_enabled = timer->as_bool(false);
+        log_setting("Run timer: ", global->run_timer_enabled);
     }
     apply_window_position();
 }
 
 void Storage::apply_keybinding() {
-    auto* devices = engine::InputDeviceService::current();
-    if (!devices) return;
+    engine::InputDeviceService* devices = &input_devices_;
     if (!contents_.has_section_key(settings(), "keybinding")) {
         devices->reset_to_defaults();
         return;
@@ -304,8 +295,7 @@ void Storage::apply_keybinding() {
 }
 
 void Storage::apply_language() {
-    auto* global = Global::instance();
-    if (!global) return;
+    Global* global = &Global::get();
     if (contents_.has_section_key(settings(), "language")) {
         const engine::Variant stored = contents_.get_value(settings(), "language");
         if (stored.is_nil()) return;
@@ -355,7 +345,7 @@ void Storage::load_player() {
         }
     }
     record->ensure_defaults();
-    if (auto* global = Global::instance()) global->player_data = record;
+    Global::get().player_data = record;
 }
 
 bool Storage::check_section_exists(SaveSection s) const { return contents_.has_section(section(s)); }
@@ -374,7 +364,7 @@ void Storage::mark_cutscene_seen(std::string_view key) { save(SaveSection::NPC, 
 
 void Storage::clear_player() {
     ensure_loaded();
-    if (auto* global = Global::instance()) global->player_data = std::make_shared<PlayerData>();
+    Global::get().player_data = std::make_shared<PlayerData>();
     stored_player_.reset();
     contents_.erase_section(section(SaveSection::PLAYER));
     commit(false);

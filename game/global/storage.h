@@ -10,8 +10,10 @@
 #include "engine/core/signal.h"
 #include "engine/core/variant.h"
 #include "engine/io/section_file.h"
+#include "game/global/service.h"
 
 namespace engine {
+class InputDeviceService;
 class SectionFileKeyWorker;
 class Timer;
 }
@@ -28,15 +30,16 @@ class PlayerData;
 // the contents, and `load` hands out a copy, so a writer's later changes to its own dictionary
 // reach the file only when it calls `save` again. The one exception is the player record,
 // which `save_player` keeps live (see `stored_player_`).
-class Storage : public engine::Node {
+class Storage : public engine::Node, public Service<Storage> {
 public:
     enum class SaveSection { PLAYER, SETTINGS, NPC, PICKABLES, LEVEL, NEW_GAME, ACHIEVEMENTS };
     static constexpr double DEFAULT_MUSIC_LEVEL = 5.0;
 
-    Storage();
+    // Keeps the player's bindings of `input_devices` (the device service of the tree the game
+    // runs on, which must outlive this service): they are restored while the root scene is
+    // constructed, before any service is in the tree.
+    explicit Storage(engine::InputDeviceService& input_devices);
     ~Storage() override;
-    // The one save service of the run; null before it is made and after it is gone.
-    static Storage* instance();
 
     double autosave_delay = 1.0;
     bool debug = false;
@@ -104,6 +107,7 @@ private:
     void log_setting(std::string_view label, const engine::Variant& value) const;
     void post_notice(std::string text);
 
+    engine::InputDeviceService& input_devices_;
     engine::SectionFile contents_;
     // The record stored under PLAYER/"player_data", kept live: it is written as it stands at
     // each flush, so later changes to it reach the disk with the next flush of any cause.

@@ -21,17 +21,16 @@
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/touch/touch_button.h"
 #include "game/entities/gui/touch/touch_joystick.h"
-#include "game/entities/player/player.h"
 #include "game/global/event_bus.h"
+#include "game/global/game_names.h"
 #include "game/global/global.h"
+#include "game/global/hero_switches.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 
 namespace game {
 
 namespace {
-
-TouchControls* the_layer = nullptr;
 
 const engine::Color BAR_COLOR = engine::Color::from_rgba8(0x14, 0x12, 0x1c);
 
@@ -65,18 +64,13 @@ constexpr float JOYSTICK_ZONE_HEIGHT = 128.0f;
 }  // namespace
 
 TouchControls::TouchControls() : engine::CanvasLayer("TouchControls") {
-    the_layer = this;
     screen_size_ = {static_cast<float>(engine::Canvas::WIDTH), static_cast<float>(engine::Canvas::HEIGHT)};
     set_layer(LAYER);
 }
 
-TouchControls::~TouchControls() {
-    if (the_layer == this) the_layer = nullptr;
-}
+TouchControls::~TouchControls() = default;
 
-TouchControls* TouchControls::instance() { return the_layer; }
-
-bool TouchControls::is_active_layer() { return the_layer && the_layer->active; }
+bool TouchControls::is_active_layer() { return get().active; }
 
 void TouchControls::build() {
     left_bar_ = create_child<engine::ColorRect>("LeftBar");
@@ -147,14 +141,12 @@ void TouchControls::_ready() {
     set_gameplay_visible(false);
     left_bar_->hide();
     right_bar_->hide();
-    if (auto* input = engine::Input::current()) {
-        gamepad_connected_ = !input->get_connected_joypads().empty();
-        input->joy_connection_changed.connect(this, [this](int, bool) {
-            const auto* in = engine::Input::current();
-            gamepad_connected_ = in && !in->get_connected_joypads().empty();
-        });
-    }
     engine::SceneTree* tree = get_tree();
+    engine::Input& input = tree->input();
+    gamepad_connected_ = !input.get_connected_joypads().empty();
+    input.joy_connection_changed.connect(this, [this, &input](int, bool) {
+        gamepad_connected_ = !input.get_connected_joypads().empty();
+    });
     tree->root()->child_entered_tree.connect(this, [this](engine::Node* child) {
         if (child != this) on_interface_child(child);
     });
@@ -163,16 +155,13 @@ void TouchControls::_ready() {
         if (child != this) on_interface_child(child);
     }
     tree->node_added.connect(this, &TouchControls::on_node_added);
-    if (auto* bus = EventBus::instance()) {
-        bus->on_register_game_component.connect(this, &TouchControls::on_register_game_component);
-    }
-    if (auto* devices = engine::InputDeviceService::current()) {
-        devices->keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
-            call_deferred([] { strip_mouse_bindings(); });
-        });
-        // A reset to the default map or a restore brings the mouse bindings back with the rest.
-        devices->bindings_reloaded.connect(this, [this] { call_deferred([] { strip_mouse_bindings(); }); });
-    }
+    EventBus::get().on_register_game_component.connect(this, &TouchControls::on_register_game_component);
+    engine::InputDeviceService& devices = tree->input_devices();
+    devices.keyboard_binding_changed.connect(this, [this](std::string, engine::InputBinding) {
+        call_deferred([this] { strip_mouse_bindings(); });
+    });
+    // A reset to the default map or a restore brings the mouse bindings back with the rest.
+    devices.bindings_reloaded.connect(this, [this] { call_deferred([this] { strip_mouse_bindings(); }); });
     if (mouse_as_touch_) engage();
 }
 
@@ -212,8 +201,8 @@ void TouchControls::wrap_level() {
     engine::Node* lone_level = nullptr;
     for (engine::Node* node : get_tree()->root()->get_children()) {
         if (node == game || !dynamic_cast<engine::Node2D*>(node) || node->scene_file_path().empty()) continue;
-        const SceneManager* loader = SceneManager::instance();
-        const bool known = loader && std::any_of(loader->levels.begin(), loader->levels.end(),
+        const SceneManager* loader = &SceneManager::get();
+        const bool known = std::any_of(loader->levels.begin(), loader->levels.end(),
                                                  [&](const SceneManager::LevelEntry& entry) {
                                                      return entry.scene == node->scene_file_path();
                                                  });
@@ -283,8 +272,8 @@ void TouchControls::layout() {
 }
 
 void TouchControls::on_register_game_component(Game* game) {
-    if (auto* global = Global::instance()) global->apply_mouse_controls(true);
-    call_deferred([] { strip_mouse_bindings(); });
+    Global::get().apply_mouse_controls(true);
+    call_deferred([this] { strip_mouse_bindings(); });
     if (mouse_as_touch_) {
         auto& window = engine::WindowService::instance();
         window.set_window_mode(engine::WindowMode::WINDOWED);
@@ -337,9 +326,8 @@ void TouchControls::on_node_added(engine::Node* node) {
 }
 
 void TouchControls::strip_mouse_bindings() {
-    auto* input = engine::Input::current();
-    if (!input) return;
-    engine::InputMap& map = input->input_map();
+    if (!is_inside_tree()) return;
+    engine::InputMap& map = get_tree()->input().input_map();
     for (const char* action : {"fire", "dialog_action"}) {
         if (!map.has_action(action)) continue;
         std::vector<engine::InputBinding> kept;
@@ -367,10 +355,9 @@ void TouchControls::_process(double) {
             engine::WindowService::instance().set_game_view_root(game->level_container);
         }
     }
-    const SceneManager* loader = SceneManager::instance();
     const bool base = engaged_ && !gamepad_connected_;
     const bool gameplay = base && ServiceLocator::player_instance() != nullptr && !get_tree()->paused() &&
-                          !(loader && loader->is_loading);
+                          !SceneManager::get().is_loading;
     const GUI* hud = ServiceLocator::gui_instance();
     const bool menu = gameplay || (base && hud && hud->updates_menu_container &&
                                    hud->updates_menu_container->is_visible_in_tree());
@@ -379,10 +366,9 @@ void TouchControls::_process(double) {
         set_gameplay_visible(gameplay);
     }
     if (gameplay) {
-        const Global* global = Global::instance();
-        const Player* hero = ServiceLocator::player_instance();
-        buttons_[FLY]->set_visible((global && global->is_upgrade_available(Global::UpgradeType::FLY)) ||
-                                   (hero && hero->is_debug_fly_available));
+        const auto* hero = dynamic_cast<const HeroSwitches*>(get_tree()->get_first_node_in_group(GameNames::GROUP_PLAYER));
+        buttons_[FLY]->set_visible(Global::get().is_upgrade_available(Global::UpgradeType::FLY) ||
+                                   (hero && hero->debug_fly_available()));
     }
     if (!menu && buttons_[MENU]->visible()) {
         // Hidden while held (a gamepad came, the panel closed): let go of it and its finger.
@@ -406,7 +392,7 @@ TouchButton* TouchControls::button_at(engine::Vec2 point) const {
 }
 
 void TouchControls::press_game_area(bool pressed) const {
-    for (const char* action : {"dialog_action", "dialog_skip"}) TouchButton::send_action(action, pressed);
+    for (const char* action : {"dialog_action", "dialog_skip"}) TouchButton::send_action(*this, action, pressed);
 }
 
 void TouchControls::finger_down(int index, engine::Vec2 point) {

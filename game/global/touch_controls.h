@@ -8,6 +8,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/rect2.h"
 #include "engine/render/canvas_layer.h"
+#include "game/global/service.h"
 
 namespace engine {
 class ColorRect;
@@ -26,7 +27,7 @@ class TouchJoystick;
 // sits between two side bars that hold the controls, and the interface layers are moved onto
 // the strip over the view. Key-hint icons hide while touch is the input. Switched on once,
 // when it becomes ready; inactive it builds nothing, is hidden and does nothing for the run.
-class TouchControls : public engine::CanvasLayer {
+class TouchControls : public engine::CanvasLayer, public Service<TouchControls> {
 public:
     static constexpr int LAYER = 110;
     static constexpr float GAME_WIDTH = 256.0f;
@@ -46,14 +47,12 @@ public:
 
     TouchControls();
     ~TouchControls() override;
-    // The one layer of the run; null before it is made and after it is gone.
-    static TouchControls* instance();
 
     // A mobile platform, MEKKANAUT_TOUCH=1, or "touch_test.flag" in the user data folder.
     static bool is_touch_device();
     // Active, engaged and no gamepad connected: hints show touch texts instead of key icons.
     bool is_touch_input() const;
-    // True when the layer is the active touch layer of the run (false when there is none).
+    // True when the game's touch layer is active.
     static bool is_active_layer();
 
     // Set once, when the layer becomes ready.
@@ -87,8 +86,8 @@ public:
     void layout();
     // Releases every held button, the joystick and the game-area fingers.
     void release_everything();
-    // Removes every mouse-button binding of "fire" and "dialog_action".
-    static void strip_mouse_bindings();
+    // Removes every mouse-button binding of "fire" and "dialog_action" from the tree's input.
+    void strip_mouse_bindings();
 
 protected:
     void _ready() override;

@@ -130,8 +130,7 @@ protected:
         const engine::InputScript script = engine::InputScript::from_text(HERO_SCRIPT, "hero script");
         engine::Application app(engine::CommandLine(
             {"--headless", "--scene=test_level", "--seed=7", "--quit-after=" + std::to_string(RUN_FRAMES)}));
-        engine::Input input;
-        input.attach(app.tree());
+        engine::Input& input = app.tree().input();
         input.set_feed(&script);
         int frame = 0;
         int hero_frames = 0;
@@ -156,7 +155,7 @@ protected:
             ASSERT_TRUE(game::setup(a));
             watch_signals(hash, signals);
         });
-        input.detach();
+        input.set_feed(nullptr);
         stop = true;
         for (auto& hog : hogs) hog.join();
 

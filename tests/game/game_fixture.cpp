@@ -25,18 +25,16 @@ GameFixture::GameFixture() {
     engine::WindowService::set_instance(&window);
     engine::OS::set_manual_ticks_usec(clock_usec);
     tree = std::make_unique<engine::SceneTree>();
-    input.attach(*tree);
 }
 
 GameFixture::~GameFixture() {
-    input.detach();
     tree.reset();
     engine::WindowService::set_instance(nullptr);
     engine::OS::set_manual_ticks_usec(std::nullopt);
 }
 
 void GameFixture::start(bool with_root_scene) {
-    start_game(tree->root(), with_root_scene);
+    start_game(*tree, with_root_scene);
     tree->initialize();
 }
 
@@ -68,10 +66,16 @@ int GameFixture::lit_pixels() {
 }
 
 void GameFixture::restart() {
-    input.detach();
     tree.reset();
     tree = std::make_unique<engine::SceneTree>();
-    input.attach(*tree);
+    if (!default_input_map_.empty()) {
+        EXPECT_TRUE(devices().load_default_map(default_input_map_));
+    }
+}
+
+void GameFixture::use_default_input_map(std::string path) {
+    default_input_map_ = std::move(path);
+    EXPECT_TRUE(devices().load_default_map(default_input_map_));
 }
 
 }  // namespace game::testing

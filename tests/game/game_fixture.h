@@ -8,14 +8,15 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
+#include "engine/input/input_device_service.h"
 #include "engine/platform/headless/headless_window.h"
 #include "engine/platform/os/os.h"
 
 namespace game::testing {
 
 // A whole game on a tree of its own: the singleton services in list order, optionally the
-// root scene, an empty user data folder of the test's own, a headless window and an input
-// queue. The monotonic clock is stepped by hand, one physics step per frame.
+// root scene, an empty user data folder of the test's own and a headless window (the input is
+// the tree's own). The monotonic clock is stepped by hand, one physics step per frame.
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture();
@@ -35,12 +36,18 @@ protected:
     // Frees the tree (services leave it, as when the game quits) and makes a fresh one, so a
     // second start() runs like the next launch of the game on the same data folder.
     void restart();
+    // The input and device service of the current tree.
+    engine::Input& input() { return tree->input(); }
+    engine::InputDeviceService& devices() { return tree->input_devices(); }
+    // Loads the project's input map file at `path` into this tree's device service and into
+    // every tree restart() makes, as the program does at each launch.
+    void use_default_input_map(std::string path);
 
     std::string data_dir;
     std::unique_ptr<engine::SceneTree> tree;
-    engine::Input input;
     engine::HeadlessWindow window;
     uint64_t clock_usec = 1'000'000;
+    std::string default_input_map_;
 };
 
 }  // namespace game::testing

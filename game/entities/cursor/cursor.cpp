@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/platform/window_service.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -43,8 +44,7 @@ void Cursor::set_cursor_state(cursorState state) {
 void Cursor::_process(double) {
     auto& window = engine::WindowService::instance();
     if (window.mouse_visible()) window.set_mouse_visible(false);
-    const engine::Input* input = engine::Input::current();
-    if (!input) return;
+    const engine::Input* input = &get_tree()->input();
     set_position(input->get_mouse_position());
     if (current_cursor_view != cursorView::HAND) return;
     if (input->is_action_just_pressed("fire")) set_cursor_state(cursorState::CLICK);

@@ -18,12 +18,12 @@ const DialogFileParser::AnswerHooks& event_hub_hooks() {
     static const DialogFileParser::AnswerHooks hooks{
         [](int index) {
             return DialogCallback([index] {
-                if (auto* bus = EventBus::instance()) bus->dialog_go_to_index.emit(index);
+                EventBus::get().dialog_go_to_index.emit(index);
             });
         },
         [] {
             return DialogCallback([] {
-                if (auto* bus = EventBus::instance()) bus->dialog_end_dialog.emit();
+                EventBus::get().dialog_end_dialog.emit();
             });
         },
     };

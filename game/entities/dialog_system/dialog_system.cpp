@@ -48,26 +48,25 @@ DialogSystem::DialogSystem() : engine::CanvasLayer("DialogSystem") {
     set_layer(Game::GUI_LAYER);
     set_process_input(true);
     set_process_unhandled_input(true);
+    // The scene can be built with no game around it (the check that builds every scene).
     if (auto* locator = ServiceLocator::instance()) locator->DialogSystemInstance = this;
 }
 
 DialogSystem::~DialogSystem() = default;
 
 void DialogSystem::_enter_tree() {
-    if (auto* locator = ServiceLocator::instance()) locator->DialogSystemInstance = this;
-    if (auto* bus = EventBus::instance()) {
-        bus->show_dialog_with_portrait.connect(this, &DialogSystem::show_dialog_with_portrait);
-        bus->dialog_go_to_index.connect(this, &DialogSystem::jump_to);
-        bus->dialog_end_dialog.connect(this, &DialogSystem::end_dialog);
-    }
+    ServiceLocator::get().DialogSystemInstance = this;
+    EventBus& bus = EventBus::get();
+    bus.show_dialog_with_portrait.connect(this, &DialogSystem::show_dialog_with_portrait);
+    bus.dialog_go_to_index.connect(this, &DialogSystem::jump_to);
+    bus.dialog_end_dialog.connect(this, &DialogSystem::end_dialog);
 }
 
 void DialogSystem::_exit_tree() {
-    if (auto* bus = EventBus::instance()) {
-        bus->show_dialog_with_portrait.disconnect_owner(this);
-        bus->dialog_go_to_index.disconnect_owner(this);
-        bus->dialog_end_dialog.disconnect_owner(this);
-    }
+    EventBus& bus = EventBus::get();
+    bus.show_dialog_with_portrait.disconnect_owner(this);
+    bus.dialog_go_to_index.disconnect_owner(this);
+    bus.dialog_end_dialog.disconnect_owner(this);
 }
 
 bool DialogSystem::is_active() const { return dialog_.has_value() || dialog_node_.get() != nullptr; }
@@ -76,8 +75,7 @@ bool DialogSystem::is_confirm_pressed(const engine::InputEvent& event) {
     if (!event.pressed) return false;
     if (event.is_action_pressed("jump")) return true;
     if (event.is_action_pressed("dialog_action")) {
-        const Global* global = Global::instance();
-        const bool mouse_off = global && !global->mouse_controls_enabled;
+        const bool mouse_off = !Global::get().mouse_controls_enabled;
         return !(event.type == engine::InputEventType::MOUSE_BUTTON && mouse_off);
     }
     return event.type == engine::InputEventType::KEY && !event.echo &&
@@ -262,7 +260,7 @@ void DialogSystem::end_dialog() {
 
 engine::Task DialogSystem::finish_after_delay() {
     co_await engine::wait_seconds(FINISHED_DELAY_SEC, false);
-    if (auto* bus = EventBus::instance()) bus->dialog_finished.emit();
+    EventBus::get().dialog_finished.emit();
 }
 
 void DialogSystem::jump_to(int index) {
@@ -292,7 +290,7 @@ void DialogSystem::select_next() {
 void DialogSystem::after_selection_changed() {
     auto* choice_event = static_cast<DialogChoiceEvent*>(current_event_);
     current_choice_ = choice_event->get_current_choice();
-    if (auto* audio = AudioManager::instance(); audio && cursor_sound) audio->play_audio(cursor_sound);
+    if (cursor_sound) AudioManager::get().play_audio(cursor_sound);
     set_choose_button(current_choice_index_);
 }
 
@@ -310,12 +308,10 @@ void DialogSystem::hover(engine::Vec2 point) {
 void DialogSystem::_input(const engine::InputEvent& event) {
     if (!dialog_) return;
     if (event.type == engine::InputEventType::MOUSE_MOTION) {
-        const Global* global = Global::instance();
-        if (!global || global->mouse_controls_enabled) hover(event.position);
+        if (Global::get().mouse_controls_enabled) hover(event.position);
         return;
     }
-    const TouchControls* touch = TouchControls::instance();
-    if (event.type == engine::InputEventType::TOUCH && event.pressed && touch && touch->active) {
+    if (event.type == engine::InputEventType::TOUCH && event.pressed && TouchControls::get().active) {
         hover(event.position);
         return;
     }
@@ -326,7 +322,7 @@ void DialogSystem::_input(const engine::InputEvent& event) {
         typing_.reset();
         if (DialogSystemTextWithPortrait* window = dialog_node_.get()) window->text_label->set_visible_ratio(1.0);
         is_typing_ = false;
-        if (auto* achievements = AchievementManager::instance()) achievements->notify_dialog_text_skipped();
+        AchievementManager::get().notify_dialog_text_skipped();
         on_page_typed();
     } else if (page_ + 1 < static_cast<int>(pages_.size())) {
         show_page(page_ + 1);
@@ -351,8 +347,7 @@ void DialogSystem::_process(double) {
 }
 
 void DialogSystem::poll_stick() {
-    const engine::Input* input = engine::Input::current();
-    if (!input) return;
+    const engine::Input* input = &get_tree()->input();
     const engine::Vec2 stick(input->get_joy_axis(0, engine::JoyAxis::LEFT_X), input->get_joy_axis(0, engine::JoyAxis::LEFT_Y));
     const float length = stick.length();
     if (length < STICK_RELEASE) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input_device_service.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
@@ -66,22 +67,19 @@ DialogSystemTextWithPortrait::DialogSystemTextWithPortrait() : engine::Control("
 }
 
 void DialogSystemTextWithPortrait::_ready() {
-    if (auto* bus = EventBus::instance()) bus->input_on_device_changed.connect(this, [this](bool) { apply_icon(); });
-    if (auto* devices = engine::InputDeviceService::current()) {
-        const auto on_binding = [this](const std::string& action, const engine::InputBinding&) {
-            if (action == CONFIRM_ACTION) apply_icon();
-        };
-        devices->keyboard_binding_changed.connect(this, on_binding);
-        devices->gamepad_binding_changed.connect(this, on_binding);
-    }
+    EventBus::get().input_on_device_changed.connect(this, [this](bool) { apply_icon(); });
+    engine::InputDeviceService& devices = get_tree()->input_devices();
+    const auto on_binding = [this](const std::string& action, const engine::InputBinding&) {
+        if (action == CONFIRM_ACTION) apply_icon();
+    };
+    devices.keyboard_binding_changed.connect(this, on_binding);
+    devices.gamepad_binding_changed.connect(this, on_binding);
     apply_icon();
 }
 
 void DialogSystemTextWithPortrait::apply_icon() {
-    const auto* touch = TouchControls::instance();
-    button_sprite->set_visible(!(touch && touch->is_touch_input()));
-    const auto* devices = engine::InputDeviceService::current();
-    const bool gamepad = devices && devices->device_name() != engine::InputDeviceService::KEYBOARD;
+    button_sprite->set_visible(!TouchControls::get().is_touch_input());
+    const bool gamepad = is_inside_tree() && get_tree()->input_devices().is_gamepad();
     engine::Texture icon;
     if (InputManager* input = ServiceLocator::input_manager_instance()) {
         icon = gamepad ? input->get_gamepad_icon_for_action(CONFIRM_ACTION)

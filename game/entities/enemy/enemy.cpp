@@ -17,7 +17,7 @@ namespace game {
 namespace {
 void play_sound(const std::shared_ptr<const engine::AudioStream>& clip) {
     if (!clip) return;
-    if (auto* audio = AudioManager::instance()) audio->play_audio(clip);
+    AudioManager::get().play_audio(clip);
 }
 }  // namespace
 
@@ -61,7 +61,7 @@ void Enemy::dead(engine::Vec2 knockback_direction) {
         detection_area = nullptr;
     }
     if (counts_as_player_kill) {
-        if (auto* bus = EventBus::instance()) bus->on_enemy_killed.emit(telemetry_name());
+        EventBus::get().on_enemy_killed.emit(telemetry_name());
     }
     if (sprite && sprite->sprite_frames() && sprite->sprite_frames()->has_animation("dead")) sprite->play("dead");
     play_sound(dead_sound);

@@ -40,6 +40,8 @@ Game::Game() : engine::Node("Game") {
         player->set_process_mode(engine::ProcessMode::ALWAYS);
     }
 
+    // The root can be built with no game around it (the check that builds every scene): then
+    // there is no slot to fill and no save to read.
     if (auto* locator = ServiceLocator::instance()) locator->GameInstance = this;
     if (auto* storage = Storage::instance()) {
         storage->load_all_settings();
@@ -50,17 +52,16 @@ Game::Game() : engine::Node("Game") {
 Game::~Game() = default;
 
 void Game::_ready() {
-    if (auto* audio = AudioManager::instance()) {
-        audio->set_audio_player(audio_player);
-        audio->set_audio_loop_player(audio_loop_player);
-        audio->set_music_player(music_player);
-    }
+    AudioManager& audio = AudioManager::get();
+    audio.set_audio_player(audio_player);
+    audio.set_audio_loop_player(audio_loop_player);
+    audio.set_music_player(music_player);
     music_player->finished.connect(this, &Game::on_music_finished);
     auto& window = engine::WindowService::instance();
     window.set_auto_accept_quit(false);
     window.close_requested.connect(this, &Game::on_close_request);
     window.back_requested.connect(this, &Game::on_close_request);
-    if (auto* bus = EventBus::instance()) bus->on_register_game_component.emit(this);
+    EventBus::get().on_register_game_component.emit(this);
     if (need_load_main_menu) run_task(run_disclaimer());
 }
 
@@ -76,7 +77,7 @@ const std::shared_ptr<const engine::AudioStream>& Game::main_music() {
 
 void Game::on_music_finished() {
     if (intro_music_ && music_player->stream() == intro_music_) {
-        if (auto* audio = AudioManager::instance()) audio->play_music(main_music());
+        AudioManager::get().play_music(main_music());
     }
 }
 
@@ -88,17 +89,18 @@ engine::Task Game::run_disclaimer() {
     // A level load that empties the interface layer frees the disclaimer before it finishes;
     // the wait then never ends, and neither menu nor music comes.
     co_await engine::wait(disclaimer->finished);
-    if (auto* scenes = SceneManager::instance()) scenes->load_main_menu();
-    if (auto* audio = AudioManager::instance()) audio->play_music(intro_music());
+    SceneManager::get().load_main_menu();
+    AudioManager::get().play_music(intro_music());
 }
 
 void Game::on_close_request() {
-    if (auto* storage = Storage::instance()) storage->save_all();
+    Storage::get().save_all();
     is_exit_saved = true;
     if (is_inside_tree()) get_tree()->quit(0);
 }
 
 void Game::_exit_tree() {
+    // At shutdown the root can leave after the services are gone.
     if (auto* locator = ServiceLocator::instance()) {
         if (locator->GameInstance.get() == this) locator->GameInstance.reset();
     }

@@ -47,15 +47,18 @@ InputEvent MenuInput::direction_event(std::string_view direction) {
     return InputEvent::make_key(key, key, true);
 }
 
-bool MenuInput::_is_held(const Keys& keys, engine::JoyButton button, int device, float stick_sign) {
-    const auto* input = engine::Input::current();
-    if (!input) return false;
-    return std::any_of(keys.begin(), keys.end(), [input](engine::Key key) { return input->is_physical_key_pressed(key); }) ||
-           input->is_joy_button_pressed(device, button) ||
-           input->get_joy_axis(device, engine::JoyAxis::LEFT_Y) * stick_sign >= STICK_HELD;
+bool MenuInput::_is_held(const engine::Input& input, const Keys& keys, engine::JoyButton button, int device,
+                         float stick_sign) {
+    return std::any_of(keys.begin(), keys.end(), [&input](engine::Key key) { return input.is_physical_key_pressed(key); }) ||
+           input.is_joy_button_pressed(device, button) ||
+           input.get_joy_axis(device, engine::JoyAxis::LEFT_Y) * stick_sign >= STICK_HELD;
 }
 
-bool MenuInput::is_up_held(int device) { return _is_held(_UP_KEYS, _UP_BUTTONS[0], device, -1.0f); }
-bool MenuInput::is_down_held(int device) { return _is_held(_DOWN_KEYS, _DOWN_BUTTONS[0], device, 1.0f); }
+bool MenuInput::is_up_held(const engine::Input& input, int device) {
+    return _is_held(input, _UP_KEYS, _UP_BUTTONS[0], device, -1.0f);
+}
+bool MenuInput::is_down_held(const engine::Input& input, int device) {
+    return _is_held(input, _DOWN_KEYS, _DOWN_BUTTONS[0], device, 1.0f);
+}
 
 }  // namespace game

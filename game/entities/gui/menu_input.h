@@ -6,6 +6,10 @@
 #include "engine/input/input_codes.h"
 #include "engine/input/input_event.h"
 
+namespace engine {
+class Input;
+}  // namespace engine
+
 namespace game {
 
 // Fixed menu controls that do not follow the player's bindings: single presses (automatic
@@ -41,16 +45,18 @@ public:
     // no key for any other name).
     static engine::InputEvent direction_event(std::string_view direction);
 
-    // Held now: the keys, or on gamepad `device` the d-pad or the left stick.
-    static bool is_up_held(int device);
-    static bool is_down_held(int device);
+    // Held now in `input` (a tree's input): the keys, or on gamepad `device` the d-pad or the
+    // left stick.
+    static bool is_up_held(const engine::Input& input, int device);
+    static bool is_down_held(const engine::Input& input, int device);
 
 private:
     template <size_t N>
     static bool _is_key(const engine::InputEvent& event, const std::array<engine::Key, N>& keys);
     template <size_t N>
     static bool _is_button(const engine::InputEvent& event, const std::array<engine::JoyButton, N>& buttons);
-    static bool _is_held(const Keys& keys, engine::JoyButton button, int device, float stick_sign);
+    static bool _is_held(const engine::Input& input, const Keys& keys, engine::JoyButton button, int device,
+                         float stick_sign);
 };
 
 }  // namespace game

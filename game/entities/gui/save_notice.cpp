@@ -35,10 +35,9 @@ SaveNotice::SaveNotice() : engine::CanvasLayer("SaveNotice") {
 std::string SaveNotice::shown_text() const { return panel_->visible() ? label_->text() : std::string(); }
 
 void SaveNotice::_ready() {
-    auto* storage = Storage::instance();
-    if (!storage) return;
-    storage->notice_posted.connect(this, &SaveNotice::show_notice);
-    if (!storage->notice().empty()) show_notice(storage->notice());
+    Storage& storage = Storage::get();
+    storage.notice_posted.connect(this, &SaveNotice::show_notice);
+    if (!storage.notice().empty()) show_notice(storage.notice());
 }
 
 void SaveNotice::show_notice(const std::string& text) {

@@ -73,8 +73,7 @@ engine::Task SceneTransitionScreen::run() {
     bottom_title->set_text("");
     logo_texture_rect->set_opacity(0.0);
     const std::string flag = card_flag_key(current_level);
-    auto* storage = Storage::instance();
-    has_card_ = !flag.empty() && !(storage && storage->load(Storage::SaveSection::LEVEL, flag, false).as_bool());
+    has_card_ = !flag.empty() && !Storage::get().load(Storage::SaveSection::LEVEL, flag, false).as_bool();
     if (!has_card_) {
         co_await fade(root_control, 0.0, PLAIN_FADE_SEC);
         finish();
@@ -85,7 +84,7 @@ engine::Task SceneTransitionScreen::run() {
     const int number = (current_level - static_cast<int>(SceneManager::Levels::Level1)) / 2 + 1;
     top_title->set_text(tr.translate("TRANSITION_STAGE") + " " + std::to_string(number));
     bottom_title->set_text(tr.translate("TRANSITION_LEVEL_NAME_" + std::to_string(number)));
-    if (auto* audio = AudioManager::instance()) audio->play_music(music);
+    AudioManager::get().play_music(music);
 
     const float width = root_control->size().x > 0 ? root_control->size().x : SCREEN.x;
     top_title->set_position({width, top_title->position().y});
@@ -110,9 +109,9 @@ void SceneTransitionScreen::finish() {
     finished_ = true;
     const std::string flag = card_flag_key(current_level);
     if (!flag.empty()) {
-        if (auto* storage = Storage::instance()) storage->save(Storage::SaveSection::LEVEL, flag, true);
+        Storage::get().save(Storage::SaveSection::LEVEL, flag, true);
     }
-    if (auto* bus = EventBus::instance()) bus->on_scene_transition_finish.emit();
+    EventBus::get().on_scene_transition_finish.emit();
 }
 
 }  // namespace game

@@ -77,10 +77,7 @@ constexpr int PARTS_PER_UPGRADE = 3;
 // The record's whole-number health after adding `amount` (cut toward zero).
 int add_whole(int value, double amount) { return static_cast<int>(std::trunc(static_cast<double>(value) + amount)); }
 
-PlayerData* record() {
-    auto* global = Global::instance();
-    return global ? global->player_data.get() : nullptr;
-}
+PlayerData* record() { return Global::get().player_data.get(); }
 
 engine::Vec2 knockback(engine::Vec2 direction, double up_weight, double force) {
     const float side = direction.x > 0 ? 1.0f : (direction.x < 0 ? -1.0f : 0.0f);
@@ -255,20 +252,18 @@ void Player::_ready() {
     current_gravity = config.gravity;
     current_movement_speed = config.tolvin_movement_speed;
     build_animations();
-    if (auto* bus = EventBus::instance()) {
-        bus->on_player_water_toggle.connect(this, &Player::toggle_in_water);
-        bus->on_player_energy_changed.connect(this, &Player::on_energy_changed);
-        bus->ui_on_cutscene_start.connect(this, [this] { is_in_cutscene = true; });
-        bus->ui_on_cutscene_end.connect(this, [this] { is_in_cutscene = false; });
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_player_water_toggle.connect(this, &Player::toggle_in_water);
+    bus.on_player_energy_changed.connect(this, &Player::on_energy_changed);
+    bus.ui_on_cutscene_start.connect(this, [this] { is_in_cutscene = true; });
+    bus.ui_on_cutscene_end.connect(this, [this] { is_in_cutscene = false; });
     if (energy_controller) energy_controller->init(this);
     // The shake gate finds the hero through the service slot, so the hook outlives any hero.
-    if (auto* cameras = CameraManager::instance()) {
-        cameras->hero_view = [] {
-            Player* hero = ServiceLocator::player_instance();
-            return CameraManager::HeroView{hero, hero ? hero->camera : nullptr};
-        };
-    }
+    CameraManager& cameras = CameraManager::get();
+    cameras.hero_view = [] {
+        Player* hero = ServiceLocator::player_instance();
+        return CameraManager::HeroView{hero, hero ? hero->camera : nullptr};
+    };
 
     ObjectTag::set(state_machine->tolvin_collider, GameNames::TAG_PLAYER_ROOT, this);
     ObjectTag::set(hurt_box, GameNames::TAG_PLAYER_ROOT, this);
@@ -290,15 +285,13 @@ void Player::_ready() {
 }
 
 void Player::_exit_tree() {
-    if (auto* bus = EventBus::instance()) {
-        bus->on_player_water_toggle.disconnect_owner(this);
-        bus->on_player_energy_changed.disconnect_owner(this);
-        bus->ui_on_cutscene_start.disconnect_owner(this);
-        bus->ui_on_cutscene_end.disconnect_owner(this);
-    }
-    if (auto* locator = ServiceLocator::instance(); locator && locator->PlayerInstance.get() == this) {
-        locator->PlayerInstance = nullptr;
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_player_water_toggle.disconnect_owner(this);
+    bus.on_player_energy_changed.disconnect_owner(this);
+    bus.ui_on_cutscene_start.disconnect_owner(this);
+    bus.ui_on_cutscene_end.disconnect_owner(this);
+    ServiceLocator& locator = ServiceLocator::get();
+    if (locator.PlayerInstance.get() == this) locator.PlayerInstance = nullptr;
 }
 
 void Player::on_energy_changed(double energy, double) {
@@ -313,8 +306,7 @@ void Player::_unhandled_input(const engine::InputEvent& event) {
     // The win action and the gamepad's win shortcut work while input is locked too.
     const InputManager* inputs = ServiceLocator::input_manager_instance();
     if (event.is_action_pressed("win") || (inputs && inputs->is_win_shortcut(event))) try_win_pose();
-    auto* global = Global::instance();
-    const bool locked = global && global->input_locked();
+    const bool locked = Global::get().input_locked();
     register_direction_tap(event, !locked);
     if (locked) return;
     state_machine->input(event);
@@ -329,19 +321,17 @@ void Player::_process(double delta_sec) {
 
 void Player::_physics_process(double delta_sec) {
     if (debug_overlay_ && debug_overlay_->visible()) update_position_label();
-    if (const engine::Input* input = engine::Input::current()) {
-        const engine::Vec2 raw(input->get_action_strength("right") - input->get_action_strength("left"),
-                               input->get_action_strength("up") - input->get_action_strength("crouch"));
-        current_input_vector = raw == engine::Vec2() ? raw : raw.normalized();
-    }
+    const engine::Input& input = get_tree()->input();
+    const engine::Vec2 raw(input.get_action_strength("right") - input.get_action_strength("left"),
+                           input.get_action_strength("up") - input.get_action_strength("crouch"));
+    current_input_vector = raw == engine::Vec2() ? raw : raw.normalized();
     state_machine->physics_process(delta_sec);
     if (is_on_floor()) {
         fly_cooldown_timer = 0;
     } else if (fly_cooldown_timer > 0) {
         fly_cooldown_timer -= delta_sec;
     }
-    auto* global = Global::instance();
-    if (global && global->no_gravity()) return;
+    if (Global::get().no_gravity()) return;
     if (is_dead || (state_machine->current_state && state_machine->current_state == state_machine->mekk_to_tolvin_state)) {
         return;
     }
@@ -351,12 +341,10 @@ void Player::_physics_process(double delta_sec) {
 // ---- Movement helpers ----
 
 int Player::get_movement_input() const {
-    auto* global = Global::instance();
-    if (global && global->input_locked()) return 0;
-    const engine::Input* input = engine::Input::current();
-    if (!input) return 0;
-    if (input->is_action_pressed("left")) return -1;
-    if (input->is_action_pressed("right")) return 1;
+    if (Global::get().input_locked() || !is_inside_tree()) return 0;
+    const engine::Input& input = get_tree()->input();
+    if (input.is_action_pressed("left")) return -1;
+    if (input.is_action_pressed("right")) return 1;
     return 0;
 }
 
@@ -407,9 +395,8 @@ void Player::set_debug_state_label(const std::string& text) {
 void Player::set_on_spikes(bool on_spikes) {
     const bool stepped_on = on_spikes && !is_on_spikes_;
     is_on_spikes_ = on_spikes;
-    auto* global = Global::instance();
-    if (stepped_on && current_form == Form::MEKK && is_on_floor() && global &&
-        global->is_upgrade_available(Global::UpgradeType::STEELWHEEL) && sound_controller) {
+    if (stepped_on && current_form == Form::MEKK && is_on_floor() &&
+        Global::get().is_upgrade_available(Global::UpgradeType::STEELWHEEL) && sound_controller) {
         sound_controller->play_sound(PlayerSoundController::PlayerSounds::MEKK_STEEL_WHEEL);
     }
 }
@@ -452,9 +439,8 @@ void Player::toggle_in_water(bool value, engine::Vec2 surface_position) {
 }
 
 void Player::spawn_bubble() {
-    auto* pools = PoolManager::instance();
-    if (!pools || !engine::SceneRegistry::instance().has(water_bubble)) return;
-    auto* bubble = dynamic_cast<engine::Node2D*>(pools->acquire(water_bubble, SpawnHelper::get_container()));
+    if (!engine::SceneRegistry::instance().has(water_bubble)) return;
+    auto* bubble = dynamic_cast<engine::Node2D*>(PoolManager::get().acquire(water_bubble, SpawnHelper::get_container()));
     if (!bubble) return;
     // The bubble rises to the surface the hero crossed.
     bubble->set_meta(GameNames::META_SURFACE_Y, water_surface_y);
@@ -470,14 +456,14 @@ void Player::pick_up(int type, int amount) {
     if (type == PICKUP_COIN || type == PICKUP_COIN_BAG) {
         if (!data) return;
         data->current_coins = std::min(data->current_coins + amount, data->max_coins);
-        if (auto* bus = EventBus::instance()) bus->on_player_money_count_changed.emit(data->current_coins);
-        if (auto* storage = Storage::instance()) storage->save_player();
+        EventBus::get().on_player_money_count_changed.emit(data->current_coins);
+        Storage::get().save_player();
     } else if (type == PICKUP_SMALL_HEALTH_PACK || type == PICKUP_BIG_HEALTH_PACK) {
         take_heal(amount);
     } else if (type >= PICKUP_FIRST_UPGRADE_PART && type <= PICKUP_LAST_UPGRADE_PART) {
         // BOMB is the first upgrade with parts; the laser has none.
         const int upgrade = static_cast<int>(Global::UpgradeType::BOMB) + (type - PICKUP_FIRST_UPGRADE_PART) / PARTS_PER_UPGRADE;
-        if (auto* global = Global::instance()) global->set_update_player_data(static_cast<Global::UpgradeType>(upgrade), type);
+        Global::get().set_update_player_data(static_cast<Global::UpgradeType>(upgrade), type);
     }
 }
 
@@ -488,7 +474,7 @@ void Player::take_damage(double damage, engine::Vec2 damage_direction, double kn
     is_can_flip = false;
     PlayerData* data = record();
     if (is_take_damage) {
-        if (auto* bus = EventBus::instance()) bus->on_player_take_damage.emit(static_cast<int>(damage), source);
+        EventBus::get().on_player_take_damage.emit(static_cast<int>(damage), source);
         if (data) data->current_health = add_whole(data->current_health, -damage);
     }
     const engine::Vec2 push = knockback(damage_direction, 1.0, knockback_force);
@@ -504,7 +490,7 @@ void Player::take_damage(double damage, engine::Vec2 damage_direction, double kn
 
 void Player::kill_player(engine::Vec2 damage_direction, double knockback_force) {
     if (is_dead) return;
-    if (auto* bus = EventBus::instance()) bus->on_player_destroed.emit();
+    EventBus::get().on_player_destroed.emit();
     if (PlayerData* data = record()) data->current_health = 0;
     const double force = std::max(knockback_force, config.death_knockback_force);
     const engine::Vec2 push = knockback(damage_direction, config.death_knockback_up_weight, force);
@@ -519,7 +505,7 @@ void Player::take_heal(double heal_amount) {
     if (PlayerData* data = record()) {
         data->current_health = std::clamp(add_whole(data->current_health, heal_amount), 0, data->max_health);
     }
-    if (auto* bus = EventBus::instance()) bus->on_player_take_heal.emit(static_cast<int>(heal_amount));
+    EventBus::get().on_player_take_heal.emit(static_cast<int>(heal_amount));
 }
 
 void Player::start_invulnerable_blink(double total_time) {
@@ -550,8 +536,7 @@ void Player::register_direction_tap(const engine::InputEvent& event, bool count)
         (event.joy_axis == engine::JoyAxis::LEFT_Y)) {
         return;
     }
-    const engine::Input* input = engine::Input::current();
-    if (!input) return;
+    const engine::Input* input = &get_tree()->input();
     // "Just pressed" holds for the whole frame, so it would count the release of a one-frame
     // tap, or the second event of one stick push, as a second tap. A tap is the event that
     // takes the direction from released to held.

@@ -8,6 +8,7 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/character_body_2d.h"
 #include "game/entities/player/player_config.h"
+#include "game/global/hero_switches.h"
 #include "game/global/player_damage_target.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class SpeechBubble;
 // speeds and gravity in water, grabs ropes, takes pick-ups into the player record, turns double
 // taps into sprint requests, plays the win pose and takes hits, kills and heals. The states
 // move the body; the body picks a posture only for damage, death and the win pose.
-class Player : public engine::CharacterBody2D, public PlayerDamageTarget {
+class Player : public engine::CharacterBody2D, public PlayerDamageTarget, public HeroSwitches {
 public:
     static constexpr const char* SCENE_PATH = "entities/player/player";
     static constexpr int Z_INDEX_DEFAULT = 0;
@@ -97,6 +98,7 @@ public:
     bool is_debug_energygun_available = false;
     bool is_debug_watercannon_available = false;
     bool is_debug_fly_available = false;
+    bool debug_fly_available() const override { return is_debug_fly_available; }
     bool is_debug_sprint_available = false;
     bool is_debug_steel_wheel_available = false;
     bool show_debug_ui() const { return show_debug_ui_; }

@@ -19,14 +19,12 @@ PlayerEnergyController::~PlayerEnergyController() = default;
 void PlayerEnergyController::init(Player* hero) {
     player = hero;
     const PlayerConfig& config = hero->config;
-    auto* global = Global::instance();
-    PlayerData* record = global ? global->player_data.get() : nullptr;
+    PlayerData* record = Global::get().player_data.get();
     current_energy = record ? record->current_energy : config.mekk_max_energy;
     max_energy = config.mekk_max_energy;
     energy_regeneration_rate = config.mekk_energy_restore_per_second;
     energy_restore_cooldown = config.mekk_energy_cooldown;
-    auto* bus = EventBus::instance();
-    if (bus) bus->on_player_energy_max_changed.emit(max_energy);
+    EventBus::get().on_player_energy_max_changed.emit(max_energy);
     if (current_energy > max_energy) {
         current_energy = max_energy;
         if (record) record->current_energy = static_cast<int>(max_energy);
@@ -77,11 +75,11 @@ void PlayerEnergyController::spend_energy(double value) {
 
 void PlayerEnergyController::set_low(bool low) {
     is_energy_low = low;
-    if (auto* bus = EventBus::instance()) bus->on_player_energy_low.emit(low);
+    EventBus::get().on_player_energy_low.emit(low);
 }
 
 void PlayerEnergyController::announce_energy() const {
-    if (auto* bus = EventBus::instance()) bus->on_player_energy_changed.emit(current_energy, max_energy);
+    EventBus::get().on_player_energy_changed.emit(current_energy, max_energy);
 }
 
 }  // namespace game

@@ -55,8 +55,7 @@ void PlayerSoundController::_ready() {
 engine::AudioStreamPlayer* PlayerSoundController::play_sound(PlayerSounds sound) {
     const auto index = static_cast<size_t>(sound);
     if (sound == PlayerSounds::NONE || index >= clips.size() || !clips[index]) return nullptr;
-    auto* audio = AudioManager::instance();
-    return audio ? audio->play_audio(clips[index]) : nullptr;
+    return AudioManager::get().play_audio(clips[index]);
 }
 
 }  // namespace game

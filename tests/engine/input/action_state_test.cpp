@@ -22,8 +22,8 @@ protected:
     void _physics_process(double) override { physics_log.push_back(state()); }
 
 private:
-    static std::string state() {
-        const Input& input = *Input::current();
+    std::string state() {
+        const Input& input = get_tree()->input();
         std::string s;
         if (input.is_action_pressed("jump")) s += 'P';
         if (input.is_action_just_pressed("jump")) s += 'J';
@@ -44,13 +44,12 @@ protected:
         map.add_action("right");
         map.add_binding("right", InputBinding::axis(JoyAxis::LEFT_X, 1));
         watcher = tree.root()->create_child<JumpWatcher>("Watcher");
-        input.attach(tree);
     }
 
     static InputEvent space(bool down) { return InputEvent::make_key(Key::SPACE, Key::SPACE, down); }
 
     SceneTree tree;
-    Input input;
+    Input& input = tree.input();
     JumpWatcher* watcher = nullptr;
 };
 

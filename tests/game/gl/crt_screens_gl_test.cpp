@@ -48,7 +48,7 @@ protected:
     // Starts level 1 on its own and runs two seconds of frames: the window manager catches up
     // with the stored window size and the level fades in.
     void start_level(engine::SceneTree& tree) {
-        start_game(tree.root(), false, "level1");
+        start_game(tree, false, "level1");
         tree.initialize();
         for (int i = 0; i < 120; ++i) {
             platform->poll_events(tree);

@@ -152,6 +152,7 @@ TEST_F(AudioManagerTest, InterfaceSoundsAreLoaded) {
 
 TEST(AudioManagerRing, MadeOnFirstUseBeforeSetupAndNotAgainBySetup) {
     engine::SceneTree tree;
+    tree.root()->create_child<EventBus>();  // the sound service hears the hub once ready
     auto* audio = tree.root()->create_child<AudioManager>();
     {
         engine::ScopedLogCapture log;  // outside the tree the player cannot start yet

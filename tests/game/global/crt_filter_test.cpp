@@ -28,7 +28,7 @@ class CrtFilterTest : public GameFixture {};
 
 TEST_F(CrtFilterTest, ModeChosenBeforeReadyIsAppliedWhenReady) {
     // As at start-up: every service constructed, the stored mode applied, nothing ready yet.
-    for (auto& service : construct_services()) tree->root()->add_child_node(std::move(service));
+    for (auto& service : construct_services(*tree)) tree->root()->add_child_node(std::move(service));
     Global::instance()->apply_crt_mode(Mode::GRILLE);
     EXPECT_EQ(window.crt_mode(), engine::CrtMode::OFF);
     tree->initialize();

@@ -131,13 +131,13 @@ TEST_F(MouseGuardTest, ClicksWhileUnfocusedAreSwallowed) {
 }
 
 TEST_F(MouseGuardTest, MouseControlsOffSwallowEverythingAndReleaseTheMouseActions) {
-    input.action_press("fire");
-    input.flush_events();
-    ASSERT_TRUE(input.is_action_pressed("fire"));
+    input().action_press("fire");
+    input().flush_events();
+    ASSERT_TRUE(input().is_action_pressed("fire"));
     global->apply_mouse_controls(false);
     EXPECT_FALSE(window.mouse_visible());
-    input.flush_events();
-    EXPECT_FALSE(input.is_action_pressed("fire"));
+    input().flush_events();
+    EXPECT_FALSE(input().is_action_pressed("fire"));
     move();
     click(true);
     click(false);

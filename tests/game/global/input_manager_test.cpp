@@ -44,27 +44,25 @@ protected:
     InputManagerTest() { load_defaults(); }
 
     void load_defaults() {
-        ASSERT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
     }
     InputManager& manager() { return *ServiceLocator::input_manager_instance(); }
     void send(const InputEvent& event) {
-        input.parse_input_event(event);
-        input.flush_events();
+        input().parse_input_event(event);
+        input().flush_events();
     }
-    std::vector<InputBinding> side(std::string_view action, Side s) const { return devices.bindings(action, s); }
-    std::vector<InputBinding> default_side(std::string_view action, Side s) const {
+    std::vector<InputBinding> side(std::string_view action, Side s) { return devices().bindings(action, s); }
+    std::vector<InputBinding> default_side(std::string_view action, Side s) {
         std::vector<InputBinding> list;
-        for (const auto& b : devices.default_map().bindings(action)) {
+        for (const auto& b : devices().default_map().bindings(action)) {
             if (b.side() == s) list.push_back(b);
         }
         return list;
     }
-
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(InputManagerTest, ReadyFillsTheSlotAnnouncesBindingsAndTheKeyboardOnce) {
-    start_game(tree->root(), true);
+    start_game(*tree, true);
     ASSERT_NE(ServiceLocator::input_manager_instance(), nullptr);
     int bindings_loaded = 0;
     std::vector<bool> announced;
@@ -75,7 +73,7 @@ TEST_F(InputManagerTest, ReadyFillsTheSlotAnnouncesBindingsAndTheKeyboardOnce) {
     EXPECT_EQ(announced, std::vector<bool>{false});
     EXPECT_FALSE(manager().is_gamepad);
     EXPECT_EQ(manager().device_index, -1);
-    EXPECT_EQ(devices.mouse_motion_threshold(), InputManager::MOUSE_MOTION_THRESHOLD);
+    EXPECT_EQ(devices().mouse_motion_threshold(), InputManager::MOUSE_MOTION_THRESHOLD);
 }
 
 TEST_F(InputManagerTest, DeviceSwitchesFollowTheServiceAndTheMouseNeverSwitchesBack) {
@@ -131,7 +129,7 @@ TEST_F(InputManagerTest, RebindingHandsTakenInputsOverBetweenRebindableActionsOn
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        devices.reset_to_defaults();
+        devices().reset_to_defaults();
         const InputBinding bound = *InputBinding::from_event(c.event);
         ASSERT_TRUE(manager().rebind_action(c.action, c.event));
         EXPECT_EQ(texts(side(c.action, bound.side())), c.action_side);
@@ -144,7 +142,7 @@ TEST_F(InputManagerTest, RebindingHandsTakenInputsOverBetweenRebindableActionsOn
 
 TEST_F(InputManagerTest, RebindingAnEmptySideLeavesBothActionsOnTheInput) {
     start();
-    input.input_map().erase_binding("fly", InputBinding::axis(JoyAxis::TRIGGER_RIGHT, 1));
+    input().input_map().erase_binding("fly", InputBinding::axis(JoyAxis::TRIGGER_RIGHT, 1));
     ASSERT_TRUE(side("fly", Side::GAMEPAD).empty());
     ASSERT_TRUE(manager().rebind_action("fly", button(JoyButton::X)));
     EXPECT_EQ(texts(side("fly", Side::GAMEPAD)), std::vector<std::string>{"joy:x"});
@@ -156,9 +154,9 @@ TEST_F(InputManagerTest, RefusedInputsChangeAndGrantNothing) {
     int unlocked = 0;
     EventBus::instance()->on_achievement_unlocked.connect([&](const std::string&) { ++unlocked; });
     int changed = 0;
-    devices.keyboard_binding_changed.connect([&](const std::string&, const InputBinding&) { ++changed; });
-    devices.gamepad_binding_changed.connect([&](const std::string&, const InputBinding&) { ++changed; });
-    const engine::InputMap before = input.input_map();
+    devices().keyboard_binding_changed.connect([&](const std::string&, const InputBinding&) { ++changed; });
+    devices().gamepad_binding_changed.connect([&](const std::string&, const InputBinding&) { ++changed; });
+    const engine::InputMap before = input().input_map();
     const std::vector<std::pair<const char*, InputEvent>> refused = {
         {"Escape", key(Key::ESCAPE)},
         // Escape by position, whatever the layout calls it.
@@ -176,7 +174,7 @@ TEST_F(InputManagerTest, RefusedInputsChangeAndGrantNothing) {
     // Fixed actions keep their defaults.
     EXPECT_FALSE(manager().rebind_action("pause", key(Key::G)));
     EXPECT_FALSE(manager().rebind_action("left", button(JoyButton::X)));
-    EXPECT_EQ(input.input_map(), before);
+    EXPECT_EQ(input().input_map(), before);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(unlocked, 0);
     EXPECT_FALSE(AchievementManager::instance()->is_unlocked("rebind_controls"));
@@ -192,7 +190,7 @@ TEST_F(InputManagerTest, EverySuccessfulRebindReportsTheAchievementWhichIsGrante
     std::vector<std::string> unlocked;
     EventBus::instance()->on_achievement_unlocked.connect([&](const std::string& id) { unlocked.push_back(id); });
     std::vector<std::string> reports;
-    devices.keyboard_binding_changed.connect(
+    devices().keyboard_binding_changed.connect(
         [&](const std::string& action, const InputBinding& b) { reports.push_back(action + " " + b.to_text()); });
     ASSERT_TRUE(manager().rebind_action("fire", key(Key::SPACE)));
     ASSERT_TRUE(manager().rebind_action("jump", key(Key::L)));
@@ -243,7 +241,7 @@ TEST_F(InputManagerTest, BindTextsOfTheDefaultMap) {
 
 TEST_F(InputManagerTest, BindTextsFollowOrderLayoutAndKinds) {
     start();
-    auto& map = input.input_map();
+    auto& map = input().input_map();
     map.add_action("probe");
     const auto text = [&](std::vector<InputBinding> bindings, bool prefer_button = false) {
         map.set_bindings("probe", std::move(bindings));
@@ -262,7 +260,7 @@ TEST_F(InputManagerTest, BindTextsFollowOrderLayoutAndKinds) {
     EXPECT_EQ(text({B::mouse(MouseButton::LEFT), B::physical(Key::UNKNOWN), B::physical(Key::F5), B::physical(Key::G)}).keyboard,
               "F5");
     // A key by position shows what the layout puts there; a logical key its own name.
-    devices.set_keyboard_layout([](Key physical) { return physical == Key::Q ? Key::A : Key::UNKNOWN; });
+    devices().set_keyboard_layout([](Key physical) { return physical == Key::Q ? Key::A : Key::UNKNOWN; });
     EXPECT_EQ(text({B::physical(Key::Q)}).keyboard, "A");
     EXPECT_EQ(text({B::physical(Key::W)}).keyboard, "W");
     EXPECT_EQ(text({B::logical(Key::Z)}).keyboard, "Z");
@@ -272,7 +270,7 @@ TEST_F(InputManagerTest, TheProjectMapHoldsTheWholeVocabularyWithUsableDefaults)
     const std::vector<std::string> vocabulary = {"left", "right", "up", "crouch", "jump", "fire", "fly", "form_toggle",
                                                  "interact", "updates_menu", "weapon_next", "weapon_prev", "pause",
                                                  "dialog_action", "dialog_skip", "win"};
-    auto names = devices.default_map().action_names();
+    auto names = devices().default_map().action_names();
     std::sort(names.begin(), names.end());
     auto expected = vocabulary;
     std::sort(expected.begin(), expected.end());
@@ -286,7 +284,7 @@ TEST_F(InputManagerTest, TheProjectMapHoldsTheWholeVocabularyWithUsableDefaults)
     // never starts from a clash the player did not make.
     std::vector<InputBinding> taken;
     for (std::string_view action : InputManager::REBINDABLE_ACTIONS) {
-        for (const auto& b : devices.default_map().bindings(action)) {
+        for (const auto& b : devices().default_map().bindings(action)) {
             SCOPED_TRACE(std::string(action) + " " + b.to_text());
             EXPECT_EQ(std::count(taken.begin(), taken.end(), b), 0);
             EXPECT_NE(b, InputBinding::physical(Key::ESCAPE));
@@ -318,7 +316,7 @@ TEST(InputManagerIcons, IconNamesOfBindTexts) {
 
 TEST_F(InputManagerTest, EveryNameableKeyAndPadInputHasItsIconFile) {
     start();
-    auto& map = input.input_map();
+    auto& map = input().input_map();
     map.add_action("probe");
     std::vector<std::string> missing;
     for (int k = 1; k < static_cast<int>(Key::COUNT); ++k) {

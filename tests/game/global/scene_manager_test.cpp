@@ -201,7 +201,7 @@ class LevelOnItsOwnTest : public GameFixture {};
 
 TEST_F(LevelOnItsOwnTest, GetsARootWithAHudAndNoMenu) {
     engine::AudioLibrary::get().clear();
-    start_game(tree->root(), false, "level1");
+    start_game(*tree, false, "level1");
     tree->initialize();
     run_frames(2);
     Game* root = ServiceLocator::game_instance();

@@ -96,7 +96,7 @@ protected:
 
     StorageTest() : locale("de_DE.UTF-8") {
         engine::AudioServer::get().reset();
-        EXPECT_TRUE(devices.load_default_map(DEFAULT_MAP));
+        use_default_input_map(DEFAULT_MAP);
     }
     ~StorageTest() override { engine::AudioServer::get().reset(); }
 
@@ -133,7 +133,6 @@ protected:
     }
 
     ScopedLocale locale;
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(StorageTest, FirstStartAppliesEveryDefaultAndStoresTheDetectedLanguage) {
@@ -154,7 +153,7 @@ TEST_F(StorageTest, FirstStartAppliesEveryDefaultAndStoresTheDetectedLanguage) {
     EXPECT_TRUE(window.mouse_visible());
     EXPECT_FALSE(global().run_timer_enabled);
     EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
-    EXPECT_EQ(engine::Input::current()->input_map(), devices.default_map());
+    EXPECT_EQ(input().input_map(), devices().default_map());
     // The language went to disk at once, before the first frame.
     EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(Global::Language::DE)));
     ASSERT_NE(global().player_data, nullptr);
@@ -189,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, FirstStartLanguageTest,
 
 TEST_F(StorageTest, StoredSettingsAreAppliedOnTheNextStart) {
     start();
-    devices.replace_binding("jump", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::W));
-    const engine::InputMap rebound = engine::Input::current()->input_map();
+    devices().replace_binding("jump", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::W));
+    const engine::InputMap rebound = input().input_map();
     storage().save_keybinding();
     storage().save(Section::SETTINGS, "window_mode", static_cast<int>(WindowMode::WINDOWED));
     storage().save(Section::SETTINGS, "resolution", Vec2i{600, 500});
@@ -206,11 +205,11 @@ TEST_F(StorageTest, StoredSettingsAreAppliedOnTheNextStart) {
 
     restart();
     engine::AudioServer::get().reset();
-    devices.reset_to_defaults();
+    devices().reset_to_defaults();
     window.set_window_position({5, 5});
     window.set_mouse_visible(true);
     start();
-    EXPECT_EQ(engine::Input::current()->input_map(), rebound);
+    EXPECT_EQ(input().input_map(), rebound);
     EXPECT_EQ(window.window_mode(), WindowMode::WINDOWED);
     EXPECT_EQ(window.window_size(), Global::window_size_for(Global::ScreenScale::X3));
     EXPECT_EQ(window.window_position(), (Vec2i{100, 120}));
@@ -270,7 +269,7 @@ TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
     window.set_borderless(true);
     engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::MASTER, -1.5f);
     engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::SFX, -4.5f);
-    devices.replace_binding("fire", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::Z));
+    devices().replace_binding("fire", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::Z));
     storage().save_all_settings();
     const auto file = disk();
     EXPECT_EQ(file->get_value("SETTINGS", "window_mode"), Variant(static_cast<int>(WindowMode::WINDOWED)));
@@ -280,7 +279,7 @@ TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
     EXPECT_NEAR(file->get_value("SETTINGS", "volume").as_real(), -1.5, 1e-4);
     EXPECT_NEAR(file->get_value("SETTINGS", "sfx_volume").as_real(), -4.5, 1e-4);
     EXPECT_NEAR(file->get_value("SETTINGS", "music_volume").as_real(), AudioManager::instance()->get_music_base_volume_db(), 1e-4);
-    EXPECT_EQ(file->get_value("SETTINGS", "keybinding"), Variant(devices.serialize()));
+    EXPECT_EQ(file->get_value("SETTINGS", "keybinding"), Variant(devices().serialize()));
 
     // Full screen keeps the last windowed position.
     window.set_window_mode(WindowMode::FULLSCREEN);
@@ -374,11 +373,11 @@ TEST_F(StorageTest, StoredBindingsCountOnlyForTheRebindableActions) {
         f.set_value("SETTINGS", "keybinding", stored);
     });
     start();
-    const engine::InputMap& map = engine::Input::current()->input_map();
+    const engine::InputMap& map = input().input_map();
     EXPECT_EQ(map.bindings("jump"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::W)}));
-    EXPECT_EQ(map.bindings("left"), devices.default_map().bindings("left"));
-    EXPECT_EQ(map.bindings("pause"), devices.default_map().bindings("pause"));
-    EXPECT_EQ(map.bindings("fire"), devices.default_map().bindings("fire"));
+    EXPECT_EQ(map.bindings("left"), devices().default_map().bindings("left"));
+    EXPECT_EQ(map.bindings("pause"), devices().default_map().bindings("pause"));
+    EXPECT_EQ(map.bindings("fire"), devices().default_map().bindings("fire"));
 }
 
 TEST_F(StorageTest, AMalformedStoredBindingFallsBackForItsActionOnlyWithAWarning) {
@@ -389,17 +388,17 @@ TEST_F(StorageTest, AMalformedStoredBindingFallsBackForItsActionOnlyWithAWarning
     });
     engine::ScopedLogCapture log;
     start();
-    const engine::InputMap& map = engine::Input::current()->input_map();
+    const engine::InputMap& map = input().input_map();
     EXPECT_FALSE(log.warnings().empty());
-    EXPECT_EQ(map.bindings("fire"), devices.default_map().bindings("fire"));
+    EXPECT_EQ(map.bindings("fire"), devices().default_map().bindings("fire"));
     EXPECT_EQ(map.bindings("jump"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::W)}));
     EXPECT_EQ(map.bindings("weapon_next"), (std::vector<engine::InputBinding>{engine::InputBinding::physical(engine::Key::E)}));
 }
 
 TEST_F(StorageTest, WithoutStoredBindingsTheProjectMapIsLoadedWhole) {
-    devices.replace_binding("left", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::J));
+    devices().replace_binding("left", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::J));
     start();
-    EXPECT_EQ(engine::Input::current()->input_map(), devices.default_map());
+    EXPECT_EQ(input().input_map(), devices().default_map());
 }
 
 TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhilePaused) {
@@ -893,7 +892,7 @@ TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesF
         f.set_value("PLAYER", "player_data", record.to_record());
     });
     register_game_classes();
-    auto services = construct_services();
+    auto services = construct_services(*tree);
     auto writer = std::make_unique<SettingWriter>();
     SettingWriter* writer_node = writer.get();
     services.push_back(std::move(writer));

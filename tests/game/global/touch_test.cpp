@@ -53,10 +53,10 @@ class TouchTest : public GameFixture {
 protected:
     // The watched actions held now, after the queued synthetic events are delivered.
     std::set<std::string> held() {
-        input.flush_events();
+        input().flush_events();
         std::set<std::string> out;
         for (const auto& a : WATCHED) {
-            if (input.is_action_pressed(a)) out.insert(a);
+            if (input().is_action_pressed(a)) out.insert(a);
         }
         return out;
     }
@@ -220,12 +220,13 @@ class ActiveTouchTest : public TouchTest {
 protected:
     void SetUp() override {
         // "fire" and "dialog_action" come with a mouse button each, as in the default map.
-        auto& map = input.input_map();
+        auto& map = input().input_map();
         for (const char* action : {"fire", "dialog_action"}) {
             map.add_action(action);
             map.add_binding(action, engine::InputBinding::mouse(engine::MouseButton::LEFT));
             map.add_binding(action, *engine::InputBinding::from_text("pkey:X"));
         }
+        devices().set_default_map(map);
         start(true);
         run_frames(2);
         layer = TouchControls::instance();
@@ -274,7 +275,7 @@ TEST_F(ActiveTouchTest, TheScreenWidensToTheWindowWithTheGameViewBetweenTheBars)
 TEST_F(ActiveTouchTest, MouseBindingsOfFireAndDialogAreStripped) {
     for (const char* action : {"fire", "dialog_action"}) {
         SCOPED_TRACE(action);
-        const auto& bindings = input.input_map().bindings(action);
+        const auto& bindings = input().input_map().bindings(action);
         ASSERT_EQ(bindings.size(), 1u);
         EXPECT_EQ(bindings[0].kind, engine::BindingKind::PHYSICAL_KEY);
     }
@@ -329,29 +330,28 @@ TEST_F(ActiveTouchTest, FlyButtonFollowsTheUpgradeOrTheHerosDebugSwitch) {
 class TouchBindingsTest : public TouchTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
         start(true);
         run_frames(2);
     }
     bool has_mouse_binding(const char* action) {
-        for (const auto& binding : input.input_map().bindings(action)) {
+        for (const auto& binding : input().input_map().bindings(action)) {
             if (binding.kind == engine::BindingKind::MOUSE_BUTTON) return true;
         }
         return false;
     }
     EnvSwitch on{"1"};
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(TouchBindingsTest, MouseBindingsStayStrippedAfterAResetOrARestore) {
     for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
-    devices.reset_to_defaults();
+    devices().reset_to_defaults();
     run_frames(1);
     for (const char* action : {"fire", "dialog_action"}) EXPECT_FALSE(has_mouse_binding(action)) << action;
-    devices.restore("fire = pkey:J, mouse:left\n");
+    devices().restore("fire = pkey:J, mouse:left\n");
     run_frames(1);
     EXPECT_FALSE(has_mouse_binding("fire"));
-    EXPECT_FALSE(input.input_map().bindings("fire").empty());
+    EXPECT_FALSE(input().input_map().bindings("fire").empty());
 }
 
 TEST_F(ActiveTouchTest, LayoutByScreenWidth) {
@@ -462,7 +462,7 @@ TEST_F(ActiveTouchTest, UpgradesPanelKeepsMenuAndAGamepadHidesEverything) {
 
     tree->push_input(InputEvent::make_touch(0, true, menu->get_global_rect().position + menu->size() / 2));
     EXPECT_EQ(held(), std::set<std::string>{"updates_menu"});
-    input.set_joy_connected(0, true, "pad");
+    input().set_joy_connected(0, true, "pad");
     run_frames(1);
     EXPECT_FALSE(layer->is_touch_input());
     EXPECT_FALSE(layer->controls()->visible());
@@ -470,7 +470,7 @@ TEST_F(ActiveTouchTest, UpgradesPanelKeepsMenuAndAGamepadHidesEverything) {
     EXPECT_FALSE(held().count("updates_menu"));
 
     gui->updates_menu_container->hide();
-    input.set_joy_connected(0, false);
+    input().set_joy_connected(0, false);
     run_frames(1);
     EXPECT_FALSE(layer->controls()->visible());
 }

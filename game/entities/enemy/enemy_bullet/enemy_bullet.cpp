@@ -28,13 +28,18 @@ EnemyBullet::EnemyBullet() : engine::Area2D("EnemyBullet") {
 
 EnemyBullet::~EnemyBullet() = default;
 
+void EnemyBullet::aim(engine::Vec2 flight_direction, std::string_view shooter_name) {
+    direction = flight_direction;
+    source_name = shooter_name;
+}
+
 void EnemyBullet::_ready() {
     body_entered.connect(this, &EnemyBullet::_on_contact);
     area_entered.connect(this, [this](engine::Area2D* area) { _on_contact(area); });
     notifier->screen_exited.connect(this, &EnemyBullet::_finish);
     lifetime->timeout.connect(this, &EnemyBullet::_finish);
     // One connection for the bullet's whole life; it acts only while the bullet is in use.
-    if (auto* bus = EventBus::instance()) bus->room_on_active_room_changed.connect(this, &EnemyBullet::_on_room_changed);
+    EventBus::get().room_on_active_room_changed.connect(this, &EnemyBullet::_on_room_changed);
     // A bullet placed directly in a scene flies from the start.
     Player::apply_projectile_z_index(this);
     sprite->play("default");

@@ -4,6 +4,7 @@
 
 #include "engine/math/vec2.h"
 #include "engine/physics/area_2d.h"
+#include "game/global/aimed_projectile.h"
 #include "game/global/poolable.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class Room;
 // it touches, and ends its use when it touches anything, leaves the screen, outlives its
 // lifetime or the active room changes: back to its pool, or freed when it has none. Each use
 // draws above the hero of the moment, like every projectile.
-class EnemyBullet : public engine::Area2D, public Poolable {
+class EnemyBullet : public engine::Area2D, public Poolable, public AimedProjectile {
 public:
     // The shooters' shared bullet scene.
     static constexpr const char* SCENE_PATH = "entities/enemy/snarvel_shooter/bullet";
@@ -45,6 +46,7 @@ public:
     engine::VisibleOnScreenNotifier2D* notifier = nullptr;
     engine::Timer* lifetime = nullptr;
 
+    void aim(engine::Vec2 flight_direction, std::string_view shooter_name) override;
     void pool_bind(ObjectPool* pool) override;
     void prepare_for_use() override;
     void prepare_for_pool() override;

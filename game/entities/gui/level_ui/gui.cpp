@@ -68,20 +68,19 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
 GUI::~GUI() = default;
 
 void GUI::_ready() {
-    if (auto* locator = ServiceLocator::instance()) locator->GUIInstance = this;
+    ServiceLocator::get().GUIInstance = this;
     gui_style::style_label(*updates_title_, gui_style::GOLD);
     updates_title_->set_text(engine::tr(TEXT_KEYS[0]));
     gui_style::style_label(*money_label, gui_style::GOLD);
     updates_menu_container->hide();
     money_counter->hide();
-    if (auto* bus = EventBus::instance()) {
-        bus->ui_show_money_counter.connect(this, &GUI::show_money_counter);
-        bus->ui_hide_money_counter.connect(this, &GUI::hide_money_counter);
-        bus->ui_show_money_counter_with_timeout.connect(this, &GUI::show_money_counter_with_timeout);
-        bus->on_player_money_count_changed.connect(this, &GUI::set_money_count);
-        bus->ui_on_cutscene_start.connect(this, [this] { is_cut_scene_show_ = true; });
-        bus->ui_on_cutscene_end.connect(this, [this] { is_cut_scene_show_ = false; });
-    }
+    EventBus& bus = EventBus::get();
+    bus.ui_show_money_counter.connect(this, &GUI::show_money_counter);
+    bus.ui_hide_money_counter.connect(this, &GUI::hide_money_counter);
+    bus.ui_show_money_counter_with_timeout.connect(this, &GUI::show_money_counter_with_timeout);
+    bus.on_player_money_count_changed.connect(this, &GUI::set_money_count);
+    bus.ui_on_cutscene_start.connect(this, [this] { is_cut_scene_show_ = true; });
+    bus.ui_on_cutscene_end.connect(this, [this] { is_cut_scene_show_ = false; });
     auto opening = create_tween();
     gui_style::fade(*opening, fade_texture, 0, OPENING_FADE_SEC);
     opening->tween_callback([this] {
@@ -97,8 +96,7 @@ void GUI::_unhandled_input(const engine::InputEvent& event) {
 bool GUI::takes_updates_menu_press(const engine::InputEvent& event) const {
     if (!event.is_action_pressed(ACTION_UPDATES_MENU)) return false;
     if (is_cut_scene_show_ || is_fade_running_) return false;
-    if (auto* global = Global::instance(); global && global->input_locked()) return false;
-    if (auto* scenes = SceneManager::instance(); scenes && scenes->is_loading) return false;
+    if (Global::get().input_locked() || SceneManager::get().is_loading) return false;
     // Paused with the panel closed: the pause belongs to someone else, who will lift it.
     if (!is_updates_menu_open() && is_inside_tree() && get_tree()->paused()) return false;
     const InputManager* inputs = ServiceLocator::input_manager_instance();
@@ -110,13 +108,12 @@ bool GUI::is_updates_menu_open() const { return updates_menu_container->visible(
 void GUI::toggle_updates_menu() {
     const bool open = !is_updates_menu_open();
     updates_menu_container->set_visible(open);
-    if (auto* bus = EventBus::instance()) {
-        bus->ui_show_update_menu.emit(open);
-        if (open) {
-            bus->ui_show_money_counter.emit();
-        } else {
-            bus->ui_hide_money_counter.emit(0.0);
-        }
+    EventBus& bus = EventBus::get();
+    bus.ui_show_update_menu.emit(open);
+    if (open) {
+        bus.ui_show_money_counter.emit();
+    } else {
+        bus.ui_hide_money_counter.emit(0.0);
     }
     if (is_inside_tree()) get_tree()->set_paused(open);
 }

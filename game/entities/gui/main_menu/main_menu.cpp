@@ -86,7 +86,7 @@ void MainMenu::build_backdrop() {
 
 void MainMenu::build_rows() {
     rows_ = {Row::NEW_GAME};
-    if (auto* storage = Storage::instance(); storage && storage->check_section_exists(Storage::SaveSection::NEW_GAME)) {
+    if (Storage::get().check_section_exists(Storage::SaveSection::NEW_GAME)) {
         rows_.push_back(Row::CONTINUE);
     }
     rows_.push_back(Row::SETTINGS);
@@ -107,9 +107,8 @@ void MainMenu::_ready() {
     engine::TranslationServer::instance().locale_changed.connect(this, &MainMenu::refresh_texts);
     if (skip_intro) {
         finish_title_sequence();
-        if (auto* audio = AudioManager::instance()) {
-            if (Game* root = ServiceLocator::game_instance()) audio->play_music(root->main_music());
-        }
+        AudioManager& audio = AudioManager::get();
+        if (Game* root = ServiceLocator::game_instance()) audio.play_music(root->main_music());
     } else {
         play_title_sequence();
     }
@@ -184,7 +183,7 @@ void MainMenu::activate(Row row) {
     }
     if (row != Row::EXIT) return;
     // The window and sound settings are stored on the way out; the root then stores the player.
-    if (auto* storage = Storage::instance()) storage->save_all_settings();
+    Storage::get().save_all_settings();
     if (Game* root = ServiceLocator::game_instance()) {
         root->on_close_request();
     } else if (is_inside_tree()) {
@@ -195,14 +194,13 @@ void MainMenu::activate(Row row) {
 engine::Task MainMenu::start_new_game() {
     action_started_ = true;
     // A fresh record and no progress; settings and achievements stay.
-    if (auto* storage = Storage::instance()) {
-        storage->clear_player();
-        storage->clear_level();
-        storage->clear_pickables();
-        storage->clear_npc();
-        storage->save_all();
-        storage->save(Storage::SaveSection::NEW_GAME, "is_new_game", true);
-    }
+    Storage& storage = Storage::get();
+    storage.clear_player();
+    storage.clear_level();
+    storage.clear_pickables();
+    storage.clear_npc();
+    storage.save_all();
+    storage.save(Storage::SaveSection::NEW_GAME, "is_new_game", true);
     if (!intro) {
         load_first_level();
         co_return;
@@ -219,11 +217,11 @@ engine::Task MainMenu::start_new_game() {
 }
 
 void MainMenu::load_first_level() {
-    if (auto* scenes = SceneManager::instance()) scenes->load_level_by_index(SceneManager::Levels::Level1);
+    SceneManager::get().load_level_by_index(SceneManager::Levels::Level1);
 }
 
 void MainMenu::play_ui_sound(const char* path) {
-    if (auto* audio = AudioManager::instance()) audio->play_audio(engine::AudioLibrary::get().load(path));
+    AudioManager::get().play_audio(engine::AudioLibrary::get().load(path));
 }
 
 void MainMenu::_unhandled_input(const engine::InputEvent& event) {

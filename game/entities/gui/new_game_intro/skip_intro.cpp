@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/tween.h"
+#include "engine/core/scene_tree.h"
+#include "engine//core/tween.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/render/assets.h"
@@ -72,7 +73,7 @@ void SkipIntro::fade_to(float alpha) {
 
 void SkipIntro::_unhandled_input(const engine::InputEvent&) {
     if (is_finished_ || !is_visible_in_tree()) return;
-    const engine::Input* input = engine::Input::current();
+    const engine::Input* input = get_tree() ? &get_tree()->input() : nullptr;
     if (!input || !input->is_action_pressed(SKIP_ACTION)) return;
     show_timer_ = 0.0;
     fade_to(1.0f);
@@ -87,7 +88,7 @@ void SkipIntro::_process(double delta_sec) {
         set_progress(0.0);
         return;
     }
-    const engine::Input* input = engine::Input::current();
+    const engine::Input* input = get_tree() ? &get_tree()->input() : nullptr;
     is_skip_pressed_ = input && input->is_action_pressed(SKIP_ACTION);
     if (is_skip_pressed_) {
         hold_timer_ += delta_sec;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/io/translation_server.h"
 #include "engine/render/assets.h"
@@ -25,9 +26,8 @@ TouchButton::TouchButton(std::string name) : engine::Control(std::move(name)) {
 
 void TouchButton::_ready() {
     refresh_label();
-    if (auto* bus = EventBus::instance()) {
-        bus->on_language_changed.connect(this, [this](Global::Language) { refresh_label(); });
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_language_changed.connect(this, [this](Global::Language) { refresh_label(); });
 }
 
 void TouchButton::set_label_key(std::string key) {
@@ -71,9 +71,9 @@ void TouchButton::fit_circle() {
     set_position(center - engine::Vec2{radius_, radius_});
 }
 
-void TouchButton::send_action(std::string_view action, bool pressed) {
-    auto* input = engine::Input::current();
-    if (!input) return;
+void TouchButton::send_action(const engine::Node& sender, std::string_view action, bool pressed) {
+    if (!sender.is_inside_tree()) return;
+    engine::Input* input = &sender.get_tree()->input();
     if (pressed) {
         input->action_press(action, 1.0f);
     } else {
@@ -84,13 +84,13 @@ void TouchButton::send_action(std::string_view action, bool pressed) {
 void TouchButton::press() {
     if (pressed_) return;
     pressed_ = true;
-    if (!action.empty()) send_action(action, true);
+    if (!action.empty()) send_action(*this, action, true);
 }
 
 void TouchButton::release() {
     if (!pressed_) return;
     pressed_ = false;
-    if (!action.empty()) send_action(action, false);
+    if (!action.empty()) send_action(*this, action, false);
 }
 
 bool TouchButton::contains_point(engine::Vec2 point) const {

@@ -63,8 +63,9 @@ public:
     const std::string& label_text() const { return label_text_; }
     int label_font_size() const { return label_size_; }
 
-    // Sends a synthetic press (strength 1) or release of `action` into the input queue.
-    static void send_action(std::string_view action, bool pressed);
+    // Sends a synthetic press (strength 1) or release of `action` into the input of the tree
+    // `sender` is in; nothing outside a tree.
+    static void send_action(const engine::Node& sender, std::string_view action, bool pressed);
 
     // The touch widgets' circle of radius `r` around `center`: a fill inside a ring 1.5
     // pixels thick, drawn with the draw context's circles so the two never overlap.

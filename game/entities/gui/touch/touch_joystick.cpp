@@ -11,7 +11,9 @@ namespace game {
 
 namespace {
 
-void send(const char* action, bool pressed) { TouchButton::send_action(action, pressed); }
+void send(const engine::Node& sender, const char* action, bool pressed) {
+    TouchButton::send_action(sender, action, pressed);
+}
 
 const char* horizontal_action(int direction) { return direction < 0 ? "left" : "right"; }
 const char* vertical_action(int direction) { return direction < 0 ? "up" : "crouch"; }
@@ -71,15 +73,15 @@ void TouchJoystick::update_directions(engine::Vec2 offset) {
     }
 
     if (horizontal != horizontal_) {
-        if (horizontal_ != 0) send(horizontal_action(horizontal_), false);
-        if (horizontal != 0) send(horizontal_action(horizontal), true);
+        if (horizontal_ != 0) send(*this, horizontal_action(horizontal_), false);
+        if (horizontal != 0) send(*this, horizontal_action(horizontal), true);
         horizontal_ = horizontal;
     }
     if (vertical != vertical_) {
-        if (vertical_ != 0) send(vertical_action(vertical_), false);
-        if (vertical_ < 0) send("interact", false);
-        if (vertical != 0) send(vertical_action(vertical), true);
-        if (vertical < 0) send("interact", true);
+        if (vertical_ != 0) send(*this, vertical_action(vertical_), false);
+        if (vertical_ < 0) send(*this, "interact", false);
+        if (vertical != 0) send(*this, vertical_action(vertical), true);
+        if (vertical < 0) send(*this, "interact", true);
         vertical_ = vertical;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/entities/player/state_machine/player_base_state.h"
 
-#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine//core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/animation_player.h"
 #include "game/entities/player/player.h"
@@ -87,14 +88,14 @@ void PlayerBaseState::play_animation(const std::string& name) {
 }
 
 void PlayerBaseState::change_fire_point(engine::Node2D* fire_point, engine::Vec2 fire_direction) {
-    auto* bus = EventBus::instance();
+    EventBus& bus = EventBus::get();
     if (fire_point != current_fire_point) {
         current_fire_point = fire_point;
-        if (bus) bus->on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
+        bus.on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
     }
     if (fire_direction != current_fire_direciton) {
         current_fire_direciton = fire_direction;
-        if (bus) bus->on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
+        bus.on_player_weapon_fire_point_changed.emit(fire_point, fire_direction);
     }
 }
 
@@ -104,18 +105,26 @@ engine::Variant PlayerBaseState::param(const engine::Variant& params, const char
     return dict ? dict->get(key, fallback) : fallback;
 }
 
+namespace {
+// The input of the tree that runs the states now (none between runs).
+const engine::Input* current_input() {
+    engine::SceneTree* tree = engine::SceneTree::current();
+    return tree ? &tree->input() : nullptr;
+}
+}  // namespace
+
 bool PlayerBaseState::held(const char* action) {
-    const engine::Input* input = engine::Input::current();
+    const engine::Input* input = current_input();
     return input && input->is_action_pressed(action);
 }
 
 bool PlayerBaseState::pressed(const char* action) {
-    const engine::Input* input = engine::Input::current();
+    const engine::Input* input = current_input();
     return input && input->is_action_just_pressed(action);
 }
 
 bool PlayerBaseState::released(const char* action) {
-    const engine::Input* input = engine::Input::current();
+    const engine::Input* input = current_input();
     return input && input->is_action_just_released(action);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_config.h"
@@ -28,29 +29,27 @@ void PlayerJumpState::_on_enter(const engine::Variant&) {
         player->velocity.y = static_cast<float>(-jump_force());
         ++player->jumps;
     }
-    auto* bus = EventBus::instance();
-    if (!bus) return;
+    EventBus& bus = EventBus::get();
     if (_pan_start_connection == 0) {
-        _pan_start_connection = bus->camera_on_camera_start_tween.connect(this, &PlayerJumpState::_on_camera_start_tween);
+        _pan_start_connection = bus.camera_on_camera_start_tween.connect(this, &PlayerJumpState::_on_camera_start_tween);
     }
     if (_pan_end_connection == 0) {
-        _pan_end_connection = bus->camera_on_camera_end_tween.connect(this, &PlayerJumpState::_on_camera_end_tween);
+        _pan_end_connection = bus.camera_on_camera_end_tween.connect(this, &PlayerJumpState::_on_camera_end_tween);
     }
 }
 
 void PlayerJumpState::_on_exit() {
-    if (auto* bus = EventBus::instance()) {
-        bus->camera_on_camera_start_tween.disconnect(_pan_start_connection);
-        bus->camera_on_camera_end_tween.disconnect(_pan_end_connection);
-    }
+    EventBus& bus = EventBus::get();
+    bus.camera_on_camera_start_tween.disconnect(_pan_start_connection);
+    bus.camera_on_camera_end_tween.disconnect(_pan_end_connection);
     _pan_start_connection = 0;
     _pan_end_connection = 0;
     need_move = true;
 }
 
 PlayerBaseState* PlayerJumpState::input(const engine::InputEvent& event) {
-    const engine::Input* input = engine::Input::current();
-    if (player && input) {
+    const engine::Input* input = &get_tree()->input();
+    if (player) {
         if (input->is_action_just_pressed("jump") && player->jumps < 1) {
             player->velocity.y = static_cast<float>(-jump_force());
             ++player->jumps;

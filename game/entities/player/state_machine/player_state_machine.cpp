@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
@@ -100,9 +101,9 @@ PlayerBaseState* PlayerStateMachine::change_state(PlayerBaseState* state, const 
     }
     current_state = state;
     state->enter(params);
-    if (auto* bus = EventBus::instance()) bus->on_player_state_changed.emit(previous_state, state);
+    EventBus::get().on_player_state_changed.emit(previous_state, state);
     if ((state == mekk_crouch_state || state == tolvin_crouch_state) && previous_state != tolvin_crouch_walk_state) {
-        if (auto* achievements = AchievementManager::instance()) achievements->notify_crouch();
+        AchievementManager::get().notify_crouch();
     }
     return state;
 }
@@ -140,8 +141,7 @@ bool PlayerStateMachine::is_form_change_state(const PlayerBaseState* state) cons
 
 PlayerBaseState* PlayerStateMachine::try_sprint(int move) {
     if (move == 0 || !player || !player->is_sprint_available) return nullptr;
-    auto* global = Global::instance();
-    if (!global || !global->is_upgrade_available(Global::UpgradeType::SPRINT)) return nullptr;
+    if (!Global::get().is_upgrade_available(Global::UpgradeType::SPRINT)) return nullptr;
     if (!player->take_sprint_request(move)) return nullptr;
     player->flip(move > 0);
     if (player->sound_controller) player->sound_controller->play_sound(PlayerSoundController::PlayerSounds::MEKK_DASH);
@@ -164,8 +164,8 @@ bool PlayerStateMachine::edge_check() const {
 }
 
 bool PlayerStateMachine::swim_up_pressed() const {
-    const engine::Input* input = engine::Input::current();
-    return input && (input->is_action_pressed("jump") || input->is_action_pressed("up"));
+    const engine::Input& input = get_tree()->input();
+    return input.is_action_pressed("jump") || input.is_action_pressed("up");
 }
 
 // ---- Standing shape ----

@@ -12,7 +12,7 @@ namespace {
 engine::CanvasLayer* layer_of(engine::ColorRect* rect) { return dynamic_cast<engine::CanvasLayer*>(rect->get_parent()); }
 
 void enable_sound() {
-    if (auto* audio = AudioManager::instance()) audio->no_sound = false;
+    AudioManager::get().no_sound = false;
 }
 }  // namespace
 

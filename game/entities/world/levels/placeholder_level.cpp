@@ -56,21 +56,20 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
 
 void PlaceholderLevel::_enter_tree() {
     LevelFade::show_black(fade_rect_);
-    if (auto* bus = EventBus::instance()) bus->level_on_level_enter.emit();
+    EventBus::get().level_on_level_enter.emit();
 }
 
 void PlaceholderLevel::_ready() {
     // A death reloads the level the record names.
-    auto* scenes = SceneManager::instance();
-    auto* global = Global::instance();
-    if (scenes && scenes->current_level && global && global->player_data) {
-        const SceneManager::Levels level = scenes->get_level_key_by_value(*scenes->current_level);
-        if (level != SceneManager::Levels::None) global->player_data->current_scene = static_cast<int>(level);
+    SceneManager& scenes = SceneManager::get();
+    Global& global = Global::get();
+    if (scenes.current_level && global.player_data) {
+        const SceneManager::Levels level = scenes.get_level_key_by_value(*scenes.current_level);
+        if (level != SceneManager::Levels::None) global.player_data->current_scene = static_cast<int>(level);
     }
-    if (auto* bus = EventBus::instance()) {
-        bus->on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
-        bus->level_on_level_loaded.emit();
-    }
+    EventBus& bus = EventBus::get();
+    bus.on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
+    bus.level_on_level_loaded.emit();
 }
 
 void PlaceholderLevel::on_game_ready() {
@@ -92,8 +91,8 @@ void PlaceholderLevel::spawn_hero() {
     }
     made.release();
     hero_ = add_child(std::unique_ptr<Player>(hero));
-    if (auto* locator = ServiceLocator::instance()) locator->PlayerInstance = hero_;
-    if (auto* bus = EventBus::instance()) bus->on_player_spawned.emit(hero_);
+    ServiceLocator::get().PlayerInstance = hero_;
+    EventBus::get().on_player_spawned.emit(hero_);
     for (engine::Node* node : get_tree()->get_nodes_in_group(engine::VirtualCamera2D::GROUP)) {
         auto* camera = dynamic_cast<engine::VirtualCamera2D*>(node);
         if (camera && is_ancestor_of(camera)) camera->set_follow_target(hero_->camera);
@@ -101,7 +100,7 @@ void PlaceholderLevel::spawn_hero() {
 }
 
 void PlaceholderLevel::_exit_tree() {
-    if (auto* bus = EventBus::instance()) bus->level_on_level_exit.emit();
+    EventBus::get().level_on_level_exit.emit();
 }
 
 }  // namespace game

@@ -58,7 +58,7 @@ protected:
         ASSERT_EQ(dialogs->pages().size(), 1u);
     }
     void send(const engine::InputEvent& event) {
-        input.parse_input_event(event);
+        input().parse_input_event(event);
         run_frames(1);
     }
     void confirm() {
@@ -87,7 +87,7 @@ TEST_F(DialogSystemTest, TakesItsSlotAndIsActiveFromTheRequestUntilTheWindowGoes
     EXPECT_TRUE(dialogs->is_active());
     // The record loads one frame later; a confirm in that opening frame is ignored.
     EXPECT_EQ(dialogs->dialog(), nullptr);
-    input.parse_input_event(engine::InputEvent::make_action("jump", true));
+    input().parse_input_event(engine::InputEvent::make_action("jump", true));
     run_frames(1);
     ASSERT_NE(dialogs->dialog(), nullptr);
     EXPECT_TRUE(dialogs->is_typing());
@@ -245,7 +245,7 @@ TEST_F(DialogSystemTest, TheSavePhoneDialogPlaysThroughEveryAnswer) {
 }
 
 TEST_F(DialogSystemTest, TheStickStepsOnceAPushAndMustBeReleasedFirst) {
-    input.set_joy_connected(0, true, "pad");
+    input().set_joy_connected(0, true, "pad");
     DialogResource dialog;
     DialogChoiceEvent question;
     question.text = "Q";

@@ -31,7 +31,7 @@ protected:
 
     void confirm() {
         for (bool pressed : {true, false}) {
-            input.parse_input_event(engine::InputEvent::make_action("jump", pressed));
+            input().parse_input_event(engine::InputEvent::make_action("jump", pressed));
             run_frames(1);
         }
     }
@@ -87,10 +87,10 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         ASSERT_EQ(dialogs->index(), 2);
         EXPECT_TRUE(dialogs->dialog_node()->choice_container->visible());
         shoot(std::string(c.name) + "_choice");
-        input.parse_input_event(engine::InputEvent::make_action("right", true));
+        input().parse_input_event(engine::InputEvent::make_action("right", true));
         run_frames(1);
         shoot(std::string(c.name) + "_choice_no");
-        input.parse_input_event(engine::InputEvent::make_action("right", false));
+        input().parse_input_event(engine::InputEvent::make_action("right", false));
         confirm();
         EXPECT_EQ(dialogs->index(), 4);
         run_seconds(2.0);

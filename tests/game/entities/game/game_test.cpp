@@ -50,7 +50,7 @@ TEST_F(GameStartTest, SpawnContainerIsTheLevelsSharedObjectsElseTheLevelContaine
 }
 
 TEST_F(GameStartTest, ALevelStartedOnItsOwnSpawnsIntoItsSharedObjects) {
-    start_game(tree->root(), false, "level1");
+    start_game(*tree, false, "level1");
     tree->initialize();
     ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() && ServiceLocator::game_instance(); }));
     engine::Node* level = tree->root()->find_child("level_1", false);

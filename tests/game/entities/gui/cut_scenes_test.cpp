@@ -34,9 +34,9 @@ protected:
     // A label one line high, so each line of a text is a page of its own.
     void one_line_label() { label->set_rect({{8, 180}, {240, engine::real_t(label->font()->height())}}); }
     void confirm() {
-        input.action_press("jump");
+        input().action_press("jump");
         run_frames(1);
-        input.action_release("jump");
+        input().action_release("jump");
         run_frames(1);
     }
     bool icon_shown() const { return scene->next_button_sprite->visible(); }
@@ -214,16 +214,16 @@ protected:
 
 TEST_F(SkipIntroTest, ReleasingBeforeThreeSecondsEmptiesTheBarAndANewHoldNeedsTheFullTime) {
     EXPECT_DOUBLE_EQ(skip->progress(), 0.0);
-    input.action_press(SkipIntro::SKIP_ACTION);
+    input().action_press(SkipIntro::SKIP_ACTION);
     run_seconds(2.9);
     EXPECT_NEAR(skip->progress(), 2.9 / 3.0 * 100.0, 1.0);
     EXPECT_FLOAT_EQ(skip->modulate().a, 1.0f) << "shown while held";
     EXPECT_EQ(skipped, 0);
-    input.action_release(SkipIntro::SKIP_ACTION);
+    input().action_release(SkipIntro::SKIP_ACTION);
     run_frames(1);
     EXPECT_DOUBLE_EQ(skip->progress(), 0.0);
     EXPECT_DOUBLE_EQ(skip->hold_timer(), 0.0);
-    input.action_press(SkipIntro::SKIP_ACTION);
+    input().action_press(SkipIntro::SKIP_ACTION);
     run_seconds(2.9);
     EXPECT_EQ(skipped, 0) << "the second hold starts from zero";
     run_seconds(0.2);
@@ -235,7 +235,7 @@ TEST_F(SkipIntroTest, ReleasingBeforeThreeSecondsEmptiesTheBarAndANewHoldNeedsTh
 
 TEST_F(SkipIntroTest, HiddenSceneIgnoresTheActionAndKeepsItsTimersAtZero) {
     holder->hide();
-    input.action_press(SkipIntro::SKIP_ACTION);
+    input().action_press(SkipIntro::SKIP_ACTION);
     run_seconds(4.0);
     EXPECT_EQ(skipped, 0);
     EXPECT_DOUBLE_EQ(skip->hold_timer(), 0.0);
@@ -247,9 +247,9 @@ TEST_F(SkipIntroTest, HiddenSceneIgnoresTheActionAndKeepsItsTimersAtZero) {
 }
 
 TEST_F(SkipIntroTest, FadesAwayAfterTheShowTimeWithoutTheAction) {
-    input.action_press(SkipIntro::SKIP_ACTION);
+    input().action_press(SkipIntro::SKIP_ACTION);
     run_frames(2);
-    input.action_release(SkipIntro::SKIP_ACTION);
+    input().action_release(SkipIntro::SKIP_ACTION);
     run_seconds(0.6);
     EXPECT_FLOAT_EQ(skip->modulate().a, 1.0f);
     run_seconds(skip->show_time + 1.5);

@@ -61,9 +61,9 @@ protected:
         return screen;
     }
     void tap(const char* action) {
-        input.action_press(action);
+        input().action_press(action);
         run_frames(1);
-        input.action_release(action);
+        input().action_release(action);
         run_frames(1);
     }
 };
@@ -182,9 +182,9 @@ TEST_F(GuiScreensTest, NewGameClearsTheProgressPlaysTheIntroAndLoadsLevelOne) {
     tap(MainMenu::ACTION_DOWN);
     EXPECT_EQ(menu->selected_index(), selected);
     run_seconds(1.5);
-    input.action_press("dialog_skip");
+    input().action_press("dialog_skip");
     ASSERT_TRUE(run_until([scenes] { return scenes->is_loading; }, 240));
-    input.action_release("dialog_skip");
+    input().action_release("dialog_skip");
     EXPECT_EQ(scenes->current_level, "level1");
 
     ASSERT_TRUE(run_until([scenes] { return !scenes->is_loading; }));

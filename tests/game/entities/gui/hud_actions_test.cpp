@@ -25,7 +25,7 @@ using engine::JoyButton;
 class HudActionsTest : public GameFixture {
 protected:
     HudActionsTest() {
-        EXPECT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
     }
     void SetUp() override {
         start();
@@ -40,7 +40,7 @@ protected:
         run_frames(1);
     }
     void send(const InputEvent& event) {
-        input.parse_input_event(event);
+        input().parse_input_event(event);
         run_frames(1);
     }
     // A press and release of the gamepad's Back button, bound to "updates_menu".
@@ -53,7 +53,6 @@ protected:
         send(InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_RIGHT, value));
     }
 
-    engine::InputDeviceService devices{input};
     Game* root = nullptr;
     GUI* gui = nullptr;
 };

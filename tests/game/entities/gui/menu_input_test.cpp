@@ -72,27 +72,27 @@ TEST(MenuInput, HeldUpAndDownOnKeysPadAndStickOfOneGamepad) {
         input.parse_input_event(e);
         input.flush_events();
     };
-    EXPECT_FALSE(MenuInput::is_up_held(0));
+    EXPECT_FALSE(MenuInput::is_up_held(input, 0));
     send(InputEvent::make_key(Key::W, Key::Z, true));
-    EXPECT_TRUE(MenuInput::is_up_held(0));
-    EXPECT_FALSE(MenuInput::is_down_held(0));
+    EXPECT_TRUE(MenuInput::is_up_held(input, 0));
+    EXPECT_FALSE(MenuInput::is_down_held(input, 0));
     send(InputEvent::make_key(Key::W, Key::Z, false));
-    EXPECT_FALSE(MenuInput::is_up_held(0));
+    EXPECT_FALSE(MenuInput::is_up_held(input, 0));
 
     send(InputEvent::make_joy_axis(1, JoyAxis::LEFT_Y, -0.69f));
-    EXPECT_FALSE(MenuInput::is_up_held(1));
+    EXPECT_FALSE(MenuInput::is_up_held(input, 1));
     send(InputEvent::make_joy_axis(1, JoyAxis::LEFT_Y, -0.7f));
-    EXPECT_TRUE(MenuInput::is_up_held(1));
-    EXPECT_FALSE(MenuInput::is_up_held(0)) << "another gamepad";
+    EXPECT_TRUE(MenuInput::is_up_held(input, 1));
+    EXPECT_FALSE(MenuInput::is_up_held(input, 0)) << "another gamepad";
     send(InputEvent::make_joy_axis(1, JoyAxis::LEFT_Y, 0.7f));
-    EXPECT_TRUE(MenuInput::is_down_held(1));
-    EXPECT_FALSE(MenuInput::is_up_held(1));
+    EXPECT_TRUE(MenuInput::is_down_held(input, 1));
+    EXPECT_FALSE(MenuInput::is_up_held(input, 1));
     send(InputEvent::make_joy_axis(1, JoyAxis::LEFT_Y, 0.0f));
     send(InputEvent::make_joy_button(1, JoyButton::DPAD_DOWN, true));
-    EXPECT_TRUE(MenuInput::is_down_held(1));
-    EXPECT_FALSE(MenuInput::is_down_held(0));
+    EXPECT_TRUE(MenuInput::is_down_held(input, 1));
+    EXPECT_FALSE(MenuInput::is_down_held(input, 0));
     send(InputEvent::make_key(Key::DOWN, Key::DOWN, true));
-    EXPECT_TRUE(MenuInput::is_down_held(0));
+    EXPECT_TRUE(MenuInput::is_down_held(input, 0));
 }
 
 TEST(MenuStick, OneStepPerPushAndRearmingNearTheCentre) {

@@ -48,18 +48,18 @@ protected:
         menu->skip_intro = true;
         root->gui_container->add_child_node(std::move(scene));
         run_frames(1);
-        input.action_press(MainMenu::ACTION_ACCEPT);
+        input().action_press(MainMenu::ACTION_ACCEPT);
         run_frames(1);
-        input.action_release(MainMenu::ACTION_ACCEPT);
+        input().action_release(MainMenu::ACTION_ACCEPT);
         run_frames(1);
         NewGameIntro* intro = menu->intro;
         intro->on_finished.connect([this] { ++finished; });
         return intro;
     }
     void confirm() {
-        input.action_press("jump");
+        input().action_press("jump");
         run_frames(1);
-        input.action_release("jump");
+        input().action_release("jump");
         run_frames(1);
     }
     void save_shot(const std::string& name) {
@@ -123,11 +123,11 @@ TEST_F(NewGameIntroTest, HoldingSkipForThreeSecondsEndsTheIntroWithoutMusic) {
     const AudioManager::Clip main_music = intro->main_music;
     run_seconds(3.0);
     ASSERT_TRUE(root->music_player->is_playing()) << "the intro music plays";
-    input.action_press("dialog_skip");
+    input().action_press("dialog_skip");
     run_seconds(2.9);
     EXPECT_EQ(finished, 0);
     run_seconds(0.2);
-    input.action_release("dialog_skip");
+    input().action_release("dialog_skip");
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(intro->is_finished);
     EXPECT_FALSE(root->music_player->is_playing());
@@ -183,9 +183,9 @@ TEST_F(IntroOnItsOwnTest, InSceneOneOnlyTheSecondReplicaIsSpoken) {
             animation_while_typing[intro->current_text_label->text()].insert(intro->scene_1_animator->animation());
         }
         if (intro->next_button_sprite->visible()) {
-            input.action_press("jump");
+            input().action_press("jump");
             run_frames(1);
-            input.action_release("jump");
+            input().action_release("jump");
         }
         run_frames(1);
     }

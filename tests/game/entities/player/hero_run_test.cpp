@@ -91,7 +91,7 @@ TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
     EXPECT_EQ(first->get_parent()->get_node_or_null("test_level/Objects/Hero"), nullptr) << "no stand-in box";
 
     // Over the hill and the gentle slope to the foot of the platform, at walking speed.
-    input.action_press("right");
+    input().action_press("right");
     run_frames(2);
     EXPECT_EQ(state(), "TolvinWalk");
     EXPECT_EQ(first->sprite->animation(), "walk");
@@ -107,7 +107,7 @@ TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
     EXPECT_EQ(director->active_camera()->name(), "Room2") << "the camera handed over to the second room";
 
     // A full jump with "right" held lands on the one-way platform from below.
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(1);
     EXPECT_EQ(state(), "TolvinJump");
     EXPECT_NEAR(first->velocity.y, -200, 6);
@@ -115,18 +115,18 @@ TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
     ASSERT_TRUE(run_until([&] { return first->velocity.y > 0; }, 60));
     run_frames(1);
     EXPECT_EQ(state(), "TolvinFall");
-    input.action_release("jump");
+    input().action_release("jump");
     ASSERT_TRUE(run_until([&] { return first->is_on_floor(); }, 120));
     EXPECT_NEAR(first->global_position().y, PLATFORM_Y, 0.5) << "on the platform";
 
     // Back off its near end (the lift waits past the far one): a fall to the ground, then a
     // landing once the direction is let go.
-    input.action_release("right");
-    input.action_press("left");
+    input().action_release("right");
+    input().action_press("left");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinFall"; }, 120));
     EXPECT_LT(first->global_position().x, 304 + 5);
     EXPECT_EQ(first->facing(), -1);
-    input.action_release("left");
+    input().action_release("left");
     ASSERT_TRUE(run_until([&] { return first->is_on_floor(); }, 120));
     run_frames(1);
     EXPECT_NEAR(first->global_position().y, GROUND_Y, 0.5);
@@ -161,9 +161,9 @@ TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
     EXPECT_TRUE(first->is_dead);
     EXPECT_EQ(record().current_health, 0);
     EXPECT_FALSE(first->is_in_group("player"));
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(1);
-    input.action_release("jump");
+    input().action_release("jump");
     EXPECT_EQ(state(), "TolvinDead") << "the dead hero takes no input";
     run_seconds(1.8);
     EXPECT_GT(first->global_position().y, GROUND_Y + 8) << "thrown up, then through the floor";

@@ -115,11 +115,11 @@ TEST_F(PlayerStateMachineTest, StepsReachTheStateWhileAliveAndUnlocked) {
     EXPECT_EQ(walk->frames, 3);
     EXPECT_EQ(walk->steps, 3);
 
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(1);
     EXPECT_EQ(walk->inputs, 1);
     Global::instance()->set_input_locked(true);
-    input.action_release("jump");
+    input().action_release("jump");
     run_frames(1);
     EXPECT_EQ(walk->inputs, 1) << "no input events while input is locked";
     Global::instance()->set_input_locked(false);
@@ -128,7 +128,7 @@ TEST_F(PlayerStateMachineTest, StepsReachTheStateWhileAliveAndUnlocked) {
     walk->kill_on_step = true;
     run_frames(1);
     EXPECT_EQ(current(), "TolvinWalk") << "the step that killed the hero names no state";
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(2);
     EXPECT_EQ(walk->inputs, 1) << "no input after death";
     EXPECT_EQ(walk->frames, 8) << "frame steps go on";
@@ -148,7 +148,7 @@ TEST_F(PlayerStateMachineTest, LockedHoldsTheHeroUntilHandedBack) {
     EXPECT_TRUE(Global::instance()->input_locked());
     EXPECT_EQ(hero->velocity.x, 0);
     const Vec2 where = hero->global_position();
-    input.action_press("right");
+    input().action_press("right");
     run_seconds(0.5);
     EXPECT_EQ(hero->get_movement_input(), 0);
     EXPECT_NEAR(hero->global_position().x, where.x, 1e-3) << "a grounded locked hero stays put";

@@ -281,9 +281,9 @@ TEST_F(PlayerTest, HealingIsCappedButReportsTheAmountAskedFor) {
 TEST_F(PlayerTest, DoubleTapsBecomeSprintRequests) {
     spawn();
     const auto tap = [this](const char* action) {
-        input.action_press(action);
+        input().action_press(action);
         run_frames(1);
-        input.action_release(action);
+        input().action_release(action);
         run_frames(1);
     };
     tap("right");
@@ -317,18 +317,18 @@ TEST_F(PlayerTest, DoubleTapsBecomeSprintRequests) {
 TEST_F(PlayerTest, MovementInputAndFacing) {
     spawn();
     EXPECT_EQ(hero->get_movement_input(), 0);
-    input.action_press("right");
+    input().action_press("right");
     run_frames(1);
     EXPECT_EQ(hero->get_movement_input(), 1);
-    input.action_press("left");
+    input().action_press("left");
     run_frames(1);
     EXPECT_EQ(hero->get_movement_input(), -1) << "left wins";
     EXPECT_EQ(hero->current_input_vector, Vec2(0, 0));
     Global::instance()->set_input_locked(true);
     EXPECT_EQ(hero->get_movement_input(), 0);
     Global::instance()->set_input_locked(false);
-    input.action_release("left");
-    input.action_press("up");
+    input().action_release("left");
+    input().action_press("up");
     run_frames(1);
     EXPECT_NEAR(hero->current_input_vector.x, 0.7071, 1e-3);
     EXPECT_NEAR(hero->current_input_vector.y, 0.7071, 1e-3) << "up is positive";
@@ -411,9 +411,9 @@ TEST_F(PlayerTest, DoubleTapTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& [action, held] : c.presses) {
-            input.action_press(action);
+            input().action_press(action);
             run_frames(held);
-            input.action_release(action);
+            input().action_release(action);
             run_frames(c.gap_frames);
         }
         EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
@@ -425,8 +425,8 @@ TEST_F(PlayerTest, DoubleTapTable) {
 // when a stick push passes through the dead zone in steps; it is still one tap.
 TEST_F(PlayerTest, OneTapIsNeverTwo) {
     using engine::InputEvent;
-    input.input_map().add_action("right");
-    input.input_map().add_binding("right", engine::InputBinding::axis(engine::JoyAxis::LEFT_X, 1));
+    input().input_map().add_action("right");
+    input().input_map().add_binding("right", engine::InputBinding::axis(engine::JoyAxis::LEFT_X, 1));
     const auto stick = [](float x) { return InputEvent::make_joy_axis(0, engine::JoyAxis::LEFT_X, x); };
     const auto press = [](bool down) { return InputEvent::make_action("right", down); };
     struct Case {
@@ -445,7 +445,7 @@ TEST_F(PlayerTest, OneTapIsNeverTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& frame : c.frames) {
-            for (const InputEvent& event : frame) input.parse_input_event(event);
+            for (const InputEvent& event : frame) input().parse_input_event(event);
             run_frames(1);
         }
         EXPECT_EQ(hero->take_sprint_request(1), c.sprint);
@@ -460,9 +460,9 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
     spawn({100, 120});
     run_seconds(1.0);
     ASSERT_NE(hero->state_machine->current_state, hero->state_machine->locked_state);
-    input.action_press("win");
+    input().action_press("win");
     run_frames(1);
-    input.action_release("win");
+    input().action_release("win");
     // The change into the armour, the 2 s pose, then the armoured idle state.
     for (int i = 0; i < 60 * 5 && hero->is_win_pose_running(); ++i) run_frames(1);
     EXPECT_FALSE(hero->is_win_pose_running());
@@ -470,14 +470,14 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
         << hero->state_machine->current_state->name();
     EXPECT_FALSE(Global::instance()->input_locked());
     // He answers input again: back into the plain form, then he walks.
-    input.action_press("form_toggle");
+    input().action_press("form_toggle");
     run_frames(1);
-    input.action_release("form_toggle");
+    input().action_release("form_toggle");
     run_seconds(2.0);
     EXPECT_EQ(hero->current_form, Player::Form::TOLVIN);
-    input.action_press("right");
+    input().action_press("right");
     run_seconds(0.3);
-    input.action_release("right");
+    input().action_release("right");
     EXPECT_GT(hero->global_position().x, 101);
 }
 
@@ -485,9 +485,8 @@ TEST_F(PlayerTest, TheWinPoseNeverLeavesThePlainFormLocked) {
 class PlayerGamepadTest : public PlayerTest {
 protected:
     PlayerGamepadTest() {
-        EXPECT_TRUE(devices.load_default_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json"));
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
     }
-    engine::InputDeviceService devices{input};
 };
 
 TEST_F(PlayerGamepadTest, TheWinShortcutPlaysThePose) {
@@ -501,7 +500,7 @@ TEST_F(PlayerGamepadTest, TheWinShortcutPlaysThePose) {
     for (const InputEvent& event : {InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_LEFT, 1.0f),
                                     InputEvent::make_joy_axis(0, JoyAxis::TRIGGER_RIGHT, 1.0f),
                                     InputEvent::make_joy_button(0, engine::JoyButton::BACK, true)}) {
-        input.parse_input_event(event);
+        input().parse_input_event(event);
         run_frames(1);
     }
     EXPECT_TRUE(hero->is_win_pose_running());

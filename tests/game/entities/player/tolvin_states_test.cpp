@@ -112,7 +112,7 @@ protected:
         if (settle) run_frames(3);
     }
     void release_all() {
-        for (const char* action : {"left", "right", "up", "crouch", "jump", "form_toggle"}) input.action_release(action);
+        for (const char* action : {"left", "right", "up", "crouch", "jump", "form_toggle"}) input().action_release(action);
         run_frames(1);
     }
     float standing_height() const { return hero()->collider->shape().size().y; }
@@ -133,20 +133,20 @@ void mix(uint64_t& hash, float value) {
 
 TEST_F(TolvinStatesTest, OneJumpOfVariableHeight) {
     place({OPEN_FLOOR_X, GROUND_Y});
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(1);
     EXPECT_EQ(state(), "TolvinJump");
     EXPECT_NEAR(vy_on_entry("TolvinJump"), -200, 0.01) << "the full kick";
     run_frames(5);
     const float rising = hero()->velocity.y;
-    input.action_release("jump");
+    input().action_release("jump");
     run_frames(1);
     EXPECT_NEAR(hero()->velocity.y, rising * 0.5f + 5, 0.6) << "letting go halves the rise";
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(1);
     EXPECT_GT(hero()->velocity.y, -150) << "no second jump in the air";
     EXPECT_EQ(hero()->jumps, 1);
-    input.action_release("jump");
+    input().action_release("jump");
     ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 120));
     EXPECT_TRUE(saw("TolvinFall"));
 }
@@ -163,7 +163,7 @@ TEST_F(TolvinStatesTest, AJumpPressedJustBeforeLandingJumpsOnLanding) {
         // Within `lead_sec` of the ground at the current speed.
         ASSERT_TRUE(run_until([&] { return GROUND_Y - hero()->global_position().y <= hero()->velocity.y * c.lead_sec; }, 120));
         ASSERT_EQ(state(), "TolvinFall");
-        input.action_press("jump");
+        input().action_press("jump");
         ASSERT_TRUE(run_until([&] { return hero()->is_on_floor() || state() == "TolvinJump"; }, 60));
         run_frames(1);
         EXPECT_EQ(saw("TolvinJump"), c.jumps);
@@ -184,11 +184,11 @@ TEST_F(TolvinStatesTest, AJumpPressedJustAfterWalkingOffALedgeStillJumps) {
     for (const Case c : {Case{0.05, true}, Case{0.15, false}}) {
         SCOPED_TRACE(c.after_sec);
         place({LEDGE_X - 12, PLATEAU_Y});
-        input.action_press("right");
+        input().action_press("right");
         ASSERT_TRUE(run_until([&] { return state() == "TolvinFall"; }, 120));
-        input.action_release("right");
+        input().action_release("right");
         run_seconds(c.after_sec);
-        input.action_press("jump");
+        input().action_press("jump");
         run_frames(1);
         EXPECT_EQ(state() == "TolvinJump", c.jumps);
         if (c.jumps) {
@@ -213,13 +213,13 @@ TEST_F(TolvinStatesTest, TeetersAtTheLedgeUntilMovedOn) {
         EXPECT_EQ(state(), "TolvinEdge") << "stays while left alone";
         EXPECT_TRUE(hero()->is_on_floor());
         EXPECT_EQ(hero()->sprite->animation(), "edge");
-        input.action_press(c.action);
+        input().action_press(c.action);
         run_frames(1);
         EXPECT_EQ(state(), c.next);
         release_all();
         if (hero()->current_form == Player::Form::MEKK) {
             ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 120));
-            input.action_press("form_toggle");
+            input().action_press("form_toggle");
             ASSERT_TRUE(run_until([&] { return hero()->current_form == Player::Form::TOLVIN; }, 120));
             release_all();
         }
@@ -231,22 +231,22 @@ TEST_F(TolvinStatesTest, TeetersAtTheLedgeUntilMovedOn) {
 TEST_F(TolvinStatesTest, CrouchesThroughTheTunnelAndStandsUpWhenClear) {
     place({TUNNEL_LEFT_X - 12, GROUND_Y});
     const float standing = standing_height();
-    input.action_press("right");
+    input().action_press("right");
     run_seconds(1);
     EXPECT_LT(hero()->global_position().x, TUNNEL_LEFT_X) << "the roof stops a standing hero";
-    input.action_press("crouch");
+    input().action_press("crouch");
     run_frames(2);
     EXPECT_EQ(state(), "TolvinCrouchWalk");
     EXPECT_LT(standing_height(), standing) << "crouched lower";
     ASSERT_TRUE(run_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X + 12; }, 120));
-    input.action_release("crouch");
+    input().action_release("crouch");
     run_frames(5);
     EXPECT_EQ(state(), "TolvinCrouchWalk") << "no room to stand: he stays crouched";
     EXPECT_TRUE(machine().crouch_obstacle_check());
-    input.action_release("right");
+    input().action_release("right");
     run_frames(20);
     EXPECT_EQ(state(), "TolvinCrouch");
-    input.action_press("right");
+    input().action_press("right");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinWalk"; }, 180)) << "stands up by himself once clear";
     EXPECT_GT(hero()->global_position().x, TUNNEL_RIGHT_X);
     run_frames(2);
@@ -256,10 +256,10 @@ TEST_F(TolvinStatesTest, CrouchesThroughTheTunnelAndStandsUpWhenClear) {
 TEST_F(TolvinStatesTest, JumpWhileCrouchedDropsThroughThinPlatformsOnly) {
     place({THIN_PLATFORM_X, THIN_PLATFORM_Y});
     ASSERT_NEAR(hero()->global_position().y, THIN_PLATFORM_Y, 0.5);
-    input.action_press("crouch");
+    input().action_press("crouch");
     run_frames(2);
     ASSERT_EQ(state(), "TolvinCrouch");
-    input.action_press("jump");
+    input().action_press("jump");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinFall"; }, 30));
     release_all();
     ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 120));
@@ -267,9 +267,9 @@ TEST_F(TolvinStatesTest, JumpWhileCrouchedDropsThroughThinPlatformsOnly) {
     EXPECT_TRUE(hero()->collision_mask() & Player::ONE_WAY_LAYER) << "the platforms hold him again";
 
     place({OPEN_FLOOR_X, GROUND_Y});
-    input.action_press("crouch");
+    input().action_press("crouch");
     run_frames(2);
-    input.action_press("jump");
+    input().action_press("jump");
     run_frames(30);
     EXPECT_EQ(state(), "TolvinCrouch") << "solid ground does not give way";
     EXPECT_NEAR(hero()->global_position().y, GROUND_Y, 1.0);
@@ -282,7 +282,7 @@ TEST_F(TolvinStatesTest, SwimsUpAndJumpsOutOfThePool) {
     ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 300)) << "sinks to the bottom";
     EXPECT_NEAR(hero()->global_position().y, GROUND_Y, 0.5);
     EXPECT_TRUE(saw("TolvinSwimingIdle"));
-    input.action_press("up");
+    input().action_press("up");
     run_frames(2);
     EXPECT_EQ(state(), "TolvinSwiming");
     ASSERT_TRUE(run_until([&] { return !hero()->is_in_water; }, 240));
@@ -319,10 +319,10 @@ TEST_F(TolvinStatesTest, SplashesFromSeventyPixelsASecond) {
 
 TEST_F(TolvinStatesTest, ClimbsTheRopeAndLetsGoAtItsEnd) {
     place({ROPE_X, 150}, false);
-    input.action_press("up", 0.1f);
+    input().action_press("up", 0.1f);
     run_frames(10);
     EXPECT_NE(state(), "TolvinRopeClimbing") << "a light touch of up never grabs";
-    input.action_press("up");
+    input().action_press("up");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinRopeClimbing"; }, 3));
     EXPECT_TRUE(hero()->is_on_rope);
     EXPECT_FLOAT_EQ(hero()->global_position().x, ROPE_X);
@@ -336,15 +336,15 @@ TEST_F(TolvinStatesTest, ClimbsTheRopeAndLetsGoAtItsEnd) {
     // Jumping off: the rope is out of reach for 0.5 s.
     release_all();
     place({ROPE_X, 150}, false);
-    input.action_press("up");
+    input().action_press("up");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinRopeClimbing"; }, 3));
-    input.action_release("up");
-    input.action_press("jump");
+    input().action_release("up");
+    input().action_press("jump");
     run_frames(1);
     EXPECT_EQ(state(), "TolvinJump");
     EXPECT_FALSE(hero()->is_on_rope);
-    input.action_release("jump");
-    input.action_press("up");
+    input().action_release("jump");
+    input().action_press("up");
     run_seconds(0.4);
     EXPECT_NE(state(), "TolvinRopeClimbing") << "no grab during the guard";
     ASSERT_TRUE(run_until([&] { return state() == "TolvinRopeClimbing"; }, 30)) << "grabs again after it";
@@ -355,26 +355,26 @@ TEST_F(TolvinStatesTest, FormChangeOnlyFromStandingAndUndoneUnderALowBeam) {
     int done = 0;
     machine().tolvin_to_mekk_state->change_state_done.connect([&] { ++done; });
     place({OPEN_FLOOR_X, GROUND_Y});
-    input.action_press("form_toggle");
+    input().action_press("form_toggle");
     run_frames(1);
     EXPECT_EQ(state(), "TolvinToMekk");
-    input.action_release("form_toggle");
+    input().action_release("form_toggle");
     ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 100));
     EXPECT_EQ(hero()->current_form, Player::Form::MEKK);
     EXPECT_DOUBLE_EQ(hero()->current_movement_speed, 50);
     EXPECT_DOUBLE_EQ(hero()->current_gravity, 300);
     EXPECT_EQ(done, 2) << "once from the exit, once after the change";
-    input.action_press("form_toggle");
+    input().action_press("form_toggle");
     run_frames(1);
-    input.action_release("form_toggle");
+    input().action_release("form_toggle");
     ASSERT_TRUE(run_until([&] { return hero()->current_form == Player::Form::TOLVIN; }, 100));
     ASSERT_TRUE(run_until([&] { return state() == "TolvinIdle"; }, 120)) << "and back";
 
     done = 0;
     place({LOW_BEAM_X, GROUND_Y});
-    input.action_press("form_toggle");
+    input().action_press("form_toggle");
     run_frames(1);
-    input.action_release("form_toggle");
+    input().action_release("form_toggle");
     ASSERT_TRUE(run_until([&] { return state() == "MekkToTolvin"; }, 100));
     ASSERT_TRUE(run_until([&] { return state() == "TolvinFall" || state() == "TolvinIdle" || state() == "TolvinLanding"; }, 120));
     EXPECT_EQ(hero()->current_form, Player::Form::TOLVIN) << "refused: no room for the armour";
@@ -384,15 +384,15 @@ TEST_F(TolvinStatesTest, FormChangeOnlyFromStandingAndUndoneUnderALowBeam) {
     // In the air, crouched, swimming and on the rope the toggle does nothing.
     const std::function<void()> setups[] = {
         [&] { place({OPEN_FLOOR_X, 100}, false); run_frames(2); },
-        [&] { place({OPEN_FLOOR_X, GROUND_Y}); input.action_press("crouch"); run_frames(2); },
-        [&] { place({POOL_X, 195}, false); run_until([&] { return hero()->is_in_water; }, 60); input.action_press("up"); run_frames(2); },
-        [&] { place({ROPE_X, 150}, false); input.action_press("up"); run_frames(2); input.action_release("up"); },
+        [&] { place({OPEN_FLOOR_X, GROUND_Y}); input().action_press("crouch"); run_frames(2); },
+        [&] { place({POOL_X, 195}, false); run_until([&] { return hero()->is_in_water; }, 60); input().action_press("up"); run_frames(2); },
+        [&] { place({ROPE_X, 150}, false); input().action_press("up"); run_frames(2); input().action_release("up"); },
     };
     for (const auto& setup : setups) {
         setup();
         const std::string before = state();
         SCOPED_TRACE(before);
-        input.action_press("form_toggle");
+        input().action_press("form_toggle");
         run_frames(1);
         EXPECT_NE(state(), "TolvinToMekk");
         EXPECT_EQ(hero()->current_form, Player::Form::TOLVIN);
@@ -402,10 +402,10 @@ TEST_F(TolvinStatesTest, FormChangeOnlyFromStandingAndUndoneUnderALowBeam) {
 
 TEST_F(TolvinStatesTest, AHitUnderALowCeilingKnocksSidewaysAndLeavesHimCrouched) {
     place({TUNNEL_LEFT_X - 12, GROUND_Y});
-    input.action_press("crouch");
-    input.action_press("right");
+    input().action_press("crouch");
+    input().action_press("right");
     ASSERT_TRUE(run_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X + 20; }, 120));
-    input.action_release("right");
+    input().action_release("right");
     ASSERT_TRUE(run_until([&] { return state() == "TolvinCrouch"; }, 60));
     ASSERT_TRUE(machine().crouch_obstacle_check());
     const std::string shown = hero()->sprite->animation();
@@ -416,7 +416,7 @@ TEST_F(TolvinStatesTest, AHitUnderALowCeilingKnocksSidewaysAndLeavesHimCrouched)
     EXPECT_GE(hero()->velocity.y, 0) << "not up into the roof";
     EXPECT_EQ(hero()->sprite->animation(), shown) << "no hurt animation under the roof";
     EXPECT_NEAR(hero()->global_position().y, GROUND_Y, 0.5);
-    input.action_release("crouch");
+    input().action_release("crouch");
     run_seconds(0.3);
     EXPECT_EQ(state(), "TolvinCrouch") << "crouched with crouch let go: the roof is low";
 }
@@ -476,9 +476,9 @@ TEST_F(TolvinStatesTest, APhoneCallEndsWithTheDialogAndAHitLeavesItForGood) {
 TEST_F(TolvinStatesTest, TheArmourInWaterIsSlowerAndHeavier) {
     place({POOL_X, 195}, false);
     ASSERT_TRUE(run_until([&] { return hero()->is_in_water && state() == "TolvinIdle"; }, 300));
-    input.action_press("form_toggle");
+    input().action_press("form_toggle");
     run_frames(1);
-    input.action_release("form_toggle");
+    input().action_release("form_toggle");
     ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 120));
     EXPECT_DOUBLE_EQ(hero()->current_movement_speed, 40);
     EXPECT_DOUBLE_EQ(hero()->current_gravity, 300);
@@ -510,48 +510,48 @@ protected:
     }
     void tour() {
         place({POOL_X - 90, GROUND_Y});
-        input.action_press("right");
+        input().action_press("right");
         ASSERT_TRUE(step_until([&] { return hero()->global_position().x > POOL_X - 70; }, 240));
-        input.action_press("jump");
+        input().action_press("jump");
         ASSERT_TRUE(step_until([&] { return hero()->is_in_water; }, 120)) << "jumps over the wall into the pool";
-        input.action_release("jump");
-        input.action_release("right");
+        input().action_release("jump");
+        input().action_release("right");
         ASSERT_TRUE(step_until([&] { return hero()->is_on_floor(); }, 300));
-        input.action_press("right");
+        input().action_press("right");
         step(30);
-        input.action_press("up");
+        input().action_press("up");
         ASSERT_TRUE(step_until([&] { return !hero()->is_in_water; }, 300)) << "swims up and out";
-        input.action_release("up");
+        input().action_release("up");
         ASSERT_TRUE(step_until([&] { return hero()->is_on_floor() && hero()->global_position().x > POOL_X + 50; }, 300));
         ASSERT_TRUE(step_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X - 8; }, 300));
-        input.action_press("crouch");
+        input().action_press("crouch");
         ASSERT_TRUE(step_until([&] { return hero()->global_position().x > TUNNEL_LEFT_X + 20; }, 300));
-        input.action_release("crouch");
+        input().action_release("crouch");
         ASSERT_TRUE(step_until([&] { return state() == "TolvinWalk"; }, 300)) << "stands up after the tunnel";
         ASSERT_TRUE(step_until([&] { return hero()->global_position().x > THIN_PLATFORM_X - 16; }, 300));
-        input.action_press("jump");
+        input().action_press("jump");
         step(40);
-        input.action_release("jump");
+        input().action_release("jump");
         ASSERT_TRUE(step_until([&] { return hero()->is_on_floor(); }, 120));
         ASSERT_TRUE(step_until([&] {
             return hero()->global_position().x > LEDGE_X - 60 && hero()->is_on_floor() && hero()->global_position().y > GROUND_Y - 1;
         }, 300)) << "up onto the thin platform, off its end and down";
-        input.action_press("jump");
+        input().action_press("jump");
         step(40);
-        input.action_release("jump");
+        input().action_release("jump");
         ASSERT_TRUE(step_until([&] { return hero()->is_on_floor() && hero()->global_position().y < PLATEAU_Y + 1; }, 120))
             << "onto the plateau";
         ASSERT_TRUE(step_until([&] { return hero()->global_position().x > LEDGE_X; }, 120));
-        input.action_release("right");
+        input().action_release("right");
         ASSERT_TRUE(step_until([&] { return state() == "TolvinEdge"; }, 60)) << "teeters at the edge";
         step(60);
-        input.action_press("right");
-        input.action_press("up");
+        input().action_press("right");
+        input().action_press("up");
         ASSERT_TRUE(step_until([&] { return state() == "TolvinRopeClimbing"; }, 60)) << "grabs the rope over the pit";
-        input.action_release("right");
+        input().action_release("right");
         step(60);
-        input.action_release("up");
-        input.action_press("crouch");
+        input().action_release("up");
+        input().action_press("crouch");
         step(90);
         release_all();
         step(30);
@@ -610,8 +610,8 @@ TEST_F(TolvinStatesTest, HisSoundsAreHeardInTheLevel) {
     const Step steps[] = {
         {"standing", [&] { place({OPEN_FLOOR_X, GROUND_Y}); run_frames(10); }, false},
         {"landing", [&] { place({OPEN_FLOOR_X, 150}, false); run_frames(2); run_until([&] { return hero()->is_on_floor(); }, 120); }, true},
-        {"climbing", [&] { place({ROPE_X, 150}, false); input.action_press("up"); run_frames(20); }, true},
-        {"splash and swim", [&] { place({POOL_X, 120}, false); run_frames(2); run_until([&] { return hero()->is_in_water; }, 120); input.action_press("crouch"); run_frames(10); }, true},
+        {"climbing", [&] { place({ROPE_X, 150}, false); input().action_press("up"); run_frames(20); }, true},
+        {"splash and swim", [&] { place({POOL_X, 120}, false); run_frames(2); run_until([&] { return hero()->is_in_water; }, 120); input().action_press("crouch"); run_frames(10); }, true},
     };
     loudest(100);
     for (const Step& s : steps) {

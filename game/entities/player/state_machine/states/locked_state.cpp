@@ -8,14 +8,14 @@ namespace game {
 
 void LockedState::enter(const engine::Variant& params) {
     _falls = param(params, GameNames::PARAM_FALLS, false).as_bool();
-    if (auto* global = Global::instance()) global->set_input_locked(true);
+    Global::get().set_input_locked(true);
     if (!player) return;
     player->velocity.x = 0;
     if (!_falls) player->velocity.y = 0;
 }
 
 void LockedState::exit() {
-    if (auto* global = Global::instance()) global->set_input_locked(false);
+    Global::get().set_input_locked(false);
 }
 
 PlayerBaseState* LockedState::physics_process(double) {
