@@ -14,6 +14,10 @@ void register_enemy_classes() {
 
     db.register_class<Enemy, engine::CharacterBody2D>("Enemy")
         .property("health", &Enemy::health)
+        .property("damage", &Enemy::damage)
+        .property("knockback", &Enemy::knockback)
+        .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay)
+        .property("item_spawn_on_destruction", &Enemy::item_spawn_on_destruction)
         .property("counts_as_player_kill", &Enemy::counts_as_player_kill);
 
     db.register_class<EnemyBullet, engine::Area2D>("EnemyBullet")
