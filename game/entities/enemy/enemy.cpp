@@ -183,11 +183,7 @@ void Enemy::set_dead(bool value) {
 void Enemy::dead(engine::Vec2 knockback_direction) {
     if (is_dead) return;
     set_dead(true);
-    if (detection_area) {
-        detection_area->queue_free();
-        detection_area = nullptr;
-    }
-    is_player_inside = false;
+    free_detection_area();
     report_kill();
     if (sprite && sprite->sprite_frames() && sprite->sprite_frames()->has_animation("dead")) sprite->play("dead");
     play_sound(dead_sound);
@@ -201,9 +197,23 @@ void Enemy::dead(engine::Vec2 knockback_direction) {
 }
 
 void Enemy::free_after_death() {
-    if (_free_scheduled || !is_inside_tree()) return;
+    if (_free_scheduled) return;
     _free_scheduled = true;
-    get_tree()->create_timer(DEAD_FREE_DELAY_SEC, false)->timeout.connect(this, [this] { queue_free(); });
+    free_after(DEAD_FREE_DELAY_SEC);
+}
+
+void Enemy::free_after(double seconds) {
+    if (!is_inside_tree()) return;
+    get_tree()->create_timer(seconds, false)->timeout.connect(this, [this] { queue_free(); });
+}
+
+void Enemy::free_detection_area() {
+    if (detection_area) {
+        detection_area->queue_free();
+        detection_area = nullptr;
+    }
+    is_player_inside = false;
+    _contact_target = nullptr;
 }
 
 void Enemy::report_kill() {

@@ -96,7 +96,7 @@ public:
     // Dies once; later calls do nothing.
     virtual void dead(engine::Vec2 knockback_direction);
     // One contact hit on `target` (nothing when dead or off screen).
-    void body_damage(engine::Node2D* target);
+    virtual void body_damage(engine::Node2D* target);
     // Whether the last accepted hit was at most PLAYER_DAMAGE_CREDIT_WINDOW_MS ago.
     bool was_recently_damaged_by_player() const;
     // Stamps the hit time for the kill credit; kinds that replace take_damage call it once a
@@ -110,6 +110,12 @@ public:
     void set_shader_intensity(float value);
     // Flashes the sprite from 1 down to `to` over `seconds`.
     void flash_hit(float to = 0.0f, double seconds = HIT_FLASH_SEC);
+    // Frees the detection area at the end of the frame; no contact or hit reaches it after.
+    void free_detection_area();
+    // Frees the enemy DEAD_FREE_DELAY_SEC after now, once (its dead state or dead() calls it).
+    void free_after_death();
+    // Frees the enemy `seconds` after now, however it sleeps meanwhile.
+    void free_after(double seconds);
     // Sets is_dead; turning it on takes the body and the detection area out of collision.
     void set_dead(bool value);
     // The scene file's base name, or the node's name when it was not made from a scene.
@@ -135,8 +141,6 @@ protected:
     // The kind's own frame and physics work, after the base's and the state machine's steps.
     virtual void _enemy_process(double /*delta_sec*/) {}
     virtual void _enemy_physics_process(double /*delta_sec*/) {}
-    // Frees the enemy DEAD_FREE_DELAY_SEC after now (its dead state or dead() calls it).
-    void free_after_death();
 
 private:
     void _on_body_entered(engine::Node2D* body);

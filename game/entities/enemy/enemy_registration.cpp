@@ -2,6 +2,7 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/game_classes.h"
@@ -19,6 +20,18 @@ void register_enemy_classes() {
         .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay)
         .property("item_spawn_on_destruction", &Enemy::item_spawn_on_destruction)
         .property("counts_as_player_kill", &Enemy::counts_as_player_kill);
+
+    db.register_class<Bat, Enemy>("Bat")
+        .property("speed_retreat", &Bat::speed_retreat)
+        .property("speed_attack", &Bat::speed_attack)
+        .property("time_to_attack", &Bat::time_to_attack);
+    scenes.register_scene(Bat::SCENE_PATH, [] {
+        auto bat = std::make_unique<Bat>();
+        // Per-step speeds at 60 steps a second: a 80 px/s dive, rising and flying off at 40 px/s.
+        bat->speed_attack = 4800.0f;
+        bat->speed_retreat = 2400.0f;
+        return std::unique_ptr<engine::Node>(std::move(bat));
+    });
 
     db.register_class<EnemyBullet, engine::Area2D>("EnemyBullet")
         .property("direction", &EnemyBullet::direction)
