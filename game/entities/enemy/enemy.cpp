@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/render/assets.h"
 #include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
@@ -24,14 +27,29 @@
 
 namespace game {
 
-namespace {
-void play_sound(const std::shared_ptr<const engine::AudioStream>& clip) {
+Enemy::Enemy(std::string name) : engine::CharacterBody2D(std::move(name)) {}
+
+void Enemy::play_clip(const std::shared_ptr<const engine::AudioStream>& clip) {
     if (!clip) return;
     if (auto* audio = AudioManager::instance()) audio->play_audio(clip);
 }
-}  // namespace
 
-Enemy::Enemy(std::string name) : engine::CharacterBody2D(std::move(name)) {}
+void Enemy::build_parts(engine::Vec2 body_size, engine::Vec2 area_size, const char* sprite_sheet,
+                        const char* death_sound) {
+    set_collision_layer(ENEMY_LAYER);
+    set_collision_mask(SOLID_LAYER);
+    create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(body_size));
+    sprite = create_child<engine::AnimatedSprite2D>("AnimatedSprite2D");
+    sprite->set_sprite_frames(engine::Assets::sprite_frames(sprite_sheet));
+    detection_area = create_child<engine::Area2D>("DetectionArea");
+    detection_area->set_collision_layer(ENEMY_LAYER);
+    detection_area->set_collision_mask(HERO_LAYER);
+    detection_area->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle(area_size));
+    screen_notifier = create_child<engine::VisibleOnScreenNotifier2D>("VisibleOnScreenNotifier2D");
+    screen_notifier->set_rect({-area_size.x / 2, -area_size.y / 2, area_size.x, area_size.y});
+    hurt_sound = engine::AudioLibrary::get().load(HIT_SOUND);
+    dead_sound = engine::AudioLibrary::get().load(death_sound);
+}
 
 Enemy::~Enemy() = default;
 
@@ -135,12 +153,24 @@ void Enemy::_on_body_exited(engine::Node2D* body) {
 
 void Enemy::body_damage(engine::Node2D* target) {
     if (!target || is_dead || !is_on_screen()) return;
+    hit_target(target);
+    on_body_damage.emit(target);
+}
+
+void Enemy::hit_target(engine::Node2D* target) {
     inside_timer = CONTACT_COOLDOWN_SEC;
     if (auto* hero = dynamic_cast<PlayerDamageTarget*>(target)) {
         hero->take_damage(damage, global_position().direction_to(target->global_position()), knockback,
                           telemetry_name());
     }
-    on_body_damage.emit(target);
+}
+
+void Enemy::become_corpse(const engine::Variant& knockback_param) {
+    spawn_item();
+    const engine::Vec2 thrown = knockback_param.as_vec2();
+    velocity = thrown == engine::Vec2() ? engine::Vec2(0, 1) : thrown;
+    set_z_index(Z_INDEX_DEAD);
+    free_after_death();
 }
 
 void Enemy::record_player_hit() { _last_player_damage_msec = static_cast<int64_t>(engine::OS::ticks_msec()); }
@@ -148,7 +178,7 @@ void Enemy::record_player_hit() { _last_player_damage_msec = static_cast<int64_t
 void Enemy::take_damage(int amount, engine::Vec2 damage_direction, double knockback_force) {
     if (is_dead || !is_on_screen()) return;
     record_player_hit();
-    play_sound(hurt_sound);
+    play_clip(hurt_sound);
     // A negative amount is no hit, never a heal.
     amount = std::max(amount, 0);
     current_health = std::max(current_health - amount, 0);
@@ -186,7 +216,7 @@ void Enemy::dead(engine::Vec2 knockback_direction) {
     free_detection_area();
     report_kill();
     if (sprite && sprite->sprite_frames() && sprite->sprite_frames()->has_animation("dead")) sprite->play("dead");
-    play_sound(dead_sound);
+    play_clip(dead_sound);
     set_collision_mask(0);
     spawn_item();
     velocity = knockback_direction;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/signal.h"
+#include "engine/core/variant.h"
 #include "engine/core/weak_ref.h"
 #include "engine/math/vec2.h"
 #include "engine/physics/character_body_2d.h"
@@ -48,6 +49,12 @@ public:
     static constexpr double CONTACT_COOLDOWN_SEC = 0.1;
     // Slower than this (px/s) an enemy leaving the screen sleeps at once.
     static constexpr float MOVING_SPEED = 1.0f;
+    // Collision layers: solids, the hero's body, enemies.
+    static constexpr uint32_t SOLID_LAYER = 1u;
+    static constexpr uint32_t HERO_LAYER = 1u << 1;
+    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
+    // The hit sound every kind uses unless its scene names another.
+    static constexpr const char* HIT_SOUND = "audio/sfx/enemy_hit";
     // The group every enemy joins when it becomes ready.
     static constexpr const char* GROUP_ENEMY = "enemy";
 
@@ -130,7 +137,21 @@ public:
     // Node that carries rays and areas which must point the way the enemy faces.
     engine::Node2D* flip_base = nullptr;
 
+    // What every dead state shares: the drop, the throw (`knockback` as a vector, or (0, 1)
+    // when it is missing or zero), the corpse's drawing order and its removal 3 s later.
+    void become_corpse(const engine::Variant& knockback);
+    // Plays a one-shot clip (nothing for a missing one).
+    static void play_clip(const std::shared_ptr<const engine::AudioStream>& clip);
+
 protected:
+    // Builds the parts every kind has: a body of `body_size` on the enemy layer that meets
+    // solids, the sprite of `sprite_sheet`, a detection area of `area_size` that meets the
+    // hero, an on-screen notifier as large as the area, and the hit and death sounds.
+    void build_parts(engine::Vec2 body_size, engine::Vec2 area_size, const char* sprite_sheet, const char* death_sound);
+
+    // The contact hit itself: the cooldown and the hero's take_damage, without any test.
+    void hit_target(engine::Node2D* target);
+
     void _ready() final;
     void _process(double delta_sec) final;
     void _physics_process(double delta_sec) final;

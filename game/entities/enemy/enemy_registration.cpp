@@ -5,6 +5,7 @@
 #include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
+#include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -40,6 +41,15 @@ void register_enemy_classes() {
         .property("damage", &EnemyBullet::damage)
         .property("knockback_force", &EnemyBullet::knockback_force);
     scenes.register_scene(EnemyBullet::SCENE_PATH, make_scene<EnemyBullet>);
+
+    db.register_class<SnarvelGunner, Enemy>("SnarvelGunner")
+        .property("spawn_wait", &SnarvelGunner::spawn_wait)
+        .property("shoot_time", &SnarvelGunner::shoot_time)
+        .property("bullet_count", &SnarvelGunner::bullet_count)
+        .property("bullet_scene", &SnarvelGunner::bullet_scene);
+    scenes.register_scene(SnarvelGunner::SCENE_PATH, make_scene<SnarvelGunner>);
+    // The same bullet in a pool of the gunner's own.
+    scenes.register_scene(SnarvelGunner::BULLET_SCENE_PATH, make_scene<EnemyBullet>);
 }
 
 }  // namespace game

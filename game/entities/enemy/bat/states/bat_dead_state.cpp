@@ -12,11 +12,7 @@ void BatDeadState::enter(const engine::Variant& params) {
     // Unlike other kinds the body keeps its mask: the corpse lands on the floor below it.
     bat.set_dead(true);
     bat.free_detection_area();
-    bat.spawn_item();
-    const engine::Vec2 throw_velocity = params.as_vec2();
-    bat.velocity = throw_velocity == engine::Vec2() ? engine::Vec2(0, 1) : throw_velocity;
-    bat.set_z_index(Enemy::Z_INDEX_DEAD);
-    bat.free_after_death();
+    bat.become_corpse(params);
 }
 
 }  // namespace game
