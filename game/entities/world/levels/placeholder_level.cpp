@@ -29,10 +29,8 @@ const engine::TiledMap* test_map() {
     return map ? &*map : nullptr;
 }
 
-// The enemies of the test level: one of each kind in the first room, a map of objects only
-// laid over the test map (which the engine's own tests load without the game's scenes).
-constexpr const char* TEST_LEVEL_NAME = "test_level";
-
+// The enemy gallery: one of each kind in the first room, a map of objects only laid over the
+// test map (which the engine's own tests load without the game's scenes).
 const engine::TiledMap* enemies_map() {
     static const std::optional<engine::TiledMap> map =
         engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level_enemies.tmj");
@@ -54,7 +52,7 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
         }
         add_child_node(std::move(map));
     }
-    if (const engine::TiledMap* enemies = this->name() == TEST_LEVEL_NAME ? enemies_map() : nullptr) {
+    if (const engine::TiledMap* enemies = this->name() == GALLERY_NAME ? enemies_map() : nullptr) {
         if (auto layer = engine::MapBuilder::build(*enemies)) {
             layer->set_name("Enemies");
             add_child_node(std::move(layer));
