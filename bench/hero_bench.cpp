@@ -13,6 +13,9 @@
 #include "engine/platform/headless/headless_window.h"
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/enemy/bat/bat.h"
+#include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/entities/player/player.h"
 #include "game/entities/world/environment/water/bubble.h"
 #include "game/game_setup.h"
@@ -135,5 +138,30 @@ void BM_HeroSwimsAmongBubbles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
+
+// One frame with 30 enemies awake around the standing hero: 20 gunners on the floor firing
+// their bursts and 10 bats hanging from the ceiling, counting down a dive that never comes.
+void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
+    HeroLevel level;
+    game::Player* hero = game::ServiceLocator::player_instance();
+    if (!hero) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    level.input.action_release("right");
+    engine::Node* room = hero->get_parent();
+    for (int i = 0; i < 30; ++i) {
+        const bool bat = i % 3 == 2;
+        auto made = engine::SceneRegistry::instance().instantiate(bat ? game::Bat::SCENE_PATH
+                                                                      : game::SnarvelGunner::SCENE_PATH);
+        auto* enemy = dynamic_cast<game::Enemy*>(made.get());
+        if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
+        enemy->set_position({16.0f + 7.5f * static_cast<float>(i), bat ? 21.0f : 200.0f});
+        room->add_child_node(std::move(made));
+    }
+    for (int i = 0; i < 120; ++i) level.step();
+    for (auto _ : state) level.step();
+}
+BENCHMARK(BM_EnemiesAwakeAroundTheHero)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

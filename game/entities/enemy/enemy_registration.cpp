@@ -2,8 +2,10 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
+#include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -14,7 +16,23 @@ void register_enemy_classes() {
 
     db.register_class<Enemy, engine::CharacterBody2D>("Enemy")
         .property("health", &Enemy::health)
+        .property("damage", &Enemy::damage)
+        .property("knockback", &Enemy::knockback)
+        .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay)
+        .property("item_spawn_on_destruction", &Enemy::item_spawn_on_destruction)
         .property("counts_as_player_kill", &Enemy::counts_as_player_kill);
+
+    db.register_class<Bat, Enemy>("Bat")
+        .property("speed_retreat", &Bat::speed_retreat)
+        .property("speed_attack", &Bat::speed_attack)
+        .property("time_to_attack", &Bat::time_to_attack);
+    scenes.register_scene(Bat::SCENE_PATH, [] {
+        auto bat = std::make_unique<Bat>();
+        // Per-step speeds at 60 steps a second: a 80 px/s dive, rising and flying off at 40 px/s.
+        bat->speed_attack = 4800.0f;
+        bat->speed_retreat = 2400.0f;
+        return std::unique_ptr<engine::Node>(std::move(bat));
+    });
 
     db.register_class<EnemyBullet, engine::Area2D>("EnemyBullet")
         .property("direction", &EnemyBullet::direction)
@@ -23,6 +41,15 @@ void register_enemy_classes() {
         .property("damage", &EnemyBullet::damage)
         .property("knockback_force", &EnemyBullet::knockback_force);
     scenes.register_scene(EnemyBullet::SCENE_PATH, make_scene<EnemyBullet>);
+
+    db.register_class<SnarvelGunner, Enemy>("SnarvelGunner")
+        .property("spawn_wait", &SnarvelGunner::spawn_wait)
+        .property("shoot_time", &SnarvelGunner::shoot_time)
+        .property("bullet_count", &SnarvelGunner::bullet_count)
+        .property("bullet_scene", &SnarvelGunner::bullet_scene);
+    scenes.register_scene(SnarvelGunner::SCENE_PATH, make_scene<SnarvelGunner>);
+    // The same bullet in a pool of the gunner's own.
+    scenes.register_scene(SnarvelGunner::BULLET_SCENE_PATH, make_scene<EnemyBullet>);
 }
 
 }  // namespace game

@@ -50,6 +50,8 @@ void register_world_classes() {
         const std::string name = level.scene.substr(level.scene.rfind('/') + 1);
         scenes.register_scene(level.scene, [name] { return std::make_unique<PlaceholderLevel>(name); });
     }
+    scenes.register_scene(PlaceholderLevel::GALLERY_SCENE,
+                          [] { return std::make_unique<PlaceholderLevel>(PlaceholderLevel::GALLERY_NAME); });
 }
 
 }  // namespace game

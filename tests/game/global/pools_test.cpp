@@ -30,6 +30,7 @@
 #include "game/global/service_locator.h"
 #include "game/global/spawn_helper.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/hero_hit.h"
 
 namespace game::testing {
 namespace {
@@ -78,14 +79,8 @@ public:
     void take_damage(double damage, Vec2 direction, double knockback, const std::string& source) override {
         hits.push_back({damage, direction, knockback, source});
     }
-    struct Hit {
-        double damage;
-        Vec2 direction;
-        double knockback;
-        std::string source;
-    };
     engine::Area2D* hurt_box = nullptr;
-    std::vector<Hit> hits;
+    std::vector<HeroHit> hits;
 };
 
 constexpr const char* PROBE_SCENE = "tests/pools/probe";

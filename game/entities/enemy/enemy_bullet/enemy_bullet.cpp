@@ -78,7 +78,7 @@ void EnemyBullet::_physics_process(double delta_sec) {
 void EnemyBullet::_on_contact(engine::Node2D* other) {
     if (!_in_use) return;
     if (auto* hero = ObjectTag::get_as<PlayerDamageTarget>(other, GameNames::TAG_PLAYER_ROOT)) {
-        hero->take_damage(damage, direction, knockback_force, source_name);
+        hero->take_damage(damage, global_position().direction_to(other->global_position()), knockback_force, source_name);
     }
     _finish();
 }

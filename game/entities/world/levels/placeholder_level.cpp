@@ -28,6 +28,14 @@ const engine::TiledMap* test_map() {
         engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level.tmj");
     return map ? &*map : nullptr;
 }
+
+// The enemy gallery: one of each kind in the first room, a map of objects only laid over the
+// test map (which the engine's own tests load without the game's scenes).
+const engine::TiledMap* enemies_map() {
+    static const std::optional<engine::TiledMap> map =
+        engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level_enemies.tmj");
+    return map ? &*map : nullptr;
+}
 }  // namespace
 
 PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(name)) {
@@ -43,6 +51,12 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
             }
         }
         add_child_node(std::move(map));
+    }
+    if (const engine::TiledMap* enemies = this->name() == GALLERY_NAME ? enemies_map() : nullptr) {
+        if (auto layer = engine::MapBuilder::build(*enemies)) {
+            layer->set_name("Enemies");
+            add_child_node(std::move(layer));
+        }
     }
     create_child<engine::CameraDirector2D>("CameraDirector2D");
     create_child<engine::Node2D>("SharedObjects");

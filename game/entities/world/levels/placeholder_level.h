@@ -23,6 +23,10 @@ public:
     explicit PlaceholderLevel(std::string name);
 
     static constexpr double FADE_IN_SEC = 0.5;
+    // The stand-in made with this name and registered at GALLERY_SCENE (started with
+    // --scene=levels/enemy_gallery) adds one enemy of each kind to the test map.
+    static constexpr const char* GALLERY_NAME = "enemy_gallery";
+    static constexpr const char* GALLERY_SCENE = "levels/enemy_gallery";
     // The map's marker the hero starts at.
     static constexpr const char* START_POINT = "test_level/Objects/PlayerStart";
 
