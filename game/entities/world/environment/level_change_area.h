@@ -13,7 +13,7 @@ namespace game {
 class LevelChangeArea : public engine::Area2D {
 public:
     // The registered scene path (the folder keeps the game's spelling).
-    static constexpr const char* SCENE_PATH = "entities/world/environment/level_change_area";
+    static constexpr const char* SCENE_PATH = "entities/world/enviroment/level_change_area";
 
     explicit LevelChangeArea(std::string name = "LevelChangeArea");
 
