@@ -47,6 +47,8 @@ public:
     void set_audio_loop_player(engine::AudioStreamPlayer* player);
     // Also starts music that was asked for before there was a music player.
     void set_music_player(engine::AudioStreamPlayer* player);
+    // Whether the game root has handed over its music player yet.
+    bool has_music_player() const { return musicPlayer.get() != nullptr; }
 
     bool no_sound = false;
     // Size of the effect ring (read when the ring is made).

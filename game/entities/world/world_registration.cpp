@@ -2,15 +2,27 @@
 #include <vector>
 
 #include "engine/core/class_db.h"
+#include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/node2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/camera/camera_zone.h"
+#include "game/entities/world/environment/level_change_area.h"
 #include "game/entities/world/environment/rope/rope.h"
 #include "game/entities/world/environment/submarine/submarine.h"
 #include "game/entities/world/environment/water/bubble.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/entities/world/environment/water/water_splash.h"
+#include "game/entities/world/levels/base_level.h"
+#include "game/entities/world/levels/level_1.h"
+#include "game/entities/world/levels/level_2.h"
+#include "game/entities/world/levels/level_3.h"
+#include "game/entities/world/levels/level_4.h"
+#include "game/entities/world/levels/level_5.h"
 #include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/test_level.h"
+#include "game/entities/world/rooms/room.h"
+#include "game/entities/world/rooms/room_controller.h"
 #include "game/game_classes.h"
 #include "game/global/scene_manager.h"
 
@@ -43,7 +55,64 @@ void register_world_classes() {
         .property("end_point", &Rope::end_point);
     scenes.register_scene(Rope::SCENE_PATH, make_scene<Rope>);
 
-    // Every level key has a stand-in made from the test map until its real level is built.
+    db.register_class<CameraZone, engine::Area2D>("CameraZone")
+        .property("transition_unlock_y", &CameraZone::transition_unlock_y)
+        .property("tween_duration", &CameraZone::tween_duration)
+        .property("player_push_amount", &CameraZone::player_push_amount)
+        .property("shake_from", &CameraZone::shake_from)
+        .property("shake_to", &CameraZone::shake_to)
+        .property("shake_duration", &CameraZone::shake_duration);
+
+    db.register_class<Room, engine::Node2D>("Room")
+        .property("show_debug", &Room::show_debug)
+        .property("room_name", &Room::room_name)
+        .property("room_music", &Room::room_music)
+        .property("top_bound_enabled", &Room::top_bound_enabled)
+        .property("bottom_bound_enabled", &Room::bottom_bound_enabled)
+        .property("left_bound_enabled", &Room::left_bound_enabled)
+        .property("right_bound_enabled", &Room::right_bound_enabled)
+        .property("auto_camera_limits", &Room::auto_camera_limits)
+        .property("top_camera_limit_enabled", &Room::top_camera_limit_enabled)
+        .property("bottom_camera_limit_enabled", &Room::bottom_camera_limit_enabled)
+        .property("left_camera_limit_enabled", &Room::left_camera_limit_enabled)
+        .property("right_camera_limit_enabled", &Room::right_camera_limit_enabled)
+        .property("top_camera_limit", &Room::top_camera_limit)
+        .property("bottom_camera_limit", &Room::bottom_camera_limit)
+        .property("left_camera_limit", &Room::left_camera_limit)
+        .property("right_camera_limit", &Room::right_camera_limit)
+        .property<engine::Vec2>("size", &Room::size, &Room::set_size);
+    scenes.register_scene(Room::SCENE_PATH, make_scene<Room>);
+
+    db.register_class<RoomController, engine::Node>("RoomController")
+        .property("streaming_enabled", &RoomController::streaming_enabled)
+        .property("neighbor_distance", &RoomController::neighbor_distance);
+    scenes.register_scene(RoomController::SCENE_PATH, make_scene<RoomController>);
+
+    db.register_class<LevelChangeArea, engine::Area2D>("LevelChangeArea")
+        .checked_property<int>("level", &LevelChangeArea::level, &LevelChangeArea::set_level)
+        .property<engine::Vec2>("size", &LevelChangeArea::size, &LevelChangeArea::set_size);
+    scenes.register_scene(LevelChangeArea::SCENE_PATH, make_scene<LevelChangeArea>);
+
+    db.register_class<BaseLevel, engine::Node2D>("BaseLevel")
+        .property("level_fade_in_duration", &BaseLevel::level_fade_in_duration)
+        .property("need_use_test_start_position", &BaseLevel::need_use_test_start_position)
+        .property("level_music", &BaseLevel::level_music)
+        .property("level_music_intro", &BaseLevel::level_music_intro);
+    db.register_class<Level1, BaseLevel>("Level1");
+    db.register_class<Level2, BaseLevel>("Level2");
+    db.register_class<Level3, BaseLevel>("Level3");
+    db.register_class<Level4, BaseLevel>("Level4");
+    db.register_class<Level5, BaseLevel>("Level5");
+    db.register_class<TestLevel, BaseLevel>("TestLevel");
+    scenes.register_scene(Level1::SCENE_PATH, make_scene<Level1>);
+    scenes.register_scene(Level2::SCENE_PATH, make_scene<Level2>);
+    scenes.register_scene(Level3::SCENE_PATH, make_scene<Level3>);
+    scenes.register_scene(Level4::SCENE_PATH, make_scene<Level4>);
+    scenes.register_scene(Level5::SCENE_PATH, make_scene<Level5>);
+    scenes.register_scene(TestLevel::SCENE_PATH, make_scene<TestLevel>);
+
+    // Boss levels and finale scenes have stand-ins made from the engine's test map until their
+    // own roots are built.
     db.register_class<PlaceholderLevel, engine::Node2D>("PlaceholderLevel");
     for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {
         if (scenes.has(level.scene)) continue;

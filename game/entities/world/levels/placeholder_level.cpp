@@ -87,6 +87,9 @@ void PlaceholderLevel::_ready() {
 }
 
 void PlaceholderLevel::on_game_ready() {
+    // A level exit keeps input locked across the load for the boss level to release; the
+    // stand-ins have no fight to start, so they hand the hero back at once.
+    if (auto* global = Global::instance()) global->set_input_locked(false);
     spawn_hero();
     run_task(LevelFade::fade_in_from_black(this, fade_rect_, FADE_IN_SEC));
 }

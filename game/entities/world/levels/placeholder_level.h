@@ -16,7 +16,8 @@ class Player;
 // "SharedObjects" node for spawned objects, the dialog system, and a black cover that fades out once the game is
 // ready. It announces its entering, loading and leaving like a real level, records itself as
 // the level the hero comes back to after a death, and places the hero at the map's
-// "PlayerStart" point when the game is ready (the room cameras follow him).
+// "PlayerStart" point when the game is ready (the room cameras follow him), releasing the
+// input lock that a level exit leaves for boss levels.
 
 class PlaceholderLevel : public engine::Node2D {
 public:

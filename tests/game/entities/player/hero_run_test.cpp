@@ -104,7 +104,9 @@ TEST_F(HeroRunTest, WalksJumpsFallsIsHurtDiesAndComesBackAtTheStart) {
     EXPECT_LE(fastest, 50.5f) << "never faster than the walking speed";
     EXPECT_LT(frames_to_platform, 60 * 7) << "about 5 s at 50 px/s";
     EXPECT_NEAR(first->global_position().y, GROUND_Y, 0.5) << "back on the flat";
-    EXPECT_EQ(director->active_camera()->name(), "Room2") << "the camera handed over to the second room";
+    // The view belongs to a room's zone camera (Room/CameraZone/ZoneCamera).
+    EXPECT_EQ(director->active_camera()->get_parent()->get_parent()->name(), "Room2")
+        << "the camera handed over to the second room";
 
     // A full jump with "right" held lands on the one-way platform from below.
     input().action_press("jump");

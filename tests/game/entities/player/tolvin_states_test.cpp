@@ -28,6 +28,7 @@
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/world/environment/water/water_2.h"
+#include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
@@ -99,6 +100,9 @@ protected:
     // place at once, as they would after a step of his own.
     void place(Vec2 at, bool settle = true) {
         if (hero()->is_on_rope) hero()->release_rope();
+        // A teleport is no walk into the next room: with no camera in the register, the zone he
+        // lands in takes the view at once, without a push or an input lock.
+        CameraManager::instance()->current_camera = nullptr;
         hero()->set_global_position(at);
         hero()->velocity = {};
         const std::function<void(engine::Node&)> refresh = [&](engine::Node& node) {

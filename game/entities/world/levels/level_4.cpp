@@ -1,0 +1,7 @@
+#include "game/entities/world/levels/level_4.h"
+
+namespace game {
+
+Level4::Level4() : BaseLevel("level_4", SceneManager::Levels::Level4, "level4") {}
+
+}  // namespace game

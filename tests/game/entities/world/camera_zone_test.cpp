@@ -1,0 +1,125 @@
+// Camera hand-overs in the test level, played with the input map: sideways with and without the
+// old room's camera limit, shakes.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/virtual_camera_2d.h"
+#include "game/entities/camera/camera_zone.h"
+#include "game/global/camera_manager.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "tests/game/entities/world/level_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Vec2;
+
+class CameraZoneTest : public LevelFixture {
+protected:
+    struct HandOver {
+        std::string room;
+        Vec2 moved;  // the hero's move since the last frame, push included
+        bool locked;
+    };
+
+    void SetUp() override {
+        start();
+        load("test_level");
+        EventBus* bus = EventBus::instance();
+        bus->camera_on_camera_start_tween.connect([this](Vec2 v) { starts.push_back(v); });
+        bus->camera_on_camera_end_tween.connect([this](Vec2 v) { ends.push_back(v); });
+        bus->on_items_need_reset.connect([this] { ++item_resets; });
+        bus->room_on_active_room_changed.connect([this](Room* room) {
+            hand_overs.push_back({room ? room->name() : "none", hero()->global_position() - last_position,
+                                  Global::instance()->input_locked()});
+        });
+        tree->process_frame.connect([this] {
+            if (hero()) last_position = hero()->global_position();
+        });
+    }
+    void clear() {
+        starts.clear();
+        ends.clear();
+        hand_overs.clear();
+        item_resets = 0;
+    }
+    // Puts the hero down at `at` and waits until the view has settled on him.
+    void put_hero(Vec2 at) {
+        hero()->set_global_position(at);
+        hero()->velocity = {};
+        run_frames(120);
+        clear();
+    }
+    CameraManager* cameras() const { return CameraManager::instance(); }
+    bool locked() const { return Global::instance()->input_locked(); }
+
+    std::vector<Vec2> starts;
+    std::vector<Vec2> ends;
+    std::vector<HandOver> hand_overs;
+    int item_resets = 0;
+    Vec2 last_position;
+};
+
+TEST_F(CameraZoneTest, SidewaysWithTheLimitOffNeitherLocksNorPushes) {
+    ASSERT_EQ(cameras()->current_room.get(), room("Room1"));
+    ASSERT_FALSE(room("Room1")->right_camera_limit_enabled);
+    input.action_press("right");
+    ASSERT_TRUE(run_until([&] { return !hand_overs.empty(); }, 600));
+    EXPECT_EQ(hand_overs[0].room, "Room2");
+    EXPECT_FALSE(hand_overs[0].locked);
+    EXPECT_LT(std::abs(hand_overs[0].moved.x), 2.0f) << "walking only, no push";
+    run_frames(5);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(item_resets, 0);
+    EXPECT_EQ(starts, (std::vector<Vec2>{{1, 0}})) << "the camera's glide start, once";
+    EXPECT_EQ(cameras()->previous_room.get(), room("Room1"));
+}
+
+TEST_F(CameraZoneTest, SidewaysWithTheLimitOnPushesAndLocksForTheGlide) {
+    put_hero({507, 207});
+    ASSERT_EQ(cameras()->current_room.get(), room("Room2"));
+    // The test level's rooms let the view run on sideways; this room's camera stops instead.
+    room("Room2")->right_camera_limit_enabled = true;
+    input.action_press("right");
+    ASSERT_TRUE(run_until([&] { return !hand_overs.empty(); }, 300));
+    EXPECT_EQ(hand_overs[0].room, "Room3");
+    EXPECT_TRUE(hand_overs[0].locked);
+    EXPECT_NEAR(hand_overs[0].moved.x, 15.0f, 2.0f) << "pushed 15 px into the room";
+    EXPECT_EQ(item_resets, 1);
+    run_frames(30);
+    EXPECT_TRUE(locked()) << "locked through the glide";
+    ASSERT_TRUE(run_until([&] { return !ends.empty(); }, 60));
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(starts, (std::vector<Vec2>{{1, 0}}));
+    EXPECT_EQ(ends, (std::vector<Vec2>{{1, 0}}));
+}
+
+TEST_F(CameraZoneTest, OnlyTheActiveZoneShakes) {
+    put_hero({600, 207});
+    engine::VirtualCamera2D* active = cameras()->current_camera.get();
+    ASSERT_EQ(active, room("Room3")->camera_zone->zone_camera);
+    bool moved = false;
+    EventBus::instance()->camera_on_shake_start.emit();
+    for (int i = 0; i < 10; ++i) {
+        run_frames(1);
+        moved = moved || active->view_offset != Vec2();
+        for (Room* other : level()->room_controller->rooms()) {
+            if (other->camera_zone->zone_camera != active) {
+                EXPECT_EQ(other->camera_zone->zone_camera->view_offset, Vec2()) << other->name();
+            }
+        }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(active->view_offset.x, active->view_offset.y) << "one noise value on both axes";
+    run_frames(10);
+    EXPECT_EQ(active->view_offset, Vec2()) << "back to rest after 0.2 s";
+}
+
+}  // namespace
+}  // namespace game::testing
