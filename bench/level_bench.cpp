@@ -39,8 +39,7 @@ struct GeneratedLevel {
         engine::UserDataDir::init(data_dir, "mekkanaut");
         engine::WindowService::set_instance(&window);
         engine::OS::set_manual_ticks_usec(clock_usec);
-        input.attach(tree);
-        game::start_game(tree.root(), true);
+        game::start_game(tree, true);
         tree.initialize();
         width = 256.0f * static_cast<float>(rooms);
         auto level = std::make_unique<engine::Node2D>("GeneratedLevel");
@@ -71,10 +70,9 @@ struct GeneratedLevel {
         tree.root()->add_child(std::move(level));
         game::EventBus::instance()->on_player_spawned.emit(hero);
         for (int i = 0; i < 60; ++i) step();
-        input.action_press("right");
+        tree.input().action_press("right");
     }
     ~GeneratedLevel() {
-        input.detach();
         engine::WindowService::set_instance(nullptr);
         engine::OS::set_manual_ticks_usec(std::nullopt);
     }
@@ -85,7 +83,6 @@ struct GeneratedLevel {
     }
     engine::HeadlessWindow window;
     engine::SceneTree tree;
-    engine::Input input;
     game::Player* hero = nullptr;
     float width = 0;
     uint64_t clock_usec = 1'000'000;
@@ -99,9 +96,9 @@ void BM_LevelStepRooms(benchmark::State& state) {
     for (auto _ : state) {
         const float x = level.hero->global_position().x;
         if ((right && x > level.width - 40) || (!right && x < 40)) {
-            level.input.action_release(right ? "right" : "left");
+            level.tree.input().action_release(right ? "right" : "left");
             right = !right;
-            level.input.action_press(right ? "right" : "left");
+            level.tree.input().action_press(right ? "right" : "left");
         }
         level.step();
     }

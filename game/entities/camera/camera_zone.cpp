@@ -77,7 +77,7 @@ engine::Vec2 CameraZone::get_entry_direction() const {
     const engine::real_t ay = std::abs(ny);
     if (std::abs(ax - ay) <= CORNER_TOLERANCE) {
         if (player->is_on_rope) {
-            const engine::Input* input = engine::Input::current();
+            const engine::Input* input = is_inside_tree() ? &get_tree()->input() : nullptr;
             if (input && input->is_action_pressed("up")) return {0, -1};
             if (input && input->is_action_pressed("crouch")) return {0, 1};
             return {};

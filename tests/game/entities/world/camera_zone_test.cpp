@@ -69,7 +69,7 @@ protected:
 TEST_F(CameraZoneTest, SidewaysWithTheLimitOffNeitherLocksNorPushes) {
     ASSERT_EQ(cameras()->current_room.get(), room("Room1"));
     ASSERT_FALSE(room("Room1")->right_camera_limit_enabled);
-    input.action_press("right");
+    input().action_press("right");
     ASSERT_TRUE(run_until([&] { return !hand_overs.empty(); }, 600));
     EXPECT_EQ(hand_overs[0].room, "Room2");
     EXPECT_FALSE(hand_overs[0].locked);
@@ -86,7 +86,7 @@ TEST_F(CameraZoneTest, SidewaysWithTheLimitOnPushesAndLocksForTheGlide) {
     ASSERT_EQ(cameras()->current_room.get(), room("Room2"));
     // The test level's rooms let the view run on sideways; this room's camera stops instead.
     room("Room2")->right_camera_limit_enabled = true;
-    input.action_press("right");
+    input().action_press("right");
     ASSERT_TRUE(run_until([&] { return !hand_overs.empty(); }, 300));
     EXPECT_EQ(hand_overs[0].room, "Room3");
     EXPECT_TRUE(hand_overs[0].locked);

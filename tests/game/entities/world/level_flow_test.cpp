@@ -167,18 +167,18 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedToItsExitWhichLoadsItsBossLevel) {
         const int before = reached;
         float last_x = hero()->global_position().x;
         int stuck = 0;
-        input.action_press("right");
+        input().action_press("right");
         EXPECT_TRUE(run_until(
             [&] {
                 const float x = hero()->global_position().x;
                 stuck = std::abs(x - last_x) < 0.1f ? stuck + 1 : 0;
                 last_x = x;
-                if (stuck == 10) input.action_press("jump");
-                if (stuck == 14) input.action_release("jump");
+                if (stuck == 10) input().action_press("jump");
+                if (stuck == 14) input().action_release("jump");
                 return reached > before;
             },
             60 * 60));
-        input.action_release("right");
+        input().action_release("right");
         const std::string boss_scene = SceneManager::instance()->scene_of(boss).value_or("");
         EXPECT_TRUE(run_until(
             [&] { return hero() && hero()->get_parent()->scene_file_path() == boss_scene && !SceneManager::instance()->is_loading; },
