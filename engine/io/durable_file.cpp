@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/os/os.h"
 
 namespace engine {
 
@@ -141,6 +142,7 @@ bool replace_with(const std::string& temporary, const std::string& path) {
         return false;
     }
     sync_folder(folder_of(path));
+    OS::persist_files();
     return true;
 }
 

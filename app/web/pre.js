@@ -1,0 +1,55 @@
+// Runs in the page before the program starts.
+
+// The user data folder (/persistent/<app>) lives in the browser's IndexedDB: it is read into
+// memory before main() runs, and copied back after each durable write (the program calls
+// Module.mekkanautPersistFiles through OS::persist_files). A request made while a copy runs is
+// served by one more copy when it ends, so the last write always reaches the storage.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/persistent');
+  FS.mount(IDBFS, {}, '/persistent');
+  addRunDependency('mekkanaut-user-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('the saved files could not be read from the browser storage: ' + err);
+    removeRunDependency('mekkanaut-user-data');
+  });
+});
+
+Module.mekkanautPersist = { running: false, again: false, done: 0 };
+Module.mekkanautPersistFiles = function () {
+  var persist = Module.mekkanautPersist;
+  if (persist.running) {
+    persist.again = true;
+    return;
+  }
+  persist.running = true;
+  FS.syncfs(false, function (err) {
+    persist.running = false;
+    if (err) console.warn('the saved files could not be written to the browser storage: ' + err);
+    persist.done += 1;
+    if (persist.again) {
+      persist.again = false;
+      Module.mekkanautPersistFiles();
+    }
+  });
+};
+
+// The page's frame counter: the time each frame of the main loop takes (ms of work) and the
+// time between frames, kept for the last 600 frames.
+Module.mekkanautFrames = { count: 0, work: [], interval: [], last: 0 };
+(function () {
+  var started = 0;
+  Module.preMainLoop = function () {
+    started = performance.now();
+  };
+  Module.postMainLoop = function () {
+    var frames = Module.mekkanautFrames;
+    var now = performance.now();
+    frames.work.push(now - started);
+    if (frames.last) frames.interval.push(started - frames.last);
+    frames.last = started;
+    if (frames.work.length > 600) frames.work.shift();
+    if (frames.interval.length > 600) frames.interval.shift();
+    frames.count += 1;
+  };
+})();
