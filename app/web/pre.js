@@ -15,7 +15,9 @@ Module.preRun.push(function () {
   });
 });
 
-Module.mekkanautPersist = { running: false, again: false, done: 0 };
+// A copy fails when a file it listed goes before it is read (the temporary file of a durable
+// write renamed meanwhile): it is then tried again, a few times in a row at most.
+Module.mekkanautPersist = { running: false, again: false, done: 0, failures: 0 };
 Module.mekkanautPersistFiles = function () {
   var persist = Module.mekkanautPersist;
   if (persist.running) {
@@ -25,8 +27,17 @@ Module.mekkanautPersistFiles = function () {
   persist.running = true;
   FS.syncfs(false, function (err) {
     persist.running = false;
-    if (err) console.warn('the saved files could not be written to the browser storage: ' + err);
-    persist.done += 1;
+    if (err) {
+      persist.failures += 1;
+      if (persist.failures <= 5) {
+        persist.again = true;
+      } else {
+        console.warn('the saved files could not be written to the browser storage: ' + err);
+      }
+    } else {
+      persist.failures = 0;
+      persist.done += 1;
+    }
     if (persist.again) {
       persist.again = false;
       Module.mekkanautPersistFiles();
