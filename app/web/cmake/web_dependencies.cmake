@@ -43,9 +43,4 @@ macro(mekkanaut_web_provide method name)
     endif()
 endmacro()
 
-# What the browser toolchain's C++ library lacks (app/web/compat).
-set(compat ${CMAKE_CURRENT_LIST_DIR}/../compat)
-string(APPEND CMAKE_CXX_FLAGS_INIT " -isystem ${compat} -include ${compat}/web_compat.h -fcoroutines-ts -mtail-call")
-string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -mtail-call")
-
 cmake_language(SET_DEPENDENCY_PROVIDER mekkanaut_web_provide SUPPORTED_METHODS FIND_PACKAGE)
