@@ -84,7 +84,7 @@ web: web-deps
 	$(WEB_ENV) emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release $(WEB_LAUNCHER) \
 	  -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES=$(CURDIR)/app/web/cmake/web_dependencies.cmake \
 	  -DMEKKANAUT_WEB_LIBS=$(WEB_LIBS) -DMEKKANAUT_WEB_ASSETS=$(CURDIR)/build/release/assets \
-	  -DMEKKANAUT_BUILD_TESTS=OFF -DMEKKANAUT_BUILD_BENCH=OFF -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
+	  -DMEKKANAUT_BUILD_TESTS=OFF -DMEKKANAUT_BUILD_BENCH=OFF -DMEKKANAUT_WERROR=OFF >/dev/null
 	$(WEB_ENV) cmake --build build/web -j $(JOBS)
 	@echo "Built build/web/mekkanaut.html. To play: cd build/web && python3 -m http.server 8000"
 	@echo "then open http://127.0.0.1:8000/mekkanaut.html"

@@ -18,8 +18,10 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Headers beyond this many bytes end the transfer: a server cannot fill memory with them.
 constexpr size_t MAX_HEADER_BYTES = 64 * 1024;
+#endif
 
 bool is_absolute_url(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
