@@ -46,8 +46,9 @@ Module.mekkanautPersistFiles = function () {
 };
 
 // The page's frame counter: the time each frame of the main loop takes (ms of work) and the
-// time between frames, kept for the last 600 frames.
-Module.mekkanautFrames = { count: 0, work: [], interval: [], last: 0 };
+// time between frames, kept for the last 600 frames; `elapsed` sums the time between frames,
+// each counted up to the 0.25 s a frame may cover in the game.
+Module.mekkanautFrames = { count: 0, work: [], interval: [], last: 0, elapsed: 0 };
 (function () {
   var started = 0;
   Module.preMainLoop = function () {
@@ -57,7 +58,10 @@ Module.mekkanautFrames = { count: 0, work: [], interval: [], last: 0 };
     var frames = Module.mekkanautFrames;
     var now = performance.now();
     frames.work.push(now - started);
-    if (frames.last) frames.interval.push(started - frames.last);
+    if (frames.last) {
+      frames.interval.push(started - frames.last);
+      frames.elapsed += Math.min(started - frames.last, 250);
+    }
     frames.last = started;
     if (frames.work.length > 600) frames.work.shift();
     if (frames.interval.length > 600) frames.interval.shift();

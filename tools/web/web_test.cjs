@@ -1,5 +1,5 @@
 // Plays the browser build in Debian's headless Chromium: serves build/web on 127.0.0.1, waits
-// for the main menu, starts a new game with the keyboard, walks the hero, measures 600 frames
+// for the main menu, starts a new game with the keyboard (skipping the intro), walks the hero, measures 600 frames
 // of the level, reloads the page and checks that the save kept what the game wrote. Fails on
 // any console error, page error or engine error line.
 // Usage: node tools/web/web_test.cjs BUILD_DIR OUT_DIR   (playwright-core through NODE_PATH)
@@ -224,8 +224,15 @@ async function main() {
     const firstRows = menuRows(menu);
     const savedBefore = await saveBytes(page);
 
-    // New game is the selected row.
+    // New game is the selected row; it plays the intro, which holding Enter for three seconds
+    // of game time skips.
     await page.keyboard.press('Enter');
+    await waitFrames(page, 2);
+    await page.keyboard.down('Enter');
+    const held = await page.evaluate(() => Module.mekkanautFrames.elapsed);
+    await page.waitForFunction((until) => Module.mekkanautFrames.elapsed >= until, held + 3500,
+                               { timeout: STEP_TIMEOUT_MS });
+    await page.keyboard.up('Enter');
     const level = await waitForPicture(page, 'level 1', levelShown);
     if (!level) return;
     const standing = await shot(page, '2-level-1');
