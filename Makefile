@@ -8,11 +8,12 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 RUN_ARGS ?=
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench fuzz clean web-deps web web-test
 
-deps:
+# Installs the Debian packages of a list that are missing.
+define install_packages
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -21,6 +22,10 @@ deps:
 	  $$sudo apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_packages,$(PACKAGES))
 
 build: deps
 	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
@@ -56,6 +61,42 @@ fuzz: deps
 	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' build/fuzz/fuzz_$$t.log; \
 	  if [ $$status -ne 0 ]; then tail -40 build/fuzz/fuzz_$$t.log; exit $$status; fi; \
 	done
+
+# The browser build (build/web/mekkanaut.html). SDL2 and libcrypto are built for the web once
+# from Debian's source packages into WEB_LIBS, outside the build folder; the assets come from
+# the release build's converters.
+WEB_PACKAGES := $(shell grep -v '^\s*\#' tools/web-packages.txt | grep -v '^\s*$$')
+WEB_CACHE ?= $(HOME)/.cache/mekkanaut
+WEB_LIBS ?= $(WEB_CACHE)/web-libs-1
+WEB_TEST_NODE ?= $(WEB_CACHE)/web-test-node
+PLAYWRIGHT_VERSION := 1.65.1
+# emscripten's JavaScript tools find Debian's node modules here.
+WEB_ENV = NODE_PATH=$$(dirname $$(dpkg -L node-acorn | grep -m1 '/acorn$$'))
+WEB_LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+web-deps: deps
+	$(call install_packages,$(WEB_PACKAGES))
+
+web: web-deps
+	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target mekkanaut_assets
+	$(WEB_ENV) JOBS=$(JOBS) tools/web/build-web-libs.sh $(WEB_LIBS)
+	$(WEB_ENV) emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release $(WEB_LAUNCHER) \
+	  -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES=$(CURDIR)/app/web/cmake/web_dependencies.cmake \
+	  -DMEKKANAUT_WEB_LIBS=$(WEB_LIBS) -DMEKKANAUT_WEB_ASSETS=$(CURDIR)/build/release/assets \
+	  -DMEKKANAUT_BUILD_TESTS=OFF -DMEKKANAUT_BUILD_BENCH=OFF -DMEKKANAUT_WERROR=OFF >/dev/null
+	$(WEB_ENV) cmake --build build/web -j $(JOBS)
+	@echo "Built build/web/mekkanaut.html. To play: cd build/web && python3 -m http.server 8000"
+	@echo "then open http://127.0.0.1:8000/mekkanaut.html"
+
+# Plays the browser build in headless Chromium (tools/web/web_test.cjs); screenshots go to
+# build/web-test/.
+web-test: web
+	@if [ ! -f $(WEB_TEST_NODE)/node_modules/playwright-core/package.json ]; then \
+	  mkdir -p $(WEB_TEST_NODE) && \
+	  npm install --no-audit --no-fund --prefix $(WEB_TEST_NODE) playwright-core@$(PLAYWRIGHT_VERSION); \
+	fi
+	NODE_PATH=$(WEB_TEST_NODE)/node_modules node tools/web/web_test.cjs build/web build/web-test
 
 clean:
 	rm -rf build

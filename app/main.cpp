@@ -15,6 +15,9 @@
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/window_service.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_platform.h"
+#endif
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_starter.h"
@@ -66,7 +69,11 @@ int main(int argc, char** argv) {
     engine::SdlInput sdl_input(input);
     engine::SdlAudioDevice audio_device;
     if (!app.config().headless) {
+#ifdef __EMSCRIPTEN__
+        auto sdl = std::make_unique<engine::WebPlatform>("Mekkanaut");
+#else
         auto sdl = std::make_unique<engine::SdlPlatform>("Mekkanaut");
+#endif
         window = sdl.get();
         sdl_input.set_window_to_canvas([window](engine::Vec2 p) { return window->window_to_canvas(p); });
         window->add_event_handler([&sdl_input](const SDL_Event& e) { sdl_input.handle_event(e); });

@@ -28,18 +28,27 @@ int Application::run(const std::function<void(Application&)>& setup) {
     }
     if (setup) setup(*this);
     tree_.initialize();
-    while (!tree_.quit_requested()) {
-        if (config_.quit_after_frames >= 0 &&
-            frames_run_ >= static_cast<uint64_t>(config_.quit_after_frames)) {
-            break;
-        }
-        const double delta = platform_->begin_frame();
-        platform_->poll_events(tree_);
-        if (tree_.quit_requested()) break;
-        tree_.iteration(delta);
-        platform_->end_frame(tree_);
-        ++frames_run_;
+    int exit_code = 0;
+    platform_->run_loop([this] { return run_frame(); },
+                        [this, &exit_code] { exit_code = finish(); });
+    return exit_code;
+}
+
+bool Application::run_frame() {
+    if (tree_.quit_requested()) return false;
+    if (config_.quit_after_frames >= 0 && frames_run_ >= static_cast<uint64_t>(config_.quit_after_frames)) {
+        return false;
     }
+    const double delta = platform_->begin_frame();
+    platform_->poll_events(tree_);
+    if (tree_.quit_requested()) return false;
+    tree_.iteration(delta);
+    platform_->end_frame(tree_);
+    ++frames_run_;
+    return true;
+}
+
+int Application::finish() {
     about_to_quit.emit();
     platform_->shutdown();
     return tree_.exit_code();

@@ -28,7 +28,8 @@ public:
 
     // Starts the platform, lets `setup` fill the root (services first, then the main scene),
     // makes the tree enter and become ready, and runs frames until a quit request or the
-    // configured frame count. Returns the exit code.
+    // configured frame count. Returns the exit code (in the browser the page keeps running and
+    // this never returns: see Platform::run_loop).
     int run(const std::function<void(Application&)>& setup);
     uint64_t frames_run() const { return frames_run_; }
 
@@ -36,6 +37,11 @@ public:
     Signal<> about_to_quit;
 
 private:
+    // One frame: pacing, events, the tree's iteration, presenting. False when the loop ends.
+    bool run_frame();
+    // After the last frame: about_to_quit, then the platform closes. Returns the exit code.
+    int finish();
+
     AppConfig config_;
     SceneTree tree_;
     std::unique_ptr<Platform> platform_;

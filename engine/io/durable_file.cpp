@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/os/os.h"
 
 namespace engine {
 
@@ -83,9 +84,12 @@ bool process_is_running(long pid) {
 
 // Renames without replacing an existing entry.
 bool rename_no_replace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: the name was free a moment ago.
+#endif
+    // A file system without the flag (or the browser's, where nothing else writes): the name was
+    // free a moment ago.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;
@@ -141,6 +145,7 @@ bool replace_with(const std::string& temporary, const std::string& path) {
         return false;
     }
     sync_folder(folder_of(path));
+    OS::persist_files();
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include <deque>
 #include <mutex>
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -16,8 +18,10 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Headers beyond this many bytes end the transfer: a server cannot fill memory with them.
 constexpr size_t MAX_HEADER_BYTES = 64 * 1024;
+#endif
 
 bool is_absolute_url(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
@@ -43,6 +47,7 @@ bool valid_header_name(std::string_view name) {
     });
 }
 
+#ifndef __EMSCRIPTEN__
 HttpResult result_of(CURLcode code) {
     switch (code) {
         case CURLE_OK: return HttpResult::OK;
@@ -65,6 +70,7 @@ HttpResult result_of(CURLcode code) {
         default: return HttpResult::CONNECTION_ERROR;
     }
 }
+#endif
 
 // The last header of that name, whatever the case of its letters.
 std::optional<std::string> find_header(const HttpHeaders& headers, std::string_view name) {
@@ -81,13 +87,24 @@ std::optional<std::string> find_header(const HttpHeaders& headers, std::string_v
     return std::nullopt;
 }
 
+#ifndef __EMSCRIPTEN__
 void init_curl_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no transport yet: every valid request ends at once with
+// CANT_CONNECT (see request()), delivered through the same queue as elsewhere.
+struct HttpClient::Shared {
+    std::mutex mutex;
+    std::deque<HttpResponse> done;
+};
+#else
 // One transfer, owned by the worker while it runs.
 struct HttpClient::Job {
     HttpRequest request;
@@ -271,6 +288,7 @@ struct HttpClient::Shared {
         done.push_back(std::move(response));
     }
 };
+#endif
 
 std::string_view http_result_name(HttpResult result) {
     switch (result) {
@@ -300,6 +318,7 @@ HttpClient::HttpClient(std::string name) : Node(std::move(name)) {
 }
 
 HttpClient::~HttpClient() {
+#ifndef __EMSCRIPTEN__
     if (!shared_) return;
     {
         std::lock_guard lock(shared_->mutex);
@@ -307,14 +326,20 @@ HttpClient::~HttpClient() {
     }
     curl_multi_wakeup(shared_->multi);
     if (worker_.joinable()) worker_.join();
+#endif
 }
 
 void HttpClient::start_worker() {
     if (shared_) return;
+#ifdef __EMSCRIPTEN__
+    shared_ = std::make_shared<Shared>();
+    return;
+#else
     init_curl_once();
     shared_ = std::make_shared<Shared>();
     shared_->multi = curl_multi_init();
     worker_ = std::thread([shared = shared_] { shared->run(); });
+#endif
 }
 
 void HttpClient::finish_now(uint64_t id, HttpResult result, std::string error) {
@@ -359,6 +384,11 @@ uint64_t HttpClient::request(HttpRequest request) {
             return id;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A documented failure until the browser build sends requests through fetch().
+    finish_now(id, HttpResult::CANT_CONNECT, "HTTP is not available in the browser build");
+    return id;
+#else
     if (!(request.timeout_sec > 0)) request.timeout_sec = 10.0;
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
@@ -371,6 +401,7 @@ uint64_t HttpClient::request(HttpRequest request) {
     }
     curl_multi_wakeup(shared_->multi);
     return id;
+#endif
 }
 
 uint64_t HttpClient::get(std::string url, HttpHeaders headers, double timeout_sec) {
@@ -388,11 +419,13 @@ uint64_t HttpClient::post_json(std::string url, const nlohmann::json& body, Http
 bool HttpClient::cancel(uint64_t id) {
     if (!live_.count(id) || cancelled_.count(id)) return false;
     cancelled_.insert(id);
+#ifndef __EMSCRIPTEN__
     {
         std::lock_guard lock(shared_->mutex);
         shared_->cancels.push_back(id);
     }
     curl_multi_wakeup(shared_->multi);
+#endif
     finish_now(id, HttpResult::CANCELLED, "cancelled");
     return true;
 }

@@ -74,7 +74,8 @@ struct HttpResponse {
 
 // Runs HTTP(S) requests on one worker thread (libcurl's multi interface) and emits each result
 // on the main thread, from `_process`, so it also runs while the tree is paused. TLS
-// certificates are always verified, against the system's authorities or a CA file.
+// certificates are always verified, against the system's authorities or a CA file. The browser
+// build sends nothing yet: every valid request there ends with CANT_CONNECT.
 class HttpClient : public Node {
 public:
     // Answers larger than this are refused by default (16 MiB).

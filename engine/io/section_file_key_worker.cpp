@@ -8,7 +8,13 @@ namespace engine {
 
 SectionFileKeyWorker::SectionFileKeyWorker(std::string path, std::string pass)
     : path_(std::move(path)), pass_(std::move(pass)) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the key is derived here, at once.
+    key_ = SectionFile::derive_key_for(path_, pass_);
+    Crypto::wipe(pass_);
+#else
     worker_ = std::thread([this] { key_ = SectionFile::derive_key_for(path_, pass_); });
+#endif
 }
 
 SectionFileKeyWorker::~SectionFileKeyWorker() {

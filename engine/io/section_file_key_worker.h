@@ -10,7 +10,7 @@ namespace engine {
 
 // Derives, on one worker thread, the key that the first load (or first save) of a section file
 // will need, so that the slow key derivation overlaps other start-up work instead of holding up
-// the first frame.
+// the first frame. The browser build has no threads: there the constructor derives it.
 class SectionFileKeyWorker {
 public:
     // Starts the worker for the file at `path` under `pass` (see SectionFile::derive_key_for).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 struct AppConfig;
@@ -21,6 +23,13 @@ public:
     virtual void end_frame(SceneTree& tree) = 0;
     // Closes everything start() opened.
     virtual void shutdown() = 0;
+    // Calls `frame` until it returns false, then `done`. The browser backend hands the loop to
+    // the page's animation frames instead and does not return.
+    virtual void run_loop(const std::function<bool()>& frame, const std::function<void()>& done) {
+        while (frame()) {
+        }
+        done();
+    }
     // True when no window or audio device is used.
     virtual bool is_headless() const = 0;
 };

@@ -7,6 +7,9 @@
 #include <optional>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -130,6 +133,10 @@ int OS::local_hour() {
 }
 
 std::string OS::user_data_dir(const std::string& app_name) {
+#ifdef __EMSCRIPTEN__
+    // The page mounts IndexedDB's file system here and fills it before the program starts.
+    return "/persistent/" + app_name;
+#else
     char* path = SDL_GetPrefPath("", app_name.c_str());
     if (!path) {
         warning("the system gives no user data folder: {}", SDL_GetError());
@@ -138,6 +145,15 @@ std::string OS::user_data_dir(const std::string& app_name) {
     std::string out(path);
     SDL_free(path);
     return out;
+#endif
+}
+
+void OS::persist_files() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.mekkanautPersistFiles) Module.mekkanautPersistFiles();
+    });
+#endif
 }
 
 bool OS::is_openable_url(std::string_view url) {

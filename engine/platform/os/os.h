@@ -42,6 +42,11 @@ public:
     // if needed; empty when the system has none.
     static std::string user_data_dir(const std::string& app_name);
 
+    // Copies the user data folder to the browser's lasting storage (IndexedDB) in the background
+    // after a durable write; requests made while a copy runs are served by one more copy. Does
+    // nothing outside the browser, where files are lasting once flushed.
+    static void persist_files();
+
     // True for an address this program may hand to the browser: http or https, no spaces or
     // control characters.
     static bool is_openable_url(std::string_view url);

@@ -71,8 +71,13 @@ bool SdlPlatform::start(const AppConfig&) {
         return false;
     }
     WindowService::set_instance(this);
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL2, that is OpenGL ES 3.
+    const std::string forced = "gles";
+#else
     const char* choice = std::getenv("MEKKANAUT_RENDERER");
     const std::string forced = choice ? choice : "";
+#endif
     bool opened = false;
     if (forced != "sdl") opened = (forced != "gles" && open_gl(false)) || open_gl(true);
     if (!opened) opened = open_fallback();

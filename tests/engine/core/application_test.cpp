@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,6 +107,39 @@ TEST(ApplicationTest, MalformedOptionsStopTheRunBeforeAnyFrame) {
         EXPECT_FALSE(set_up);
         EXPECT_EQ(app.frames_run(), 0u);
     }
+}
+
+// A backend that owns the loop, as the browser's does: it calls the frame itself and reports
+// what happened in which order.
+class LoopOwningPlatform : public Platform {
+public:
+    std::vector<std::string>* events = nullptr;
+    bool start(const AppConfig&) override { return true; }
+    double begin_frame() override { return 1.0 / 60.0; }
+    void poll_events(SceneTree&) override {}
+    void end_frame(SceneTree&) override { events->push_back("frame"); }
+    void shutdown() override { events->push_back("shutdown"); }
+    bool is_headless() const override { return true; }
+    void run_loop(const std::function<bool()>& frame, const std::function<void()>& done) override {
+        events->push_back("loop");
+        while (frame()) {
+        }
+        done();
+    }
+};
+
+TEST(ApplicationTest, APlatformThatOwnsTheLoopRunsTheFramesAndTheEnd) {
+    std::vector<std::string> events;
+    Application app(CommandLine({"--quit-after=2"}));
+    auto platform = std::make_unique<LoopOwningPlatform>();
+    platform->events = &events;
+    app.set_platform(std::move(platform));
+    app.about_to_quit.connect([&] { events.push_back("about_to_quit"); });
+    const int code = app.run([&](Application& a) {
+        a.tree().root()->create_child<CountingNode>("Counter");
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"loop", "frame", "frame", "about_to_quit", "shutdown"}));
 }
 
 }  // namespace
