@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_game.h"
 #include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
 #include "engine/engine_classes.h"
@@ -28,36 +29,13 @@ namespace {
 // The game's services with test_level loaded and the hero placed in it, walking right and
 // jumping now and then, so that every step runs his state machine, his slide moves and the
 // level's physics.
-struct HeroLevel {
-    HeroLevel() {
-        engine::register_engine_classes();
-        engine::register_demo_classes();
-        // A save folder of its own, so that the bench never touches a player's save.
-        const std::string data_dir = (std::filesystem::temp_directory_path() / "mekkanaut_bench_hero").string();
-        std::filesystem::remove_all(data_dir);
-        std::filesystem::create_directories(data_dir);
-        engine::UserDataDir::init(data_dir, "mekkanaut");
-        engine::WindowService::set_instance(&window);
-        engine::OS::set_manual_ticks_usec(clock_usec);
-        game::start_game(tree, true);
-        tree.initialize();
+struct HeroLevel : HeadlessGame {
+    HeroLevel() : HeadlessGame("mekkanaut_bench_hero") {
         game::SceneManager::instance()->load_level("test_level");
         for (int i = 0; i < 60 * 20 && !game::ServiceLocator::player_instance(); ++i) step();
         input.action_press("right");
     }
-    ~HeroLevel() {
-        engine::WindowService::set_instance(nullptr);
-        engine::OS::set_manual_ticks_usec(std::nullopt);
-    }
-    void step() {
-        clock_usec += 1'000'000 / 60;
-        engine::OS::set_manual_ticks_usec(clock_usec);
-        tree.step_frame();
-    }
-    engine::HeadlessWindow window;
-    engine::SceneTree tree;
     engine::Input& input = tree.input();
-    uint64_t clock_usec = 1'000'000;
 };
 
 // One frame of exactly one physics step with the hero walking and jumping.

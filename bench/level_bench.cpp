@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/headless_game.h"
 #include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
 #include "engine/engine_classes.h"
@@ -29,18 +30,8 @@ constexpr int ENEMIES_PER_ROOM = 10;
 
 // The game's services and a generated level of `rooms` screen-sized rooms in a row, each with
 // its own floor and ten walking stand-in enemies, and the hero walking through it.
-struct GeneratedLevel {
-    explicit GeneratedLevel(int rooms) {
-        engine::register_engine_classes();
-        engine::register_demo_classes();
-        const std::string data_dir = (std::filesystem::temp_directory_path() / "mekkanaut_bench_level").string();
-        std::filesystem::remove_all(data_dir);
-        std::filesystem::create_directories(data_dir);
-        engine::UserDataDir::init(data_dir, "mekkanaut");
-        engine::WindowService::set_instance(&window);
-        engine::OS::set_manual_ticks_usec(clock_usec);
-        game::start_game(tree, true);
-        tree.initialize();
+struct GeneratedLevel : HeadlessGame {
+    explicit GeneratedLevel(int rooms) : HeadlessGame("mekkanaut_bench_level") {
         width = 256.0f * static_cast<float>(rooms);
         auto level = std::make_unique<engine::Node2D>("GeneratedLevel");
         auto* controller = level->create_child<game::RoomController>();
@@ -72,20 +63,8 @@ struct GeneratedLevel {
         for (int i = 0; i < 60; ++i) step();
         tree.input().action_press("right");
     }
-    ~GeneratedLevel() {
-        engine::WindowService::set_instance(nullptr);
-        engine::OS::set_manual_ticks_usec(std::nullopt);
-    }
-    void step() {
-        clock_usec += 1'000'000 / 60;
-        engine::OS::set_manual_ticks_usec(clock_usec);
-        tree.step_frame();
-    }
-    engine::HeadlessWindow window;
-    engine::SceneTree tree;
     game::Player* hero = nullptr;
     float width = 0;
-    uint64_t clock_usec = 1'000'000;
 };
 
 // One frame of one physics step with the hero walking to and fro through the level, handing

@@ -1,5 +1,7 @@
 #include "tests/game/game_fixture.h"
 
+#include <fstream>
+
 #include "demo/demo_classes.h"
 #include "engine/engine_classes.h"
 #include "engine/io/user_data_dir.h"
@@ -10,6 +12,13 @@
 #include "game/game_setup.h"
 
 namespace game::testing {
+
+long resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
 
 GameFixture::GameFixture() {
     // What the program registers at start-up.

@@ -14,6 +14,9 @@
 
 namespace game::testing {
 
+// Resident memory of this process in KiB (soak tests compare it before and after).
+long resident_kib();
+
 // A whole game on a tree of its own: the singleton services in list order, optionally the
 // root scene, an empty user data folder of the test's own and a headless window (the input is
 // the tree's own). The monotonic clock is stepped by hand, one physics step per frame.

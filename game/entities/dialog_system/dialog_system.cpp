@@ -35,6 +35,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(begin, end - begin + 1);
 }
 
+// The speaker of a text or choice event ("" for none).
+const std::string& speaker_of(const DialogEvent& event) {
+    if (const auto* text = dynamic_cast<const DialogTextEvent*>(&event)) return text->character;
+    return static_cast<const DialogChoiceEvent&>(event).character;
+}
+
 // Characters of a page as the typewriter counts them: markup and line breaks included.
 size_t typed_length(const std::string& page) {
     size_t count = 0;
@@ -158,7 +164,7 @@ void DialogSystem::play() {
 
     const auto* text_event = dynamic_cast<const DialogTextEvent*>(current_event_);
     auto* choice_event = dynamic_cast<DialogChoiceEvent*>(current_event_);
-    const std::string& character = text_event ? text_event->character : choice_event->character;
+    const std::string& character = speaker_of(*current_event_);
     if (!character.empty()) {
         window->portrait_sprite->show();
         talk_loops_ = 0;
@@ -213,8 +219,7 @@ void DialogSystem::on_page_typed() {
     if (!current_event_) return;
     DialogSystemTextWithPortrait* window = dialog_node_.get();
     const auto* text_event = dynamic_cast<const DialogTextEvent*>(current_event_);
-    const std::string& character =
-        text_event ? text_event->character : static_cast<const DialogChoiceEvent*>(current_event_)->character;
+    const std::string& character = speaker_of(*current_event_);
     if (!character.empty()) {
         if (talk_loops_ >= TALK_MIN_LOOPS) go_still();
         else still_pending_ = true;
@@ -230,9 +235,7 @@ void DialogSystem::on_page_typed() {
 void DialogSystem::on_portrait_looped() {
     DialogSystemTextWithPortrait* window = dialog_node_.get();
     if (!window || !current_event_) return;
-    const auto* text_event = dynamic_cast<const DialogTextEvent*>(current_event_);
-    const std::string& character =
-        text_event ? text_event->character : static_cast<const DialogChoiceEvent*>(current_event_)->character;
+    const std::string& character = speaker_of(*current_event_);
     if (character.empty() || window->portrait_sprite->animation() != character) return;
     ++talk_loops_;
     if (still_pending_ && talk_loops_ >= TALK_MIN_LOOPS) go_still();
@@ -242,9 +245,7 @@ void DialogSystem::go_still() {
     DialogSystemTextWithPortrait* window = dialog_node_.get();
     still_pending_ = false;
     if (!window || !current_event_) return;
-    const auto* text_event = dynamic_cast<const DialogTextEvent*>(current_event_);
-    const std::string& character =
-        text_event ? text_event->character : static_cast<const DialogChoiceEvent*>(current_event_)->character;
+    const std::string& character = speaker_of(*current_event_);
     window->portrait_sprite->stop();
     window->portrait_sprite->play(character + "_idle");
 }

@@ -16,14 +16,6 @@
 namespace game::testing {
 namespace {
 
-// Resident memory in KiB.
-long resident_kib() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
-
 class LevelSoakTest : public GameFixture {
 protected:
     void wait_until_loaded() {

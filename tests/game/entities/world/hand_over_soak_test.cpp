@@ -22,13 +22,6 @@
 namespace game::testing {
 namespace {
 
-long resident_kib() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
-
 class HandOverSoakTest : public LevelFixture {
 protected:
     // Two rooms side by side on one floor, three walkers and a crate in each, and the hero.
