@@ -19,7 +19,7 @@ class Tween;
 
 namespace game {
 
-class DialogChoice;
+struct DialogChoice;
 class DialogSystemTextWithPortrait;
 
 // The dialog player: shows one dialog record at a time in a fresh window, types it page by page
