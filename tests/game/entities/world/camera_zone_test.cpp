@@ -1,5 +1,5 @@
 // Camera hand-overs in the test level, played with the input map: sideways with and without the
-// old room's camera limit, shakes.
+// old room's camera limit, up and down between a room and the one below it, shakes.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +26,9 @@ protected:
         std::string room;
         Vec2 moved;  // the hero's move since the last frame, push included
         bool locked;
+        Vec2 pushed;  // the move less the step his speed of the last frame makes
+        bool on_rope;
+        size_t starts;  // glide starts announced so far
     };
 
     void SetUp() override {
@@ -36,11 +39,14 @@ protected:
         bus->camera_on_camera_end_tween.connect([this](Vec2 v) { ends.push_back(v); });
         bus->on_items_need_reset.connect([this] { ++item_resets; });
         bus->room_on_active_room_changed.connect([this](Room* room) {
-            hand_overs.push_back({room ? room->name() : "none", hero()->global_position() - last_position,
-                                  Global::instance()->input_locked()});
+            const Vec2 moved = hero()->global_position() - last_position;
+            hand_overs.push_back({room ? room->name() : "none", moved, Global::instance()->input_locked(),
+                                  moved - last_velocity / 60.0f, hero()->is_on_rope, starts.size()});
         });
         tree->process_frame.connect([this] {
-            if (hero()) last_position = hero()->global_position();
+            if (!hero()) return;
+            last_position = hero()->global_position();
+            last_velocity = hero()->velocity;
         });
     }
     void clear() {
@@ -51,6 +57,7 @@ protected:
     }
     // Puts the hero down at `at` and waits until the view has settled on him.
     void put_hero(Vec2 at) {
+        if (hero()->is_on_rope) hero()->release_rope();
         hero()->set_global_position(at);
         hero()->velocity = {};
         run_frames(120);
@@ -64,6 +71,7 @@ protected:
     std::vector<HandOver> hand_overs;
     int item_resets = 0;
     Vec2 last_position;
+    Vec2 last_velocity;
 };
 
 TEST_F(CameraZoneTest, SidewaysWithTheLimitOffNeitherLocksNorPushes) {
@@ -98,6 +106,69 @@ TEST_F(CameraZoneTest, SidewaysWithTheLimitOnPushesAndLocksForTheGlide) {
     EXPECT_FALSE(locked());
     EXPECT_EQ(starts, (std::vector<Vec2>{{1, 0}}));
     EXPECT_EQ(ends, (std::vector<Vec2>{{1, 0}}));
+}
+
+// Room7 lies under Room6: the hero falls into it through a hole, climbs down into it on the
+// rope hanging through that hole, and jumps back up from the top of its platform stack through
+// the one-way lid. Each hand-over pushes him on into the new room (25 px on the rope), locks
+// input and holds him still for the whole glide, announces the glide's start at the entry and
+// again when the view starts to move, and lets him go when it ends.
+TEST_F(CameraZoneTest, VerticalHandOversPushLockForTheGlideAndAnnounceTheStartTwice) {
+    struct Case {
+        const char* what;
+        Vec2 from;
+        std::vector<const char*> hold;  // actions held from the start
+        std::vector<const char*> then;  // actions held once he hangs on the rope
+        const char* to;
+        Vec2 direction;
+        float push;
+        bool on_rope;
+    };
+    const Case cases[] = {
+        {"falls through the hole", {2326, 207}, {"right"}, {}, "Room7", {0, 1}, 15, false},
+        {"climbs down the rope", {2326, 207}, {"right", "up"}, {"crouch"}, "Room7", {0, 1}, 25, true},
+        {"jumps up through the lid", {2528, 255}, {"jump"}, {}, "Room6", {0, -1}, 15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_hero(c.from);
+        for (const char* action : c.hold) input().action_press(action);
+        if (!c.then.empty()) {
+            ASSERT_TRUE(run_until([&] { return hero()->is_on_rope; }, 120)) << "grabs the rope falling past it";
+            for (const char* action : c.hold) input().action_release(action);
+            for (const char* action : c.then) input().action_press(action);
+        }
+        ASSERT_TRUE(run_until([&] { return !hand_overs.empty(); }, 300));
+        const HandOver entry = hand_overs[0];
+        EXPECT_EQ(entry.room, c.to);
+        EXPECT_TRUE(entry.locked);
+        EXPECT_EQ(entry.on_rope, c.on_rope);
+        EXPECT_NEAR(entry.pushed.x, 0.0f, 0.01f);
+        EXPECT_NEAR(entry.pushed.y, c.direction.y * c.push, 1.5f) << "moved " << entry.moved.y;
+        EXPECT_EQ(entry.starts, 1u) << "announced at the entry";
+        EXPECT_EQ(item_resets, 1);
+        const Vec2 held_at = hero()->global_position();
+        int frames = 0;
+        while (ends.empty() && frames < 120) {
+            run_frames(1);
+            ++frames;
+            if (!ends.empty()) break;
+            ASSERT_TRUE(locked()) << "frame " << frames << " of the glide";
+            ASSERT_EQ(hero()->global_position(), held_at) << "frame " << frames << " of the glide";
+        }
+        EXPECT_NEAR(frames, 60, 2) << "a 1 s glide";
+        EXPECT_EQ(starts, (std::vector<Vec2>{c.direction, c.direction})) << "and again as the view starts to move";
+        EXPECT_EQ(ends, (std::vector<Vec2>{c.direction}));
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(hand_overs.size(), 1u);
+        EXPECT_EQ(cameras()->current_room.get(), room(c.to));
+        for (const char* action : c.hold) input().action_release(action);
+        for (const char* action : c.then) input().action_release(action);
+        run_frames(120);
+        EXPECT_EQ(cameras()->current_room.get(), room(c.to)) << "no hand-over back: the border lies behind him";
+    }
+    EXPECT_NEAR(hero()->global_position().y, 208, 0.5f) << "landed on the lid";
+    EXPECT_TRUE(hero()->is_on_floor());
 }
 
 TEST_F(CameraZoneTest, OnlyTheActiveZoneShakes) {
