@@ -1,5 +1,8 @@
 // The level root: first-visit refill, the level record, the hero's placement, room music and
 // the level exit, on the test level loaded through level loading.
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_stream_player.h"
@@ -8,6 +11,7 @@
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/world/environment/level_change_area.h"
+#include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/storage.h"
@@ -134,8 +138,10 @@ TEST_F(LevelFlowTest, ExitReachedTwiceLoadsOnce) {
     EXPECT_EQ(area->level(), static_cast<int>(SceneManager::Levels::Level1Boss));
     int reached = 0;
     int loads = 0;
-    EventBus::instance()->on_level_exit_reached.connect([&] { ++reached; });
-    EventBus::instance()->level_on_level_exit.connect([&] { ++loads; });
+    // Owns the connections: the tree's teardown after the test leaves the level again.
+    engine::Node listener("Listener");
+    EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { ++reached; });
+    EventBus::instance()->level_on_level_exit.connect(&listener, [&] { ++loads; });
     area->area_entered.emit(hero()->hurt_box);
     area->area_entered.emit(hero()->camera_change_area);
     EXPECT_EQ(reached, 1);
@@ -152,18 +158,27 @@ TEST_F(LevelFlowTest, ExitReachedTwiceLoadsOnce) {
 namespace game::testing {
 namespace {
 
-// Every regular level (its stand-in rooms until the level's content is built) loads, is walked through from its start to its exit, and the exit loads
-// its boss level.
-TEST_F(LevelFlowTest, EveryLevelIsWalkedToItsExitWhichLoadsItsBossLevel) {
+// Every level scene is walked from its start to its exit, holding right and jumping (a full
+// jump) wherever the hero stops. On the way he enters every room of the level (the test level's
+// way leads down into Room7 and back up), and the exit loads the level's boss level.
+TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsItsBossLevel) {
     const std::pair<const char*, const char*> levels[] = {
         {"level1", "level1boss"}, {"level2", "level2boss"}, {"level3", "level3boss"},
-        {"level4", "level4boss"}, {"level5", "level5boss"}};
+        {"level4", "level4boss"}, {"level5", "level5boss"}, {"test_level", "level1boss"}};
     int reached = 0;
-    EventBus::instance()->on_level_exit_reached.connect([&] { ++reached; });
+    std::set<std::string> entered;
+    engine::Node listener("Listener");
+    EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { ++reached; });
+    EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
+        if (room) entered.insert(room->name());
+    });
     for (const auto& [key, boss] : levels) {
         SCOPED_TRACE(key);
         load(key);
-        EXPECT_GE(level()->room_controller->rooms().size(), 2u);
+        std::set<std::string> rooms;
+        for (const Room* each : level()->room_controller->rooms()) rooms.insert(each->name());
+        EXPECT_GE(rooms.size(), 2u);
+        entered = {CameraManager::instance()->current_room.get()->name()};
         const int before = reached;
         float last_x = hero()->global_position().x;
         int stuck = 0;
@@ -174,11 +189,16 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedToItsExitWhichLoadsItsBossLevel) {
                 stuck = std::abs(x - last_x) < 0.1f ? stuck + 1 : 0;
                 last_x = x;
                 if (stuck == 10) input().action_press("jump");
-                if (stuck == 14) input().action_release("jump");
+                if (stuck == 40) {
+                    input().action_release("jump");
+                    stuck = 0;
+                }
                 return reached > before;
             },
-            60 * 60));
+            60 * 90));
         input().action_release("right");
+        input().action_release("jump");
+        EXPECT_EQ(entered, rooms) << "rooms entered on the way";
         const std::string boss_scene = SceneManager::instance()->scene_of(boss).value_or("");
         EXPECT_TRUE(run_until(
             [&] { return hero() && hero()->get_parent()->scene_file_path() == boss_scene && !SceneManager::instance()->is_loading; },
