@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,27 @@ protected:
             run_frames(1);
         }
         return done();
+    }
+    // A walk that jumps wherever the hero stops: after 10 frames without sideways motion (or
+    // when asked to leap) he presses jump and holds it for 30 frames, a full jump.
+    struct JumpWhereStuck {
+        float last_x = 0;
+        int still = 0;    // frames without sideways motion
+        int holding = 0;  // frames the jump has been held
+    };
+    // Takes one frame's decision of `walk` (call it once a frame, before or after running it).
+    void jump_where_stuck(JumpWhereStuck& walk, bool leap = false) {
+        const float x = hero()->global_position().x;
+        walk.still = std::abs(x - walk.last_x) < 0.1f ? walk.still + 1 : 0;
+        walk.last_x = x;
+        if (walk.holding > 0 && ++walk.holding > 30) {
+            input().action_release("jump");
+            walk.holding = 0;
+            walk.still = 0;
+        } else if (walk.holding == 0 && (walk.still >= 10 || leap)) {
+            input().action_press("jump");
+            walk.holding = 1;
+        }
     }
     Player* hero() const { return ServiceLocator::player_instance(); }
     BaseLevel* level() const { return hero() ? dynamic_cast<BaseLevel*>(hero()->get_parent()) : nullptr; }

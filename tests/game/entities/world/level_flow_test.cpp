@@ -180,19 +180,11 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsIts
         EXPECT_GE(rooms.size(), 2u);
         entered = {CameraManager::instance()->current_room.get()->name()};
         const int before = reached;
-        float last_x = hero()->global_position().x;
-        int stuck = 0;
+        JumpWhereStuck walk{hero()->global_position().x};
         input().action_press("right");
         EXPECT_TRUE(run_until(
             [&] {
-                const float x = hero()->global_position().x;
-                stuck = std::abs(x - last_x) < 0.1f ? stuck + 1 : 0;
-                last_x = x;
-                if (stuck == 10) input().action_press("jump");
-                if (stuck == 40) {
-                    input().action_release("jump");
-                    stuck = 0;
-                }
+                jump_where_stuck(walk);
                 return reached > before;
             },
             60 * 90));
