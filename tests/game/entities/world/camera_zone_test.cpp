@@ -171,6 +171,54 @@ TEST_F(CameraZoneTest, VerticalHandOversPushLockForTheGlideAndAnnounceTheStartTw
     EXPECT_TRUE(hero()->is_on_floor());
 }
 
+// The side the hero came from, read off where he stands in Room3's zone (256 x 224 centred at
+// (640, 112)); near a corner his motion, his held direction or, on a rope, "up" or "crouch"
+// decides instead.
+TEST_F(CameraZoneTest, EntryDirectionFromTheSideOrAtACornerFromMotionInputOrRope) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Vec2 velocity;
+        std::vector<const char*> held;
+        bool on_rope;
+        bool locked;
+        Vec2 expected;
+    };
+    const Vec2 corner{640 + 128 * 0.95f, 112 + 112 * 0.9f};  // |ax - ay| = 0.05
+    const Case cases[] = {
+        {"at the right edge: came in moving left", {766, 112}, {}, {}, false, false, {-1, 0}},
+        {"at the left edge", {514, 100}, {}, {}, false, false, {1, 0}},
+        {"at the top edge: came in moving down", {600, 2}, {}, {}, false, false, {0, 1}},
+        {"at the bottom edge", {700, 222}, {}, {}, false, false, {0, -1}},
+        {"the edge decides over motion", {766, 112}, {0, 200}, {"right"}, false, false, {-1, 0}},
+        {"corner, still, no input", corner, {}, {}, false, false, {0, 0}},
+        {"corner, still, right held", corner, {}, {"right"}, false, false, {1, 0}},
+        {"corner, still, both held: left wins", corner, {}, {"left", "right"}, false, false, {-1, 0}},
+        {"corner, still, input locked", corner, {}, {"right"}, false, true, {0, 0}},
+        {"corner, moving mostly sideways", corner, {-50, 10}, {}, false, false, {-1, 0}},
+        {"corner, moving mostly up", corner, {30, -40}, {}, false, false, {0, -1}},
+        {"corner, a tie goes vertical", corner, {40, 40}, {}, false, false, {0, 1}},
+        {"corner on a rope, up held", corner, {50, 0}, {"up"}, true, false, {0, -1}},
+        {"corner on a rope, crouch held", corner, {50, 0}, {"crouch"}, true, true, {0, 1}},
+        {"corner on a rope, nothing held", corner, {50, 0}, {"right"}, true, false, {0, 0}},
+    };
+    const CameraZone* zone = room("Room3")->camera_zone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero()->set_global_position(c.at);
+        hero()->velocity = c.velocity;
+        hero()->is_on_rope = c.on_rope;
+        Global::instance()->set_input_locked(c.locked);
+        for (const char* action : c.held) input().action_press(action);
+        input().flush_events();
+        EXPECT_EQ(zone->get_entry_direction(), c.expected);
+        for (const char* action : c.held) input().action_release(action);
+        input().flush_events();
+    }
+    hero()->is_on_rope = false;
+    Global::instance()->set_input_locked(false);
+}
+
 TEST_F(CameraZoneTest, OnlyTheActiveZoneShakes) {
     put_hero({600, 207});
     engine::VirtualCamera2D* active = cameras()->current_camera.get();
