@@ -178,6 +178,7 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsIts
         std::set<std::string> rooms;
         for (const Room* each : level()->room_controller->rooms()) rooms.insert(each->name());
         EXPECT_GE(rooms.size(), 2u);
+        ASSERT_TRUE(CameraManager::instance()->current_room.get()) << "the start room has the view";
         entered = {CameraManager::instance()->current_room.get()->name()};
         const int before = reached;
         JumpWhereStuck walk{hero()->global_position().x};
