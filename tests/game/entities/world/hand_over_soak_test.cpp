@@ -1,7 +1,8 @@
 // Hand-overs back and forth between two rooms with stand-in enemies in both: every one empties
 // and rebuilds the room left, and nothing is left behind (live nodes, hub connections, pools,
 // resident memory). MEKKANAUT_SOAK_HANDOVERS sets the number (10,000 in a release build takes
-// a few seconds; CI runs the short default).
+// a few seconds; CI runs the short default). On the same two rooms: a boss fight holds the old
+// room's contents through the glide.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,43 @@ TEST_F(HandOverSoakTest, BackAndForthLeavesNothingBehind) {
 #ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(resident_kib() - memory, 4096);
 #endif
+}
+
+// While a boss fight holds the room being left, its enemies and resettable objects live on
+// through the glide; when the glide ends the room is rebuilt all the same. Without the fight
+// they are gone as soon as the view starts to move.
+TEST_F(HandOverSoakTest, BossFightKeepsTheOldRoomsEnemiesUntilTheGlideEnds) {
+    build();
+    Room* left = rooms[0];
+    left->right_camera_limit_enabled = true;  // so the hand-over to the right glides
+    for (Room* room : rooms) room->camera_zone->tween_duration = 1;
+    bool started = false;
+    engine::Node listener("Listener");
+    EventBus::instance()->camera_on_camera_start_tween.connect(&listener, [&](engine::Vec2) { started = true; });
+    for (const bool fight : {true, false}) {
+        SCOPED_TRACE(fight ? "boss fight" : "no fight");
+        hero()->set_global_position({100, 207});
+        run_frames(90);
+        ASSERT_EQ(CameraManager::instance()->current_room.get(), left);
+        ASSERT_FALSE(Global::instance()->input_locked());
+        left->boss_fight_active = fight;
+        engine::WeakRef<engine::Node> enemy(left->enemies_container->get_child(0));
+        engine::WeakRef<engine::Node> item(left->reset_items_container->get_child(0));
+        started = false;
+        hero()->set_global_position({262, 207});
+        ASSERT_TRUE(run_until([&] { return started; }, 30));
+        run_frames(2);
+        EXPECT_EQ(enemy.get() != nullptr, fight) << "they live through the glide only in a boss fight";
+        EXPECT_EQ(item.get() != nullptr, fight);
+        ASSERT_TRUE(Global::instance()->input_locked()) << "still gliding";
+        ASSERT_TRUE(run_until([&] { return !Global::instance()->input_locked(); }, 90));
+        run_frames(2);
+        EXPECT_EQ(enemy.get(), nullptr) << "rebuilt when the glide ends";
+        EXPECT_EQ(item.get(), nullptr);
+        EXPECT_EQ(left->enemies_container->get_child_count(), 3);
+        EXPECT_EQ(left->reset_items_container->get_child_count(), 1);
+        left->boss_fight_active = false;
+    }
 }
 
 }  // namespace
