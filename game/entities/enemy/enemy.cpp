@@ -103,7 +103,7 @@ void Enemy::_process(double delta_sec) {
         inside_timer = std::max(inside_timer - delta_sec, 0.0);
         if (inside_timer == 0.0 && is_player_inside && !is_dead) body_damage(_contact_target.get());
     }
-    if (state_machine && !_asleep) state_machine->process(delta_sec);
+    if (state_machine && !_asleep && _state_machine_runs()) state_machine->process(delta_sec);
     _enemy_process(delta_sec);
 }
 
@@ -112,7 +112,7 @@ void Enemy::_physics_process(double delta_sec) {
         velocity.y += CORPSE_GRAVITY * static_cast<float>(delta_sec);
         move_and_slide();
     }
-    if (state_machine) state_machine->physics_process(delta_sec);
+    if (state_machine && _state_machine_runs()) state_machine->physics_process(delta_sec);
     _enemy_physics_process(delta_sec);
 }
 

@@ -162,6 +162,8 @@ protected:
     // The kind's own frame and physics work, after the base's and the state machine's steps.
     virtual void _enemy_process(double /*delta_sec*/) {}
     virtual void _enemy_physics_process(double /*delta_sec*/) {}
+    // Whether the state machine takes its frame and physics steps now (asked before each).
+    virtual bool _state_machine_runs() const { return true; }
 
 private:
     void _on_body_entered(engine::Node2D* body);

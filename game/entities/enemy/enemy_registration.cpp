@@ -5,7 +5,12 @@
 #include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
+#include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
+#include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
+#include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
+#include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -50,6 +55,29 @@ void register_enemy_classes() {
     scenes.register_scene(SnarvelGunner::SCENE_PATH, make_scene<SnarvelGunner>);
     // The same bullet in a pool of the gunner's own.
     scenes.register_scene(SnarvelGunner::BULLET_SCENE_PATH, make_scene<EnemyBullet>);
+
+    db.register_class<GroundSnarvel, Enemy>("GroundSnarvel")
+        .property("speed", &GroundSnarvel::speed)
+        .property("gravity", &GroundSnarvel::gravity);
+    db.register_class<ChargingSnarvel, GroundSnarvel>("ChargingSnarvel")
+        .property("check_player_distance", &ChargingSnarvel::check_player_distance);
+
+    db.register_class<SnarvelJackHammer, GroundSnarvel>("SnarvelJackHammer")
+        .property("jump_force", &SnarvelJackHammer::jump_force)
+        .property("knokback", &SnarvelJackHammer::knokback);
+    scenes.register_scene(SnarvelJackHammer::SCENE_PATH, make_scene<SnarvelJackHammer>);
+
+    db.register_class<SnarvelShield, ChargingSnarvel>("SnarvelShield");
+    scenes.register_scene(SnarvelShield::SCENE_PATH, make_scene<SnarvelShield>);
+
+    db.register_class<SnarvelWalkerJumper, ChargingSnarvel>("SnarvelWalkerJumper")
+        .property("jump_force", &SnarvelWalkerJumper::jump_force);
+    scenes.register_scene(SnarvelWalkerJumper::SCENE_PATH, [] {
+        auto walker = std::make_unique<SnarvelWalkerJumper>();
+        // A hop that clears a one-tile step; the class default barely leaves the floor.
+        walker->jump_force = SnarvelWalkerJumper::SCENE_JUMP_FORCE;
+        return std::unique_ptr<engine::Node>(std::move(walker));
+    });
 }
 
 }  // namespace game
