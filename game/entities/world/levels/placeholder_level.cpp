@@ -29,8 +29,8 @@ const engine::TiledMap* test_map() {
     return map ? &*map : nullptr;
 }
 
-// The enemy gallery: one of each kind in the first room, a map of objects only laid over the
-// test map (which the engine's own tests load without the game's scenes).
+// The enemy gallery: one of each kind, a map of enemies (and a few tiles of its own to show
+// them at) laid over the test map (which the engine's own tests load without the game's scenes).
 const engine::TiledMap* enemies_map() {
     static const std::optional<engine::TiledMap> map =
         engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level_enemies.tmj");

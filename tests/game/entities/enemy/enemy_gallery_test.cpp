@@ -54,12 +54,18 @@ TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
     std::vector<std::string> kinds;
     for (Enemy* enemy : enemies()) kinds.push_back(enemy->telemetry_name());
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"bat", "snarvel_gunner"}));
-    for (Enemy* enemy : enemies()) enemy->take_damage(enemy->current_health, {1, 0});
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "bat",
+                         "snarvel_gunner",
+                         "snarvel_jack_hammer",
+                         "snarvel_shield",
+                         "snarvel_walker_jumper",
+                     }));
+    for (Enemy* enemy : enemies()) enemy->dead({0, -200});
     for (Enemy* enemy : enemies()) EXPECT_TRUE(enemy->is_dead) << enemy->telemetry_name();
     rebuild();
     run_frames(1);
-    ASSERT_EQ(enemies().size(), 2u);
+    ASSERT_EQ(enemies().size(), kinds.size());
     for (Enemy* enemy : enemies()) {
         SCOPED_TRACE(enemy->telemetry_name());
         EXPECT_FALSE(enemy->is_dead);
@@ -74,7 +80,7 @@ TEST_F(EnemyGalleryTest, FiveThousandRebuildsLeaveNoNodesBehind) {
     const size_t live_before = engine::Node::live_count();
     for (int i = 0; i < 5000; ++i) {
         if (i % 2 == 0) {
-            for (Enemy* enemy : enemies()) enemy->take_damage(enemy->current_health, {1, 0});
+            for (Enemy* enemy : enemies()) enemy->dead({0, -200});
         }
         rebuild();
         run_frames(1);
