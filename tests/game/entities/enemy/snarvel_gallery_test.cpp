@@ -82,7 +82,7 @@ TEST_F(SnarvelGalleryTest, TheHeroMeetsTheThreeInTheSecondRoomAndShootsThemDown)
     input().action_press("right");
     ASSERT_TRUE(run_until([&] { return hero->global_position().x > 268; }, 60 * 10)) << "walked over the first room";
     input().action_release("right");
-    ASSERT_TRUE(run_until([&] { return walker->is_on_screen(); }, 120)) << "the view moved on";
+    ASSERT_TRUE(run_until([&] { return shield->is_on_screen(); }, 120)) << "the view moved on";
     picture("idle");
     ASSERT_TRUE(run_until([&] { return walker->state_machine->current_state == walker->run_state; }, 60));
     EXPECT_EQ(walker->facing(), -1.0f) << "charging the hero, who came from the left";
