@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -30,8 +32,19 @@
 #include "game/entities/player/state_machine/player_move_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/player/state_machine/states/locked_state.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_crouch.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_dead.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_fall.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_fly.h"
 #include "game/entities/player/state_machine/states/mekk/mekk_idle.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_jump.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_landing.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_phone_call.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_sprint.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_take_damage.h"
 #include "game/entities/player/state_machine/states/mekk/mekk_to_tolvin.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_turn.h"
+#include "game/entities/player/state_machine/states/mekk/mekk_walk.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_crouch.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_crouch_walk.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_dead.h"
@@ -48,6 +61,7 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_take_damage.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_to_mekk.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_walk.h"
+#include "game/entities/world/environment/water/water_2.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
@@ -94,6 +108,12 @@ Player::Player() : engine::CharacterBody2D("Player") {
 Player::~Player() = default;
 
 void Player::build_scene() {
+    // This scene's own tuning: the flight's vertical settings are applied per step, and the
+    // armoured crouch lowers this scene's hurt box.
+    config.mekk_air_rise_speed = MEKK_AIR_RISE_PER_STEP;
+    config.mekk_air_glide_speed = MEKK_AIR_GLIDE_PER_STEP;
+    config.mekk_crouch_hurtbox_position = config.mekk_crouch_steel_hurtbox_position = MEKK_CROUCH_HURT_BOX_CENTRE;
+    config.mekk_crouch_hurtbox_scale = config.mekk_crouch_steel_hurtbox_scale = MEKK_CROUCH_HURT_BOX_SCALE;
     set_collision_layer(BODY_LAYER);
     set_collision_mask(BODY_MASK);
     collider = create_child<engine::CollisionShape2D>("Collider", engine::Shape2D::rectangle(PLAIN_BODY_SIZE));
@@ -101,7 +121,7 @@ void Player::build_scene() {
 
     flip_base = create_child<engine::Node2D>("FlipBase");
     sprite = flip_base->create_child<engine::AnimatedSprite2D>("Sprite");
-    sprite->set_position({0, -16});
+    sprite->set_position({0, SPRITE_Y});
     dust_spawn_point = flip_base->create_child<engine::Node2D>("DustSpawnPoint");
     dust_spawn_point->set_position({-6, 0});
     water_bubble_spawn_point = flip_base->create_child<engine::Node2D>("WaterBubbleSpawnPoint");
@@ -115,8 +135,8 @@ void Player::build_scene() {
     hurt_box->set_collision_mask(0);
     hurt_box->set_monitoring(false);
     hurt_box_shape = hurt_box->create_child<engine::CollisionShape2D>("CollisionShape2D",
-                                                                      engine::Shape2D::rectangle({8, 20}));
-    hurt_box_shape->set_position({0, -10});
+                                                                      engine::Shape2D::rectangle(PLAIN_HURT_BOX_SIZE));
+    hurt_box_shape->set_position(PLAIN_HURT_BOX_CENTRE);
 
     camera_change_area = create_child<engine::Area2D>("CameraChangeArea");
     camera_change_area->set_collision_layer(BODY_LAYER);
@@ -137,6 +157,7 @@ void Player::build_scene() {
     state_machine->tolvin_collider = collider;
     add_states();
     build_probes();
+    build_armour_points();
 
     energy_controller = create_child<PlayerEnergyController>();
     sound_controller = create_child<PlayerSoundController>();
@@ -171,7 +192,43 @@ void Player::add_states() {
     m.create_child<TolvinDead>();
     m.create_child<TolvinToMekk>();
     m.create_child<MekkIdle>();
-    m.create_child<MekkToTolvin>();
+    m.create_child<MekkWalk>();
+    m.create_child<MekkWalkTurn>();
+    m.create_child<MekkSprint>();
+    m.create_child<MekkJump>();
+    m.create_child<MekkFall>();
+    m.create_child<MekkFly>();
+    m.create_child<MekkLanding>();
+    m.create_child<MekkCrouch>();
+    m.create_child<MekkPhoneCall>();
+    m.create_child<MekkTakeDamage>();
+    m.create_child<MekkDead>();
+    auto* to_tolvin = m.create_child<MekkToTolvin>();
+    // The plain sprite comes back where it always stands.
+    to_tolvin->fall_sprite_offset = to_tolvin->water_sprite_offset = SPRITE_Y;
+}
+
+// The armoured form's muzzles (under the flip base, so they mirror with him) and the sensor
+// that ends a flight in water.
+void Player::build_armour_points() {
+    PlayerStateMachine& m = *state_machine;
+    const auto marker = [this](const char* name, engine::Vec2 at) {
+        auto* point = flip_base->create_child<engine::Node2D>(name);
+        point->set_position(at);
+        return point;
+    };
+    m.front_fire_point = marker("FrontFirePoint", {13, -18});
+    m.up_fire_point = marker("UpFirePoint", {6, -32});
+    m.crouch_fire_point = marker("CrouchFirePoint", {13, -12});
+
+    auto* water_area = create_child<engine::Area2D>("WaterArea");
+    water_area->set_collision_layer(0);
+    water_area->set_collision_mask(Water2::WATER_LAYER);
+    // Watched only while flying.
+    water_area->set_monitoring(false);
+    water_area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle({10, 6}))
+        ->set_position({0, -3});
+    if (auto* fly = m.get_node_or_null<MekkFly>("MekkFly")) fly->water_area = water_area;
 }
 
 namespace {
@@ -234,16 +291,29 @@ void Player::add_sheet_animations(const std::string& sheet_path) {
         auto animation = std::make_shared<engine::Animation>(
             length, source->loop ? engine::AnimationLoopMode::LINEAR : engine::AnimationLoopMode::NONE);
         const int track = animation->add_method_track(".");
-        // The crouch animations lower the body; leaving the crouch restores it.
+        // The plain crouch animations lower the body; leaving the crouch restores it. The
+        // armoured crouch sets its own shape; the armour's standing animations give the taller
+        // standing body back (not the hurt, death and change-back ones, which keep the shape
+        // they find).
         const bool crouched = name == "crouch" || name == "crouch_walk";
-        animation->insert_method_key(track, 0.0, "show_" + name, [this, sheet, name, crouched](engine::Node&) {
+        const bool armour_standing = sheet_path == MEKK_SHEET && !name.starts_with("mekk_crouch") &&
+                                     name != "mekk_take_damage" && name != "mekk_dead" && name != "mekk_to_tolvin";
+        const auto body = crouched ? std::optional{std::pair{CROUCH_BODY_SIZE, CROUCH_BODY_CENTRE}}
+                          : armour_standing ? std::optional{std::pair{MEKK_BODY_SIZE, MEKK_BODY_CENTRE}}
+                                            : std::nullopt;
+        animation->insert_method_key(track, 0.0, "show_" + name, [this, sheet, name, body](engine::Node&) {
             if (sprite->sprite_frames() != sheet) sprite->set_sprite_frames(sheet);
             if (sprite->animation() != name || !sprite->is_playing()) sprite->play(name);
-            if (crouched) {
-                if (collider->shape().size() != CROUCH_BODY_SIZE) collider->set_shape(engine::Shape2D::rectangle(CROUCH_BODY_SIZE));
-                collider->set_position(CROUCH_BODY_CENTRE);
+            if (body) {
+                if (collider->shape().size() != body->first) collider->set_shape(engine::Shape2D::rectangle(body->first));
+                collider->set_position(body->second);
             }
         });
+        // The turns end with the hero facing the way he turned to.
+        if (name.starts_with("mekk_turn_")) {
+            const bool to_right = name.starts_with("mekk_turn_right");
+            animation->insert_method_key(track, length, "face_" + name, [this, to_right](engine::Node&) { flip(to_right); });
+        }
         animator->add_animation(name, std::move(animation));
     }
 }
@@ -374,6 +444,28 @@ bool Player::try_grab_rope() {
 void Player::release_rope() {
     is_on_rope = false;
     current_gravity = config.gravity;
+}
+
+void Player::apply_form_body() {
+    const bool mekk = current_form == Form::MEKK;
+    const engine::Vec2 size = mekk ? MEKK_BODY_SIZE : PLAIN_BODY_SIZE;
+    if (collider->shape().size() != size) collider->set_shape(engine::Shape2D::rectangle(size));
+    collider->set_position(mekk ? MEKK_BODY_CENTRE : PLAIN_BODY_CENTRE);
+    apply_form_hurt_box();
+    // The crouch rays look up to just over the standing head of the form.
+    const float head = (mekk ? MEKK_BODY_CENTRE.y - MEKK_BODY_SIZE.y * 0.5f : PLAIN_BODY_CENTRE.y - PLAIN_BODY_SIZE.y * 0.5f);
+    for (engine::RayCast2D* ray : {state_machine->left_crouch_raycast, state_machine->right_crouch_raycast}) {
+        if (ray) ray->target_position = {0, head - 1 - ray->position().y};
+    }
+}
+
+void Player::apply_form_hurt_box() {
+    if (!hurt_box_shape) return;
+    const bool mekk = current_form == Form::MEKK;
+    const engine::Vec2 size = mekk ? MEKK_HURT_BOX_SIZE : PLAIN_HURT_BOX_SIZE;
+    if (hurt_box_shape->shape().size() != size) hurt_box_shape->set_shape(engine::Shape2D::rectangle(size));
+    hurt_box_shape->set_position(mekk ? MEKK_HURT_BOX_CENTRE : PLAIN_HURT_BOX_CENTRE);
+    hurt_box_shape->set_scale({1, 1});
 }
 
 void Player::teleport_body_y(double delta_y) {

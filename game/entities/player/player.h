@@ -60,6 +60,21 @@ public:
     static constexpr engine::Vec2 PLAIN_BODY_CENTRE{0, -11};
     static constexpr engine::Vec2 CROUCH_BODY_SIZE{10, 12};
     static constexpr engine::Vec2 CROUCH_BODY_CENTRE{0, -6};
+    // The armoured form stands taller on the same spot; its crouch shape is in the tuning table.
+    static constexpr engine::Vec2 MEKK_BODY_SIZE{12, 28};
+    static constexpr engine::Vec2 MEKK_BODY_CENTRE{0, -14};
+    // The hurt boxes of the two forms standing, and the armoured one crouched (by scale).
+    static constexpr engine::Vec2 PLAIN_HURT_BOX_SIZE{8, 20};
+    static constexpr engine::Vec2 PLAIN_HURT_BOX_CENTRE{0, -10};
+    static constexpr engine::Vec2 MEKK_HURT_BOX_SIZE{10, 26};
+    static constexpr engine::Vec2 MEKK_HURT_BOX_CENTRE{0, -13};
+    static constexpr engine::Vec2 MEKK_CROUCH_HURT_BOX_CENTRE{0, -10.4f};
+    static constexpr engine::Vec2 MEKK_CROUCH_HURT_BOX_SCALE{1, 0.8f};
+    // Where the sprite's centre sits above the feet (both sheets have 32 px frames).
+    static constexpr float SPRITE_Y = -16;
+    // The armoured flight's vertical speeds, applied per step (3000 gives 50 px/s at 60 steps).
+    static constexpr double MEKK_AIR_RISE_PER_STEP = 3000;
+    static constexpr double MEKK_AIR_GLIDE_PER_STEP = 1200;
     static constexpr const char* TOLVIN_SHEET = "sprites/player/tolvin";
     static constexpr const char* MEKK_SHEET = "sprites/player/mekk";
 
@@ -151,6 +166,11 @@ public:
     bool take_sprint_request(int dir);
     void start_invulnerable_blink(double total_time = 1.0);
     void teleport_body_y(double delta_y);
+    // The standing body, the hurt box and the crouch rays' reach of the current form (both
+    // stand on the same feet). The form changes call it once the form is set.
+    void apply_form_body();
+    // The standing hurt box of the current form (after the armoured crouch).
+    void apply_form_hurt_box();
     // Draws `item` above the current hero and never below the projectiles' least order.
     static void apply_projectile_z_index(engine::CanvasItem* item);
     void set_debug_state_label(const std::string& text);
@@ -169,6 +189,7 @@ protected:
 private:
     void build_scene();
     void build_probes();
+    void build_armour_points();
     void add_states();
     void build_animations();
     void add_sheet_animations(const std::string& sheet_path);

@@ -37,7 +37,8 @@ void LevelChangeArea::_ready() { area_entered.connect(this, &LevelChangeArea::on
 void LevelChangeArea::on_area_entered(engine::Area2D* area) {
     // Only the hero's own areas reach the exit; other areas on his layer pass through it.
     Player* hero = ServiceLocator::player_instance();
-    if (triggered_ || !hero || !hero->is_ancestor_of(area)) return;
+    // A dead hero thrown through the exit does not leave the level: his death reloads it.
+    if (triggered_ || !hero || hero->is_dead || !hero->is_ancestor_of(area)) return;
     triggered_ = true;
     call_deferred([this] { set_monitoring(false); });
     if (auto* bus = EventBus::instance()) bus->on_level_exit_reached.emit();

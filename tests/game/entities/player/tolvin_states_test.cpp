@@ -33,7 +33,7 @@
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/player/hero_level_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -50,80 +50,21 @@ constexpr float THIN_PLATFORM_X = 1070, THIN_PLATFORM_Y = 176;
 constexpr float PLATEAU_Y = 160, LEDGE_X = 1168;
 constexpr float ROPE_X = 1200, ROPE_TOP_Y = 64;
 
-class TolvinStatesTest : public GameFixture {
+class TolvinStatesTest : public HeroLevelFixture {
 protected:
-    void SetUp() override {
-        start();
-        EventBus::instance()->on_player_state_changed.connect([this](PlayerBaseState*, PlayerBaseState* to) {
-            if (!to) return;
-            states.push_back(to->name());
-            entry_vy.push_back(hero() ? hero()->velocity.y : 0.0f);
-        });
-        // MEKKANAUT_HERO_SHOTS=<folder> keeps a picture of every 20th frame of the run.
-        if (const char* folder = std::getenv("MEKKANAUT_HERO_SHOTS")) {
-            tree->process_frame.connect([this, dir = std::string(folder)] {
-                if (++frame_ % 20 != 0) return;
-                engine::Canvas canvas;
-                engine::Renderer().render(*tree, canvas);
-                char file[40];
-                std::snprintf(file, sizeof file, "/tolvin_%05d.png", frame_);
-                canvas.save_png(dir + file);
-            });
-        }
-        SceneManager::instance()->load_level("test_level");
-        ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() != nullptr; }, 600));
-        ASSERT_TRUE(run_until([this] { return state() == "TolvinIdle" && hero()->is_on_floor(); }, 240));
-    }
+    // MEKKANAUT_HERO_SHOTS=<folder> keeps a picture of every 20th frame of the run.
+    void SetUp() override { load_test_level("MEKKANAUT_HERO_SHOTS", 20, "tolvin"); }
 
-    Player* hero() const { return ServiceLocator::player_instance(); }
-    PlayerStateMachine& machine() const { return *hero()->state_machine; }
-    std::string state() const {
-        const PlayerBaseState* s = hero() ? hero()->state_machine->current_state : nullptr;
-        return s ? s->name() : "none";
-    }
-    bool saw(const std::string& name) const { return std::find(states.begin(), states.end(), name) != states.end(); }
-    // The hero's vertical speed as he entered `name` the last time.
-    float vy_on_entry(const std::string& name) const {
-        for (size_t i = states.size(); i-- > 0;) {
-            if (states[i] == name) return entry_vy[i];
-        }
-        return 0.0f;
-    }
-    bool run_until(const std::function<bool()>& done, int max_frames) {
-        for (int i = 0; i < max_frames; ++i) {
-            if (done()) return true;
-            run_frames(1);
-        }
-        return done();
-    }
-    // Puts the hero at a place, still, and lets him settle there. His rays look from the new
-    // place at once, as they would after a step of his own.
+    // Puts the hero at a place, still, and lets him settle there.
     void place(Vec2 at, bool settle = true) {
         if (hero()->is_on_rope) hero()->release_rope();
-        // A teleport is no walk into the next room: with no camera in the register, the zone he
-        // lands in takes the view at once, without a push or an input lock.
-        CameraManager::instance()->current_camera = nullptr;
-        hero()->set_global_position(at);
-        hero()->velocity = {};
-        const std::function<void(engine::Node&)> refresh = [&](engine::Node& node) {
-            if (auto* ray = dynamic_cast<engine::RayCast2D*>(&node)) ray->force_raycast_update();
-            for (engine::Node* child : node.get_children()) refresh(*child);
-        };
-        refresh(*hero());
+        teleport(at);
         machine().change_state(machine().tolvin_idle_state);
-        states.clear();
-        entry_vy.clear();
+        forget_states();
         if (settle) run_frames(3);
     }
-    void release_all() {
-        for (const char* action : {"left", "right", "up", "crouch", "jump", "form_toggle"}) input().action_release(action);
-        run_frames(1);
-    }
+    void release_all() { release({"left", "right", "up", "crouch", "jump", "form_toggle"}); }
     float standing_height() const { return hero()->collider->shape().size().y; }
-
-    std::vector<std::string> states;
-    std::vector<float> entry_vy;
-    int frame_ = 0;
 };
 
 void mix(uint64_t& hash, float value) {
@@ -187,19 +128,12 @@ TEST_F(TolvinStatesTest, AJumpPressedJustAfterWalkingOffALedgeStillJumps) {
     };
     for (const Case c : {Case{0.05, true}, Case{0.15, false}}) {
         SCOPED_TRACE(c.after_sec);
-        place({LEDGE_X - 12, PLATEAU_Y});
-        input().action_press("right");
-        ASSERT_TRUE(run_until([&] { return state() == "TolvinFall"; }, 120));
-        input().action_release("right");
-        run_seconds(c.after_sec);
-        input().action_press("jump");
-        run_frames(1);
-        EXPECT_EQ(state() == "TolvinJump", c.jumps);
+        EXPECT_EQ(jumps_after_leaving_ledge([&] { place({LEDGE_X - 12, PLATEAU_Y}); }, c.after_sec, "TolvinFall", "TolvinJump"),
+                  c.jumps);
         if (c.jumps) {
             EXPECT_NEAR(vy_on_entry("TolvinJump"), -200, 0.01);
         }
         release_all();
-        ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 180));
     }
 }
 

@@ -47,6 +47,7 @@ void TolvinToMekk::complete() {
         return;
     }
     player->current_form = Player::Form::MEKK;
+    player->apply_form_body();
     if (player->is_in_water) {
         player->current_movement_speed = player->config.mekk_water_movement_speed;
         player->current_gravity = player->config.mekk_water_gravity;
