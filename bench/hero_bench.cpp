@@ -75,6 +75,28 @@ void BM_HeroRestingTestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroRestingTestLevel)->Unit(benchmark::kMicrosecond);
 
+// The same in the armoured form: he changes on the spot and stands still.
+void BM_MekkRestingTestLevel(benchmark::State& state) {
+    HeroLevel level;
+    game::Player* hero = game::ServiceLocator::player_instance();
+    if (!hero) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    level.input.action_release("right");
+    for (int i = 0; i < 120; ++i) level.step();
+    level.input.action_press("form_toggle");
+    for (int i = 0; i < 120; ++i) level.step();
+    level.input.action_release("form_toggle");
+    for (int i = 0; i < 120; ++i) level.step();
+    if (hero->current_form != game::Player::Form::MEKK) {
+        state.SkipWithError("the hero did not change into the armour");
+        return;
+    }
+    for (auto _ : state) level.step();
+}
+BENCHMARK(BM_MekkRestingTestLevel)->Unit(benchmark::kMicrosecond);
+
 // One frame of exactly one physics step with the hero swimming in the test level's pool
 // among 20 rising air bubbles; a bubble that leaves the water is let go again near the bottom.
 void BM_HeroSwimsAmongBubbles(benchmark::State& state) {

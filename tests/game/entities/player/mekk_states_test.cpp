@@ -664,3 +664,61 @@ TEST_F(MekkStatesTest, TheChangeBackHoldsHimStillAndEndsFallingInThePlainForm) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// One run through the armoured moves as a player would make them in the third room: roll, turn,
+// sprint, jump, take off, rise, glide, drop out of the flight, land and crouch. The pictures of
+// MEKKANAUT_MEKK_SHOTS show the whole run.
+TEST_F(MekkStatesTest, ARunThroughTheArmouredMoves) {
+    place({630, GROUND_Y});
+    input().action_press("right");
+    run_seconds(0.5);
+    EXPECT_EQ(state(), "MekkWalk");
+    input().action_release("right");
+    input().action_press("left");
+    ASSERT_TRUE(run_until([&] { return state() == "MekkWalk" && hero()->velocity.x < 0; }, 60)) << "turned";
+    run_seconds(0.3);
+    input().action_release("left");
+    ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 60));
+    hero()->flip(true);
+    tap("right");
+    input().action_press("right");
+    run_frames(2);
+    ASSERT_EQ(state(), "MekkSprint");
+    run_seconds(0.4);
+    input().action_press("jump");
+    run_frames(1);
+    EXPECT_EQ(state(), "MekkJump");
+    EXPECT_TRUE(hero()->is_sprinting) << "a sprinting jump";
+    input().action_release("jump");
+    input().action_release("right");
+    ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 120));
+    EXPECT_TRUE(saw("MekkWalkTurn"));
+    place({620, GROUND_Y});
+    input().action_press("jump");
+    run_frames(10);
+    input().action_press("fly");
+    run_frames(1);
+    ASSERT_EQ(state(), "MekkFly");
+    run_seconds(1);
+    input().action_release("fly");
+    input().action_release("jump");
+    input().action_press("left");
+    run_seconds(1);
+    input().action_release("left");
+    input().action_press("crouch");
+    run_frames(1);
+    EXPECT_EQ(state(), "MekkFall") << "crouch drops out of the flight";
+    ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 180));
+    run_frames(2);
+    EXPECT_EQ(state(), "MekkCrouch") << "landing with crouch held crouches";
+    run_seconds(0.5);
+    input().action_release("crouch");
+    ASSERT_TRUE(run_until([&] { return state() == "MekkIdle"; }, 60));
+    EXPECT_TRUE(saw("MekkFall"));
+}
+
+}  // namespace
+}  // namespace game::testing
