@@ -123,16 +123,18 @@ TEST_F(MekkStatesTest, ADirectionAgainstTheFacingTurnsFromIdleWalkAndSprint) {
     struct Case {
         const char* from;
         bool hold_after;
+        bool double_tap;
         const char* after;
     };
     const Case cases[] = {
-        {"MekkIdle", true, "MekkWalk"},
-        {"MekkWalk", true, "MekkWalk"},
-        {"MekkSprint", true, "MekkWalk"},
-        {"MekkWalk", false, "MekkIdle"},
+        {"MekkIdle", true, false, "MekkWalk"},
+        {"MekkWalk", true, false, "MekkWalk"},
+        {"MekkSprint", true, false, "MekkWalk"},
+        {"MekkWalk", false, false, "MekkIdle"},
+        {"MekkIdle", true, true, "MekkSprint"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + (c.hold_after ? " held" : " let go"));
+        SCOPED_TRACE(std::string(c.from) + (c.hold_after ? " held" : " let go") + (c.double_tap ? ", tapped twice" : ""));
         place({OPEN_FLOOR_X - 60, GROUND_Y});
         if (std::string(c.from) == "MekkWalk") {
             input().action_press("right");
@@ -154,6 +156,11 @@ TEST_F(MekkStatesTest, ADirectionAgainstTheFacingTurnsFromIdleWalkAndSprint) {
         EXPECT_FLOAT_EQ(hero()->velocity.x, speed) << "the turn keeps the old speed";
         EXPECT_EQ(hero()->facing(), 1) << "still facing the old way";
         if (!c.hold_after) input().action_release("left");
+        if (c.double_tap) {
+            input().action_release("left");
+            run_frames(1);
+            input().action_press("left");
+        }
         ASSERT_TRUE(run_until([&] { return state() != "MekkWalkTurn"; }, 60));
         EXPECT_EQ(state(), c.after);
         EXPECT_EQ(hero()->facing(), -1) << "the turn ends facing the other way";
@@ -434,6 +441,8 @@ TEST_F(MekkStatesTest, EveryShootingStateTurnsAFirePressIntoOneShotNotice) {
         const char* state;
         std::function<void()> enter;
         int shots;
+        // A shot in the air ends a sprint the jump carried.
+        bool ends_sprint = false;
     };
     const auto enter = [&](PlayerBaseState* s) { return [&, s] { machine().change_state(s); }; };
     const auto air = [&](PlayerBaseState* s) {
@@ -448,8 +457,8 @@ TEST_F(MekkStatesTest, EveryShootingStateTurnsAFirePressIntoOneShotNotice) {
         {"MekkWalk", [&] { input().action_press("right"); run_frames(1); }, 1},
         {"MekkWalkTurn", enter(m.mekk_walk_turn_state), 1},
         {"MekkSprint", [&] { tap("right"); input().action_press("right"); run_frames(2); }, 1},
-        {"MekkJump", [&] { input().action_press("jump"); run_frames(1); }, 1},
-        {"MekkFall", air(m.mekk_fall_state), 1},
+        {"MekkJump", [&] { input().action_press("jump"); run_frames(1); }, 1, true},
+        {"MekkFall", air(m.mekk_fall_state), 1, true},
         {"MekkFly", air(m.mekk_fly_state), 1},
         {"MekkLanding", enter(m.mekk_landing_state), 1},
         {"MekkCrouch", [&] { input().action_press("crouch"); run_frames(1); }, 1},
@@ -463,9 +472,13 @@ TEST_F(MekkStatesTest, EveryShootingStateTurnsAFirePressIntoOneShotNotice) {
         place({OPEN_FLOOR_X, GROUND_Y});
         c.enter();
         ASSERT_EQ(state(), c.state);
+        if (c.ends_sprint) hero()->is_sprinting = true;
         input().action_press("fire");
         run_frames(1);
         EXPECT_EQ(shots, c.shots);
+        if (c.ends_sprint) {
+            EXPECT_FALSE(hero()->is_sprinting);
+        }
         if (std::string(c.state) == "MekkSprint") {
             EXPECT_EQ(state(), "MekkWalk") << "a shot ends the sprint";
         }
