@@ -9,6 +9,7 @@ void register_game_classes() {
     register_player_classes();
     register_enemy_classes();
     register_world_classes();
+    register_npc_classes();
 }
 
 }  // namespace game

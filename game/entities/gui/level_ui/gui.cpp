@@ -57,6 +57,14 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
     money_label->set_horizontal_alignment(engine::HorizontalAlignment::RIGHT);
     money_label->set_text("0");
 
+    for (engine::Control** bar : {&cutscene_top_bar, &cutscene_bottom_bar}) {
+        auto* rect = create_child<engine::ColorRect>(bar == &cutscene_top_bar ? "CutsceneTopBar" : "CutsceneBottomBar");
+        rect->set_color(engine::Color(0, 0, 0, 1));
+        rect->set_mouse_filter(engine::MouseFilter::IGNORE);
+        *bar = rect;
+    }
+    set_cutscene_bar_height(0);
+
     // Last, so it covers everything the HUD draws.
     auto* cover = create_child<engine::ColorRect>("Fade");
     cover->set_rect({{0, 0}, SCREEN_SIZE});
@@ -79,14 +87,41 @@ void GUI::_ready() {
     bus.ui_hide_money_counter.connect(this, &GUI::hide_money_counter);
     bus.ui_show_money_counter_with_timeout.connect(this, &GUI::show_money_counter_with_timeout);
     bus.on_player_money_count_changed.connect(this, &GUI::set_money_count);
-    bus.ui_on_cutscene_start.connect(this, [this] { is_cut_scene_show_ = true; });
-    bus.ui_on_cutscene_end.connect(this, [this] { is_cut_scene_show_ = false; });
+    bus.ui_on_cutscene_start.connect(this, [this] {
+        is_cut_scene_show_ = true;
+        move_cutscene_bars(CUTSCENE_BAR_HEIGHT, CUTSCENE_BARS_IN_SEC);
+    });
+    bus.ui_on_cutscene_end.connect(this, [this] {
+        is_cut_scene_show_ = false;
+        move_cutscene_bars(0, CUTSCENE_BARS_OUT_SEC);
+    });
     auto opening = create_tween();
     gui_style::fade(*opening, fade_texture, 0, OPENING_FADE_SEC);
     opening->tween_callback([this] {
         fade_texture->hide();
         is_fade_running_ = false;
     });
+}
+
+float GUI::cutscene_bar_height() const { return cutscene_top_bar->size().y; }
+
+void GUI::set_cutscene_bar_height(float height) {
+    cutscene_top_bar->set_rect({{0, 0}, {SCREEN_SIZE.x, height}});
+    cutscene_bottom_bar->set_rect({{0, SCREEN_SIZE.y - height}, {SCREEN_SIZE.x, height}});
+    cutscene_top_bar->set_visible(height > 0);
+    cutscene_bottom_bar->set_visible(height > 0);
+}
+
+void GUI::move_cutscene_bars(float height, double seconds) {
+    if (bars_tween_) bars_tween_->kill();
+    bars_tween_ = create_tween();
+    // The HUD itself runs while paused (its panel closes the pause); its bars do not.
+    bars_tween_->set_pause_mode(engine::TweenPauseMode::STOP);
+    bars_tween_
+        ->tween_method<float>([this](const float& h) { set_cutscene_bar_height(h); }, cutscene_bar_height(), height,
+                              seconds, this)
+        ->set_trans(engine::TransitionType::SINE)
+        ->set_ease(engine::EaseType::IN_OUT);
 }
 
 void GUI::_unhandled_input(const engine::InputEvent& event) {

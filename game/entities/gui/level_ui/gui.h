@@ -37,6 +37,16 @@ public:
     // The cover over the whole screen that fades out when the HUD becomes ready.
     engine::Control* fade_texture = nullptr;
 
+    // Letterbox bars of scripted scenes, at the top and bottom edges (height 0 when idle):
+    // between `ui_on_cutscene_start` and `ui_on_cutscene_end` they grow toward the middle.
+    static constexpr float CUTSCENE_BAR_HEIGHT = 40.0f;
+    static constexpr double CUTSCENE_BARS_IN_SEC = 1.0;
+    static constexpr double CUTSCENE_BARS_OUT_SEC = 0.4;
+    engine::Control* cutscene_top_bar = nullptr;
+    engine::Control* cutscene_bottom_bar = nullptr;
+    // The bars' height now (both grow together).
+    float cutscene_bar_height() const;
+
     bool is_updates_menu_open() const;
     // Opens (shows it, shows the coins, pauses the game) or closes (hides both, resumes) the
     // upgrades panel.
@@ -54,6 +64,10 @@ protected:
 
 private:
     void stop_money_fade();
+    // Animates both letterbox bars to `height` over `seconds` (sine, in and out); the bars stand
+    // still while the game is paused.
+    void move_cutscene_bars(float height, double seconds);
+    void set_cutscene_bar_height(float height);
     // A press of "updates_menu" that toggles the panel now: not during a cut-scene, the opening
     // fade or a level load, not while input is locked or another part of the game (the pause
     // menu) holds the game paused, and not the gamepad's win shortcut.
@@ -64,6 +78,7 @@ private:
 
     engine::Label* updates_title_ = nullptr;
     std::shared_ptr<engine::Tween> money_fade_;
+    std::shared_ptr<engine::Tween> bars_tween_;
 };
 
 }  // namespace game

@@ -142,17 +142,16 @@ engine::Control* new_scene(engine::Control* parent) {
     return scene;
 }
 
-// The speakers' portraits, named speaker + "_talk" and speaker + "_idle"; the inventor and the
-// uncle wear the generic portraits until they have their own.
+// The speakers' portraits, named speaker + "_talk" and speaker + "_idle".
 std::shared_ptr<engine::SpriteFrames> speaker_portraits() {
     return renamed(PORTRAITS, {{"tolvin_talk", "tolvin", 1},
                                {"tolvin_idle", "tolvin_idle", 1},
                                {"mekk_talk", "mekk", 1},
                                {"mekk_idle", "mekk_idle", 1},
-                               {"sprock_talk", "npc", 1},
-                               {"sprock_idle", "npc_idle", 1},
-                               {"parvell_talk", "operator", 1},
-                               {"parvell_idle", "operator_idle", 1},
+                               {"sprock_talk", "sprock", 1},
+                               {"sprock_idle", "sprock_idle", 1},
+                               {"parvell_talk", "parvell", 1},
+                               {"parvell_idle", "parvell_idle", 1},
                                {"none", "", 1}});
 }
 
@@ -239,9 +238,9 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         box(s, 118, 72, 24, 10, gui_style::SKY);
         box(s, 96, 20, 4, 110, BRASS);
         box(s, 160, 20, 4, 110, BRASS);
-        scene_4_sprock_animator = sprite(s, renamed(PORTRAITS, {{"talk", "npc", 1}, {"idle", "npc_idle", 1}}),
+        scene_4_sprock_animator = sprite(s, renamed(PORTRAITS, {{"talk", "sprock", 1}, {"idle", "sprock_idle", 1}}),
                                          {56, 112}, "idle");
-        scene_4_parvell_animator = sprite(s, renamed(PORTRAITS, {{"idle", "operator_idle", 1}}), {206, 112}, "idle");
+        scene_4_parvell_animator = sprite(s, renamed(PORTRAITS, {{"idle", "parvell_idle", 1}}), {206, 112}, "idle");
         // The hero peeks over a crate: he rises to look at the suit and ducks back at the end.
         scene_4_tolvin_sprite = holder(s, {178, 126});
         sprite(scene_4_tolvin_sprite, engine::Assets::sprite_frames(TOLVIN_SHEET), {0, -14}, "idle")->set_flip_h(true);
@@ -269,7 +268,7 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         box(s, 26, 118, 6, 30, RUST);
         box(s, 104, 118, 6, 30, RUST);
         box(s, 40, 102, 12, 8, BRASS);
-        sprite(s, renamed(PORTRAITS, {{"idle", "operator_idle", 1}}), {80, 90}, "idle");
+        sprite(s, renamed(PORTRAITS, {{"idle", "parvell_idle", 1}}), {80, 90}, "idle");
         sprite(s, engine::Assets::sprite_frames(TOLVIN_SHEET), {150, 134}, "idle")->set_flip_h(true);
         scene_dialog_box[4] = holder(s, {0, 0});
         scene_text[4] = text_box(scene_dialog_box[4], 48);
