@@ -28,6 +28,8 @@ using engine::Vec2;
 constexpr const char* PORTRAITS = "sprites/ui/dialog/portraits";
 constexpr const char* TOLVIN_SHEET = "sprites/player/tolvin";
 constexpr const char* MEKK_SHEET = "sprites/player/mekk";
+constexpr const char* SPROCK_SHEET = "sprites/npc/sprock";
+constexpr const char* PARVELL_SHEET = "sprites/npc/parvell";
 constexpr const char* INTRO_MUSIC = "audio/music/intro_story";
 constexpr const char* MAIN_MUSIC = "audio/music/title_main";
 constexpr const char* TO_MEKK_SOUND = "audio/player/switch_form";
@@ -238,9 +240,10 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         box(s, 118, 72, 24, 10, gui_style::SKY);
         box(s, 96, 20, 4, 110, BRASS);
         box(s, 160, 20, 4, 110, BRASS);
-        scene_4_sprock_animator = sprite(s, renamed(PORTRAITS, {{"talk", "sprock", 1}, {"idle", "sprock_idle", 1}}),
-                                         {56, 112}, "idle");
-        scene_4_parvell_animator = sprite(s, renamed(PORTRAITS, {{"idle", "parvell_idle", 1}}), {206, 112}, "idle");
+        // The inventor on the left turns to the suit; the uncle on the right looks on.
+        scene_4_sprock_animator = sprite(s, engine::Assets::sprite_frames(SPROCK_SHEET), {60, 115}, "idle");
+        scene_4_sprock_animator->set_flip_h(true);
+        scene_4_parvell_animator = sprite(s, engine::Assets::sprite_frames(PARVELL_SHEET), {208, 113}, "idle");
         // The hero peeks over a crate: he rises to look at the suit and ducks back at the end.
         scene_4_tolvin_sprite = holder(s, {178, 126});
         sprite(scene_4_tolvin_sprite, engine::Assets::sprite_frames(TOLVIN_SHEET), {0, -14}, "idle")->set_flip_h(true);
@@ -268,7 +271,7 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         box(s, 26, 118, 6, 30, RUST);
         box(s, 104, 118, 6, 30, RUST);
         box(s, 40, 102, 12, 8, BRASS);
-        sprite(s, renamed(PORTRAITS, {{"idle", "parvell_idle", 1}}), {80, 90}, "idle");
+        sprite(s, engine::Assets::sprite_frames(PARVELL_SHEET), {124, 133}, "idle")->set_flip_h(true);
         sprite(s, engine::Assets::sprite_frames(TOLVIN_SHEET), {150, 134}, "idle")->set_flip_h(true);
         scene_dialog_box[4] = holder(s, {0, 0});
         scene_text[4] = text_box(scene_dialog_box[4], 48);

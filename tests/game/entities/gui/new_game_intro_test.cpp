@@ -5,16 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_stream_player.h"
 #include "engine/io/translation_server.h"
-#include "engine/io/translation_table.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
@@ -29,6 +26,7 @@
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/translated_keys.h"
 
 namespace game::testing {
 namespace {
@@ -195,21 +193,7 @@ TEST_F(IntroOnItsOwnTest, InSceneOneOnlyTheSecondReplicaIsSpoken) {
 }
 
 TEST_F(IntroOnItsOwnTest, EveryTextKeyIsTranslatedInEveryLanguage) {
-    std::map<std::string, std::set<std::string>> keys_by_locale;
-    const std::filesystem::path folder = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets" / "i18n";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".csv") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto table = engine::TranslationTable::from_csv(text.str(), nullptr, nullptr);
-        ASSERT_TRUE(table) << entry.path();
-        for (const std::string& locale : table->locales()) {
-            for (const auto& [key, value] : *table->messages(locale)) {
-                if (!value.empty()) keys_by_locale[locale].insert(key);
-            }
-        }
-    }
+    std::map<std::string, std::set<std::string>> keys_by_locale = translated_keys_by_locale();
     const std::vector<std::string> keys = intro->all_replica_keys();
     EXPECT_GE(keys.size(), 12u);
     for (const char* locale : Global::LOCALE_CODES) {
