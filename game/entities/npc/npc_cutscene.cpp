@@ -208,7 +208,8 @@ engine::Task NpcCutscene::start_dialog() {
 
 void NpcCutscene::spawn_reward() {
     if (spawn_item.empty()) return;
-    std::unique_ptr<engine::Node> reward = engine::SceneRegistry::instance().instantiate(spawn_item);
+    const engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
+    std::unique_ptr<engine::Node> reward = scenes.has(spawn_item) ? scenes.instantiate(spawn_item) : nullptr;
     if (!reward) {
         engine::warning("'{}': reward scene '{}' is no registered scene; no reward", name(), spawn_item);
         return;

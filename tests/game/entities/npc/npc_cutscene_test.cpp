@@ -3,7 +3,8 @@
 // in the save file and no second meeting after a reload. Then the rules on their own: a stored
 // meeting (NPC or PICKABLES) removes the character, quest key "" meets again at each load, the
 // armoured hero is "mekk", a move target stops the walk-up within 4 px.
-// MEKKANAUT_NPC_SHOTS=<folder> keeps a picture of each dialog's first page.
+// MEKKANAUT_NPC_SHOTS=<folder> keeps a picture of each meeting as it starts and of its dialog's
+// first page.
 #include "game/entities/npc/npc_cutscene.h"
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_event.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/visible_on_screen_notifier_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/canvas.h"
@@ -104,21 +107,38 @@ protected:
         canvas.save_png(std::string(folder) + "/npc_" + name + ".png");
     }
 
-    // Walks the hero from the left into `npc`'s detector (or puts him just inside it, `inside`)
-    // and plays the meeting through, typing the first page of the dialog to its end (the picture
-    // `shot`) and skipping the others.
-    Meeting meet(NpcCutscene& npc, const std::string& shot, bool inside = false) {
+    enum class Approach { WALK_FROM_HERE, FROM_THE_LEFT, INSIDE };
+    // Brings the hero to `npc` (walking right from where he is, jumping where he is stuck, as a
+    // player would; or walking in from just left of the detector; or put just inside it) and plays
+    // the meeting through, typing the first page of the dialog to its end (the picture `shot`) and
+    // skipping the others.
+    Meeting meet(NpcCutscene& npc, const std::string& shot, Approach approach = Approach::FROM_THE_LEFT) {
         Meeting m;
         npc.spawn_item = npc.spawn_item.empty() ? "" : REWARD_SCENE;
-        place(npc.global_position().x - npc.detector_size().x * 0.5f + (inside ? 8 : -16));
+        const float left = npc.global_position().x - npc.detector_size().x * 0.5f;
+        if (approach == Approach::FROM_THE_LEFT) place(left - 16);
+        if (approach == Approach::INSIDE) place(left + 8);
         const engine::WeakRef<NpcCutscene> watched(&npc);
         npc.player_moved.connect(&npc, [&m, &npc, this] {
             m.distance_at_arrival = (npc.global_position() - hero()->global_position()).length();
         });
         input().action_press("right");
-        m.started = run_until([&] { return watched.get() && watched->player() != nullptr; }, 240);
+        float last_x = hero()->global_position().x;
+        int stuck = 0;
+        m.started = run_until(
+            [&] {
+                const float x = hero()->global_position().x;
+                stuck = std::abs(x - last_x) < 0.1f ? stuck + 1 : 0;
+                last_x = x;
+                if (stuck % 20 == 10) input().action_press("jump");
+                if (stuck % 20 == 14) input().action_release("jump");
+                return watched.get() && watched->player() != nullptr;
+            },
+            60 * 30);
         input().action_release("right");
+        input().action_release("jump");
         if (!m.started) return m;
+        shoot(shot + "_met");
         run_until(
             [&] {
                 if (watched->is_need_move_player) m.walk_animations.insert(hero()->animator->assigned_animation());
@@ -156,7 +176,11 @@ protected:
             }
         }
         while (frame - closed_at < 30 && m.frames_from_close_to_reward < 0) step();
-        m.unlocked_after = run_until([&] { return !Global::get().input_locked(); }, 120);
+        m.unlocked_after = run_until(
+            [&] {
+                return !Global::get().input_locked() && std::string(machine().current_state->name()).ends_with("Idle");
+            },
+            120);
         run_seconds(0.5);
         m.bars_after = ServiceLocator::gui_instance()->cutscene_bar_height();
         return m;
@@ -196,11 +220,13 @@ NpcCutscene* placed(BaseLevel& level, const std::string& scene) {
 
 TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReload) {
     std::string loaded;
+    engine::WeakRef<NpcCutscene> previous;
     for (const Character& c : CHARACTERS) {
         SCOPED_TRACE(c.quest_key);
         if (loaded != c.level) {
             load(c.level);
             loaded = c.level;
+            previous = nullptr;
         }
         NpcCutscene* npc = placed(*level(), c.scene);
         ASSERT_NE(npc, nullptr) << "placed in " << c.level;
@@ -209,8 +235,12 @@ TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReloa
         EXPECT_EQ(npc->spawn_item.empty(), !c.rewards);
         const engine::Vec2 reward_at = npc->spawn_item_point->global_position();
 
-        const Meeting m = meet(*npc, c.quest_key);
+        const Meeting m = meet(*npc, c.quest_key, Approach::WALK_FROM_HERE);
         ASSERT_TRUE(m.started);
+        // Each character of a level stands in a room of its own: the one met before went away
+        // once the view left it.
+        EXPECT_FALSE(previous) << "the character met before is still there";
+        previous = npc;
         EXPECT_NEAR(m.distance_at_arrival, c.stop_distance - 0.5f, 0.5f) << "the walk-up stops just inside";
         EXPECT_EQ(m.walk_animations, std::set<std::string>{"walk"});
         EXPECT_FLOAT_EQ(m.bars_during_dialog, GUI::CUTSCENE_BAR_HEIGHT);
@@ -321,7 +351,7 @@ TEST_F(NpcRulesTest, TheArmouredHeroWalksUpAsMekkAndIsAddressedAsMekk) {
     NpcCutscene* npc = add(generic("generic_meeting"), 180);
     npc->spawn_item = "";
     // The armoured form's walk belongs to its own states: the hero is put inside the detector.
-    const Meeting m = meet(*npc, "armoured", true);
+    const Meeting m = meet(*npc, "armoured", Approach::INSIDE);
     ASSERT_TRUE(m.started);
     EXPECT_EQ(m.walk_animations, std::set<std::string>{"mekk_walk"});
     EXPECT_EQ(m.portraits, (std::map<int, std::string>{{0, "pibbet"}, {1, "mekk"}}));
