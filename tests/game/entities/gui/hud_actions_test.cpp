@@ -1,6 +1,6 @@
 // When the HUD takes the "updates_menu" press: never while something else holds the screen
 // or the game (a load, its opening fade, a cut-scene, another pause) nor for the gamepad's win
-// shortcut, which is bound to the same Back button.
+// shortcut, which is bound to the same Back button. And its letterbox bars around scripted scenes.
 #include <functional>
 #include <string>
 
@@ -8,6 +8,7 @@
 
 #include "engine/input/input_device_service.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/control.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/global/event_bus.h"
@@ -102,6 +103,28 @@ TEST_F(HudActionsTest, ThePanelOpensOnlyWhenNothingElseHoldsTheGame) {
     press_back();
     EXPECT_FALSE(gui->is_updates_menu_open());
     EXPECT_FALSE(tree->paused());
+}
+
+TEST_F(HudActionsTest, LetterboxBarsComeInOneSecondGoInFourTenthsAndStandStillWhilePaused) {
+    EventBus& bus = EventBus::get();
+    EXPECT_FALSE(gui->cutscene_top_bar->visible());
+    bus.ui_on_cutscene_start.emit();
+    run_seconds(0.5);
+    const float halfway = gui->cutscene_bar_height();
+    EXPECT_NEAR(halfway, GUI::CUTSCENE_BAR_HEIGHT / 2, 2.0f) << "a sine curve in and out is half way at half time";
+    tree->set_paused(true);
+    run_seconds(1.0);
+    EXPECT_FLOAT_EQ(gui->cutscene_bar_height(), halfway) << "the bars stand still while paused";
+    tree->set_paused(false);
+    run_seconds(0.6);
+    EXPECT_FLOAT_EQ(gui->cutscene_bar_height(), GUI::CUTSCENE_BAR_HEIGHT);
+    EXPECT_EQ(gui->cutscene_bottom_bar->get_rect(), engine::Rect2(0, 224 - GUI::CUTSCENE_BAR_HEIGHT, 256, GUI::CUTSCENE_BAR_HEIGHT));
+    bus.ui_on_cutscene_end.emit();
+    run_seconds(0.3);
+    EXPECT_GT(gui->cutscene_bar_height(), 0.0f);
+    run_seconds(0.15);
+    EXPECT_FLOAT_EQ(gui->cutscene_bar_height(), 0.0f);
+    EXPECT_FALSE(gui->cutscene_top_bar->visible());
 }
 
 }  // namespace
