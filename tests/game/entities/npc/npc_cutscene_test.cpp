@@ -225,6 +225,7 @@ TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReloa
         SCOPED_TRACE(c.quest_key);
         if (loaded != c.level) {
             load(c.level);
+            EXPECT_EQ(reward(), nullptr) << "a reward left lying went with its level";
             loaded = c.level;
             previous = nullptr;
         }
@@ -253,7 +254,10 @@ TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReloa
         if (c.rewards) {
             EXPECT_NEAR(m.frames_from_close_to_reward, 6, 1) << "0.1 s after the window closed";
             EXPECT_EQ(m.reward_position, reward_at);
-            reward()->queue_free();
+            // Picked up (here: taken away) before the next meeting of the level; the level's
+            // last one is left lying.
+            const bool last_of_level = &c == &CHARACTERS[std::size(CHARACTERS) - 1] || std::string((&c + 1)->level) != c.level;
+            if (!last_of_level) reward()->queue_free();
             run_frames(1);
         } else {
             EXPECT_EQ(reward(), nullptr);
