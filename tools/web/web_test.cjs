@@ -165,10 +165,10 @@ const LEVEL_TILE = [86, 108, 134];
 const levelShown = (canvas) => countColour(canvas, LEVEL_BACKGROUND, 0, CANVAS_H) > 20000 &&
                                countColour(canvas, LEVEL_TILE, 0, CANVAS_H) > 3000;
 
-// The mean column of the pixels that are neither background nor tiles: the hero and whatever
-// else moves in the room.
+// The mean column of the pixels that are neither background nor tiles (nor the black of the
+// letterbox bars of a meeting with a character): the hero and whatever else is in the room.
 function heroColumn(canvas) {
-  const scenery = [LEVEL_BACKGROUND, LEVEL_TILE, [51, 60, 87], [148, 176, 194], [26, 28, 44]];
+  const scenery = [LEVEL_BACKGROUND, LEVEL_TILE, [51, 60, 87], [148, 176, 194], [26, 28, 44], [0, 0, 0]];
   let sum = 0, count = 0;
   for (let y = 0; y < CANVAS_H; ++y) {
     for (let x = 0; x < CANVAS_W; ++x) {
