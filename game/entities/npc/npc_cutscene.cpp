@@ -119,13 +119,10 @@ std::string NpcCutscene::form_animation(const char* plain, const char* armoured)
 }
 
 engine::Task NpcCutscene::start_cutscene() {
-    if (Player* hero = player_.get()) {
-        hero->state_machine->change_state(hero->state_machine->locked_state);
-        EventBus::get().ui_on_cutscene_start.emit();
-        if (hero->animator) hero->animator->play(form_animation("idle", "mekk_idle"));
-    } else {
-        EventBus::get().ui_on_cutscene_start.emit();
-    }
+    Player* hero = player_.get();
+    if (hero) hero->state_machine->change_state(hero->state_machine->locked_state);
+    EventBus::get().ui_on_cutscene_start.emit();
+    if (hero && hero->animator) hero->animator->play(form_animation("idle", "mekk_idle"));
     co_await engine::wait_seconds(LOCK_SEC, false);
 }
 
