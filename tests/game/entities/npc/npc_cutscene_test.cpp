@@ -92,13 +92,6 @@ protected:
                   60);
     }
 
-    void confirm() {
-        for (bool pressed : {true, false}) {
-            input().parse_input_event(engine::InputEvent::make_action("jump", pressed));
-            run_frames(1);
-        }
-    }
-
     void shoot(const std::string& name) {
         const char* folder = std::getenv("MEKKANAUT_NPC_SHOTS");
         if (!folder) return;
@@ -107,31 +100,23 @@ protected:
         canvas.save_png(std::string(folder) + "/npc_" + name + ".png");
     }
 
-    enum class Approach { WALK_FROM_HERE, FROM_THE_LEFT, INSIDE };
+    enum class Approach { WALK_FROM_HERE, FROM_THE_LEFT };
     // Brings the hero to `npc` (walking right from where he is, jumping where he is stuck, as a
-    // player would; or walking in from just left of the detector; or put just inside it) and plays
-    // the meeting through, typing the first page of the dialog to its end (the picture `shot`) and
-    // skipping the others.
+    // player would; or walking in from just left of the detector) and plays the meeting through,
+    // typing the first page of the dialog to its end (the picture `shot`) and skipping the others.
     Meeting meet(NpcCutscene& npc, const std::string& shot, Approach approach = Approach::FROM_THE_LEFT) {
         Meeting m;
         npc.spawn_item = npc.spawn_item.empty() ? "" : REWARD_SCENE;
-        const float left = npc.global_position().x - npc.detector_size().x * 0.5f;
-        if (approach == Approach::FROM_THE_LEFT) place(left - 16);
-        if (approach == Approach::INSIDE) place(left + 8);
+        if (approach == Approach::FROM_THE_LEFT) place(npc.global_position().x - npc.detector_size().x * 0.5f - 16);
         const engine::WeakRef<NpcCutscene> watched(&npc);
         npc.player_moved.connect(&npc, [&m, &npc, this] {
             m.distance_at_arrival = (npc.global_position() - hero()->global_position()).length();
         });
         input().action_press("right");
-        float last_x = hero()->global_position().x;
-        int stuck = 0;
+        JumpWhereStuck walk{hero()->global_position().x};
         m.started = run_until(
             [&] {
-                const float x = hero()->global_position().x;
-                stuck = std::abs(x - last_x) < 0.1f ? stuck + 1 : 0;
-                last_x = x;
-                if (stuck % 20 == 10) input().action_press("jump");
-                if (stuck % 20 == 14) input().action_release("jump");
+                jump_where_stuck(walk);
                 return watched.get() && watched->player() != nullptr;
             },
             60 * 30);
@@ -354,8 +339,7 @@ TEST_F(NpcRulesTest, TheArmouredHeroWalksUpAsMekkAndIsAddressedAsMekk) {
     ASSERT_TRUE(run_until([&] { return std::string(machine().current_state->name()) == "MekkIdle"; }, 120));
     NpcCutscene* npc = add(generic("generic_meeting"), 180);
     npc->spawn_item = "";
-    // The armoured form's walk belongs to its own states: the hero is put inside the detector.
-    const Meeting m = meet(*npc, "armoured", Approach::INSIDE);
+    const Meeting m = meet(*npc, "armoured");
     ASSERT_TRUE(m.started);
     EXPECT_EQ(m.walk_animations, std::set<std::string>{"mekk_walk"});
     EXPECT_EQ(m.portraits, (std::map<int, std::string>{{0, "pibbet"}, {1, "mekk"}}));
