@@ -516,7 +516,7 @@ TEST_F(TolvinTourTest, ARunThroughTheRoomsIsDeterministic) {
 // With SDL's disk audio driver, the level is silent while the hero stands and his landing,
 // climbing, splash and swimming reach the output. (The plain jump has no sound of its own.)
 TEST_F(TolvinStatesTest, HisSoundsAreHeardInTheLevel) {
-    const std::string file = ::testing::TempDir() + "tolvin_sounds.raw";
+    const std::string file = data_dir + "/tolvin_sounds.raw";  // per test and build: parallel runs never share it
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
