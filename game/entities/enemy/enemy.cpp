@@ -112,6 +112,7 @@ void Enemy::_physics_process(double delta_sec) {
         velocity.y += CORPSE_GRAVITY * static_cast<float>(delta_sec);
         move_and_slide();
     }
+    _enemy_physics_process_before_states(delta_sec);
     if (state_machine && _state_machine_runs()) state_machine->physics_process(delta_sec);
     _enemy_physics_process(delta_sec);
 }

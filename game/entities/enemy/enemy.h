@@ -164,6 +164,9 @@ protected:
     virtual void _enemy_physics_process(double /*delta_sec*/) {}
     // Whether the state machine takes its frame and physics steps now (asked before each).
     virtual bool _state_machine_runs() const { return true; }
+    // The kind's physics work whose result its states read in the same step: after the base's
+    // step, before the state machine's.
+    virtual void _enemy_physics_process_before_states(double /*delta_sec*/) {}
 
 private:
     void _on_body_entered(engine::Node2D* body);
