@@ -6,15 +6,35 @@
 
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/core/scene_tree.h"
+#include "engine/math/random_number_generator.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/enemy/mouse_in_barrel/barrel.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
 
+// Seeds `tree`'s random numbers so that the next barrel release lets a mouse out (the small
+// health pack comes one time in ten).
+inline void seed_for_a_mouse(engine::SceneTree& tree) {
+    uint64_t seed = 1;
+    while (engine::RandomNumberGenerator(seed).randf() < Barrel::HEAL_CHANCE) ++seed;
+    tree.rng().set_seed(seed);
+}
+
+// Whether a player of the sound ring is playing `clip` now.
+inline bool clip_playing(const std::shared_ptr<const engine::AudioStream>& clip) {
+    if (!clip) return false;
+    for (const engine::AudioStreamPlayer* player : AudioManager::get().audio_players()) {
+        if (player->is_playing() && player->stream() == clip) return true;
+    }
+    return false;
+}
+
 // A hero on demand (PlayerFixture), enemies made from their registered scenes, the kill
-// reports heard, and what the sound ring plays.
+// reports heard.
 class EnemyFixture : public PlayerFixture {
 protected:
     void SetUp() override {
@@ -33,15 +53,6 @@ protected:
         run_frames(1);
         return placed;
     }
-    // Whether a player of the sound ring is playing `clip` now.
-    static bool clip_playing(const std::shared_ptr<const engine::AudioStream>& clip) {
-        if (!clip) return false;
-        for (const engine::AudioStreamPlayer* player : AudioManager::get().audio_players()) {
-            if (player->is_playing() && player->stream() == clip) return true;
-        }
-        return false;
-    }
-
     std::vector<std::string> kills;
 };
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/area_2d.h"
-#include "engine/math/random_number_generator.h"
 #include "engine/physics/static_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/enemy/mouse_in_barrel/barrel.h"
@@ -56,12 +55,6 @@ protected:
         }
         return found;
     }
-    // Seeds the tree's random numbers so that the next release lets a mouse out.
-    void next_release_is_a_mouse() {
-        uint64_t seed = 1;
-        while (engine::RandomNumberGenerator(seed).randf() < Barrel::HEAL_CHANCE) ++seed;
-        tree->rng().set_seed(seed);
-    }
     BaseState* state(MouseInBarrel* mouse) const { return mouse->state_machine->current_state; }
     engine::StaticBody2D* floor = nullptr;
 };
@@ -74,7 +67,7 @@ TEST_F(MouseInBarrelTest, TheHerosTouchReleasesOnceAndOnlyOnScreen) {
     hero->set_global_position({40, FLOOR_Y - 1});
     barrel->set_global_position({150, FLOOR_Y - 8});
     run_frames(3);
-    next_release_is_a_mouse();
+    seed_for_a_mouse(*tree);
     hero->set_global_position({150, FLOOR_Y - 1});
     run_frames(2);
     EXPECT_TRUE(barrel->is_spawned);
@@ -129,7 +122,7 @@ TEST_F(MouseInBarrelTest, OneReleaseInTenIsASmallHealthPackOverAThousandTouches)
 
 TEST_F(MouseInBarrelTest, TheMouseHopsOutTowardTheHeroAndRunsOnThatWayAt667PixelsASecond) {
     Barrel* barrel = place_barrel({150, FLOOR_Y - 8});
-    next_release_is_a_mouse();
+    seed_for_a_mouse(*tree);
     barrel->release();
     run_frames(1);
     std::vector<MouseInBarrel*> mice = all_under<MouseInBarrel>(tree->root());
