@@ -9,6 +9,7 @@
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/assets.h"
 #include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -52,6 +53,21 @@ void Enemy::build_parts(engine::Vec2 body_size, engine::Vec2 area_size, const ch
 }
 
 Enemy::~Enemy() = default;
+
+engine::RayCast2D* Enemy::add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to) {
+    auto* ray = parent->create_child<engine::RayCast2D>(name);
+    ray->set_position(from);
+    ray->target_position = to - from;
+    ray->collision_mask = SOLID_LAYER;
+    ray->enabled = false;
+    return ray;
+}
+
+bool Enemy::ray_hits(engine::RayCast2D* ray) {
+    if (!ray) return false;
+    ray->force_raycast_update();
+    return ray->is_colliding();
+}
 
 void Enemy::_ready() {
     current_health = health;
@@ -172,6 +188,13 @@ void Enemy::become_corpse(const engine::Variant& knockback_param) {
     velocity = thrown == engine::Vec2() ? engine::Vec2(0, 1) : thrown;
     set_z_index(Z_INDEX_DEAD);
     free_after_death();
+}
+
+void Enemy::become_falling_corpse(const engine::Variant& knockback_param) {
+    set_dead(true);
+    if (detection_area) detection_area->set_collision_mask(0);
+    set_collision_mask(0);
+    become_corpse(knockback_param);
 }
 
 void Enemy::record_player_hit() { _last_player_damage_msec = static_cast<int64_t>(engine::OS::ticks_msec()); }

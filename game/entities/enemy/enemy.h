@@ -16,6 +16,7 @@ namespace engine {
 class AnimatedSprite2D;
 class Area2D;
 class AudioStream;
+class RayCast2D;
 class Tween;
 class VisibleOnScreenNotifier2D;
 }  // namespace engine
@@ -140,8 +141,15 @@ public:
     // What every dead state shares: the drop, the throw (`knockback` as a vector, or (0, 1)
     // when it is missing or zero), the corpse's drawing order and its removal 3 s later.
     void become_corpse(const engine::Variant& knockback);
+    // The same for a corpse that falls through everything: dead, out of all collision.
+    void become_falling_corpse(const engine::Variant& knockback);
     // Plays a one-shot clip (nothing for a missing one).
     static void play_clip(const std::shared_ptr<const engine::AudioStream>& clip);
+    // A ray from `from` to `to` (in `parent`'s coordinates) that meets solids and is cast only
+    // when ray_hits() asks, not every step.
+    static engine::RayCast2D* add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to);
+    // Casts `ray` from where it stands now; false for a missing ray.
+    static bool ray_hits(engine::RayCast2D* ray);
 
 protected:
     // Builds the parts every kind has: a body of `body_size` on the enemy layer that meets

@@ -1,6 +1,5 @@
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 
-#include "engine/physics/ray_cast_2d.h"
 #include "game/entities/enemy/mouse_in_barrel/states/mouse_in_barrel_dead_state.h"
 #include "game/entities/enemy/mouse_in_barrel/states/mouse_in_barrel_jump_state.h"
 #include "game/entities/enemy/mouse_in_barrel/states/mouse_in_barrel_run_state.h"
@@ -9,25 +8,15 @@
 
 namespace game {
 
-namespace {
-engine::RayCast2D* add_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to) {
-    auto* ray = parent->create_child<engine::RayCast2D>(name);
-    ray->set_position(from);
-    ray->target_position = to - from;
-    ray->collision_mask = Enemy::SOLID_LAYER;
-    return ray;
-}
-}  // namespace
-
 MouseInBarrel::MouseInBarrel() : Enemy("MouseInBarrel") {
     // The body is 10 x 8 about the node; its feet are 4 px below it.
     build_parts({10, 8}, {12, 10}, SPRITE_SHEET, "audio/sfx/mouse_dead");
     flip_base = create_child<engine::Node2D>("FlipBase");
     // Walls from 2 px above the feet count; those that reach 12 px above them are too high.
-    wall_check_ray = add_ray(flip_base, "WallCheckRay", {0, 2}, {9, 2});
-    wall_top_check_ray = add_ray(flip_base, "WallTopCheckRay", {0, -8}, {9, -8});
+    wall_check_ray = add_check_ray(flip_base, "WallCheckRay", {0, 2}, {9, 2});
+    wall_top_check_ray = add_check_ray(flip_base, "WallTopCheckRay", {0, -8}, {9, -8});
     // Room for the whole hop above the wall just ahead.
-    roof_check_ray = add_ray(flip_base, "RoofCheckRay", {6, 0}, {6, -24});
+    roof_check_ray = add_check_ray(flip_base, "RoofCheckRay", {6, 0}, {6, -24});
 
     state_machine = create_child<BaseStateMachine>();
     run_state = state_machine->create_child<MouseInBarrelRunState>();
@@ -60,12 +49,6 @@ void MouseInBarrel::run_step(double delta_sec) {
 void MouseInBarrel::turn_around() {
     flip(-facing());
     move_direction = facing();
-}
-
-bool MouseInBarrel::ray_hits(engine::RayCast2D* ray) {
-    if (!ray) return false;
-    ray->force_raycast_update();
-    return ray->is_colliding();
 }
 
 }  // namespace game

@@ -52,8 +52,6 @@ public:
     void run_step(double delta_sec);
     // Faces the other way and runs that way.
     void turn_around();
-    // Casts the ray from where the mouse stands now.
-    static bool ray_hits(engine::RayCast2D* ray);
 
 protected:
     void _enemy_ready() override;

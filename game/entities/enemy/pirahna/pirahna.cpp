@@ -4,7 +4,6 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_world_2d.h"
-#include "engine/physics/ray_cast_2d.h"
 #include "game/entities/enemy/pirahna/states/pirahna_attack_state.h"
 #include "game/entities/enemy/pirahna/states/pirahna_dead_state.h"
 #include "game/entities/enemy/pirahna/states/pirahna_swimming_state.h"
@@ -23,9 +22,7 @@ constexpr engine::Vec2 SIGHT_SIZE{96, 40};
 Pirahna::Pirahna() : Enemy("Pirahna") {
     build_parts({14, 8}, {16, 10}, SPRITE_SHEET, "audio/sfx/pirahna_dead");
     flip_base = create_child<engine::Node2D>("FlipBase");
-    wall_check_ray = flip_base->create_child<engine::RayCast2D>("WallCheckRay");
-    wall_check_ray->target_position = {10, 0};
-    wall_check_ray->collision_mask = SOLID_LAYER;
+    wall_check_ray = add_check_ray(flip_base, "WallCheckRay", {0, 0}, {10, 0});
     visible_area = flip_base->create_child<engine::Area2D>("VisibleArea");
     visible_area->set_collision_layer(0);
     visible_area->set_collision_mask(HERO_LAYER);
@@ -86,11 +83,7 @@ void Pirahna::swim(float speed, double delta_sec) {
     move_and_slide();
 }
 
-bool Pirahna::wall_ahead() const {
-    if (!wall_check_ray) return false;
-    wall_check_ray->force_raycast_update();
-    return wall_check_ray->is_colliding();
-}
+bool Pirahna::wall_ahead() const { return ray_hits(wall_check_ray); }
 
 }  // namespace game
 

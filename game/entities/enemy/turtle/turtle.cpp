@@ -5,7 +5,6 @@
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
-#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/turtle/states/turtle_bounce_state.h"
@@ -35,9 +34,7 @@ constexpr double SQUASH_OUT_SEC = 0.12;
 Turtle::Turtle() : Enemy("Turtle") {
     build_parts(BODY_SIZE, {18, 12}, SPRITE_SHEET, "audio/sfx/turtle_dead");
     flip_base = create_child<engine::Node2D>("FlipBase");
-    wall_check_ray = flip_base->create_child<engine::RayCast2D>("WallCheckRay");
-    wall_check_ray->target_position = {11, 0};
-    wall_check_ray->collision_mask = SOLID_LAYER;
+    wall_check_ray = add_check_ray(flip_base, "WallCheckRay", {0, 0}, {11, 0});
     hurtbox = create_child<engine::Area2D>("HurtBox");
     hurtbox->set_collision_layer(ENEMY_LAYER);
     hurtbox->set_collision_mask(0);
@@ -140,11 +137,7 @@ void Turtle::decide_direction_on_emerge() {
     if (last_wall_dir != 0 && last_wall_dir == move_direction) flip(-move_direction);
 }
 
-bool Turtle::wall_ahead() const {
-    if (!wall_check_ray) return false;
-    wall_check_ray->force_raycast_update();
-    return wall_check_ray->is_colliding();
-}
+bool Turtle::wall_ahead() const { return ray_hits(wall_check_ray); }
 
 void Turtle::move_step(float velocity_x, double delta_sec) {
     velocity.x = velocity_x;

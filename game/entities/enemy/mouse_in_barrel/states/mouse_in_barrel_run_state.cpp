@@ -20,8 +20,8 @@ BaseState* MouseInBarrelRunState::physics_process(double delta) {
         state_machine->change_state(mouse.jump_state, engine::Variant(0.0));
         return nullptr;
     }
-    if (!MouseInBarrel::ray_hits(mouse.wall_check_ray)) return nullptr;
-    if (MouseInBarrel::ray_hits(mouse.wall_top_check_ray) || MouseInBarrel::ray_hits(mouse.roof_check_ray)) {
+    if (!Enemy::ray_hits(mouse.wall_check_ray)) return nullptr;
+    if (Enemy::ray_hits(mouse.wall_top_check_ray) || Enemy::ray_hits(mouse.roof_check_ray)) {
         mouse.turn_around();
         return nullptr;
     }
