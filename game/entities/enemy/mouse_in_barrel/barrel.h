@@ -23,7 +23,7 @@ public:
     static constexpr const char* SCENE_PATH = "entities/enemy/mouse_in_barrel/barrel";
     static constexpr const char* SPRITE_SHEET = "sprites/enemy/barrel";
     // The pickup a barrel leaves instead of a mouse.
-    static constexpr const char* SMALL_HEAL_SCENE = "entities/pickable/small_health_pack";
+    static constexpr const char* SMALL_HEAL_SCENE = "entities/pickable/small_health_pack/small_health_pack";
     // The chance that a release is the pickup rather than the mouse.
     static constexpr double HEAL_CHANCE = 0.1;
 
