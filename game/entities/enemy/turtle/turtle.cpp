@@ -40,6 +40,9 @@ Turtle::Turtle() : Enemy("Turtle") {
     hurtbox->set_collision_mask(0);
     hurtbox->set_monitoring(false);
     hurtbox_shape = hurtbox->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({14, 10}));
+    // It starts in its shell: nothing meets the hurt box until it comes out.
+    hurtbox->set_monitorable(false);
+    hurtbox_shape->set_disabled(true);
 
     state_machine = create_child<BaseStateMachine>();
     hidden_state = state_machine->create_child<TurtleHiddenState>();
