@@ -202,14 +202,16 @@ void Enemy::record_player_hit() { _last_player_damage_msec = static_cast<int64_t
 void Enemy::take_damage(int amount, engine::Vec2 damage_direction, double knockback_force) {
     if (is_dead || !is_on_screen()) return;
     record_player_hit();
+    if (apply_hit(amount)) dead({damage_direction.x * static_cast<float>(knockback_force), DEAD_JUMP_VELOCITY});
+}
+
+bool Enemy::apply_hit(int amount) {
     play_clip(hurt_sound);
     // A negative amount is no hit, never a heal.
     amount = std::max(amount, 0);
     current_health = std::max(current_health - amount, 0);
     if (amount > 0) flash_hit();
-    if (current_health == 0) {
-        dead({damage_direction.x * static_cast<float>(knockback_force), DEAD_JUMP_VELOCITY});
-    }
+    return current_health == 0;
 }
 
 void Enemy::set_shader_intensity(float value) {

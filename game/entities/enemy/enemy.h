@@ -110,6 +110,10 @@ public:
     // Stamps the hit time for the kill credit; kinds that replace take_damage call it once a
     // hit has passed their own refusal tests.
     void record_player_hit();
+    // What an accepted hit does after the stamp: the hit sound, the health lowered (a negative
+    // amount counts as 0, health never goes below 0), the flash for a hit that hurts. True
+    // when the health is 0.
+    bool apply_hit(int amount);
     // Emits the kill report once, when the death counts as the hero's kill.
     void report_kill();
     // Rolls the drop table and leaves at most one item where the enemy is.

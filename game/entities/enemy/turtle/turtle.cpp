@@ -78,11 +78,7 @@ void Turtle::_enemy_process(double) {
 void Turtle::take_damage(int amount, engine::Vec2 damage_direction, double) {
     if (is_dead || !_is_vulnerable || !is_on_screen()) return;
     record_player_hit();
-    play_clip(hurt_sound);
-    amount = std::max(amount, 0);
-    current_health = std::max(current_health - amount, 0);
-    if (amount > 0) flash_hit();
-    if (current_health == 0) dead({damage_direction.x * knockback_force, DEAD_JUMP_VELOCITY});
+    if (apply_hit(amount)) dead({damage_direction.x * knockback_force, DEAD_JUMP_VELOCITY});
 }
 
 void Turtle::dead(engine::Vec2 knockback_direction) {
