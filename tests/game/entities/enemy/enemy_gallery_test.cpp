@@ -148,7 +148,9 @@ TEST_F(EnemyGalleryTest, ThousandsOfRebuildsLeaveNothingBehind) {
     for (int i = 0; i < rebuilds; ++i) {
         if (i % 2 == 0) kill_all();
         leave_and_come_back();
-        ASSERT_EQ(in_gallery<Enemy>().size(), 7u) << "rebuild " << i;
+        const std::vector<Enemy*> fresh = in_gallery<Enemy>();
+        ASSERT_EQ(fresh.size(), 7u) << "rebuild " << i;
+        ASSERT_TRUE(std::none_of(fresh.begin(), fresh.end(), [](Enemy* e) { return e->is_dead; })) << "rebuild " << i;
     }
     run_frames(2);
     std::printf("%d rebuilds: live nodes %zu -> %zu, hub connections %zu -> %zu, resident %ld -> %ld KiB\n", rebuilds,
