@@ -19,6 +19,9 @@
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 #include "game/entities/enemy/pirahna/pirahna.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
+#include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
+#include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/turtle/turtle.h"
 #include "game/entities/player/player.h"
 #include "game/entities/world/environment/water/bubble.h"
@@ -142,10 +145,11 @@ void BM_HeroSwimsAmongBubbles(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 
-// One frame with 30 enemies awake around the standing hero, six of each kind: bats hanging from
-// the ceiling counting down a dive that never comes, gunners on the floor firing their bursts,
-// turtles coming out, revving, driving and bouncing off the walls, mice running and hopping,
-// and piranhas swimming to and fro and charging when they see him.
+// One frame with 30 enemies awake around the standing hero, of every kind in turn: bats hanging
+// from the ceiling counting down a dive that never comes, gunners on the floor firing their
+// bursts, jackhammers hopping, shields and walker-jumpers charging, turtles coming out, revving,
+// driving and bouncing off the walls, mice running and hopping, and piranhas swimming to and
+// fro and charging when they see him.
 void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     HeroLevel level;
     game::Player* hero = game::ServiceLocator::player_instance();
@@ -163,8 +167,13 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
         float y;
     };
     const Kind kinds[] = {
-        {game::Bat::SCENE_PATH, 21.0f},          {game::SnarvelGunner::SCENE_PATH, 200.0f},
-        {game::Turtle::SCENE_PATH, 202.0f},      {game::MouseInBarrel::SCENE_PATH, 203.0f},
+        {game::Bat::SCENE_PATH, 21.0f},
+        {game::SnarvelGunner::SCENE_PATH, 200.0f},
+        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
+        {game::SnarvelShield::SCENE_PATH, 199.0f},
+        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
+        {game::Turtle::SCENE_PATH, 202.0f},
+        {game::MouseInBarrel::SCENE_PATH, 203.0f},
         {game::Pirahna::SCENE_PATH, 150.0f},
     };
     for (int i = 0; i < 30; ++i) {
