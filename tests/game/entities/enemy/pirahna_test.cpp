@@ -113,6 +113,21 @@ TEST_F(PirahnaTest, TurnsAtAWallThenSwimsTheOtherWay) {
     EXPECT_LT(fish->global_position().x, x - 15.0f);
 }
 
+TEST_F(PirahnaTest, AChargeThatMeetsAWallTurnsAround) {
+    // The hero up on a ledge: the sight passes over a low block that the wall ray meets.
+    add_block({{190, 155}, {30, 8}});
+    hero->set_global_position({200, 154});
+    add_block({{160, 168}, {6, 8}});
+    run_frames(10);
+    fish = place<Pirahna>(Pirahna::SCENE_PATH, {120, FISH_Y});
+    ASSERT_TRUE(run_until([&] { return state() == fish->attack_state; }, 30));
+    ASSERT_TRUE(run_until([&] { return state() != fish->attack_state; }, 60));
+    EXPECT_EQ(state(), fish->turn_state) << "at the wall, still seeing the hero";
+    EXPECT_GT(fish->global_position().x, 140.0f);
+    ASSERT_TRUE(run_until([&] { return state() == fish->swimming_state; }, 60));
+    EXPECT_EQ(fish->flip_dir, -1);
+}
+
 TEST_F(PirahnaTest, TurnsOnItsOwnFourToFiveSecondsIntoASwim) {
     hero->set_global_position({10, FLOOR_Y - 1});
     tree->rng().set_seed(7);
