@@ -16,7 +16,13 @@
 #include "engine/platform/window_service.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
+#include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
+#include "game/entities/enemy/pirahna/pirahna.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
+#include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
+#include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
+#include "game/entities/enemy/turtle/turtle.h"
 #include "game/entities/player/player.h"
 #include "game/entities/world/environment/water/bubble.h"
 #include "game/game_setup.h"
@@ -139,8 +145,11 @@ void BM_HeroSwimsAmongBubbles(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 
-// One frame with 30 enemies awake around the standing hero: 20 gunners on the floor firing
-// their bursts and 10 bats hanging from the ceiling, counting down a dive that never comes.
+// One frame with 30 enemies awake around the standing hero, of every kind in turn: bats hanging
+// from the ceiling counting down a dive that never comes, gunners on the floor firing their
+// bursts, jackhammers hopping, shields and walker-jumpers charging, turtles coming out, revving,
+// driving and bouncing off the walls, mice running and hopping, and piranhas swimming to and
+// fro and charging when they see him.
 void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     HeroLevel level;
     game::Player* hero = game::ServiceLocator::player_instance();
@@ -149,14 +158,30 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
         return;
     }
     level.input.action_release("right");
+    // Hits reach him but take nothing: he never dies, so the level never reloads under the
+    // measurement and every enemy stays.
+    hero->is_in_cutscene = true;
     engine::Node* room = hero->get_parent();
+    struct Kind {
+        const char* scene;
+        float y;
+    };
+    const Kind kinds[] = {
+        {game::Bat::SCENE_PATH, 21.0f},
+        {game::SnarvelGunner::SCENE_PATH, 200.0f},
+        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
+        {game::SnarvelShield::SCENE_PATH, 199.0f},
+        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
+        {game::Turtle::SCENE_PATH, 202.0f},
+        {game::MouseInBarrel::SCENE_PATH, 203.0f},
+        {game::Pirahna::SCENE_PATH, 150.0f},
+    };
     for (int i = 0; i < 30; ++i) {
-        const bool bat = i % 3 == 2;
-        auto made = engine::SceneRegistry::instance().instantiate(bat ? game::Bat::SCENE_PATH
-                                                                      : game::SnarvelGunner::SCENE_PATH);
+        const Kind& kind = kinds[i % std::size(kinds)];
+        auto made = engine::SceneRegistry::instance().instantiate(kind.scene);
         auto* enemy = dynamic_cast<game::Enemy*>(made.get());
         if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
-        enemy->set_position({16.0f + 7.5f * static_cast<float>(i), bat ? 21.0f : 200.0f});
+        enemy->set_position({16.0f + 7.5f * static_cast<float>(i), kind.y});
         room->add_child_node(std::move(made));
     }
     for (int i = 0; i < 120; ++i) level.step();

@@ -9,6 +9,7 @@
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/assets.h"
 #include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -52,6 +53,21 @@ void Enemy::build_parts(engine::Vec2 body_size, engine::Vec2 area_size, const ch
 }
 
 Enemy::~Enemy() = default;
+
+engine::RayCast2D* Enemy::add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to) {
+    auto* ray = parent->create_child<engine::RayCast2D>(name);
+    ray->set_position(from);
+    ray->target_position = to - from;
+    ray->collision_mask = SOLID_LAYER;
+    ray->enabled = false;
+    return ray;
+}
+
+bool Enemy::ray_hits(engine::RayCast2D* ray) {
+    if (!ray) return false;
+    ray->force_raycast_update();
+    return ray->is_colliding();
+}
 
 void Enemy::_ready() {
     current_health = health;
@@ -112,6 +128,7 @@ void Enemy::_physics_process(double delta_sec) {
         velocity.y += CORPSE_GRAVITY * static_cast<float>(delta_sec);
         move_and_slide();
     }
+    _enemy_physics_process_before_states(delta_sec);
     if (state_machine && _state_machine_runs()) state_machine->physics_process(delta_sec);
     _enemy_physics_process(delta_sec);
 }
@@ -173,19 +190,28 @@ void Enemy::become_corpse(const engine::Variant& knockback_param) {
     free_after_death();
 }
 
+void Enemy::become_falling_corpse(const engine::Variant& knockback_param) {
+    set_dead(true);
+    if (detection_area) detection_area->set_collision_mask(0);
+    set_collision_mask(0);
+    become_corpse(knockback_param);
+}
+
 void Enemy::record_player_hit() { _last_player_damage_msec = static_cast<int64_t>(engine::OS::ticks_msec()); }
 
 void Enemy::take_damage(int amount, engine::Vec2 damage_direction, double knockback_force) {
     if (is_dead || !is_on_screen()) return;
     record_player_hit();
+    if (apply_hit(amount)) dead({damage_direction.x * static_cast<float>(knockback_force), DEAD_JUMP_VELOCITY});
+}
+
+bool Enemy::apply_hit(int amount) {
     play_clip(hurt_sound);
     // A negative amount is no hit, never a heal.
     amount = std::max(amount, 0);
     current_health = std::max(current_health - amount, 0);
     if (amount > 0) flash_hit();
-    if (current_health == 0) {
-        dead({damage_direction.x * static_cast<float>(knockback_force), DEAD_JUMP_VELOCITY});
-    }
+    return current_health == 0;
 }
 
 void Enemy::set_shader_intensity(float value) {

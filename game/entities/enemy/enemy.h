@@ -16,6 +16,7 @@ namespace engine {
 class AnimatedSprite2D;
 class Area2D;
 class AudioStream;
+class RayCast2D;
 class Tween;
 class VisibleOnScreenNotifier2D;
 }  // namespace engine
@@ -109,6 +110,10 @@ public:
     // Stamps the hit time for the kill credit; kinds that replace take_damage call it once a
     // hit has passed their own refusal tests.
     void record_player_hit();
+    // What an accepted hit does after the stamp: the hit sound, the health lowered (a negative
+    // amount counts as 0, health never goes below 0), the flash for a hit that hurts. True
+    // when the health is 0.
+    bool apply_hit(int amount);
     // Emits the kill report once, when the death counts as the hero's kill.
     void report_kill();
     // Rolls the drop table and leaves at most one item where the enemy is.
@@ -140,8 +145,15 @@ public:
     // What every dead state shares: the drop, the throw (`knockback` as a vector, or (0, 1)
     // when it is missing or zero), the corpse's drawing order and its removal 3 s later.
     void become_corpse(const engine::Variant& knockback);
+    // The same for a corpse that falls through everything: dead, out of all collision.
+    void become_falling_corpse(const engine::Variant& knockback);
     // Plays a one-shot clip (nothing for a missing one).
     static void play_clip(const std::shared_ptr<const engine::AudioStream>& clip);
+    // A ray from `from` to `to` (in `parent`'s coordinates) that meets solids and is cast only
+    // when ray_hits() asks, not every step.
+    static engine::RayCast2D* add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to);
+    // Casts `ray` from where it stands now; false for a missing ray.
+    static bool ray_hits(engine::RayCast2D* ray);
 
 protected:
     // Builds the parts every kind has: a body of `body_size` on the enemy layer that meets
@@ -164,6 +176,9 @@ protected:
     virtual void _enemy_physics_process(double /*delta_sec*/) {}
     // Whether the state machine takes its frame and physics steps now (asked before each).
     virtual bool _state_machine_runs() const { return true; }
+    // The kind's physics work whose result its states read in the same step: after the base's
+    // step, before the state machine's.
+    virtual void _enemy_physics_process_before_states(double /*delta_sec*/) {}
 
 private:
     void _on_body_entered(engine::Node2D* body);

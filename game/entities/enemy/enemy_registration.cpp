@@ -7,10 +7,14 @@
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
 #include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
+#include "game/entities/enemy/mouse_in_barrel/barrel.h"
+#include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
+#include "game/entities/enemy/pirahna/pirahna.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
+#include "game/entities/enemy/turtle/turtle.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -78,6 +82,56 @@ void register_enemy_classes() {
         walker->jump_force = SnarvelWalkerJumper::SCENE_JUMP_FORCE;
         return std::unique_ptr<engine::Node>(std::move(walker));
     });
+
+    db.register_class<Barrel, engine::Node2D>("Barrel")
+        .property("small_heal", &Barrel::small_heal)
+        .property("mouse", &Barrel::mouse);
+    scenes.register_scene(Barrel::SCENE_PATH, make_scene<Barrel>);
+
+    db.register_class<MouseInBarrel, Enemy>("MouseInBarrel")
+        .property("speed", &MouseInBarrel::speed)
+        .property("gravity", &MouseInBarrel::gravity)
+        .property("start_jump_force", &MouseInBarrel::start_jump_force)
+        .property("jump_force", &MouseInBarrel::jump_force);
+    scenes.register_scene(MouseInBarrel::SCENE_PATH, [] {
+        auto mouse = std::make_unique<MouseInBarrel>();
+        // Hops that clear what its rays call low: a 8 px hop over the barrel's rim, a 17 px one
+        // over a wall up to 12 px high.
+        mouse->start_jump_force = 90.0f;
+        mouse->jump_force = 130.0f;
+        return std::unique_ptr<engine::Node>(std::move(mouse));
+    });
+
+    db.register_class<Pirahna, Enemy>("Pirahna")
+        .property("speed_normal", &Pirahna::speed_normal)
+        .property("speed_agro", &Pirahna::speed_agro);
+    scenes.register_scene(Pirahna::SCENE_PATH, [] {
+        auto fish = std::make_unique<Pirahna>();
+        // Per-step speeds at 60 steps a second: swimming at 40 px/s, charging at 80 px/s.
+        fish->speed_normal = 2400.0f;
+        fish->speed_agro = 4800.0f;
+        return std::unique_ptr<engine::Node>(std::move(fish));
+    });
+
+    db.register_class<Turtle, Enemy>("Turtle")
+        .property("start_speed", &Turtle::start_speed)
+        .property("max_speed", &Turtle::max_speed)
+        .property("acceleration", &Turtle::acceleration)
+        .property("gravity", &Turtle::gravity)
+        .property("knockback_force", &Turtle::knockback_force)
+        .property("attack_line_threshold", &Turtle::attack_line_threshold)
+        .property("wake_time", &Turtle::wake_time)
+        .property("rev_time", &Turtle::rev_time)
+        .property("bounce_speed", &Turtle::bounce_speed)
+        .property("bounce_decel", &Turtle::bounce_decel)
+        .property("bounce_time", &Turtle::bounce_time)
+        .property("dust_offset_y", &Turtle::dust_offset_y)
+        .property("dust_offset_back", &Turtle::dust_offset_back)
+        .property("rev_shake_pixels", &Turtle::rev_shake_pixels)
+        .property("rev_shake_speed", &Turtle::rev_shake_speed)
+        .property("rev_dust_interval", &Turtle::rev_dust_interval)
+        .property("drive_dust_interval", &Turtle::drive_dust_interval);
+    scenes.register_scene(Turtle::SCENE_PATH, make_scene<Turtle>);
 }
 
 }  // namespace game

@@ -82,6 +82,27 @@ TEST_F(AreaTest, MasksAndMonitorableDecideWhatIsSeen) {
     EXPECT_TRUE(a->get_overlapping_areas().empty());
 }
 
+TEST_F(AreaTest, AStillSensorOnNoLayerSeesWhatMovesIntoIt) {
+    auto* sensor = area("Sensor", {0, 0}, {16, 16});
+    sensor->set_collision_layer(0);
+    sensor->set_collision_mask(1u << 1);
+    auto* other = area("Other", {100, 0}, {8, 8});
+    other->set_collision_layer(1u << 1);
+    auto* box = body<StaticBody2D>({100, 40}, Shape2D::rectangle({4, 4}));
+    box->set_collision_layer(1u << 1);
+    box->set_name("Box");
+    frames(2);
+    events.clear();
+    other->set_position({4, 0});
+    box->set_position({-4, 0});
+    frames(1);
+    EXPECT_EQ(sensor->get_overlapping_areas(), std::vector<Area2D*>{other});
+    EXPECT_EQ(sensor->get_overlapping_bodies(), std::vector<Node2D*>{box});
+    other->set_position({100, 0});
+    frames(1);
+    EXPECT_TRUE(sensor->get_overlapping_areas().empty()) << "and what leaves it";
+}
+
 TEST_F(PhysicsFixture, RigidBodyBounceSettlesAndSleeps) {
     tiles({"....", "....", "....", "....", "....", "####"});
     auto* ball = body<RigidBody2D>({16, 4}, Shape2D::circle(4));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/weak_ref.h"
@@ -20,6 +21,7 @@
 #include "game/global/player_damage_target.h"
 #include "game/global/event_bus.h"
 #include "game/global/object_tag.h"
+#include "tests/game/entities/enemy/enemy_fixture.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/hero_hit.h"
 
@@ -197,6 +199,23 @@ TEST_F(EnemyTest, RefusedHitsChangeNothingAndRecordNoHitTime) {
         EXPECT_EQ(other->velocity.x, 0.0f) << "not thrown";
         other->queue_free();
     }
+}
+
+TEST_F(EnemyTest, AZeroDamageHitSoundsAndCountsForTheKillCreditButNeitherHurtsNorFlashes) {
+    walker->hurt_sound = engine::AudioLibrary::get().load(Enemy::HIT_SOUND);
+    ASSERT_NE(walker->hurt_sound, nullptr);
+    walker->take_damage(0, {1, 0});
+    EXPECT_TRUE(clip_playing(walker->hurt_sound));
+    EXPECT_TRUE(walker->was_recently_damaged_by_player());
+    EXPECT_EQ(walker->current_health, 3);
+    EXPECT_EQ(walker->sprite->flash(), 0.0f);
+    run_seconds(0.5);
+    auto* other = tree->root()->create_child<Walker>();
+    other->hurt_sound = walker->hurt_sound;
+    other->set_position({1000, 100});
+    run_frames(1);
+    other->take_damage(1, {1, 0});
+    EXPECT_FALSE(clip_playing(other->hurt_sound)) << "a refused hit is silent";
 }
 
 TEST_F(EnemyTest, AHitFlashesFromFullDownOverATenthOfASecond) {
