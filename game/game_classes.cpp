@@ -10,6 +10,11 @@ void register_game_classes() {
     register_enemy_classes();
     register_world_classes();
     register_npc_classes();
+    register_pickable_classes();
+    register_destructible_classes();
+    register_interactable_classes();
+    register_dead_zone_classes();
+    register_effects_classes();
 }
 
 }  // namespace game

@@ -21,6 +21,11 @@ void register_player_classes();       // entities/player/player_registration.cpp
 void register_enemy_classes();        // entities/enemy/enemy_registration.cpp
 void register_world_classes();        // entities/world/world_registration.cpp
 void register_npc_classes();          // entities/npc/npc_registration.cpp
+void register_pickable_classes();     // entities/pickable/pickable_registration.cpp
+void register_destructible_classes();  // entities/destructible/destructible_registration.cpp
+void register_interactable_classes();  // entities/interactable/interactable_registration.cpp
+void register_dead_zone_classes();    // entities/dead_zone/dead_zone_registration.cpp
+void register_effects_classes();      // entities/effects/effects_registration.cpp
 
 // The factory of a scene that is one default-made node of class T (which builds its own
 // children): `scenes.register_scene(T::SCENE_PATH, make_scene<T>)`.

@@ -24,6 +24,13 @@ const PropertyInfo* ClassInfo::find(std::string_view property) const {
     return nullptr;
 }
 
+bool ClassInfo::is_strict_map_input() const {
+    for (const ClassInfo* c = this; c; c = c->parent) {
+        if (c->strict_map_input) return true;
+    }
+    return false;
+}
+
 ClassDB& ClassDB::instance() {
     static ClassDB db;
     return db;

@@ -215,7 +215,12 @@ struct ClassInfo {
     // Converts a pointer to this class into a pointer to the parent class.
     void* (*to_parent)(void*) = nullptr;
     std::vector<PropertyInfo> properties;
+    // Objects of this class (or a class deriving from it) that a map places are left out when
+    // one of their map properties is refused or names a missing object (see strict()).
+    bool strict_map_input = false;
 
+    // Whether this class or one of its bases asks for strict map input.
+    bool is_strict_map_input() const;
     // Finds a property here or in a base class, with the object pointer adjusted to it.
     const PropertyInfo* find(std::string_view property, void*& object) const;
     const PropertyInfo* find(std::string_view property) const;
@@ -225,6 +230,14 @@ template <class T>
 class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    // Asks maps to leave out an object of this class whose properties do not all apply (a
+    // value of the wrong type, a reference to a missing object): a half-configured safe or
+    // phone would keep progress under the wrong identity, so it is better absent with a warning.
+    ClassBuilder& strict() {
+        info_.strict_map_input = true;
+        return *this;
+    }
 
     // Exports a data member under `name`.
     template <class M>

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <typeindex>
 #include <unordered_set>
 
 #include "engine/core/class_db.h"
@@ -150,6 +151,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             for (Vec2 v : o.polygon) points.push_back(v);
             db.set(*node, "polygon", points);
         }
+        // The first property that did not apply, for classes that leave such objects out.
+        std::string refused;
         for (const auto& entry : o.properties) {
             const std::string key = entry.key.as_string();
             Variant value = entry.value;
@@ -159,6 +162,7 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
                     warning("map '{}': object {} property '{}' refers to missing object {}", escape_control(map.path), o.id,
                             escape_control(key),
                             value.as_int());
+                    if (refused.empty()) refused = fmt::format("'{}' names no object of the map", escape_control(key));
                     continue;
                 }
                 const std::string& target_layer = target->second.layer->name.empty() ? "Objects" : target->second.layer->name;
@@ -168,7 +172,15 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             if (!db.set(*node, key, value)) {
                 warning("map '{}': object {} ('{}'): property '{}' skipped", escape_control(map.path), o.id,
                         escape_control(p.name), escape_control(key));
+                if (refused.empty()) refused = fmt::format("property '{}' does not take that value", escape_control(key));
             }
+        }
+        const Node& made = *node;
+        const ClassInfo* info = db.find(std::type_index(typeid(made)));
+        if (!refused.empty() && info && info->is_strict_map_input()) {
+            warning("map '{}': object {} ('{}', {}) left out: {}", escape_control(map.path), o.id, escape_control(p.name),
+                    escape_control(o.type), refused);
+            continue;
         }
         layer_node->add_child_node(std::move(node));
     }

@@ -17,7 +17,8 @@ namespace engine {
 // custom properties applied through ClassDB (unknown ones warn and are skipped); object
 // references become node paths relative to the object. Rectangles place the scene at their
 // centre and set an exported "size"; polygons set an exported "polygon". Objects without a
-// type become plain Node2D markers.
+// type become plain Node2D markers. Objects of a class registered as strict() are left out
+// with a warning when a property does not apply or a reference names no object.
 class MapBuilder {
 public:
     // The map's root, named after its file, or null when the map has no usable layers.
