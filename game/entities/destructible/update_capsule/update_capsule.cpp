@@ -37,7 +37,8 @@ bool UpdateCapsule::is_part_collected() const {
     if (!data) return false;
     auto upgrade = data->upgrades.find(effective_update_type());
     if (upgrade == data->upgrades.end()) return false;
-    const auto* parts = upgrade->second.get("parts", false).get_if<engine::Dictionary>();
+    const engine::Variant parts_entry = upgrade->second.get("parts", false);
+    const auto* parts = parts_entry.get_if<engine::Dictionary>();
     return parts && parts->get(pickup_type, false).truthy();
 }
 
