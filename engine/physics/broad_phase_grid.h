@@ -34,9 +34,24 @@ public:
     template <class F>
     void visit_unordered(const Rect2& box, uint32_t mask, F&& fn) const {
         const Item* const items = items_.data();
-        auto take = [&](int id) {
+        walk_unordered(box, [&](int id) {
             if ((items[id].layers & mask) != 0 && items[id].box.intersects(box, true)) fn(id);
-        };
+        });
+    }
+    // As visit_unordered(), for every id whose box touches `box` whatever its layers, also
+    // ids on no layer at all (areas that only look, which changes near them must still reach).
+    template <class F>
+    void visit_any_layers_unordered(const Rect2& box, F&& fn) const {
+        const Item* const items = items_.data();
+        walk_unordered(box, [&](int id) {
+            if (items[id].box.intersects(box, true)) fn(id);
+        });
+    }
+
+private:
+    // Calls `take(id)` for every id stored in the cells `box` covers (and every big one).
+    template <class F>
+    void walk_unordered(const Rect2& box, F&& take) const {
         for (int id : big_) take(id);
         int x0, y0, x1, y1;
         cell_range(box, x0, y0, x1, y1);
@@ -54,7 +69,6 @@ public:
         }
     }
 
-private:
     struct Item {
         Rect2 box;
         uint32_t layers = 0;

@@ -337,7 +337,7 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
         for (int slot : areas_) kind_at<Area2D>(slot)->recheck_ = true;
     } else {
         for (const Rect2& box : changes_) {
-            area_grid_.visit_unordered(box, 0xFFFFFFFFu, [&](int slot) {
+            area_grid_.visit_any_layers_unordered(box, [&](int slot) {
                 kind_at<Area2D>(slot)->recheck_ = true;
             });
         }
@@ -750,11 +750,8 @@ void PhysicsWorld2D::step(double delta_sec) {
     flush_dirty();
     monitorable_layers_ = 0;
     for (int slot : areas_) {
-        auto* area = kind_at<Area2D>(slot);
+        const auto* area = kind_at<const Area2D>(slot);
         if (area->monitorable_) monitorable_layers_ |= area->collision_layer_;
-        // The search for areas near a change matches layers, so it never finds an area on no
-        // layer (a pure sensor): such an area looks again every step.
-        if (area->collision_layer_ == 0) area->recheck_ = true;
     }
     flag_areas_to_recheck();
     scratch_ = areas_;

@@ -77,6 +77,7 @@ void Destructible::take_damage(int damage, bool can_break_defence_block, engine:
     current_health -= damage;
     play_sound(take_damage_sound);
     if (_blink) _blink->kill();
+    set_shader_intensity(1.0f);
     _blink = create_tween();
     _blink->tween_method<float>([this](const float& v) { set_shader_intensity(v); }, 1.0f, BLINK_REST, BLINK_SEC);
     if (current_health > 0) return;

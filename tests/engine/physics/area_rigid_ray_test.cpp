@@ -103,6 +103,19 @@ TEST_F(AreaTest, AStillSensorOnNoLayerSeesWhatMovesIntoIt) {
     EXPECT_TRUE(sensor->get_overlapping_areas().empty()) << "and what leaves it";
 }
 
+TEST_F(AreaTest, AnAreaOnNoLayerNoticesABodyThatArrivesAfterItSettled) {
+    // Areas that only look (layer 0) are rechecked like the others when something moves near.
+    auto* sensor = area("Sensor", {0, 0}, {16, 16});
+    sensor->set_collision_layer(0);
+    frames(5);
+    auto* arriving = body<StaticBody2D>({100, 0}, Shape2D::rectangle({4, 4}));
+    arriving->set_name("Box");
+    frames(2);
+    arriving->set_position({2, 0});
+    frames(1);
+    EXPECT_EQ(sensor->get_overlapping_bodies(), std::vector<Node2D*>{arriving});
+}
+
 TEST_F(PhysicsFixture, RigidBodyBounceSettlesAndSleeps) {
     tiles({"....", "....", "....", "....", "....", "####"});
     auto* ball = body<RigidBody2D>({16, 4}, Shape2D::circle(4));
