@@ -70,8 +70,11 @@ void DeadZone::handle_entry(engine::Node2D* node) {
         hero->kill_player({0, -1}, HERO_KNOCKBACK);
         return;
     }
-    if (engine::Node* owner = tagged_owner(node, GameNames::TAG_ENEMY_ROOT)) {
-        if (auto* enemy = dynamic_cast<Enemy*>(owner); enemy && !enemy->is_dead) {
+    engine::Node* enemy_owner = tagged_owner(node, GameNames::TAG_ENEMY_ROOT);
+    // An enemy's body carries no tag of its own: the body is the enemy.
+    if (!enemy_owner && dynamic_cast<Enemy*>(node)) enemy_owner = node;
+    if (enemy_owner) {
+        if (auto* enemy = dynamic_cast<Enemy*>(enemy_owner); enemy && !enemy->is_dead) {
             enemy->counts_as_player_kill = enemy->was_recently_damaged_by_player();
             enemy->dead({0, -200});
         }
