@@ -1,0 +1,165 @@
+// The world objects of the test level's Room_Objects: the save phones, and a scripted run that
+// pays at a phone, dies and respawns there, and opens the safe across reloads.
+#include <gtest/gtest.h>
+
+#include "engine/render/sprite_2d.h"
+#include "game/entities/destructible/safe/safe.h"
+#include "game/entities/dialog_system/dialog_resource.h"
+#include "game/entities/dialog_system/dialog_system.h"
+#include "game/entities/interactable/save_phone.h"
+#include "game/entities/pickable/pickable.h"
+#include "game/entities/player/player_data.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/storage.h"
+#include "tests/game/entities/world/level_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Vec2;
+
+class WorldObjectsLevelTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        start();
+        load("test_level");
+    }
+    PlayerData& data() { return *Global::instance()->player_data; }
+    template <class T>
+    T* object(const std::string& name) const {
+        return level() ? level()->get_node_or_null<T>("Map/Objects/" + name) : nullptr;
+    }
+    SavePhone* phone(const char* name) const { return object<SavePhone>(name); }
+    // Puts the hero down at `at` and waits until he stands and the view has settled on him.
+    void put_hero(Vec2 at) {
+        hero()->set_global_position(at);
+        hero()->velocity = {};
+        run_frames(150);
+        ASSERT_TRUE(run_until([&] { return !Global::instance()->input_locked() && hero()->is_on_floor(); }, 300));
+    }
+    void press(const char* action) {
+        input().action_press(action);
+        run_frames(2);
+        input().action_release(action);
+        run_frames(2);
+    }
+    DialogSystem* dialogs() const { return ServiceLocator::dialog_system_instance(); }
+    // Confirms lines of the open dialog until it has closed.
+    bool talk_through() {
+        for (int i = 0; i < 40 && dialogs()->is_active(); ++i) {
+            press("jump");
+            run_frames(30);
+        }
+        run_frames(10);
+        return !dialogs()->is_active();
+    }
+    Vec2 respawn_point() { return data().current_scene_start_position; }
+};
+
+TEST_F(WorldObjectsLevelTest, FiveCoinsBuyTheRespawnPointAndFourDoNot) {
+    SavePhone* a = phone("Phone_A");
+    ASSERT_NE(a, nullptr);
+    const Vec2 start = respawn_point();
+    data().current_coins = 4;
+    a->pay();
+    EXPECT_EQ(data().current_coins, 4);
+    EXPECT_EQ(respawn_point(), start) << "nothing is taken or written";
+
+    int saves = 0;
+    EventBus::instance()->level_on_level_save.connect([&] { ++saves; });
+    data().current_coins = 5;
+    a->pay();
+    EXPECT_EQ(data().current_coins, 0);
+    EXPECT_EQ(respawn_point(), a->global_position());
+    EXPECT_EQ(saves, 1);
+    const engine::Variant record = Storage::instance()->load(Storage::SaveSection::LEVEL, "test_level");
+    ASSERT_NE(record.get_if<engine::Dictionary>(), nullptr);
+    EXPECT_EQ(record.get_if<engine::Dictionary>()->get("player_position", Vec2()).as_vec2(), a->global_position());
+    EXPECT_EQ(a->create_dialog()->events.size(), 1u) << "this phone now says the hero is insured here";
+
+    SavePhone* b = phone("Phone_B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->create_dialog()->events.size(), 4u);
+    data().current_coins = 7;
+    b->pay();
+    EXPECT_EQ(respawn_point(), b->global_position()) << "a second phone moves the respawn point";
+    EXPECT_EQ(data().current_coins, 2);
+    EXPECT_EQ(a->create_dialog()->events.size(), 4u) << "the first phone offers the payment again";
+}
+
+TEST_F(WorldObjectsLevelTest, InTheAirThePhoneCannotBeUsedAndOnTheFloorItCan) {
+    SavePhone* a = phone("Phone_A");
+    ASSERT_NE(a, nullptr);
+    put_hero(a->global_position() + Vec2(0, -1));
+    EXPECT_TRUE(a->is_player_inside());
+    EXPECT_TRUE(a->interact_icon->visible());
+    input().action_press("jump");
+    run_frames(8);
+    ASSERT_FALSE(hero()->is_on_floor());
+    press("interact");
+    EXPECT_FALSE(dialogs()->is_active()) << "used in the air";
+    input().action_release("jump");
+    ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 180));
+    run_frames(10);
+    press("interact");
+    EXPECT_TRUE(dialogs()->is_active());
+    EXPECT_TRUE(a->is_in_call());
+    EXPECT_FALSE(a->interact_icon->visible()) << "hidden during the call";
+}
+
+TEST_F(WorldObjectsLevelTest, ScriptedRunPaysDiesRespawnsAtThePhoneAndOpensTheSafeForGood) {
+    // Pay at the first phone through its dialog.
+    SavePhone* a = phone("Phone_A");
+    ASSERT_NE(a, nullptr);
+    const Vec2 phone_at = a->global_position();
+    data().current_coins = 6;
+    put_hero(phone_at + Vec2(0, -1));
+    press("interact");
+    ASSERT_TRUE(dialogs()->is_active());
+    ASSERT_TRUE(talk_through());
+    EXPECT_EQ(data().current_coins, 1);
+    EXPECT_EQ(respawn_point(), phone_at);
+
+    // Die in the kill zone under the ledge's hole; the level comes back with the hero at the phone.
+    hero()->set_global_position({2116, 120});
+    hero()->velocity = {};
+    ASSERT_TRUE(run_until([&] { return hero() && hero()->is_dead; }, 240)) << "the kill zone kills";
+    engine::WeakRef<Player> dead(hero());
+    ASSERT_TRUE(run_until([&] { return !dead.get() && hero() && !hero()->is_dead; }, 1200)) << "respawned";
+    run_frames(60);
+    EXPECT_LT(hero()->global_position().distance_to(phone_at), 2.0f);
+    EXPECT_EQ(phone("Phone_A")->create_dialog()->events.size(), 1u) << "insured here already";
+
+    // Break the safe and leave its bag: after a reload the safe is gone and the bag lies there.
+    Safe* safe = object<Safe>("Safe_A");
+    ASSERT_NE(safe, nullptr);
+    const std::string key = safe->safe_key();
+    const Vec2 safe_at = safe->global_position();
+    put_hero(safe_at + Vec2(-40, -1));
+    safe->take_damage(safe->health);
+    run_frames(5);
+    EXPECT_TRUE(Storage::instance()->load(Storage::SaveSection::PICKABLES, key).truthy());
+    load("test_level");
+    EXPECT_EQ(object<Safe>("Safe_A"), nullptr);
+    Pickable* bag = nullptr;
+    for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
+        if (auto* pickup = dynamic_cast<Pickable*>(node); pickup && pickup->safe_achievement_key == key) bag = pickup;
+    }
+    ASSERT_NE(bag, nullptr) << "the bag is back until it is collected";
+    EXPECT_LT(bag->global_position().distance_to(safe_at), 12.0f);
+
+    // Collect it; after the next reload neither comes back.
+    const int coins = data().current_coins;
+    put_hero(bag->global_position() + Vec2(0, -1));
+    run_frames(120);
+    EXPECT_EQ(data().current_coins, coins + Pickable::COIN_BAG_AMOUNT);
+    load("test_level");
+    EXPECT_EQ(object<Safe>("Safe_A"), nullptr);
+    for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
+        EXPECT_EQ(dynamic_cast<Pickable*>(node), nullptr) << node->name();
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
