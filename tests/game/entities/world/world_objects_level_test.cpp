@@ -2,6 +2,10 @@
 // pays at a phone, dies and respawns there, and opens the safe across reloads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/input/input_event.h"
+#include "engine/render/assets.h"
 #include "engine/render/sprite_2d.h"
 #include "game/entities/destructible/safe/safe.h"
 #include "game/entities/dialog_system/dialog_resource.h"
@@ -11,7 +15,9 @@
 #include "game/entities/player/player_data.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
+#include "game/global/input_manager.h"
 #include "game/global/storage.h"
+#include "game/global/touch_controls.h"
 #include "tests/game/entities/world/level_fixture.h"
 
 namespace game::testing {
@@ -159,6 +165,51 @@ TEST_F(WorldObjectsLevelTest, ScriptedRunPaysDiesRespawnsAtThePhoneAndOpensTheSa
     for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
         EXPECT_EQ(dynamic_cast<Pickable*>(node), nullptr) << node->name();
     }
+}
+
+// The interact icon follows the device: the bound key, the bound gamepad button, and on touch
+// play the up arrow whatever the bindings.
+class InteractIconTest : public LevelFixture {
+protected:
+    void start_level(bool touch) {
+        if (touch) setenv(TouchControls::ENVIRONMENT_SWITCH, "1", 1);
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+        start();
+        load("test_level");
+        phone = level()->get_node_or_null<SavePhone>("Map/Objects/Phone_A");
+        ASSERT_NE(phone, nullptr);
+        hero()->set_global_position(phone->global_position() + Vec2(0, -1));
+        run_frames(150);
+        ASSERT_TRUE(phone->is_player_inside());
+        ASSERT_TRUE(phone->interact_icon->visible());
+    }
+    void TearDown() override { unsetenv(TouchControls::ENVIRONMENT_SWITCH); }
+    engine::Texture icon() const { return phone->interact_icon->texture(); }
+    SavePhone* phone = nullptr;
+};
+
+TEST_F(InteractIconTest, KeyboardAndGamepadShowTheBoundInput) {
+    start_level(false);
+    InputManager* inputs = ServiceLocator::input_manager_instance();
+    ASSERT_NE(inputs, nullptr);
+    const engine::Texture key = inputs->get_keyboard_icon_for_action(Interactable::ACTION);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(icon(), key);
+    // A pad button switches the device (it makes the hero hop; he lands in front of the booth).
+    input().parse_input_event(engine::InputEvent::make_joy_button(0, engine::JoyButton::A, true));
+    input().parse_input_event(engine::InputEvent::make_joy_button(0, engine::JoyButton::A, false));
+    run_frames(90);
+    ASSERT_TRUE(inputs->is_gamepad);
+    const engine::Texture button = inputs->get_gamepad_icon_for_action(Interactable::ACTION, true);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(icon(), button);
+    EXPECT_FALSE(icon() == key);
+}
+
+TEST_F(InteractIconTest, TouchPlayShowsTheUpArrow) {
+    start_level(true);
+    ASSERT_TRUE(TouchControls::instance()->is_touch_input());
+    EXPECT_EQ(icon(), engine::Assets::texture(Interactable::TOUCH_ICON));
 }
 
 }  // namespace
