@@ -111,10 +111,14 @@ void Destructible::fly_off() {
     if (collider) collider->set_disabled(true);
     set_freeze(false);
     set_linear_velocity(FLY_OFF_VELOCITY);
-    run_task([](Destructible* self) -> engine::Task {
-        co_await engine::wait_seconds(FLY_OFF_SEC, false);
+    free_after(FLY_OFF_SEC);
+}
+
+void Destructible::free_after(double seconds) {
+    run_task([](Destructible* self, double wait) -> engine::Task {
+        co_await engine::wait_seconds(wait, false);
         self->queue_free();
-    }(this));
+    }(this, seconds));
 }
 
 void Destructible::play_sound(const std::string& path) const {

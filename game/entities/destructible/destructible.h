@@ -97,6 +97,8 @@ protected:
     // Unfreezes the body and sends it flying up and to the right, drawn above everything, and
     // frees it FLY_OFF_SEC later.
     void fly_off();
+    // Frees the object `seconds` of game time from now.
+    void free_after(double seconds);
     void play_sound(const std::string& path) const;
     void mark_destroyed() { _destroyed = true; }
     void clear_destroyed() { _destroyed = false; }

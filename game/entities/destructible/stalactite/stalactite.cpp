@@ -1,6 +1,5 @@
 #include "game/entities/destructible/stalactite/stalactite.h"
 
-#include "engine/core/task.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -61,10 +60,7 @@ void Stalactite::start_fall() {
     _falling = true;
     set_freeze(false);
     set_sleeping(false);
-    run_task([](Stalactite* self) -> engine::Task {
-        co_await engine::wait_seconds(FALL_LIFETIME_SEC, false);
-        self->queue_free();
-    }(this));
+    free_after(FALL_LIFETIME_SEC);
 }
 
 void Stalactite::on_touch(engine::Node2D* node) {
