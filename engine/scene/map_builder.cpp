@@ -77,6 +77,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
         const Vec2 size = Vec2(static_cast<real_t>(map.width), static_cast<real_t>(map.height)) * cell;
         back->set_polygon({{0, 0}, {size.x, 0}, size, {0, size.y}});
         back->set_color(*map.background_color);
+        // Behind everything of the level, also objects drawn below the tiles (negative orders).
+        back->set_z_index(MapBuilder::BACKGROUND_Z_INDEX);
     }
     for (const TiledMap::Layer& layer : map.layers) {
         if (layer.kind != TiledMap::LayerKind::TILES) continue;

@@ -21,6 +21,8 @@ namespace engine {
 // with a warning when a property does not apply or a reference names no object.
 class MapBuilder {
 public:
+    // Draw order of the map's background colour.
+    static constexpr int BACKGROUND_Z_INDEX = -1000;
     // The map's root, named after its file, or null when the map has no usable layers.
     static std::unique_ptr<Node2D> build(const TiledMap& map);
     // Loads `assets/levels/<key>.tmj` under `assets_dir` and builds it; null with a warning.

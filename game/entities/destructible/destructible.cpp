@@ -98,6 +98,8 @@ void Destructible::hide_and_disable() {
     if (collider) collider->set_disabled(true);
     if (_blink) _blink->kill();
     _blink.reset();
+    // A body that flies off shows its broken look, not the blink's white.
+    set_shader_intensity(0.0f);
 }
 
 void Destructible::destroy_step() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_library.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/task.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
@@ -15,6 +16,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "game/global/service_locator.h"
+#include "game/global/spawn_helper.h"
 #include "game/global/storage.h"
 
 namespace game {
@@ -132,6 +134,11 @@ void Pickable::_ready() {
     }
 }
 
+bool Pickable::is_loose() const {
+    const engine::Node* parent = get_parent();
+    return parent && (parent == SpawnHelper::get_container() || parent == get_tree()->root());
+}
+
 void Pickable::_enter_tree() {
     pickable_area->body_entered.connect(this, &Pickable::on_body_entered);
     pickable_area->body_exited.connect(this, &Pickable::on_body_exited);
@@ -209,7 +216,7 @@ void Pickable::pickup() {
 }
 
 void Pickable::on_items_need_reset() {
-    if (!safe_achievement_key.empty() || _resetting) return;
+    if (!safe_achievement_key.empty() || _resetting || !is_loose()) return;
     _resetting = true;
     run_task([](Pickable* self) -> engine::Task {
         co_await engine::wait_seconds(RESET_DELAY_SEC, false);

@@ -22,7 +22,8 @@ namespace game {
 // type and amount to the hero, reports it on the event hub, plays its sound, records it in the
 // save file when asked to, and frees it. A pickup without support farther than
 // SUPPORT_CHECK_DISTANCE from the hero hangs frozen in the air until he comes near. Loose
-// pickups (all but safe bags) vanish 0.5 s after `on_items_need_reset`.
+// pickups, those dropped at run time into the spawn container (safe bags excepted), vanish
+// 0.5 s after `on_items_need_reset`; pickups placed in the level's map stay.
 class Pickable : public engine::RigidBody2D {
 public:
     // The kinds of pickup. Stored as integers in the save file and in `on_pickable_collected`.
@@ -117,6 +118,8 @@ public:
 
     bool is_collected() const { return _collected; }
     bool is_player_inside() const { return _player_inside; }
+    // Dropped at run time: it lies in the spawn container (or the window root), not in the map.
+    bool is_loose() const;
     // Whether the timers let the hero take it now.
     bool can_be_collected() const { return pickup_timer <= 0.0 || sleeping_timer <= 0.0; }
 

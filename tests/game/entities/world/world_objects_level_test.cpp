@@ -6,8 +6,12 @@
 
 #include "engine/input/input_event.h"
 #include "engine/render/assets.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_2d.h"
+#include "game/entities/destructible/destructible_piece.h"
 #include "game/entities/destructible/safe/safe.h"
+#include "game/entities/destructible/update_capsule/update_capsule.h"
 #include "game/entities/dialog_system/dialog_resource.h"
 #include "game/entities/dialog_system/dialog_system.h"
 #include "game/entities/interactable/save_phone.h"
@@ -16,6 +20,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/input_manager.h"
+#include "game/global/pool_manager.h"
 #include "game/global/storage.h"
 #include "game/global/touch_controls.h"
 #include "tests/game/entities/world/level_fixture.h"
@@ -165,6 +170,74 @@ TEST_F(WorldObjectsLevelTest, ScriptedRunPaysDiesRespawnsAtThePhoneAndOpensTheSa
     for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
         EXPECT_EQ(dynamic_cast<Pickable*>(node), nullptr) << node->name();
     }
+}
+
+// Every object of Room_Objects is there and breaks as it should; with MEKKANAUT_OBJECT_SHOTS set
+// to a folder, the pictures of each step are written there.
+TEST_F(WorldObjectsLevelTest, EveryObjectOfTheRoomIsBuiltAndBreaksAsItShould) {
+    std::string shots;
+    if (const char* folder = std::getenv("MEKKANAUT_OBJECT_SHOTS")) shots = folder;
+    auto shoot = [&](const std::string& name) {
+        if (shots.empty()) return;
+        engine::Canvas canvas;
+        engine::Renderer().render(*tree, canvas);
+        canvas.save_png(shots + "/objects_" + name + ".png");
+    };
+    Room* objects_room = room("Room_Objects");
+    ASSERT_NE(objects_room, nullptr);
+    auto reset_item = [&](const char* name) { return objects_room->reset_items_container->get_node_or_null<Destructible>(name); };
+    for (const char* name : {"Phone_A", "Phone_B", "Coin_1", "SmallHealthPack", "BigHealthPack", "Safe_A", "Capsule_Bomb_1",
+                             "FlyPart_2", "CoinBag", "KillZone"}) {
+        EXPECT_NE(object<engine::Node>(name), nullptr) << name;
+    }
+    for (const char* name : {"Crate", "Hydrant", "Streetlight", "DefenceBlock", "Stalactite"}) {
+        EXPECT_NE(reset_item(name), nullptr) << name;
+    }
+
+    put_hero({1700, 207});
+    shoot("1_phone_coins_packs");
+    press("interact");
+    run_frames(90);
+    shoot("2_phone_dialog");
+    EventBus::instance()->dialog_end_dialog.emit();
+    run_frames(30);
+
+    put_hero({1912, 207});
+    shoot("3_crate_hydrant_streetlight_safe_block");
+    for (const char* name : {"Crate", "Hydrant", "Streetlight"}) reset_item(name)->take_damage(10);
+    reset_item("DefenceBlock")->take_damage(10, true);
+    object<Safe>("Safe_A")->take_damage(10);
+    run_frames(8);
+    shoot("4_broken");
+    EXPECT_NE(objects_room->reset_items_container->get_node_or_null("Fountain"), nullptr) << "the fountain stays";
+    int coins_dropped = 0, pieces = 0, bags = 0;
+    for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
+        if (auto* pickup = dynamic_cast<Pickable*>(node)) {
+            coins_dropped += pickup->pickup_type == Pickable::PickupType::COIN ? 1 : 0;
+            bags += pickup->safe_achievement_key.empty() ? 0 : 1;
+        }
+        pieces += dynamic_cast<DestructiblePiece*>(node) ? 1 : 0;
+    }
+    EXPECT_EQ(coins_dropped, 1) << "the crate drops its coin";
+    EXPECT_EQ(bags, 1) << "the safe drops its bag";
+    EXPECT_GT(pieces, 10) << "crate, streetlight and block burst";
+    run_frames(60);
+    shoot("5_after_the_break");
+
+    put_hero({1984, 207});
+    shoot("6_capsule_stalactite");
+    auto* capsule = object<UpdateCapsule>("Capsule_Bomb_1");
+    capsule->take_damage(10);
+    run_frames(40);
+    shoot("7_capsule_open");
+    EXPECT_NE(capsule->spawned_part(), nullptr);
+    PoolManager::instance()->spawn_dust(hero()->global_position(), false);
+    run_frames(4);
+    shoot("8_dust");
+
+    put_hero({2124, 207});
+    shoot("9_ledge_bag_phone");
+    EXPECT_NE(object<Pickable>("CoinBag"), nullptr) << "pickups placed in the map outlast the locking hand-overs";
 }
 
 // The interact icon follows the device: the bound key, the bound gamepad button, and on touch
