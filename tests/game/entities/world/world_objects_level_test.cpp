@@ -268,6 +268,9 @@ TEST_F(InteractIconTest, KeyboardAndGamepadShowTheBoundInput) {
     const engine::Texture key = inputs->get_keyboard_icon_for_action(Interactable::ACTION);
     ASSERT_TRUE(key);
     EXPECT_EQ(icon(), key);
+    // A rebinding of "interact" shows at once.
+    ASSERT_TRUE(inputs->rebind_action(Interactable::ACTION, engine::InputEvent::make_key(engine::Key::R, engine::Key::R, true)));
+    EXPECT_EQ(icon(), engine::Assets::texture("sprites/ui/icons/keyboard/keyboard_r"));
     // A pad button switches the device (it makes the hero hop; he lands in front of the booth).
     input().parse_input_event(engine::InputEvent::make_joy_button(0, engine::JoyButton::A, true));
     input().parse_input_event(engine::InputEvent::make_joy_button(0, engine::JoyButton::A, false));
@@ -276,7 +279,7 @@ TEST_F(InteractIconTest, KeyboardAndGamepadShowTheBoundInput) {
     const engine::Texture button = inputs->get_gamepad_icon_for_action(Interactable::ACTION, true);
     ASSERT_TRUE(button);
     EXPECT_EQ(icon(), button);
-    EXPECT_FALSE(icon() == key);
+    EXPECT_FALSE(icon() == inputs->get_keyboard_icon_for_action(Interactable::ACTION));
 }
 
 TEST_F(InteractIconTest, TouchPlayShowsTheUpArrow) {
