@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -188,5 +189,31 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     for (auto _ : state) level.step();
 }
 BENCHMARK(BM_EnemiesAwakeAroundTheHero)->Unit(benchmark::kMicrosecond);
+
+// One frame with the hero standing among the world objects of Room_Objects, and 40 coins more
+// resting on the floor around him out of his reach: pickups check their support every step,
+// breakables and the capsule watch the screen, the phones wait for input.
+void BM_HeroAmongWorldObjects(benchmark::State& state) {
+    HeroLevel level;
+    game::Player* hero = game::ServiceLocator::player_instance();
+    if (!hero) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    level.input.action_release("right");
+    hero->set_global_position({1912, 207});
+    for (int i = 0; i < 240; ++i) level.step();
+    engine::Node* shared = hero->get_parent()->get_node_or_null("SharedObjects");
+    for (int i = 0; i < 40; ++i) {
+        auto coin = engine::SceneRegistry::instance().instantiate("entities/pickable/coin/coin");
+        auto* placed = dynamic_cast<engine::Node2D*>(coin.get());
+        placed->set_position({1700.0f + 11.0f * static_cast<float>(i % 20), i < 20 ? 120.0f : 200.0f});
+        if (std::abs(placed->position().x - 1912.0f) < 24.0f) placed->translate({60, 0});
+        shared->add_child_node(std::move(coin));
+    }
+    for (int i = 0; i < 240; ++i) level.step();
+    for (auto _ : state) level.step();
+}
+BENCHMARK(BM_HeroAmongWorldObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
