@@ -7,9 +7,11 @@ void register_game_classes() {
     register_gui_classes();
     register_dialog_system_classes();
     register_player_classes();
+    register_weapon_classes();
     register_enemy_classes();
     register_world_classes();
     register_npc_classes();
+    register_stand_in_classes();
 }
 
 }  // namespace game

@@ -22,6 +22,12 @@ struct GameNames {
     // Object tags (values are the objects they name).
     static constexpr const char* TAG_PLAYER_ROOT = "player_root";
     static constexpr const char* TAG_ENEMY_ROOT = "enemy_root";
+    static constexpr const char* TAG_DESTRUCTIBLE_ROOT = "destructible_root";
+    static constexpr const char* TAG_FIRE_ROOT = "fire_root";
+    // Plain-value tags: true on breakables that only break-flagged hits count on, and the
+    // integer WeaponType of the weapon that fired a projectile.
+    static constexpr const char* TAG_DEFENCE_BLOCK = "defence_block";
+    static constexpr const char* TAG_WEAPON_TYPE = "weapon_type";
 
     // Node metadata: the water surface height an air bubble rises to.
     static constexpr const char* META_SURFACE_Y = "surface_y";

@@ -26,6 +26,7 @@
 #include "game/entities/player/player_data.h"
 #include "game/entities/player/player_energy_controller.h"
 #include "game/entities/player/player_sound_controller.h"
+#include "game/entities/player/player_weapon_controller.h"
 #include "game/entities/player/speech_bubble.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_jump_state.h"
@@ -61,6 +62,7 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_take_damage.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_to_mekk.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_walk.h"
+#include "game/entities/player/weapons/hero_weapon_table.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
@@ -161,6 +163,8 @@ void Player::build_scene() {
 
     energy_controller = create_child<PlayerEnergyController>();
     sound_controller = create_child<PlayerSoundController>();
+    weapon_controller = create_child<PlayerWeaponController>();
+    weapon_controller->weapons = hero_weapon_table();
     speech_bubble = create_child<SpeechBubble>();
     speech_bubble->set_position({4, -30});
     speech_bubble->hide();
@@ -328,6 +332,7 @@ void Player::_ready() {
     bus.ui_on_cutscene_start.connect(this, [this] { is_in_cutscene = true; });
     bus.ui_on_cutscene_end.connect(this, [this] { is_in_cutscene = false; });
     if (energy_controller) energy_controller->init(this);
+    if (weapon_controller) weapon_controller->init(this);
     // The shake gate finds the hero through the service slot, so the hook outlives any hero.
     CameraManager& cameras = CameraManager::get();
     cameras.hero_view = [] {
