@@ -263,7 +263,8 @@ void PlayerWeaponController::_physics_process(double delta_sec) {
 }
 
 void PlayerWeaponController::_process_buffered_shot(double delta_sec) {
-    if (_buffer_left <= 0) return;
+    // Steps of 1/60 s leave crumbs of rounding: a buffer run down to them is empty.
+    if (_buffer_left <= BUFFER_EPSILON_SEC) return;
     _buffer_left -= delta_sec;
     if (Global::get().input_locked() || !player || player->is_dead || player->current_form != Player::Form::MEKK) {
         _buffer_left = 0.0;

@@ -43,6 +43,7 @@ public:
     static constexpr double SWITCH_FADE_DB_PER_SEC = 60.0;
     static constexpr double FIRING_POSE_SEC = 0.6;
     static constexpr double PRESS_MEMORY_SEC = 1.0;
+    static constexpr double BUFFER_EPSILON_SEC = 1e-9;
     // The order of weapon_next; MACHINEGUN is never part of it.
     static constexpr std::array<WeaponType, 5> CYCLE_ORDER = {WeaponType::LASER, WeaponType::BOMB, WeaponType::MISSILE,
                                                               WeaponType::WATERCANNON, WeaponType::ENERGYGUN};
