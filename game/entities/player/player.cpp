@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
@@ -755,8 +757,18 @@ void Player::apply_debug_overlay() {
 
 void Player::update_position_label() {
     const engine::Vec2 pos = global_position();
-    position_label->set_text("x " + std::to_string(static_cast<int>(std::lround(pos.x))) + "  y " +
-                             std::to_string(static_cast<int>(std::lround(pos.y))));
+    std::string text = "x " + std::to_string(static_cast<int>(std::lround(pos.x))) + "  y " +
+                       std::to_string(static_cast<int>(std::lround(pos.y)));
+    if (weapon_controller) {
+        // Live projectiles, the fire interval with its shots per second, and the presses of
+        // the last second.
+        const double rate = weapon_controller->current_fire_rate();
+        const std::string interval =
+            rate <= 0 ? std::string("нет") : fmt::format("{:.2f} с ({}/с)", rate, static_cast<int>(std::lround(1.0 / rate)));
+        text += fmt::format("\nпуль {}\nтемп {}\nнажатий/с {}", weapon_controller->live_projectiles(), interval,
+                            weapon_controller->fire_presses_last_second());
+    }
+    position_label->set_text(text);
 }
 
 }  // namespace game
