@@ -127,17 +127,22 @@ TEST_F(WeaponsInLevelTest, EveryWeaponMeetsTheTargetRoom) {
     screenshot("07_bomb_arc");
     run_frames(60);
 
-    // Close to the fire, the water cannon puts it out.
+    // Crouched close to the fire, the water cannon puts it out.
     stand_at({1478, 207});
     screenshot("08_fire");
     weapons().change_weapon(Type::WATERCANNON, false);
     hero()->flip(true);
-    EventBus::get().on_player_weapon_fire_point_changed.emit(muzzle, {1, 0});
+    input().action_press("crouch");
+    run_frames(10);
+    if (engine::Node2D* low = hero()->state_machine->crouch_fire_point) {
+        EventBus::get().on_player_weapon_fire_point_changed.emit(low, {1, 0});
+    }
     input().action_press("fire");
     run_frames(7);
     screenshot("09_water_stream");
     ASSERT_TRUE(run_until([&] { return fire_target->is_out() || !room("Room_Targets")->find_child("TargetFire"); }, 240));
     input().action_release("fire");
+    input().action_release("crouch");
     run_frames(10);
     screenshot("10_fire_out");
 }
