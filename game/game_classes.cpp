@@ -7,6 +7,7 @@ void register_game_classes() {
     register_gui_classes();
     register_dialog_system_classes();
     register_player_classes();
+    register_weapon_classes();
     register_enemy_classes();
     register_world_classes();
     register_npc_classes();
@@ -15,6 +16,7 @@ void register_game_classes() {
     register_interactable_classes();
     register_dead_zone_classes();
     register_effects_classes();
+    register_stand_in_classes();
 }
 
 }  // namespace game

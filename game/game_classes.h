@@ -18,6 +18,7 @@ void register_game_area_classes();    // entities/game/game_registration.cpp
 void register_gui_classes();          // entities/gui/gui_registration.cpp
 void register_dialog_system_classes();  // entities/dialog_system/dialog_system_registration.cpp
 void register_player_classes();       // entities/player/player_registration.cpp
+void register_weapon_classes();       // entities/player/weapons/weapon_registration.cpp
 void register_enemy_classes();        // entities/enemy/enemy_registration.cpp
 void register_world_classes();        // entities/world/world_registration.cpp
 void register_npc_classes();          // entities/npc/npc_registration.cpp
@@ -26,6 +27,7 @@ void register_destructible_classes();  // entities/destructible/destructible_reg
 void register_interactable_classes();  // entities/interactable/interactable_registration.cpp
 void register_dead_zone_classes();    // entities/dead_zone/dead_zone_registration.cpp
 void register_effects_classes();      // entities/effects/effects_registration.cpp
+void register_stand_in_classes();     // entities/stand_in/stand_in_registration.cpp
 
 // The factory of a scene that is one default-made node of class T (which builds its own
 // children): `scenes.register_scene(T::SCENE_PATH, make_scene<T>)`.

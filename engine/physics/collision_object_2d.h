@@ -104,6 +104,10 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     int slot_ = -1;
     bool queued_dirty_ = false;
+    // Every collision layer it has been synchronised with since it was added to the world. An
+    // object that has been on no layer at all was never seen by an area, a query or a body, so
+    // its moves, arrival and removal concern nobody else (the hero's pooled projectiles).
+    uint32_t seen_layers_ = 0;
 };
 
 }  // namespace engine

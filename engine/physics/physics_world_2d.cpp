@@ -109,6 +109,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     object->world_ = this;
     object->synced_ = false;
     object->queued_dirty_ = false;
+    object->seen_layers_ = 0;
     ++live_count_;
     // Each list stays in slot order.
     switch (object->kind()) {
@@ -161,6 +162,8 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     } else if (object->kind() == CollisionObjectKind::RIGID) {
         static_cast<RigidBody2D*>(object)->contacts_.clear();
     }
+    // Nobody ever saw an object on no layer: nothing else needs to hear of its leaving.
+    if (object->seen_layers_ == 0) return;
     // Its box as last synchronised, also when a change since (its shapes leaving first) is
     // still pending.
     log_change(object->world_aabb_);
@@ -285,10 +288,15 @@ void PhysicsWorld2D::sync(int slot) {
     const Vec2 old_origin = o->synced_xform_.origin;
     o->synced_ = o->synced_ && !o->local_dirty_;
     const Rect2 before = o->world_aabb_;
+    o->seen_layers_ |= o->collision_layer_;
     if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
     BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
-    if (o->world_shapes_.empty()) {
+    // The grids answer queries and change boxes by layer: a body on no layer is never among the
+    // answers, so it is left out of them. An area on no layer stays in its grid: changes near it
+    // find it there and make it look again (a still pickup must see the hero walk in).
+    const bool unseen_body = o->collision_layer_ == 0 && o->kind() != CollisionObjectKind::AREA;
+    if (o->world_shapes_.empty() || unseen_body) {
         grid.remove(slot);
     } else {
         grid.update(slot, o->world_aabb_, o->collision_layer_);
@@ -299,12 +307,14 @@ void PhysicsWorld2D::sync(int slot) {
 }
 
 void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before) {
-    if (object->kind() != CollisionObjectKind::TILE_MAP) log_change(before.merge(object->world_aabb_));
     if (object->kind() == CollisionObjectKind::AREA) {
         auto* area = static_cast<Area2D*>(object);
         area->recheck_ = true;
         area->retile_ = true;
     }
+    // Only the object itself looks again when nobody can have seen it.
+    if (object->seen_layers_ == 0) return;
+    if (object->kind() != CollisionObjectKind::TILE_MAP) log_change(before.merge(object->world_aabb_));
     if (object->kind() == CollisionObjectKind::TILE_MAP) {
         tiles_changed();
         changes_.clear();

@@ -11,6 +11,7 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/character_body_2d.h"
 #include "game/entities/world/item_spawn.h"
+#include "game/global/enemy_damage_target.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -37,7 +38,7 @@ class Player;
 // damage, sleep, the corpse's fall), then the linked state machine's, then the kind's hook
 // (_enemy_process / _enemy_physics_process). Kinds never override _process, _physics_process
 // or _ready; they use the hooks.
-class Enemy : public engine::CharacterBody2D {
+class Enemy : public engine::CharacterBody2D, public EnemyDamageTarget {
 public:
     static constexpr int64_t PLAYER_DAMAGE_CREDIT_WINDOW_MS = 2000;
     static constexpr int Z_INDEX_DEAD = 100;
@@ -100,7 +101,7 @@ public:
 
     // A hit; ignored while dead or off screen. At 0 health the enemy dies, thrown sideways by
     // the hit's horizontal direction x `knockback_force` and upwards.
-    virtual void take_damage(int damage, engine::Vec2 damage_direction, double knockback_force = 60.0);
+    void take_damage(int damage, engine::Vec2 damage_direction, double knockback_force = 60.0) override;
     // Dies once; later calls do nothing.
     virtual void dead(engine::Vec2 knockback_direction);
     // One contact hit on `target` (nothing when dead or off screen).

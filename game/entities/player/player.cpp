@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/timer.h"
@@ -26,6 +28,7 @@
 #include "game/entities/player/player_data.h"
 #include "game/entities/player/player_energy_controller.h"
 #include "game/entities/player/player_sound_controller.h"
+#include "game/entities/player/player_weapon_controller.h"
 #include "game/entities/player/speech_bubble.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_jump_state.h"
@@ -61,6 +64,7 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_take_damage.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_to_mekk.h"
 #include "game/entities/player/state_machine/states/tolvin/tolvin_walk.h"
+#include "game/entities/player/weapons/hero_weapon_table.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
@@ -161,6 +165,8 @@ void Player::build_scene() {
 
     energy_controller = create_child<PlayerEnergyController>();
     sound_controller = create_child<PlayerSoundController>();
+    weapon_controller = create_child<PlayerWeaponController>();
+    weapon_controller->weapons = hero_weapon_table();
     speech_bubble = create_child<SpeechBubble>();
     speech_bubble->set_position({4, -30});
     speech_bubble->hide();
@@ -328,6 +334,7 @@ void Player::_ready() {
     bus.ui_on_cutscene_start.connect(this, [this] { is_in_cutscene = true; });
     bus.ui_on_cutscene_end.connect(this, [this] { is_in_cutscene = false; });
     if (energy_controller) energy_controller->init(this);
+    if (weapon_controller) weapon_controller->init(this);
     // The shake gate finds the hero through the service slot, so the hook outlives any hero.
     CameraManager& cameras = CameraManager::get();
     cameras.hero_view = [] {
@@ -750,8 +757,18 @@ void Player::apply_debug_overlay() {
 
 void Player::update_position_label() {
     const engine::Vec2 pos = global_position();
-    position_label->set_text("x " + std::to_string(static_cast<int>(std::lround(pos.x))) + "  y " +
-                             std::to_string(static_cast<int>(std::lround(pos.y))));
+    std::string text = "x " + std::to_string(static_cast<int>(std::lround(pos.x))) + "  y " +
+                       std::to_string(static_cast<int>(std::lround(pos.y)));
+    if (weapon_controller) {
+        // Live projectiles, the fire interval with its shots per second, and the presses of
+        // the last second.
+        const double rate = weapon_controller->current_fire_rate();
+        const std::string interval =
+            rate <= 0 ? std::string("нет") : fmt::format("{:.2f} с ({}/с)", rate, static_cast<int>(std::lround(1.0 / rate)));
+        text += fmt::format("\nпуль {}\nтемп {}\nнажатий/с {}", weapon_controller->live_projectiles(), interval,
+                            weapon_controller->fire_presses_last_second());
+    }
+    position_label->set_text(text);
 }
 
 }  // namespace game

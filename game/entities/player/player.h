@@ -28,6 +28,7 @@ namespace game {
 class PlayerEnergyController;
 class PlayerSoundController;
 class PlayerStateMachine;
+class PlayerWeaponController;
 class SpeechBubble;
 
 // The hero: one slide-moving body carrying both forms, the plain Tolvin and the armoured Mekk.
@@ -87,6 +88,7 @@ public:
     PlayerConfig config;
     PlayerEnergyController* energy_controller = nullptr;
     PlayerSoundController* sound_controller = nullptr;
+    PlayerWeaponController* weapon_controller = nullptr;
     // The point the room cameras follow; teleport_body_y keeps it still in the world.
     engine::Node2D* camera = nullptr;
     engine::AnimatedSprite2D* sprite = nullptr;
