@@ -60,7 +60,10 @@ void FallingPlatform::fall() {
         set_freeze(false);
         set_sleeping(false);
         set_z_index(FALLING_Z_INDEX);
-        collider->set_disabled(true);
+        // Off every layer and mask, so it drops through everything; its shape stays enabled
+        // because the world only moves rigid bodies that have one.
+        set_collision_layer(0);
+        set_collision_mask(0);
         run_task([](FallingPlatform* self) -> engine::Task {
             co_await engine::wait_seconds(FREE_AFTER_FALL_SEC, false);
             self->queue_free();

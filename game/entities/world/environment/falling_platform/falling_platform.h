@@ -14,7 +14,7 @@ namespace game {
 
 // A platform held frozen in the air. Every touch of the hero starts its own countdown: it
 // shakes (the "start" animation and the shaking loop sound) and `fall_timer` seconds later
-// drops through everything, drawn in front, and is freed 3 s after that. It keeps no armed
+// drops through everything (on no layer or mask), drawn in front, and is freed 3 s after that. It keeps no armed
 // state, so stepping off and back on shakes it again while the first countdown still runs.
 class FallingPlatform : public engine::RigidBody2D {
 public:
