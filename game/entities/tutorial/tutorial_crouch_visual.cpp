@@ -10,7 +10,8 @@ TutorialCrouchVisual::TutorialCrouchVisual(std::string name) : TutorialVisual(st
 void TutorialCrouchVisual::_ready() {
     TutorialVisual::_ready();
     if (!marker(start_point) || !marker(end_point)) {
-        engine::warning("crouch figure '{}': the markers start_point and end_point are both needed; it only stands", name());
+        engine::warning("crouch figure '{}': the markers start_point and end_point are both needed; it is left out", name());
+        queue_free();
     }
 }
 

@@ -10,8 +10,9 @@ TutorialJumpRopeVisual::TutorialJumpRopeVisual(std::string name) : TutorialVisua
 void TutorialJumpRopeVisual::_ready() {
     TutorialVisual::_ready();
     if (!marker(start_point) || !marker(jump_point) || !marker(end_point)) {
-        engine::warning("rope figure '{}': the markers start_point, jump_point and end_point are all needed; it only stands",
+        engine::warning("rope figure '{}': the markers start_point, jump_point and end_point are all needed; it is left out",
                         name());
+        queue_free();
     }
 }
 

@@ -87,8 +87,10 @@ void register_world_classes() {
         .property("end_point", &Rope::end_point);
     scenes.register_scene(Rope::SCENE_PATH, make_scene<Rope>);
 
-    // Fires, lifts, falling platforms and clouds.
+    // Fires, lifts, falling platforms and clouds. Like the signs and figures below, a map
+    // leaves one out when a property does not apply.
     db.register_class<Fire, engine::Node2D>("Fire")
+        .strict()
         .checked_property<double>("health", getter(&Fire::health), in_range(&Fire::health, 0.001))
         .checked_property<int>("damage", getter(&Fire::damage), in_range(&Fire::damage, 0))
         .property("knockback", &Fire::knockback)
@@ -100,6 +102,7 @@ void register_world_classes() {
         .checked_property<double>("regrow_rate", getter(&Fire::regrow_rate), in_range(&Fire::regrow_rate, 0.0));
     scenes.register_scene(Fire::SCENE_PATH, make_scene<Fire>);
     db.register_class<Lift, engine::Node2D>("Lift")
+        .strict()
         .checked_property<double>("speed", getter(&Lift::speed), in_range(&Lift::speed, 0.001))
         .property("top_point", &Lift::top_point)
         .property("side_point", &Lift::side_point)
@@ -108,22 +111,26 @@ void register_world_classes() {
         .property("lift_sound_volume_db", &Lift::lift_sound_volume_db);
     scenes.register_scene(Lift::SCENE_PATH, make_scene<Lift>);
     db.register_class<FallingPlatform, engine::RigidBody2D>("FallingPlatform")
+        .strict()
         .checked_property<int>("fall_timer", getter(&FallingPlatform::fall_timer), in_range(&FallingPlatform::fall_timer, 0))
         .property("shaking_sound", &FallingPlatform::shaking_sound)
         .property("falling_sound", &FallingPlatform::falling_sound);
     scenes.register_scene(FallingPlatform::SCENE_PATH, make_scene<FallingPlatform>);
     db.register_class<Clouds, engine::ParallaxLayer>("Clouds")
+        .strict()
         .property("cload_speed", &Clouds::cload_speed)
         .property("move", &Clouds::move);
     scenes.register_scene(Clouds::SCENE_PATH, make_scene<Clouds>);
 
     // Tutorial signs and demonstration figures; a map rectangle sizes their areas.
     db.register_class<Tutorial, engine::Node2D>("Tutorial")
+        .strict()
         .property<std::string>("actions", &Tutorial::actions_text, &Tutorial::set_actions_text)
         .property("icon_gap", &Tutorial::icon_gap)
         .property<engine::Vec2>("size", &Tutorial::area_size, &Tutorial::set_area_size);
     scenes.register_scene(Tutorial::SCENE_PATH, make_scene<Tutorial>);
     db.register_class<TutorialVisual, engine::Node2D>("TutorialVisual")
+        .strict()
         .property("blink_min_alpha", &TutorialVisual::blink_min_alpha)
         .checked_property<double>("blink_time", getter(&TutorialVisual::blink_time), in_range(&TutorialVisual::blink_time, 0.001))
         .property<engine::Vec2>("size", &TutorialVisual::area_size, &TutorialVisual::set_area_size);

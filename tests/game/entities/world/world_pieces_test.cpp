@@ -240,15 +240,15 @@ TEST_F(LiftTest, OnlyTheArmouredHeroPushingTowardItsSideWithoutCrouchingLiftsIt)
     }
 }
 
-TEST_F(WorldPiecesTest, ALiftWithoutItsMarkersWarnsNamingItAndStaysDown) {
+TEST_F(WorldPiecesTest, ALiftWithoutItsMarkersWarnsNamingItAndIsLeftOut) {
     engine::ScopedLogCapture log;
-    Lift* lift = place<Lift>({100, 150}, [](Lift& l) {
+    engine::WeakRef<Lift> lift(place<Lift>({100, 150}, [](Lift& l) {
         l.set_name("ShaftLift");
         l.top_point = "../Nowhere";
-    });
+    }));
     EXPECT_TRUE(log.has_warning("lift 'ShaftLift'"));
-    run_frames(30);
-    EXPECT_FLOAT_EQ(lift->move_body->global_position().y, 150);
+    run_frames(1);
+    EXPECT_EQ(lift.get(), nullptr);
 }
 
 // ---- Falling platform ----
@@ -293,7 +293,7 @@ TEST_F(WorldPiecesTest, CloudsDriftLeftAtFifteenPixelsASecondWhileMoving) {
 
 // ---- Map input ----
 
-TEST_F(WorldPiecesTest, BadMapPropertiesWarnNamingTheObjectAndTheRestStillLoads) {
+TEST_F(WorldPiecesTest, ObjectsWithBadMapPropertiesAreLeftOutWithAWarningNamingThem) {
     const char* map_text = R"({"type":"map","orientation":"orthogonal","width":4,"height":4,"tilewidth":8,"tileheight":8,
       "tilesets":[],"layers":[{"type":"objectgroup","name":"Objects","objects":[
         {"id":1,"name":"WetFire","type":"entities/world/enviroment/fire/fire","x":8,"y":8,"point":true,
@@ -301,7 +301,9 @@ TEST_F(WorldPiecesTest, BadMapPropertiesWarnNamingTheObjectAndTheRestStillLoads)
         {"id":2,"name":"LostLift","type":"entities/world/enviroment/lift","x":16,"y":8,"point":true,
          "properties":[{"name":"top_point","type":"object","value":99}]},
         {"id":3,"name":"SlowPlatform","type":"entities/world/enviroment/falling_platform","x":24,"y":8,"point":true,
-         "properties":[{"name":"fall_timer","type":"int","value":-2}]}]}]})";
+         "properties":[{"name":"fall_timer","type":"int","value":-2}]},
+        {"id":4,"name":"GoodFire","type":"entities/world/enviroment/fire/fire","x":32,"y":8,"point":true,
+         "properties":[{"name":"health","type":"float","value":30.0}]}]}]})";
     engine::ScopedLogCapture log;
     const auto map = engine::TiledMap::parse(map_text, "bad_objects.tmj");
     ASSERT_TRUE(map);
@@ -311,12 +313,14 @@ TEST_F(WorldPiecesTest, BadMapPropertiesWarnNamingTheObjectAndTheRestStillLoads)
     EXPECT_TRUE(log.has_warning("object 1 ('WetFire'): property 'extinguish_ratio' skipped"));
     EXPECT_TRUE(log.has_warning("object 2 property 'top_point' refers to missing object 99"));
     EXPECT_TRUE(log.has_warning("object 3 ('SlowPlatform'): property 'fall_timer' skipped"));
-    auto* fire = dynamic_cast<Fire*>(root->find_child("WetFire"));
-    ASSERT_NE(fire, nullptr);
-    EXPECT_DOUBLE_EQ(fire->health, 20.0) << "the default stays";
-    EXPECT_DOUBLE_EQ(fire->extinguish_ratio, 0.15);
-    tree->root()->add_child(std::move(root));
-    EXPECT_TRUE(log.has_warning("lift 'LostLift'")) << "and once ready, the lift names what it misses";
+    for (const char* name : {"WetFire", "LostLift", "SlowPlatform"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(log.has_warning(std::string("('") + name + "', ")) << "a left-out notice naming it";
+        EXPECT_EQ(root->find_child(name), nullptr) << "left out";
+    }
+    auto* fire = dynamic_cast<Fire*>(root->find_child("GoodFire"));
+    ASSERT_NE(fire, nullptr) << "the rest of the map stays";
+    EXPECT_DOUBLE_EQ(fire->health, 30.0);
 }
 
 }  // namespace

@@ -57,12 +57,13 @@ void Lift::_ready() {
     auto* top = top_point.empty() ? nullptr : get_node_or_null<engine::Node2D>(top_point);
     auto* side = side_point.empty() ? nullptr : get_node_or_null<engine::Node2D>(side_point);
     if (!top || !side) {
-        engine::warning("lift '{}': the markers top_point and side_point are both needed; it stays at the bottom", name());
-    } else {
-        _top = top;
-        _side = side;
+        engine::warning("lift '{}': the markers top_point and side_point are both needed; it is left out", name());
+        queue_free();
+        return;
     }
-    build_shaft(top ? top->global_position().y : _bottom.y);
+    _top = top;
+    _side = side;
+    build_shaft(top->global_position().y);
 
     _player = ServiceLocator::player_instance();
     if (auto* bus = EventBus::instance()) bus->on_player_spawned.connect(this, [this](Player* hero) { _player = hero; });

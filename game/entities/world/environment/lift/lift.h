@@ -22,7 +22,7 @@ class Player;
 // toward `side_point` (not crouching), it rises to `top_point`'s height; otherwise it sinks back
 // to where it was placed. It moves `speed` px/s in whole pixels, carrying the fraction over to
 // the next step, and sounds only while rising. The node's origin is the middle of the floor's
-// top at the bottom; the map names the two markers.
+// top at the bottom; the map names the two markers (without them it is left out).
 class Lift : public engine::Node2D {
 public:
     static constexpr const char* SCENE_PATH = "entities/world/enviroment/lift";
