@@ -3,10 +3,10 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_device_service.h"
 #include "engine/physics/area_2d.h"
-#include "engine/physics/collision_shape_2d.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite_2d.h"
 #include "game/entities/player/player.h"
+#include "game/entities/tutorial/hero_area.h"
 #include "game/entities/tutorial/name_list.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
@@ -25,12 +25,7 @@ Tutorial::Tutorial(std::string name) : engine::Node2D(std::move(name)) {
     auto* board = create_child<engine::Sprite2D>("Board");
     board->set_texture(engine::Assets::texture(std::string(SPRITE_SHEET) + "#sign"));
     board->set_offset({0, -static_cast<float>(board->texture().size().y) * 0.5f});
-    interact_area = create_child<engine::Area2D>("InteractArea");
-    interact_area->set_collision_layer(0);
-    interact_area->set_collision_mask(Player::BODY_LAYER);
-    interact_area->set_monitorable(false);
-    interact_area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(_area_size));
-    set_area_size(_area_size);
+    interact_area = make_hero_area(*this, "InteractArea", _area_size);
     keyboard_icons_container = create_child<engine::Node2D>("KeyboardIcons");
     gamepad_icons_container = create_child<engine::Node2D>("GamepadIcons");
     for (engine::Node2D* row : {keyboard_icons_container, gamepad_icons_container}) {
@@ -46,9 +41,7 @@ void Tutorial::set_actions_text(const std::string& text) { actions = split_name_
 
 void Tutorial::set_area_size(engine::Vec2 size) {
     _area_size = size;
-    auto* shape = interact_area->get_node_or_null<engine::CollisionShape2D>("CollisionShape2D");
-    shape->set_shape(engine::Shape2D::rectangle(size));
-    shape->set_position({0, -size.y * 0.5f});
+    set_hero_area_size(*interact_area, size);
 }
 
 void Tutorial::_ready() {

@@ -6,11 +6,11 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
-#include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite_frames.h"
 #include "game/entities/player/player.h"
+#include "game/entities/tutorial/hero_area.h"
 #include "game/global/game_names.h"
 
 namespace game {
@@ -63,19 +63,12 @@ TutorialVisual::TutorialVisual(std::string name, const char* scene_path, bool ar
     animator->set_self_modulate(FIGURE_TINT);
     // The hero's frames are 32 px tall with his feet at the bottom.
     animator->set_offset({0, -16});
-    detect_area = create_child<engine::Area2D>("DetectArea");
-    detect_area->set_collision_layer(0);
-    detect_area->set_collision_mask(Player::BODY_LAYER);
-    detect_area->set_monitorable(false);
-    detect_area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(_area_size));
-    set_area_size(_area_size);
+    detect_area = make_hero_area(*this, "DetectArea", _area_size);
 }
 
 void TutorialVisual::set_area_size(engine::Vec2 size) {
     _area_size = size;
-    auto* shape = detect_area->get_node_or_null<engine::CollisionShape2D>("CollisionShape2D");
-    shape->set_shape(engine::Shape2D::rectangle(size));
-    shape->set_position({0, -size.y * 0.5f});
+    set_hero_area_size(*detect_area, size);
 }
 
 void TutorialVisual::_ready() {

@@ -1,6 +1,7 @@
 // The test level's Room_Objects as a player finds it: the pieces load without warnings, the
 // armoured hero rides the lift from the shelf up to the gallery, and the gallery's fire burns
-// him as he walks into it. MEKKANAUT_PIECES_SHOTS=<folder> keeps a picture of every piece.
+// him as he walks into it; doused five times it goes out for good.
+// MEKKANAUT_PIECES_SHOTS=<folder> keeps a picture of every piece.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/weak_ref.h"
 #include "engine/physics/animatable_body_2d.h"
+#include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/sprite_2d.h"
@@ -18,8 +21,12 @@
 #include "game/entities/tutorial/tutorial_visual.h"
 #include "game/entities/world/environment/fire/fire.h"
 #include "game/entities/world/environment/lift/lift.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/camera_manager.h"
+#include "game/global/douse_target.h"
+#include "game/global/game_names.h"
 #include "game/global/global.h"
+#include "game/global/object_tag.h"
 #include "tests/game/entities/world/level_fixture.h"
 
 namespace game::testing {
@@ -110,6 +117,31 @@ TEST_F(WorldPiecesLevelTest, TheArmouredHeroRidesTheLiftToTheGalleryAndWalksInto
     input().action_release("right");
     EXPECT_LT(hero()->global_position().y, 70) << "on the gallery";
     shoot("3_gallery_fire");
+}
+
+// Without the water cannon on this branch, the gallery's fire is doused through the entry its
+// droplets call (the tag "fire_root" on the fire's area), a droplet every 0.3 s.
+TEST_F(WorldPiecesLevelTest, TheGallerysFireDousedUntilItGoesOutCountsOnceAndLetsTheHeroPass) {
+    place({1800, 63});
+    engine::WeakRef<Fire> fire(piece<Fire>("GalleryFire"));
+    ASSERT_NE(fire.get(), nullptr);
+    AchievementManager& achievements = *AchievementManager::instance();
+    const int64_t counted = achievements.counter(AchievementManager::FIRES);
+    int droplets = 0;
+    while (fire.get() && !fire->is_out() && droplets < 20) {
+        auto* target = ObjectTag::get_as<DouseTarget>(fire->damage_area, GameNames::TAG_FIRE_ROOT);
+        ASSERT_NE(target, nullptr);
+        target->douse();
+        ++droplets;
+        run_seconds(0.3);
+    }
+    EXPECT_EQ(droplets, 5);
+    run_frames(20);
+    EXPECT_EQ(fire.get(), nullptr) << "gone for good";
+    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1);
+    const int full = Global::instance()->player_data->current_health;
+    EXPECT_TRUE(hold("right", [&] { return hero()->global_position().x > 1860; }, 120));
+    EXPECT_EQ(Global::instance()->player_data->current_health, full) << "nothing burns where it was";
 }
 
 TEST_F(WorldPiecesLevelTest, PicturesOfEveryPiece) {
