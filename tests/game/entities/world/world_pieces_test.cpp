@@ -257,14 +257,14 @@ TEST_F(WorldPiecesTest, APlatformShakesOnEachTouchAndFallsWhenTheFirstCountdownE
     FallingPlatform* platform = place<FallingPlatform>({300, 150});
     engine::WeakRef<FallingPlatform> link(platform);
     spawn_hero({300, 140});
-    ASSERT_TRUE(run_until([&] { return platform->animator->animation() == "platform_start"; }, 60));
+    ASSERT_TRUE(run_until([&] { return platform->animator->animation() == "start"; }, 60));
     run_seconds(1.0);
     // Off and back on: shaking again, but the first countdown still decides.
     hero->set_global_position({400, FLOOR_Y - 1});
     run_frames(5);
     platform->animator->play("platform");
     hero->set_global_position({300, 140});
-    ASSERT_TRUE(run_until([&] { return platform->animator->animation() == "platform_start"; }, 60));
+    ASSERT_TRUE(run_until([&] { return platform->animator->animation() == "start"; }, 60));
     EXPECT_FALSE(platform->has_fallen());
     ASSERT_TRUE(run_until([&] { return platform->has_fallen(); }, 3 * 60));
     EXPECT_EQ(platform->collision_layer(), 0u) << "nothing stands on it";

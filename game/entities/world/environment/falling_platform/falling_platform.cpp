@@ -44,7 +44,7 @@ void FallingPlatform::_ready() {
 
 void FallingPlatform::on_touch(engine::Node* other) {
     if (!other || !ObjectTag::get(other, GameNames::TAG_PLAYER_ROOT)) return;
-    animator->play("platform_start");
+    animator->play("start");
     if (auto* audio = AudioManager::instance()) {
         if (auto clip = load_clip(shaking_sound)) audio->play_loop_audio(clip);
     }

@@ -79,7 +79,7 @@ void Lift::_ready() {
             if (_sound_on && _sound_player && !_sound_player->is_playing()) _sound_player->play();
         });
     }
-    animator->play("lift_idle");
+    animator->play("idle");
     set_process(true);
 }
 
@@ -114,11 +114,11 @@ engine::AudioStreamPlayer* Lift::make_player(const std::string& path, const char
 }
 
 void Lift::_process(double) {
-    const char* animation = "lift_idle";
+    const char* animation = "idle";
     if (move_body->global_position().distance_to(_bottom) > WORK_DISTANCE) {
-        animation = "lift_work";
+        animation = "work";
     } else if (_player_on_lift) {
-        animation = "lift_invite";
+        animation = "invite";
     }
     if (animator->animation() != animation) animator->play(animation);
 }
