@@ -142,6 +142,15 @@ TEST_F(WorldPiecesLevelTest, TheGallerysFireDousedUntilItGoesOutCountsOnceAndLet
     const int full = Global::instance()->player_data->current_health;
     EXPECT_TRUE(hold("right", [&] { return hero()->global_position().x > 1860; }, 120));
     EXPECT_EQ(Global::instance()->player_data->current_health, full) << "nothing burns where it was";
+
+    // A room rebuild (as when the hero comes back) brings it back at full strength.
+    room("Room_Objects")->destroy_items();
+    room("Room_Objects")->reset();
+    run_frames(2);
+    auto* again = piece<Fire>("GalleryFire");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->is_out());
+    EXPECT_DOUBLE_EQ(again->strength(), 20.0);
 }
 
 TEST_F(WorldPiecesLevelTest, PicturesOfEveryPiece) {
