@@ -121,6 +121,11 @@ void AudioManager::stop_loop_audio() {
     player->set_stream(nullptr);
 }
 
+bool AudioManager::is_loop_audio_playing(const Clip& clip) const {
+    const engine::AudioStreamPlayer* player = audioLoopPlayer.get();
+    return player && clip && player->is_playing() && player->stream() == clip;
+}
+
 // ---- Music ----
 
 void AudioManager::play_music(const Clip& music_clip) {

@@ -66,6 +66,8 @@ public:
     void play_audio_with_quiet_music(const Clip& clip);
     void play_loop_audio(const Clip& clip);
     void stop_loop_audio();
+    // Whether the loop player is playing `clip` now.
+    bool is_loop_audio_playing(const Clip& clip) const;
     void play_music(const Clip& music_clip);
     void play_music_with_intro(const Clip& intro_clip, const Clip& loop_clip);
     void stop_music();

@@ -1,13 +1,26 @@
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/class_db.h"
 #include "engine/physics/area_2d.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/node2d.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/camera/camera_zone.h"
+#include "game/entities/tutorial/name_list.h"
+#include "game/entities/tutorial/tutorial.h"
+#include "game/entities/tutorial/tutorial_action_visual.h"
+#include "game/entities/tutorial/tutorial_crouch_visual.h"
+#include "game/entities/tutorial/tutorial_fire_visual.h"
+#include "game/entities/tutorial/tutorial_jump_rope_visual.h"
+#include "game/entities/world/environment/falling_platform/falling_platform.h"
+#include "game/entities/world/environment/fire/fire.h"
 #include "game/entities/world/environment/level_change_area.h"
+#include "game/entities/world/environment/lift/lift.h"
 #include "game/entities/world/environment/rope/rope.h"
 #include "game/entities/world/environment/submarine/submarine.h"
 #include "game/entities/world/environment/water/bubble.h"
@@ -21,12 +34,31 @@
 #include "game/entities/world/levels/level_5.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/entities/world/levels/test_level.h"
+#include "game/entities/world/parallax/clouds.h"
 #include "game/entities/world/rooms/room.h"
 #include "game/entities/world/rooms/room_controller.h"
 #include "game/game_classes.h"
 #include "game/global/scene_manager.h"
 
 namespace game {
+
+namespace {
+// Reads a field for a checked map property.
+template <class T, class M>
+std::function<M(const T&)> getter(M T::*member) {
+    return [member](const T& object) { return object.*member; };
+}
+// Sets a field only to a value between `low` and `high` (inclusive); a map's value outside
+// them is refused with a warning naming the object.
+template <class T, class M>
+std::function<bool(T&, const M&)> in_range(M T::*member, M low, M high = std::numeric_limits<M>::max()) {
+    return [member, low, high](T& object, const M& value) {
+        if (!(value >= low && value <= high)) return false;
+        object.*member = value;
+        return true;
+    };
+}
+}  // namespace
 
 void register_world_classes() {
     engine::ClassDB& db = engine::ClassDB::instance();
@@ -54,6 +86,79 @@ void register_world_classes() {
         .property("start_point", &Rope::start_point)
         .property("end_point", &Rope::end_point);
     scenes.register_scene(Rope::SCENE_PATH, make_scene<Rope>);
+
+    // Fires, lifts, falling platforms and clouds. Like the signs and figures below, a map
+    // leaves one out when a property does not apply.
+    db.register_class<Fire, engine::Node2D>("Fire")
+        .strict()
+        .checked_property<double>("health", getter(&Fire::health), in_range(&Fire::health, 0.001))
+        .checked_property<int>("damage", getter(&Fire::damage), in_range(&Fire::damage, 0))
+        .property("knockback", &Fire::knockback)
+        .checked_property<double>("damage_cooldown", getter(&Fire::damage_cooldown), in_range(&Fire::damage_cooldown, 0.001))
+        .checked_property<double>("shrink_time", getter(&Fire::shrink_time), in_range(&Fire::shrink_time, 0.0))
+        .checked_property<double>("extinguish_ratio", getter(&Fire::extinguish_ratio), in_range(&Fire::extinguish_ratio, 0.0, 0.999))
+        .property("douse_per_hit", &Fire::douse_per_hit)
+        .checked_property<double>("regrow_delay", getter(&Fire::regrow_delay), in_range(&Fire::regrow_delay, 0.0))
+        .checked_property<double>("regrow_rate", getter(&Fire::regrow_rate), in_range(&Fire::regrow_rate, 0.0));
+    scenes.register_scene(Fire::SCENE_PATH, make_scene<Fire>);
+    db.register_class<Lift, engine::Node2D>("Lift")
+        .strict()
+        .checked_property<double>("speed", getter(&Lift::speed), in_range(&Lift::speed, 0.001))
+        .property("top_point", &Lift::top_point)
+        .property("side_point", &Lift::side_point)
+        .property("lift_start_sound", &Lift::lift_start_sound)
+        .property("lift_sound", &Lift::lift_sound)
+        .property("lift_sound_volume_db", &Lift::lift_sound_volume_db);
+    scenes.register_scene(Lift::SCENE_PATH, make_scene<Lift>);
+    db.register_class<FallingPlatform, engine::RigidBody2D>("FallingPlatform")
+        .strict()
+        .checked_property<int>("fall_timer", getter(&FallingPlatform::fall_timer), in_range(&FallingPlatform::fall_timer, 0))
+        .property("shaking_sound", &FallingPlatform::shaking_sound)
+        .property("falling_sound", &FallingPlatform::falling_sound);
+    scenes.register_scene(FallingPlatform::SCENE_PATH, make_scene<FallingPlatform>);
+    db.register_class<Clouds, engine::ParallaxLayer>("Clouds")
+        .strict()
+        .property("cload_speed", &Clouds::cload_speed)
+        .property("move", &Clouds::move);
+    scenes.register_scene(Clouds::SCENE_PATH, make_scene<Clouds>);
+
+    // Tutorial signs and demonstration figures; a map rectangle sizes their areas.
+    db.register_class<Tutorial, engine::Node2D>("Tutorial")
+        .strict()
+        .property<std::string>("actions", &Tutorial::actions_text, &Tutorial::set_actions_text)
+        .property("icon_gap", &Tutorial::icon_gap)
+        .property<engine::Vec2>("size", &Tutorial::area_size, &Tutorial::set_area_size);
+    scenes.register_scene(Tutorial::SCENE_PATH, make_scene<Tutorial>);
+    db.register_class<TutorialVisual, engine::Node2D>("TutorialVisual")
+        .strict()
+        .property("blink_min_alpha", &TutorialVisual::blink_min_alpha)
+        .checked_property<double>("blink_time", getter(&TutorialVisual::blink_time), in_range(&TutorialVisual::blink_time, 0.001))
+        .property<engine::Vec2>("size", &TutorialVisual::area_size, &TutorialVisual::set_area_size);
+    db.register_class<TutorialActionVisual, TutorialVisual>("TutorialActionVisual")
+        .property("loop_pause", &TutorialActionVisual::loop_pause)
+        .property<std::string>(
+            "animations", [](const TutorialActionVisual& v) { return join_name_list(v.animations); },
+            [](TutorialActionVisual& v, const std::string& text) { v.animations = split_name_list(text); });
+    scenes.register_scene(TutorialActionVisual::SCENE_PATH, make_scene<TutorialActionVisual>);
+    db.register_class<TutorialCrouchVisual, TutorialVisual>("TutorialCrouchVisual")
+        .checked_property<double>("move_speed", getter(&TutorialCrouchVisual::move_speed),
+                                  in_range(&TutorialCrouchVisual::move_speed, 0.001))
+        .property("start_point", &TutorialCrouchVisual::start_point)
+        .property("end_point", &TutorialCrouchVisual::end_point);
+    scenes.register_scene(TutorialCrouchVisual::SCENE_PATH, make_scene<TutorialCrouchVisual>);
+    db.register_class<TutorialFireVisual, TutorialVisual>("TutorialFireVisual")
+        .property("loop_pause", &TutorialFireVisual::loop_pause)
+        .property("hop_height", &TutorialFireVisual::hop_height)
+        .property("projectile_distance", &TutorialFireVisual::projectile_distance)
+        .property("projectile_time", &TutorialFireVisual::projectile_time);
+    scenes.register_scene(TutorialFireVisual::SCENE_PATH, make_scene<TutorialFireVisual>);
+    db.register_class<TutorialJumpRopeVisual, TutorialVisual>("TutorialJumpRopeVisual")
+        .checked_property<double>("move_speed", getter(&TutorialJumpRopeVisual::move_speed),
+                                  in_range(&TutorialJumpRopeVisual::move_speed, 0.001))
+        .property("start_point", &TutorialJumpRopeVisual::start_point)
+        .property("end_point", &TutorialJumpRopeVisual::end_point)
+        .property("jump_point", &TutorialJumpRopeVisual::jump_point);
+    scenes.register_scene(TutorialJumpRopeVisual::SCENE_PATH, make_scene<TutorialJumpRopeVisual>);
 
     db.register_class<CameraZone, engine::Area2D>("CameraZone")
         .property("transition_unlock_y", &CameraZone::transition_unlock_y)
