@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/tile_map_collision_2d.h"
 #include "engine/render/assets.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/tile_map_layer.h"
 #include "engine/scene/scene_registry.h"
@@ -95,7 +96,14 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             }
         }
         if (auto drawable = drawable_tiles(map, layer)) tiles->add_child(std::move(drawable));
-        root->add_child(std::move(tiles));
+        if (layer.parallax != Vec2(1, 1)) {
+            // Scenery far away: drawn moving against the view at the layer's own rate.
+            auto* far = root->create_child<ParallaxLayer>(tiles->name() + "Parallax");
+            far->motion_scale = layer.parallax;
+            far->add_child(std::move(tiles));
+        } else {
+            root->add_child(std::move(tiles));
+        }
     }
 
     // Names first, so that object references can become node paths.

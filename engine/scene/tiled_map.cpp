@@ -242,7 +242,7 @@ public:
         read_properties(o, where, out.properties, &out.object_properties);
     }
 
-    void read_layers(const json& list, Vec2 offset, TiledMap& map, const std::string& parent, int depth) {
+    void read_layers(const json& list, Vec2 offset, Vec2 parallax, TiledMap& map, const std::string& parent, int depth) {
         if (!list.is_array()) {
             warn("{}'layers' is not a list", parent);
             return;
@@ -259,9 +259,10 @@ public:
             layer.visible = get_bool(l, "visible", true);
             const std::string where = fmt::format("layer '{}'", layer.name);
             layer.offset = offset + Vec2(get_real(l, "offsetx", 0, where), get_real(l, "offsety", 0, where));
+            layer.parallax = parallax * Vec2(get_real(l, "parallaxx", 1, where), get_real(l, "parallaxy", 1, where));
             read_properties(l, where, layer.properties, nullptr);
             if (type == "group") {
-                if (const json* inner = member(l, "layers")) read_layers(*inner, layer.offset, map, where + ": ", depth + 1);
+                if (const json* inner = member(l, "layers")) read_layers(*inner, layer.offset, layer.parallax, map, where + ": ", depth + 1);
                 continue;
             }
             if (type == "tilelayer") {
@@ -419,7 +420,7 @@ std::optional<TiledMap> TiledMap::parse(std::string_view text, const std::string
         r.warn("no 'layers'");
         return std::nullopt;
     }
-    r.read_layers(*layers, {}, map, "", 0);
+    r.read_layers(*layers, {}, {1, 1}, map, "", 0);
     for (const Layer& layer : map.layers) {
         if (layer.kind != LayerKind::TILES) continue;
         for (uint32_t gid : layer.gids) {

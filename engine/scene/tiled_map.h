@@ -83,6 +83,9 @@ public:
         int width = 0;
         int height = 0;
         Vec2 offset;
+        // Tiled's parallax factors ("parallaxx", "parallaxy"; groups multiply theirs in): 1 moves
+        // with the world, 0 stays on the screen.
+        Vec2 parallax{1, 1};
         bool visible = true;
         // Row-major gids with flip bits (tile layers).
         std::vector<uint32_t> gids;

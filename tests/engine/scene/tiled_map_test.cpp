@@ -12,6 +12,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/engine_classes.h"
 #include "engine/physics/tile_map_collision_2d.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/scene/map_builder.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tiled_map.h"
@@ -303,6 +304,27 @@ TEST_F(MapBuilderTest, RegistryInstancesRememberTheirPath) {
     EXPECT_TRUE(log.has_warning("'test/nothing' is not registered"));
     EXPECT_FALSE(MapBuilder::build_level(MEKKANAUT_SOURCE_DIR "/assets", "../secrets"));
     EXPECT_TRUE(log.has_warning("not a plain name"));
+}
+
+// Tiled's parallax factors, a group's multiplied into its layers': layers that move with the
+// world stay plain tile layers; the others are drawn under a parallax layer at their rate.
+TEST_F(MapBuilderTest, ParallaxFactorsPutTheLayerUnderAParallaxLayer) {
+    const std::string layers = R"([
+        {"type":"tilelayer","name":"Near","width":1,"height":1,"data":[0]},
+        {"type":"group","name":"Far","parallaxx":0.5,"layers":[
+            {"type":"tilelayer","name":"Hills","width":1,"height":1,"parallaxy":0.5,"data":[0]}]}])";
+    const auto map = TiledMap::parse(bare_map(layers), "parallax.tmj");
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->layers.size(), 2u);
+    EXPECT_EQ(map->layers[0].parallax, Vec2(1, 1));
+    EXPECT_EQ(map->layers[1].parallax, Vec2(0.5f, 0.5f));
+    auto root = MapBuilder::build(*map);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->get_node_or_null<TileMapCollision2D>("Near"));
+    auto* far = root->get_node_or_null<ParallaxLayer>("HillsParallax");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->motion_scale, Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(far->get_node_or_null<TileMapCollision2D>("Hills"));
 }
 
 }  // namespace
