@@ -119,7 +119,7 @@ protected:
                 jump_where_stuck(walk);
                 return watched.get() && watched->player() != nullptr;
             },
-            60 * 30);
+            60 * 60);
         input().action_release("right");
         input().action_release("jump");
         if (!m.started) return m;

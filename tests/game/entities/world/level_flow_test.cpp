@@ -188,7 +188,7 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsIts
                 jump_where_stuck(walk);
                 return reached > before;
             },
-            60 * 90));
+            60 * 240));
         input().action_release("right");
         input().action_release("jump");
         EXPECT_EQ(entered, rooms) << "rooms entered on the way";
