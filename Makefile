@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 RUN_ARGS ?=
 
-.PHONY: deps build run test bench fuzz clean web-deps web web-test
+.PHONY: deps build run test bench fuzz clean web-deps web web-test maps-check
 
 # Installs the Debian packages of a list that are missing.
 define install_packages
@@ -38,6 +38,13 @@ test: deps
 	cmake --preset asan -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# Every map in assets/levels opened and written back by the Tiled editor (offscreen) must build
+# the same world as the original (tools/maps_check/maps_check.sh).
+maps-check: deps
+	cmake --preset asan -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target mekkanaut_maps_check
+	tools/maps_check/maps_check.sh
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b" --benchmark_min_time=0.2; done
