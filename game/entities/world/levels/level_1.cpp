@@ -8,7 +8,10 @@
 
 namespace game {
 
-Level1::Level1() : BaseLevel("level_1", SceneManager::Levels::Level1, "level1") {}
+Level1::Level1() : BaseLevel("level_1", SceneManager::Levels::Level1, "level1") {
+    level_music_intro = "audio/music/level1_intro";
+    level_music = "audio/music/level1_loop";
+}
 
 engine::Task Level1::on_game_ready() {
     co_await BaseLevel::on_game_ready();
