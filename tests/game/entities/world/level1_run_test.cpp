@@ -1,0 +1,181 @@
+// Level 1 played from its start to its exit by a recorded input script
+// (tests/game/entities/world/level1_run.input), through the real program's main loop headless:
+// the hero visits every room, the exit loads the level-1 boss level, and two replays give the
+// same world hash (the hero's place, speed and posture every frame, every collision object's
+// place every tenth frame, and the rooms entered).
+//
+// MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: it holds right, jumps (a full jump)
+// where the hero stops and taps jump through the dialogs, and writes what Input delivered.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "demo/demo_classes.h"
+#include "engine/core/application.h"
+#include "engine/engine_classes.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/io/user_data_dir.h"
+#include "engine/physics/collision_object_2d.h"
+#include "game/entities/player/player.h"
+#include "game/entities/player/state_machine/player_base_state.h"
+#include "game/entities/player/state_machine/player_state_machine.h"
+#include "game/entities/world/levels/base_level.h"
+#include "game/entities/world/rooms/room.h"
+#include "game/entities/world/rooms/room_controller.h"
+#include "game/game_classes.h"
+#include "game/game_setup.h"
+#include "game/global/event_bus.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+
+namespace game::testing {
+namespace {
+
+const std::string SCRIPT_PATH = std::string(MEKKANAUT_SOURCE_DIR) + "/tests/game/entities/world/level1_run.input";
+// Frames the run may take at most (the script's own length decides; this bounds a broken map).
+constexpr int MAX_FRAMES = 60 * 300;
+
+struct RunResult {
+    uint64_t hash = 14695981039346656037ull;
+    std::set<std::string> rooms_entered;
+    std::set<std::string> rooms;
+    bool exit_reached = false;
+    bool boss_level_loaded = false;
+    int frames = 0;
+};
+
+void mix_bytes(uint64_t& hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+}
+void mix(uint64_t& hash, engine::Vec2 v) { mix_bytes(hash, &v, sizeof v); }
+void mix(uint64_t& hash, const std::string& text) { mix_bytes(hash, text.data(), text.size() + 1); }
+
+void mix_world(const engine::Node& node, uint64_t& hash) {
+    if (const auto* object = dynamic_cast<const engine::CollisionObject2D*>(&node)) {
+        mix(hash, object->name());
+        mix(hash, object->global_position());
+    }
+    for (int i = 0; i < node.get_child_count(); ++i) mix_world(*node.get_child(i), hash);
+}
+
+class Level1RunTest : public ::testing::Test {
+protected:
+    Level1RunTest() {
+        engine::register_engine_classes();
+        engine::register_demo_classes();
+        register_game_classes();
+    }
+
+    // Plays level 1 from a fresh save with `script` as the input feed, or records into
+    // `recording` when it is given (then the walk decides the presses).
+    RunResult run(const engine::InputScript& script, engine::InputScript* recording = nullptr) {
+        const std::string data_dir = std::string(MEKKANAUT_BINARY_DIR) + "/game_test_data/Level1RunTest";
+        std::error_code ec;
+        std::filesystem::remove_all(data_dir, ec);
+        std::filesystem::create_directories(data_dir, ec);
+        engine::UserDataDir::init(data_dir, "mekkanaut");
+
+        RunResult result;
+        engine::Application app(engine::CommandLine({"--headless", "--scene=level1", "--seed=7"}));
+        engine::Input& input = app.tree().input();
+        if (recording) {
+            input.set_recorder(recording);
+        } else {
+            input.set_feed(&script);
+        }
+        engine::Node listener("Listener");
+        int frame = 0;
+        int boss_frames = 0;
+        // The recording walk: frames without sideways motion, frames the jump has been held.
+        float last_x = 0;
+        int still = 0;
+        int holding = 0;
+        app.tree().process_frame.connect([&] {
+            ++frame;
+            Player* hero = ServiceLocator::player_instance();
+            SceneManager* scenes = SceneManager::instance();
+            if (scenes && scenes->current_level == "level1boss" && !scenes->is_loading) {
+                result.boss_level_loaded = true;
+                // A second to settle in the boss level, then the run ends.
+                if (++boss_frames > 60) app.tree().quit();
+                return;
+            }
+            if (frame >= MAX_FRAMES) app.tree().quit();
+            if (!hero) return;
+            mix(result.hash, hero->global_position());
+            mix(result.hash, hero->velocity);
+            const PlayerBaseState* state = hero->state_machine->current_state;
+            mix(result.hash, state ? state->name() : std::string());
+            if (frame % 10 == 0) mix_world(*app.tree().root(), result.hash);
+            if (result.rooms.empty()) {
+                if (auto* level = dynamic_cast<BaseLevel*>(hero->get_parent()); level && level->room_controller) {
+                    for (const Room* each : level->room_controller->rooms()) result.rooms.insert(each->name());
+                }
+            }
+            if (!recording) return;
+            const float x = hero->global_position().x;
+            still = std::abs(x - last_x) < 0.1f ? still + 1 : 0;
+            last_x = x;
+            if (!input.is_action_pressed("right")) input.action_press("right");
+            if (holding > 0 && ++holding > 30) {
+                input.action_release("jump");
+                holding = 0;
+                still = 0;
+            } else if (holding == 0 && still >= 10) {
+                input.action_press("jump");
+                holding = 1;
+            }
+        });
+        const int code = app.run([&](engine::Application& a) {
+            ASSERT_TRUE(game::setup(a));
+            EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { result.exit_reached = true; });
+            EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
+                if (room) {
+                    result.rooms_entered.insert(room->name());
+                    mix(result.hash, room->name());
+                }
+            });
+        });
+        input.set_feed(nullptr);
+        input.set_recorder(nullptr);
+        EXPECT_EQ(code, 0);
+        result.frames = frame;
+        return result;
+    }
+};
+
+TEST_F(Level1RunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplaysAlike) {
+    if (std::getenv("MEKKANAUT_RECORD_LEVEL1")) {
+        engine::InputScript recording;
+        const RunResult recorded = run({}, &recording);
+        ASSERT_TRUE(recorded.boss_level_loaded) << "the recording walk did not finish the level";
+        std::ofstream(SCRIPT_PATH) << "# Level 1 from its start to its exit: recorded by level1_run_test.cpp\n"
+                                   << recording.to_text();
+    }
+    const auto script = engine::InputScript::load_file(SCRIPT_PATH);
+    ASSERT_TRUE(script) << SCRIPT_PATH;
+    ASSERT_FALSE(script->empty());
+
+    const RunResult first = run(*script);
+    EXPECT_TRUE(first.exit_reached);
+    EXPECT_TRUE(first.boss_level_loaded) << "after " << first.frames << " frames";
+    EXPECT_GE(first.rooms.size(), 10u);
+    EXPECT_EQ(first.rooms_entered, first.rooms) << "every room is visited";
+
+    const RunResult second = run(*script);
+    EXPECT_EQ(second.hash, first.hash) << "the replay gives the same world";
+    EXPECT_EQ(second.frames, first.frames);
+}
+
+}  // namespace
+}  // namespace game::testing
