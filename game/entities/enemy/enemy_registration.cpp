@@ -3,6 +3,8 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
+#include "game/entities/enemy/electric_trap/electric_trap.h"
+#include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
@@ -10,10 +12,12 @@
 #include "game/entities/enemy/mouse_in_barrel/barrel.h"
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 #include "game/entities/enemy/pirahna/pirahna.h"
+#include "game/entities/enemy/saw/saw.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
+#include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/enemy/turtle/turtle.h"
 #include "game/game_classes.h"
 
@@ -132,6 +136,31 @@ void register_enemy_classes() {
         .property("rev_dust_interval", &Turtle::rev_dust_interval)
         .property("drive_dust_interval", &Turtle::drive_dust_interval);
     scenes.register_scene(Turtle::SCENE_PATH, make_scene<Turtle>);
+
+    // The static hazards.
+    db.register_class<ElectricTrapPart, engine::Node2D>("ElectricTrapPart")
+        .property("damage", &ElectricTrapPart::damage)
+        .property("knockback", &ElectricTrapPart::knockback);
+    scenes.register_scene(ElectricTrapPart::SCENE_PATH, make_scene<ElectricTrapPart>);
+    db.register_class<ElectricTrap, engine::Node2D>("ElectricTrap")
+        .property("part_count", &ElectricTrap::part_count)
+        .property("part_scene", &ElectricTrap::part_scene)
+        .property("hit_area_mask", &ElectricTrap::hit_area_mask);
+    scenes.register_scene(ElectricTrap::SCENE_PATH, make_scene<ElectricTrap>);
+    db.register_class<Saw, engine::Node2D>("Saw")
+        .property("damage", &Saw::damage)
+        .property("knockback", &Saw::knockback)
+        .property("move_speed", &Saw::move_speed)
+        .property("start_delay", &Saw::start_delay)
+        .property("left_marker", &Saw::left_marker_path)
+        .property("right_marker", &Saw::right_marker_path);
+    scenes.register_scene(Saw::SCENE_PATH, make_scene<Saw>);
+    db.register_class<Thorns, engine::Area2D>("Thorns")
+        .property("damage", &Thorns::damage)
+        .property("knockback", &Thorns::knockback)
+        .property("steel_wheel_avoid", &Thorns::steel_wheel_avoid)
+        .property("size", &Thorns::size);
+    scenes.register_scene(Thorns::SCENE_PATH, make_scene<Thorns>);
 }
 
 }  // namespace game
