@@ -21,6 +21,12 @@ void HazardContact::tick(double delta_sec) {
     if (timer_ < TIMER_EPSILON_SEC) timer_ = 0.0;
 }
 
+void HazardContact::update(double delta_sec, engine::Vec2 from, double damage, double knockback,
+                           const std::string& source) {
+    tick(delta_sec);
+    if (hit_due()) hit(from, damage, knockback, source);
+}
+
 bool HazardContact::hit_due() const { return timer_ == 0.0 && inside_ && hero_.get(); }
 
 void HazardContact::hit(engine::Vec2 from, double damage, double knockback, const std::string& source) {

@@ -36,6 +36,9 @@ public:
     // The hit: restarts the countdown and hurts the hero with the direction from `from` to him.
     void hit(engine::Vec2 from, double damage, double knockback, const std::string& source);
 
+    // One frame of the plain rule: the countdown, then the hit when one is due.
+    void update(double delta_sec, engine::Vec2 from, double damage, double knockback, const std::string& source);
+
     bool is_inside() const { return inside_; }
     engine::Node2D* hero() const { return hero_.get(); }
     double timer() const { return timer_; }

@@ -32,8 +32,7 @@ void ElectricTrapPart::_ready() {
 }
 
 void ElectricTrapPart::_process(double delta_sec) {
-    contact_.tick(delta_sec);
-    if (contact_.hit_due()) contact_.hit(global_position(), damage, knockback, DAMAGE_SOURCE);
+    contact_.update(delta_sec, global_position(), damage, knockback, DAMAGE_SOURCE);
 }
 
 }  // namespace game

@@ -46,8 +46,7 @@ void Saw::_ready() {
 }
 
 void Saw::_process(double delta_sec) {
-    contact_.tick(delta_sec);
-    if (contact_.hit_due()) contact_.hit(global_position(), damage, knockback, DAMAGE_SOURCE);
+    contact_.update(delta_sec, global_position(), damage, knockback, DAMAGE_SOURCE);
 }
 
 void Saw::_physics_process(double delta_sec) {
