@@ -1,6 +1,7 @@
 #include "engine/core/class_db.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
@@ -14,6 +15,8 @@
 #include "game/entities/enemy/pirahna/pirahna.h"
 #include "game/entities/enemy/saw/saw.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
+#include "game/entities/enemy/snarvel_heavy/heavy_stone.h"
+#include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
@@ -161,6 +164,14 @@ void register_enemy_classes() {
         .property("steel_wheel_avoid", &Thorns::steel_wheel_avoid)
         .property("size", &Thorns::size);
     scenes.register_scene(Thorns::SCENE_PATH, make_scene<Thorns>);
+
+    db.register_class<SnarvelHeavy, Enemy>("SnarvelHeavy")
+        .property("stone_damage", &SnarvelHeavy::stone_damage)
+        .property("stomp_cooldown", &SnarvelHeavy::stomp_cooldown)
+        .property("stone_scene", &SnarvelHeavy::stone_scene);
+    scenes.register_scene(SnarvelHeavy::SCENE_PATH, make_scene<SnarvelHeavy>);
+    db.register_class<HeavyStone, engine::RigidBody2D>("HeavyStone").property("health", &HeavyStone::health);
+    scenes.register_scene(HeavyStone::SCENE_PATH, make_scene<HeavyStone>);
 }
 
 }  // namespace game
