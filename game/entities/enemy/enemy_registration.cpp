@@ -19,6 +19,7 @@
 #include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_shovel/snarvel_with_shovel.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/enemy/turtle/turtle.h"
@@ -172,6 +173,16 @@ void register_enemy_classes() {
     scenes.register_scene(SnarvelHeavy::SCENE_PATH, make_scene<SnarvelHeavy>);
     db.register_class<HeavyStone, engine::RigidBody2D>("HeavyStone").property("health", &HeavyStone::health);
     scenes.register_scene(HeavyStone::SCENE_PATH, make_scene<HeavyStone>);
+
+    db.register_class<SnarvelWithShovel, Enemy>("SnarvelWithShovel")
+        .property("move_speed", &SnarvelWithShovel::move_speed)
+        .property("attack_cooldown", &SnarvelWithShovel::attack_cooldown);
+    scenes.register_scene(SnarvelWithShovel::SCENE_PATH, [] {
+        auto shovel = std::make_unique<SnarvelWithShovel>();
+        // A patrol a player sees moving; the class default is a near standstill.
+        shovel->move_speed = SnarvelWithShovel::SCENE_MOVE_SPEED;
+        return std::unique_ptr<engine::Node>(std::move(shovel));
+    });
 }
 
 }  // namespace game
