@@ -55,6 +55,7 @@ TEST_F(SnarvelWithShovelTest, HurtsOnceASwingAndSwingsAgainOneAndAHalfSecondsAft
     EXPECT_EQ(probe->hits[0].damage, 2);
     EXPECT_EQ(probe->hits[0].knockback, 160);
     EXPECT_GT(probe->hits[0].direction.x, 0);
+    step(30);
     EXPECT_EQ(shovel->sprite->animation(), "attack_ready") << "waiting in front of the hero";
     EXPECT_EQ(shovel->velocity.x, 0);
 }
