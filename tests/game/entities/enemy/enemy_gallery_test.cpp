@@ -106,8 +106,9 @@ protected:
 };
 
 TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
-    const std::vector<std::string> placed = {"bat",           "pirahna",        "snarvel_gunner", "snarvel_jack_hammer",
-                                             "snarvel_shield", "snarvel_walker_jumper", "turtle"};
+    const std::vector<std::string> placed = {"bat",           "pirahna",        "snarvel_gunner", "snarvel_heavy",
+                                             "snarvel_jack_hammer", "snarvel_shield", "snarvel_walker_jumper",
+                                             "snarvel_with_shovel", "turtle"};
     EXPECT_EQ(kinds(), placed);
     ASSERT_EQ(in_gallery<Barrel>().size(), 1u);
     EXPECT_EQ(CameraManager::instance()->current_room.get(), gallery);
@@ -132,7 +133,10 @@ TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
         SCOPED_TRACE(enemy->telemetry_name());
         EXPECT_FALSE(enemy->is_dead);
         EXPECT_EQ(enemy->current_health, enemy->health);
-        EXPECT_EQ(enemy->state_machine->current_state, enemy->initial_state);
+        // Kinds with logic of their own have no state machine.
+        if (enemy->state_machine) {
+            EXPECT_EQ(enemy->state_machine->current_state, enemy->initial_state);
+        }
     }
     ASSERT_EQ(in_gallery<Barrel>().size(), 1u);
     EXPECT_FALSE(in_gallery<Barrel>()[0]->is_spawned) << "the barrel can release again";
@@ -142,6 +146,7 @@ TEST_F(EnemyGalleryTest, ThousandsOfRebuildsLeaveNothingBehind) {
     const char* env = std::getenv("MEKKANAUT_SOAK_REBUILDS");
     const int rebuilds = env ? std::atoi(env) : (std::getenv("CI") ? 200 : 5000);
     for (int i = 0; i < 4; ++i) leave_and_come_back();
+    const size_t placed = in_gallery<Enemy>().size();
     const size_t nodes = engine::Node::live_count();
     const size_t connections = EventBus::instance()->connection_count();
     const long memory = resident_kib();
@@ -149,7 +154,7 @@ TEST_F(EnemyGalleryTest, ThousandsOfRebuildsLeaveNothingBehind) {
         if (i % 2 == 0) kill_all();
         leave_and_come_back();
         const std::vector<Enemy*> fresh = in_gallery<Enemy>();
-        ASSERT_EQ(fresh.size(), 7u) << "rebuild " << i;
+        ASSERT_EQ(fresh.size(), placed) << "rebuild " << i;
         ASSERT_TRUE(std::none_of(fresh.begin(), fresh.end(), [](Enemy* e) { return e->is_dead; })) << "rebuild " << i;
     }
     run_frames(2);
