@@ -2,6 +2,8 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/rigid_body_2d.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/assets.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
@@ -10,6 +12,7 @@
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
 #include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
+#include "game/entities/enemy/knife_duck/knife_duck.h"
 #include "game/entities/enemy/mouse_in_barrel/barrel.h"
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 #include "game/entities/enemy/pirahna/pirahna.h"
@@ -182,6 +185,19 @@ void register_enemy_classes() {
         // A patrol a player sees moving; the class default is a near standstill.
         shovel->move_speed = SnarvelWithShovel::SCENE_MOVE_SPEED;
         return std::unique_ptr<engine::Node>(std::move(shovel));
+    });
+
+    db.register_class<KnifeDuck, Enemy>("KnifeDuck")
+        .property("idle_time", &KnifeDuck::idle_time)
+        .property("knife_scene", &KnifeDuck::knife_scene)
+        .property("knife_speed", &KnifeDuck::knife_speed)
+        .property("knife_spawn_frame", &KnifeDuck::knife_spawn_frame);
+    scenes.register_scene(KnifeDuck::SCENE_PATH, make_scene<KnifeDuck>);
+    // The knife: the plain enemy bullet with a blade's look, in a pool of its own.
+    scenes.register_scene(KnifeDuck::KNIFE_SCENE_PATH, [] {
+        auto knife = std::make_unique<EnemyBullet>();
+        knife->sprite->set_sprite_frames(engine::Assets::sprite_frames(KnifeDuck::KNIFE_SHEET));
+        return std::unique_ptr<engine::Node>(std::move(knife));
     });
 }
 
