@@ -6,6 +6,8 @@
 #include "engine/render/assets.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
+#include "game/entities/enemy/crow/crow.h"
+#include "game/entities/enemy/crow/crow_bomb.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
 #include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
@@ -199,6 +201,17 @@ void register_enemy_classes() {
         knife->sprite->set_sprite_frames(engine::Assets::sprite_frames(KnifeDuck::KNIFE_SHEET));
         return std::unique_ptr<engine::Node>(std::move(knife));
     });
+
+    db.register_class<Crow, Enemy>("Crow").property("speed", &Crow::speed).property("with_bomb", &Crow::with_bomb);
+    scenes.register_scene(Crow::SCENE_PATH, [] {
+        auto crow = std::make_unique<Crow>();
+        // A flight a player sees crossing the room; the class default is a near standstill.
+        crow->speed = Crow::SCENE_SPEED;
+        return std::unique_ptr<engine::Node>(std::move(crow));
+    });
+    db.register_class<CrowBomb, engine::RigidBody2D>("CrowBomb")
+        .property("damage", &CrowBomb::damage)
+        .property("knockback", &CrowBomb::knockback);
 }
 
 }  // namespace game
