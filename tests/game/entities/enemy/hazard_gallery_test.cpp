@@ -12,7 +12,9 @@
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "game/entities/enemy/crow/crow.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
+#include "game/entities/enemy/knife_duck/knife_duck.h"
 #include "game/entities/enemy/saw/saw.h"
 #include "game/entities/enemy/snarvel_heavy/heavy_stone.h"
 #include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
@@ -125,6 +127,40 @@ TEST_F(HazardGalleryTest, TheHeroCrossesThornsUnderTheSawAndSwitchesTheTrapOffBy
     input().action_release("left");
     picture("trap_gone");
     EXPECT_LE(hits.size(), 1u);
+}
+
+// The first room's knife duck throws at the hero from behind its crate; the fourth room's crow
+// flies at him over the pool and drops its bomb on him.
+TEST_F(HazardGalleryTest, TheKnifeDuckThrowsAtTheHeroAndTheCrowBombsHim) {
+    auto* duck = find<KnifeDuck>();
+    auto* crow = find<Crow>();
+    ASSERT_TRUE(duck && crow);
+    hero->set_global_position({200, FLOOR_Y - 1});
+    hits.clear();
+    bool pictured_throw = false;
+    ASSERT_TRUE(run_until([&] {
+        if (!pictured_throw && duck->is_vulnerable()) {
+            picture("knife_duck_throw");
+            pictured_throw = true;
+        }
+        return std::find(hits.begin(), hits.end(), "knife_duck") != hits.end();
+    }, 60 * 5)) << "a knife reached him";
+    EXPECT_TRUE(pictured_throw);
+
+    run_seconds(2.0);
+    hits.clear();
+    hero->set_global_position({790, FLOOR_Y - 1});
+    bool pictured_drop = false;
+    ASSERT_TRUE(run_until([&] {
+        if (!pictured_drop && crow->is_bomb_fired()) {
+            picture("crow_drop");
+            pictured_drop = true;
+        }
+        return std::find(hits.begin(), hits.end(), "crow_bomb") != hits.end();
+    }, 60 * 6)) << "the crow's bomb fell on him";
+    run_frames(4);
+    picture("crow_blast");
+    EXPECT_EQ(crow->direction(), -1.0f) << "flew toward the hero on its left";
 }
 
 }  // namespace
