@@ -12,6 +12,7 @@
 #include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
+#include "game/entities/enemy/grobb_with_pistol/grobb_with_pistol.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
 #include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
 #include "game/entities/enemy/knife_duck/knife_duck.h"
@@ -27,6 +28,7 @@
 #include "game/entities/enemy/snarvel_shovel/snarvel_with_shovel.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/thorns/thorns.h"
+#include "game/entities/enemy/timed_attacker.h"
 #include "game/entities/enemy/turtle/turtle.h"
 #include "game/game_classes.h"
 
@@ -212,6 +214,12 @@ void register_enemy_classes() {
     db.register_class<CrowBomb, engine::RigidBody2D>("CrowBomb")
         .property("damage", &CrowBomb::damage)
         .property("knockback", &CrowBomb::knockback);
+
+    db.register_class<TimedAttacker, Enemy>("TimedAttacker").property("spawn_wait", &TimedAttacker::spawn_wait);
+    db.register_class<GrobbWithPistol, TimedAttacker>("GrobbWithPistol")
+        .property("shoot_time", static_cast<double GrobbWithPistol::*>(&TimedAttacker::attack_time))
+        .property("bullet_scene", &GrobbWithPistol::bullet_scene);
+    scenes.register_scene(GrobbWithPistol::SCENE_PATH, make_scene<GrobbWithPistol>);
 }
 
 }  // namespace game
