@@ -27,6 +27,8 @@
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
 #include "game/entities/enemy/snarvel_shovel/snarvel_with_shovel.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
+#include "game/entities/enemy/snarvel_wheel/snarvel_wheel.h"
+#include "game/entities/enemy/snarvel_wheel/wheel.h"
 #include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/enemy/timed_attacker.h"
 #include "game/entities/enemy/turtle/turtle.h"
@@ -220,6 +222,21 @@ void register_enemy_classes() {
         .property("shoot_time", static_cast<double GrobbWithPistol::*>(&TimedAttacker::attack_time))
         .property("bullet_scene", &GrobbWithPistol::bullet_scene);
     scenes.register_scene(GrobbWithPistol::SCENE_PATH, make_scene<GrobbWithPistol>);
+
+    db.register_class<SnarvelWheel, TimedAttacker>("SnarvelWheel")
+        .property("shoot_time", static_cast<double SnarvelWheel::*>(&TimedAttacker::attack_time))
+        .property("throw_speed_x", &SnarvelWheel::throw_speed_x)
+        .property("throw_speed_y", &SnarvelWheel::throw_speed_y)
+        .property("spin_speed", &SnarvelWheel::spin_speed)
+        .property("wheel_scene", &SnarvelWheel::wheel_scene);
+    scenes.register_scene(SnarvelWheel::SCENE_PATH, make_scene<SnarvelWheel>);
+    db.register_class<Wheel, engine::RigidBody2D>("Wheel")
+        .property("damage", &Wheel::damage)
+        .property("knockback", &Wheel::knockback)
+        .property("hit_sound_min_speed", &Wheel::hit_sound_min_speed)
+        .property("hit_sound_cooldown", &Wheel::hit_sound_cooldown)
+        .property("hit_sound_max_count", &Wheel::hit_sound_max_count);
+    scenes.register_scene(Wheel::SCENE_PATH, make_scene<Wheel>);
 }
 
 }  // namespace game
