@@ -106,9 +106,10 @@ protected:
 };
 
 TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
-    const std::vector<std::string> placed = {"bat",           "crow",           "knife_duck",     "pirahna",
-                                             "snarvel_gunner", "snarvel_heavy", "snarvel_jack_hammer",
-                                             "snarvel_shield", "snarvel_walker_jumper", "snarvel_with_shovel", "turtle"};
+    const std::vector<std::string> placed = {
+        "bat",           "crow",           "grobb_with_pistol",   "knife_duck",     "pirahna",
+        "snarvel_gunner", "snarvel_heavy", "snarvel_jack_hammer", "snarvel_shield", "snarvel_walker_jumper",
+        "snarvel_wheel", "snarvel_with_shovel", "turtle"};
     EXPECT_EQ(kinds(), placed);
     ASSERT_EQ(in_gallery<Barrel>().size(), 1u);
     EXPECT_EQ(CameraManager::instance()->current_room.get(), gallery);

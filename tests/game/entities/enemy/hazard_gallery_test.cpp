@@ -14,11 +14,14 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/enemy/crow/crow.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
+#include "game/entities/enemy/grobb_with_pistol/grobb_with_pistol.h"
 #include "game/entities/enemy/knife_duck/knife_duck.h"
 #include "game/entities/enemy/saw/saw.h"
 #include "game/entities/enemy/snarvel_heavy/heavy_stone.h"
 #include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
 #include "game/entities/enemy/snarvel_shovel/snarvel_with_shovel.h"
+#include "game/entities/enemy/snarvel_wheel/snarvel_wheel.h"
+#include "game/entities/enemy/snarvel_wheel/wheel.h"
 #include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/player/player.h"
 #include "game/entities/world/levels/placeholder_level.h"
@@ -161,6 +164,32 @@ TEST_F(HazardGalleryTest, TheKnifeDuckThrowsAtTheHeroAndTheCrowBombsHim) {
     run_frames(4);
     picture("crow_blast");
     EXPECT_EQ(crow->direction(), -1.0f) << "flew toward the hero on its left";
+}
+
+// The third room's Grobb shoots at the hero by its wall; the fourth room's wheel thrower hurls
+// his wheel toward him from the shelf.
+TEST_F(HazardGalleryTest, TheGrobbShootsAndTheWheelThrowerHurlsHisWheelAtTheHero) {
+    auto* grobb = find<GrobbWithPistol>();
+    auto* thrower = find<SnarvelWheel>();
+    ASSERT_TRUE(grobb && thrower);
+    hero->set_global_position({690, FLOOR_Y - 1});
+    hits.clear();
+    bool pictured_shot = false;
+    ASSERT_TRUE(run_until([&] {
+        if (!pictured_shot && grobb->sprite->animation() == "attack" && grobb->sprite->frame() == 1) {
+            picture("grobb_shot");
+            pictured_shot = true;
+        }
+        return std::find(hits.begin(), hits.end(), "grobb_with_pistol") != hits.end();
+    }, 60 * 5)) << "the Grobb's bullet reached him";
+
+    // Left of the shelf, off the thorns: the wheel flies out over him toward the pool.
+    hero->set_global_position({916, FLOOR_Y - 1});
+    ASSERT_TRUE(run_until([&] { return find<Wheel>() && find<Wheel>()->life_time() > 0.2; }, 60 * 5))
+        << "a wheel was thrown";
+    picture("wheel_thrown");
+    EXPECT_EQ(thrower->scale().x, -1.0f);
+    EXPECT_LT(find<Wheel>()->linear_velocity().x, 0.0f);
 }
 
 }  // namespace
