@@ -7,6 +7,8 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "game/entities/enemy/enemy.h"
+#include "game/global/game_names.h"
+#include "game/global/object_tag.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ HeavyStone::HeavyStone(std::string name) : engine::RigidBody2D(std::move(name)) 
 
 void HeavyStone::_ready() {
     current_health = health;
+    // The hero's shots and blasts break it too.
+    ObjectTag::set(this, GameNames::TAG_DESTRUCTIBLE_ROOT, this);
     sprite->animation_finished.connect(this, [this] {
         if (destroyed_) queue_free();
     });

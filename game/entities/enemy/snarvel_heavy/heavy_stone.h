@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/rigid_body_2d.h"
+#include "game/global/destructible_damage_target.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -14,7 +15,7 @@ namespace game {
 
 // The stone the Snarvel heavy's stomp brings down: a falling rock that breaks at the first
 // hit (crumbling, with a crack) and frees itself once the crumble has played.
-class HeavyStone : public engine::RigidBody2D {
+class HeavyStone : public engine::RigidBody2D, public DestructibleDamageTarget {
 public:
     static constexpr const char* SCENE_PATH = "entities/destructible/stone/stone";
     static constexpr const char* SPRITE_SHEET = "sprites/enemy/heavy_stone";
@@ -30,7 +31,7 @@ public:
     engine::AnimatedSprite2D* sprite = nullptr;
 
     // Any hit of 1 or more breaks it at 0 health; later hits do nothing.
-    void take_damage(int damage, bool can_break_defence_block = false, engine::Vec2 damage_direction = {});
+    void take_damage(int damage, bool can_break_defence_block = false, engine::Vec2 damage_direction = {}) override;
     bool is_destroyed() const { return destroyed_; }
 
 protected:

@@ -44,7 +44,7 @@ Wheel::Wheel(std::string name) : engine::RigidBody2D(std::move(name)) {
 
 void Wheel::_ready() {
     current_health = health;
-    ObjectTag::set(this, TAG_DESTRUCTIBLE_ROOT, this);
+    ObjectTag::set(this, GameNames::TAG_DESTRUCTIBLE_ROOT, this);
     get_tree()->create_timer(LIFE_SEC, false)->timeout.connect(this, [this] { queue_free(); });
     if (detect_area) detect_area->area_entered.connect(this, &Wheel::on_area_entered);
     contact_monitor = true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/physics/rigid_body_2d.h"
+#include "game/global/destructible_damage_target.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -20,12 +21,10 @@ namespace game {
 // breaks it. Its bounces clatter, at most `hit_sound_max_count` times, never closer than
 // `hit_sound_cooldown` and never when slower than `hit_sound_min_speed`. It is gone 5 s after
 // it was made, or once off screen after its first second.
-class Wheel : public engine::RigidBody2D {
+class Wheel : public engine::RigidBody2D, public DestructibleDamageTarget {
 public:
     static constexpr const char* SCENE_PATH = "entities/enemy/snarvel_wheel/wheel";
     static constexpr const char* SPRITE_SHEET = "sprites/enemy/wheel";
-    // The tag through which the hero's shots and blasts find what they can break.
-    static constexpr const char* TAG_DESTRUCTIBLE_ROOT = "destructible_root";
     static constexpr double LIFE_SEC = 5.0;
     static constexpr double SHOW_SEC = 1.0;
     static constexpr int Z_INDEX_DEAD = 100;
@@ -60,7 +59,7 @@ public:
 
     // A hit; ignored while dead or off screen. At 0 health it flies off with the hit's
     // horizontal direction.
-    void take_damage(int damage, bool can_break_defence_block = false, engine::Vec2 damage_direction = {});
+    void take_damage(int damage, bool can_break_defence_block = false, engine::Vec2 damage_direction = {}) override;
     // Falls out of the level with `knockback_direction` as its velocity, touching nothing.
     void dead(engine::Vec2 knockback_direction);
     // One bounce against a body: the clatter, when the rules allow it.
