@@ -12,6 +12,8 @@
 #include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
+#include "game/entities/enemy/grobb_bomber/grenade.h"
+#include "game/entities/enemy/grobb_bomber/grobb_bomber.h"
 #include "game/entities/enemy/grobb_with_pistol/grobb_with_pistol.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
 #include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
@@ -237,6 +239,19 @@ void register_enemy_classes() {
         .property("hit_sound_cooldown", &Wheel::hit_sound_cooldown)
         .property("hit_sound_max_count", &Wheel::hit_sound_max_count);
     scenes.register_scene(Wheel::SCENE_PATH, make_scene<Wheel>);
+
+    db.register_class<GrobbBomber, TimedAttacker>("GrobbBomber")
+        .property("throw_time", static_cast<double GrobbBomber::*>(&TimedAttacker::attack_time))
+        .property("throw_distance", &GrobbBomber::throw_distance)
+        .property("bomb_scene", &GrobbBomber::bomb_scene);
+    scenes.register_scene(GrobbBomber::SCENE_PATH, make_scene<GrobbBomber>);
+    db.register_class<Grenade, engine::RigidBody2D>("Grenade")
+        .property("explosion_radius", &Grenade::explosion_radius)
+        .property("explosion_damage", &Grenade::explosion_damage)
+        .property("damage", &Grenade::damage)
+        .property("knockback", &Grenade::knockback)
+        .property("destroy_time", &Grenade::destroy_time);
+    scenes.register_scene(Grenade::SCENE_PATH, make_scene<Grenade>);
 }
 
 }  // namespace game
