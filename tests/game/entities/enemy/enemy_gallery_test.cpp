@@ -107,7 +107,7 @@ protected:
 
 TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
     const std::vector<std::string> placed = {
-        "bat",           "crow",           "grobb_with_pistol",   "knife_duck",     "pirahna",
+        "bat",           "crow",           "grobb_bomber",        "grobb_with_pistol", "knife_duck", "pirahna",
         "snarvel_gunner", "snarvel_heavy", "snarvel_jack_hammer", "snarvel_shield", "snarvel_walker_jumper",
         "snarvel_wheel", "snarvel_with_shovel", "turtle"};
     EXPECT_EQ(kinds(), placed);

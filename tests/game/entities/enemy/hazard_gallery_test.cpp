@@ -14,6 +14,8 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/enemy/crow/crow.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
+#include "game/entities/enemy/grobb_bomber/grenade.h"
+#include "game/entities/enemy/grobb_bomber/grobb_bomber.h"
 #include "game/entities/enemy/grobb_with_pistol/grobb_with_pistol.h"
 #include "game/entities/enemy/knife_duck/knife_duck.h"
 #include "game/entities/enemy/saw/saw.h"
@@ -166,12 +168,26 @@ TEST_F(HazardGalleryTest, TheKnifeDuckThrowsAtTheHeroAndTheCrowBombsHim) {
     EXPECT_EQ(crow->direction(), -1.0f) << "flew toward the hero on its left";
 }
 
-// The third room's Grobb shoots at the hero by its wall; the fourth room's wheel thrower hurls
+// The third room's bomber lobs a grenade onto the hero and its Grobb shoots at him by the wall; the fourth room's wheel thrower hurls
 // his wheel toward him from the shelf.
 TEST_F(HazardGalleryTest, TheGrobbShootsAndTheWheelThrowerHurlsHisWheelAtTheHero) {
     auto* grobb = find<GrobbWithPistol>();
     auto* thrower = find<SnarvelWheel>();
     ASSERT_TRUE(grobb && thrower);
+    // On his way he passes the bomber, who lobs a grenade onto him.
+    auto* bomber = find<GrobbBomber>();
+    ASSERT_TRUE(bomber);
+    hero->set_global_position({630, FLOOR_Y - 1});
+    ASSERT_TRUE(run_until([&] { return find<Grenade>() && find<Grenade>()->linear_velocity().y > 0; }, 60 * 3))
+        << "a grenade on its way down";
+    picture("grenade_lobbed");
+    ASSERT_TRUE(run_until([&] { return find<Grenade>() && find<Grenade>()->is_exploded(); }, 60 * 4));
+    run_frames(3);
+    picture("grenade_blast");
+    // No more grenades or stones to keep him invulnerable when the Grobb's shot comes.
+    bomber->dead({0, -150});
+    find<SnarvelHeavy>()->dead({0, -150});
+    run_seconds(2.0);
     hero->set_global_position({690, FLOOR_Y - 1});
     hits.clear();
     bool pictured_shot = false;
