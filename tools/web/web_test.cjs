@@ -159,27 +159,25 @@ const menuRows = (canvas) => ({ gold: countColour(canvas, GOLD, MENU_TOP, MENU_B
 // Both rows of a fresh save fully faded in.
 const menuShown = (canvas) => menuRows(canvas).gold > 100 && menuRows(canvas).mist > 100;
 
-// The test level's room: its background and the tiles' face colour fill most of the picture.
-const LEVEL_BACKGROUND = [29, 37, 64];
-const LEVEL_TILE = [86, 108, 134];
-const levelShown = (canvas) => countColour(canvas, LEVEL_BACKGROUND, 0, CANVAS_H) > 20000 &&
-                               countColour(canvas, LEVEL_TILE, 0, CANVAS_H) > 3000;
+// Level 1's first room: its evening sky fills the upper half of the picture, and the hero's
+// red cap and scarf (colours nothing else in the room uses) show where he is.
+const LEVEL_SKY = [201, 143, 104];
+const HERO_REDS = [[216, 56, 60], [255, 122, 92]];
+const isHeroRed = (canvas, i) => HERO_REDS.some((c) => Math.abs(canvas[i] - c[0]) < 8 && Math.abs(canvas[i + 1] - c[1]) < 8 && Math.abs(canvas[i + 2] - c[2]) < 8);
 
-// The mean column of the pixels that are neither background nor tiles (nor the black of the
-// letterbox bars of a meeting with a character): the hero and whatever else is in the room.
+// The mean column of the hero's red pixels, or -1 when none is on screen.
 function heroColumn(canvas) {
-  const scenery = [LEVEL_BACKGROUND, LEVEL_TILE, [51, 60, 87], [148, 176, 194], [26, 28, 44], [0, 0, 0]];
   let sum = 0, count = 0;
   for (let y = 0; y < CANVAS_H; ++y) {
     for (let x = 0; x < CANVAS_W; ++x) {
-      const i = (y * CANVAS_W + x) * 4;
-      if (scenery.some((c) => canvas[i] === c[0] && canvas[i + 1] === c[1] && canvas[i + 2] === c[2])) continue;
+      if (!isHeroRed(canvas, (y * CANVAS_W + x) * 4)) continue;
       sum += x;
       ++count;
     }
   }
-  return count ? sum / count : -1;
+  return count >= 8 ? sum / count : -1;
 }
+const levelShown = (canvas) => countColour(canvas, LEVEL_SKY, 0, CANVAS_H) > 12000 && heroColumn(canvas) >= 0;
 
 async function saveBytes(page) {
   return page.evaluate(() => {
