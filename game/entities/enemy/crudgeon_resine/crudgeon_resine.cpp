@@ -17,19 +17,20 @@
 namespace game {
 
 namespace {
+constexpr engine::Vec2 BODY_SIZE{10, 18};
 // Debris launch: speed (px/s), the extra upward push (px/s), spin (rad/s) and scale, each
 // drawn uniformly from its range.
 constexpr double DEBRIS_SPEED_MIN = 80.0, DEBRIS_SPEED_MAX = 230.0;
 constexpr double DEBRIS_LIFT_MIN = 20.0, DEBRIS_LIFT_MAX = 90.0;
 constexpr double DEBRIS_SPIN = 8.0;
 constexpr double DEBRIS_SCALE_MIN = 0.7, DEBRIS_SCALE_MAX = 1.7;
-// Height (px at normal size) of the burst's centre above his origin.
+// Height (px at normal size) of the burst's centre above his feet.
 constexpr float DEBRIS_CENTRE_HEIGHT = 20.0f;
 }  // namespace
 
 CrudgeonResine::CrudgeonResine() : GroundSnarvel("CrudgeonResine") {
     speed = 2500.0f;
-    build_ground_parts({10, 18}, {14, 18}, SPRITE_SHEET, "audio/sfx/crudgeon_dead");
+    build_ground_parts(BODY_SIZE, {14, 18}, SPRITE_SHEET, "audio/sfx/crudgeon_dead");
     build_pit_ray();
     // He only turns at walls (no hop), so the one knee-high wall ray is all he watches.
     shoot_point = flip_base->create_child<engine::Node2D>("ShootPoint");
@@ -74,16 +75,19 @@ void CrudgeonResine::_enemy_physics_process(double delta_sec) {
 
 void CrudgeonResine::_apply_visual() {
     const float s = _inflation;
+    // Heights scale about his feet, so that he swells upward from where he stands.
+    const float feet = BODY_SIZE.y / 2;
+    const auto swollen_y = [&](float rest_y) { return feet + (rest_y - feet) * s; };
     if (sprite) {
         sprite->set_scale({_facing * s, s});
-        sprite->set_position({_sprite_rest.x, _sprite_rest.y * s});
+        sprite->set_position({_sprite_rest.x, swollen_y(_sprite_rest.y)});
     }
     if (detection_area) {
         detection_area->set_scale({s, s});
-        detection_area->set_position({_area_rest.x, _area_rest.y * s});
+        detection_area->set_position({_area_rest.x, swollen_y(_area_rest.y)});
     }
     if (flip_base) flip_base->set_scale({_facing, flip_base->scale().y});
-    if (shoot_point) shoot_point->set_position(_shoot_point_rest * s);
+    if (shoot_point) shoot_point->set_position({_shoot_point_rest.x * s, swollen_y(_shoot_point_rest.y)});
 }
 
 void CrudgeonResine::take_damage(int amount, engine::Vec2, double) {
@@ -165,7 +169,8 @@ void CrudgeonResine::_throw_debris() {
     if (!container) container = get_parent();
     if (!container) return;
     engine::RandomNumberGenerator& rng = get_tree()->rng();
-    const engine::Vec2 centre = global_position() + engine::Vec2(0, -DEBRIS_CENTRE_HEIGHT * _inflation);
+    const engine::Vec2 feet = global_position() + engine::Vec2(0, BODY_SIZE.y / 2);
+    const engine::Vec2 centre = feet + engine::Vec2(0, -DEBRIS_CENTRE_HEIGHT * _inflation);
     const int64_t count = rng.randi_range(debris_min, debris_max);
     for (int64_t i = 0; i < count; ++i) {
         std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(debris_scene);

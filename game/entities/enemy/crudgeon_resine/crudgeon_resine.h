@@ -14,7 +14,7 @@ namespace game {
 // damage) blows him up by `inflate_step`; at `pop_scale` he bursts into resin debris, which is
 // his death. Any other hit lets him down by `deflate_step` when he is blown up, or makes him
 // duck when he is not; none of them ever costs health. His sprite, hurt area, muzzle and
-// bullets grow with him.
+// bullets grow with him, upward from his feet.
 class CrudgeonResine : public GroundSnarvel {
 public:
     static constexpr const char* SCENE_PATH = "entities/enemy/crudgeon_resine/crudgeon_resine";

@@ -95,6 +95,8 @@ TEST_F(CrudgeonResineTest, HisHurtAreaMuzzleAndBulletsGrowWithHim) {
     const float s = resine->inflation();
     EXPECT_EQ(resine->detection_area->scale(), Vec2(s, s));
     EXPECT_EQ(resine->sprite->scale(), Vec2(resine->facing_dir() * s, s));
+    // The sprite is 18 px tall, its bottom at his feet, 9 px below his middle.
+    EXPECT_NEAR(resine->sprite->position().y + 9 * s, 9, 0.01f) << "his feet stay on the floor";
     BulletWatch watch;
     std::vector<EnemyBullet*> shots;
     ASSERT_TRUE(run_until([&] {
