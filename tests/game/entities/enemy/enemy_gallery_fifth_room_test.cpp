@@ -1,18 +1,13 @@
 // The six kinds of the enemy gallery's fifth room, met as a player meets them: the bomber lobs
-// his bomb, the shooter fires, the scooter charges and turns at the block, the driller creeps
+// his bomb, the shooter fires, the scooter charges between the blocks, the driller creeps
 // along its top, the resin thrower is blown up by water until he pops, and the pistol runs
 // once the hero has stood near him. MEKKANAUT_ENEMY_SHOTS=<folder> keeps a picture of each
 // moment.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/render/canvas.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/camera_director_2d.h"
-#include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/crudgeon_pistol/crudgeon_pistol.h"
 #include "game/entities/enemy/crudgeon_pistol/states/crudgeon_pistol_jump_state.h"
 #include "game/entities/enemy/crudgeon_resine/crudgeon_resine.h"
@@ -24,11 +19,8 @@
 #include "game/entities/enemy/snarvel_shooter/snarvel_shooter.h"
 #include "game/entities/player/player.h"
 #include "game/entities/state_machine/base_state_machine.h"
-#include "game/entities/world/levels/placeholder_level.h"
-#include "game/global/event_bus.h"
-#include "game/global/service_locator.h"
 #include "tests/game/entities/enemy/bullet_watch.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/enemy/enemy_gallery_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -41,16 +33,10 @@ constexpr float BLOCK_TOP = 160;
 // The second block, as high, from x 1232 to the room's right wall.
 constexpr float SECOND_BLOCK_LEFT = 1232;
 
-class EnemyGalleryFifthRoomTest : public GameFixture {
+class EnemyGalleryFifthRoomTest : public EnemyGalleryFixture {
 protected:
     void SetUp() override {
-        start(false);
-        EventBus::instance()->on_enemy_killed.connect([this](std::string name) { kills.push_back(name); });
-        EventBus::instance()->on_player_take_damage.connect([this](int, std::string source) { hits.push_back(source); });
-        tree->root()->add_child_node(engine::SceneRegistry::instance().instantiate(PlaceholderLevel::GALLERY_SCENE));
-        tree->root()->create_child<engine::CameraDirector2D>("CameraDirector2D");
-        ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() != nullptr; }, 120));
-        hero = ServiceLocator::player_instance();
+        EnemyGalleryFixture::SetUp();
         bomber = find<SnarvelBomber>();
         shooter = find<SnarvelShooter>();
         driller = find<SnarvelDriller>();
@@ -58,13 +44,6 @@ protected:
         pistol = find<CrudgeonPistol>();
         scooter = find<GrobbScooter>();
         ASSERT_TRUE(bomber && shooter && driller && resine && pistol && scooter);
-    }
-    template <class Kind>
-    Kind* find() const {
-        for (engine::Node* node : tree->get_nodes_in_group(Enemy::GROUP_ENEMY)) {
-            if (auto* kind = dynamic_cast<Kind*>(node)) return kind;
-        }
-        return nullptr;
     }
     template <class Kind>
     int count_of() const {
@@ -78,23 +57,13 @@ protected:
         }
         return n;
     }
-    // Keeps the picture of the moment as <folder>/room5_<name>.png when pictures are asked for.
-    void picture(const std::string& name) {
-        const char* folder = std::getenv("MEKKANAUT_ENEMY_SHOTS");
-        if (!folder) return;
-        engine::Canvas canvas;
-        engine::Renderer().render(*tree, canvas);
-        canvas.save_png(std::string(folder) + "/room5_" + name + ".png");
-    }
-    Player* hero = nullptr;
+    void picture(const std::string& name) { EnemyGalleryFixture::picture("room5_" + name); }
     SnarvelBomber* bomber = nullptr;
     SnarvelShooter* shooter = nullptr;
     SnarvelDriller* driller = nullptr;
     CrudgeonResine* resine = nullptr;
     CrudgeonPistol* pistol = nullptr;
     GrobbScooter* scooter = nullptr;
-    std::vector<std::string> kills;
-    std::vector<std::string> hits;
 };
 
 TEST_F(EnemyGalleryFifthRoomTest, TheHeroMeetsTheSixAndDealsWithEach) {
