@@ -1,6 +1,8 @@
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_bomb.h"
 
 #include "engine/audio/audio_library.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/timer.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
@@ -31,6 +33,9 @@ void SnarvelBomberBomb::_ready() {
         if (_is_exploded) queue_free();
     });
     animator->play("default");
+    get_tree()->create_timer(MAX_FLIGHT_SEC, false)->timeout.connect(this, [this] {
+        if (!_is_exploded) queue_free();
+    });
 }
 
 void SnarvelBomberBomb::throw_to_target(engine::Vec2 target_global_position) {

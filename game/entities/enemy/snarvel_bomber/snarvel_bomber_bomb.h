@@ -24,6 +24,8 @@ public:
     static constexpr const char* DAMAGE_SOURCE = "snarvel_bomber_bomb";
     // Meets solids and the hero's body.
     static constexpr uint32_t COLLISION_MASK = 0b11;
+    // A bomb that has touched nothing by then (thrown down a shaft out of the level) is freed.
+    static constexpr double MAX_FLIGHT_SEC = 10.0;
 
     SnarvelBomberBomb();
     ~SnarvelBomberBomb() override;

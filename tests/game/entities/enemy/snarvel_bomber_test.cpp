@@ -9,6 +9,7 @@
 
 #include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_bomb.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_helmet.h"
@@ -179,6 +180,17 @@ TEST_F(SnarvelBomberTest, TheHelmetTakesTheFirstHitAfterItWasTouchedAndFliesOffA
     EXPECT_EQ(bomber->current_health, 1) << "bare-headed, hits cost health again";
     run_seconds(3.1);
     EXPECT_EQ(count_of<SnarvelBomberHelmet>(), 0) << "the helmet is gone 3 s later";
+}
+
+TEST_F(SnarvelBomberTest, ABombThatNeverTouchesAnythingIsFreedAfterTenSeconds) {
+    auto made = engine::SceneRegistry::instance().instantiate(SnarvelBomberBomb::SCENE_PATH);
+    auto* bomb = dynamic_cast<SnarvelBomberBomb*>(made.get());
+    bomb->set_position({1000, -2000});
+    tree->root()->add_child_node(std::move(made));
+    run_seconds(9.9);
+    EXPECT_EQ(bombs().size(), 1u);
+    run_seconds(0.2);
+    EXPECT_TRUE(bombs().empty());
 }
 
 }  // namespace
