@@ -25,7 +25,6 @@ SnarvelBomber::~SnarvelBomber() = default;
 
 void SnarvelBomber::_enemy_ready() {
     throw_timer = spawn_wait;
-    helmet.watch(*this);
     if (sprite) sprite->play("idle_helmet");
 }
 
@@ -74,6 +73,11 @@ void SnarvelBomber::take_damage(int amount, engine::Vec2 damage_direction, doubl
     if (is_dead || !is_on_screen()) return;
     if (helmet.absorb(*this, damage_direction, knockback_force, "idle", nullptr)) return;
     Enemy::take_damage(amount, damage_direction, knockback_force);
+}
+
+void SnarvelBomber::dead(engine::Vec2 knockback_direction) {
+    helmet.disarm();
+    Enemy::dead(knockback_direction);
 }
 
 }  // namespace game

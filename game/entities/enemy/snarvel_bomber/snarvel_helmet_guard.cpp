@@ -7,23 +7,23 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/enemy.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_helmet_area.h"
 
 namespace game {
 
 void SnarvelHelmetGuard::build(Enemy& wearer, engine::Vec2 centre, engine::Vec2 size) {
-    area = wearer.create_child<engine::Area2D>("HelmetArea");
+    area = wearer.add_child(std::make_unique<SnarvelHelmetArea>(*this, wearer));
     area->set_position(centre);
-    area->set_collision_layer(0);
-    area->set_collision_mask(Enemy::HERO_LAYER);
     area->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle(size));
     spawn_point = wearer.create_child<engine::Node2D>("HelmetSpawnPoint");
     spawn_point->set_position(centre);
     hit_sound = engine::AudioLibrary::get().load("audio/sfx/helmet_hit");
 }
 
-void SnarvelHelmetGuard::watch(Enemy& wearer) {
+void SnarvelHelmetGuard::disarm() {
     if (!area) return;
-    area->area_entered.connect(&wearer, [this](engine::Area2D*) { is_hit_helmet = true; });
+    area->set_collision_layer(0);
+    area->set_collision_mask(0);
 }
 
 bool SnarvelHelmetGuard::absorb(Enemy& wearer, engine::Vec2 damage_direction, double knockback_force,

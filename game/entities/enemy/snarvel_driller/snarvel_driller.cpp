@@ -39,7 +39,6 @@ void SnarvelDriller::_enemy_ready() {
     // The hero's shots find the driller through its hurt area only.
     if (detection_area) detection_area->remove_meta(GameNames::TAG_ENEMY_ROOT);
     if (hurt_area) ObjectTag::set(hurt_area, GameNames::TAG_ENEMY_ROOT, this);
-    helmet.watch(*this);
     move_direction = facing();
     if (sprite) sprite->play("idle");
 }
@@ -64,6 +63,11 @@ void SnarvelDriller::take_damage(int amount, engine::Vec2 damage_direction, doub
     if (is_dead || !is_on_screen()) return;
     if (helmet.absorb(*this, damage_direction, knockback_force, "without_helmet", get_tree()->root())) return;
     Enemy::take_damage(amount, damage_direction, knockback_force);
+}
+
+void SnarvelDriller::dead(engine::Vec2 knockback_direction) {
+    helmet.disarm();
+    Enemy::dead(knockback_direction);
 }
 
 }  // namespace game

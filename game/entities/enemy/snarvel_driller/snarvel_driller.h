@@ -39,6 +39,8 @@ public:
 
     // The helmet rule, then the base's hit.
     void take_damage(int amount, engine::Vec2 damage_direction, double knockback_force = 60.0) override;
+    // The base's death; the helmet's area stops catching shots.
+    void dead(engine::Vec2 knockback_direction) override;
 
 protected:
     void _enemy_ready() override;

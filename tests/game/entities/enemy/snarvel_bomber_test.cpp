@@ -13,7 +13,11 @@
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_bomb.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_helmet.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_helmet_area.h"
 #include "game/entities/enemy/throw_to_target.h"
+#include "game/global/enemy_damage_target.h"
+#include "game/global/game_names.h"
+#include "game/global/object_tag.h"
 #include "tests/game/entities/enemy/ground_snarvel_fixture.h"
 
 namespace game::testing {
@@ -156,15 +160,17 @@ TEST_F(SnarvelBomberTest, ABombThatMissesBlowsUpOnTheFloorAndHurtsNobody) {
     EXPECT_EQ(bomber->sprite->animation(), "idle_helmet") << "standing again after the throw";
 }
 
-TEST_F(SnarvelBomberTest, TheHelmetTakesTheFirstHitAfterItWasTouchedAndFliesOffAtTenTimesTheForce) {
+TEST_F(SnarvelBomberTest, AShotAtTheHelmetKnocksItOffAtTenTimesTheForceWhereABodyHitCostsHealth) {
     place_hero(40);
     SnarvelBomber* bomber = place_bomber(200);
     bomber->take_damage(1, {1, 0});
-    EXPECT_EQ(bomber->current_health, 2) << "an untouched helmet guards nothing";
+    EXPECT_EQ(bomber->current_health, 2) << "a hit on the body, the helmet untouched";
     EXPECT_TRUE(bomber->helmet.is_helmet);
 
-    bomber->helmet.area->area_entered.emit(bomber->helmet.area);
-    bomber->take_damage(1, {1, 0}, 60);
+    // A shot finds the helmet's area through its tag, as it finds any enemy.
+    auto* at_head = ObjectTag::get_as<EnemyDamageTarget>(bomber->helmet.area, GameNames::TAG_ENEMY_ROOT);
+    ASSERT_NE(at_head, nullptr);
+    at_head->take_damage(1, {1, 0}, 60);
     EXPECT_EQ(bomber->current_health, 2) << "the helmet took this one";
     EXPECT_FALSE(bomber->helmet.is_helmet);
     EXPECT_EQ(bomber->sprite->animation(), "idle");
@@ -176,10 +182,22 @@ TEST_F(SnarvelBomberTest, TheHelmetTakesTheFirstHitAfterItWasTouchedAndFliesOffA
     ASSERT_NE(helmet, nullptr);
     EXPECT_NEAR(helmet->velocity.x, 600, 10);
 
-    bomber->take_damage(1, {1, 0});
+    at_head->take_damage(1, {1, 0});
     EXPECT_EQ(bomber->current_health, 1) << "bare-headed, hits cost health again";
     run_seconds(3.1);
     EXPECT_EQ(count_of<SnarvelBomberHelmet>(), 0) << "the helmet is gone 3 s later";
+    bomber->take_damage(1, {1, 0});
+    EXPECT_TRUE(bomber->is_dead);
+    EXPECT_EQ(bomber->helmet.area->collision_layer(), 0u) << "a corpse's helmet area stops no shots";
+}
+
+TEST_F(SnarvelBomberTest, OnceTheHeroHasTouchedTheHelmetTheNextHitAnywhereTakesIt) {
+    place_hero(40);
+    SnarvelBomber* bomber = place_bomber(200);
+    bomber->helmet.area->area_entered.emit(bomber->helmet.area);
+    bomber->take_damage(1, {-1, 0}, 20);
+    EXPECT_EQ(bomber->current_health, 3);
+    EXPECT_FALSE(bomber->helmet.is_helmet);
 }
 
 TEST_F(SnarvelBomberTest, ABombThatNeverTouchesAnythingIsFreedAfterTenSeconds) {

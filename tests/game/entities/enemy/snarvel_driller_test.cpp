@@ -7,6 +7,7 @@
 
 #include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_helmet_area.h"
 #include "game/entities/enemy/snarvel_driller/snarvel_driller.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
