@@ -17,11 +17,17 @@
 #include "engine/platform/window_service.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
+#include "game/entities/enemy/crudgeon_pistol/crudgeon_pistol.h"
+#include "game/entities/enemy/crudgeon_resine/crudgeon_resine.h"
+#include "game/entities/enemy/grobb_scooter/grobb_scooter.h"
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 #include "game/entities/enemy/pirahna/pirahna.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_bomber.h"
+#include "game/entities/enemy/snarvel_driller/snarvel_driller.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_shooter/snarvel_shooter.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/turtle/turtle.h"
 #include "game/entities/player/player.h"
@@ -149,8 +155,10 @@ BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 // One frame with 30 enemies awake around the standing hero, of every kind in turn: bats hanging
 // from the ceiling counting down a dive that never comes, gunners on the floor firing their
 // bursts, jackhammers hopping, shields and walker-jumpers charging, turtles coming out, revving,
-// driving and bouncing off the walls, mice running and hopping, and piranhas swimming to and
-// fro and charging when they see him.
+// driving and bouncing off the walls, mice running and hopping, piranhas swimming to and fro
+// and charging when they see him, Crudgeons running and shooting or walking and spitting resin,
+// scooters riding, bombers lobbing bombs (rigid bodies in flight), drillers creeping and
+// shooters firing.
 void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     HeroLevel level;
     game::Player* hero = game::ServiceLocator::player_instance();
@@ -176,6 +184,12 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
         {game::Turtle::SCENE_PATH, 202.0f},
         {game::MouseInBarrel::SCENE_PATH, 203.0f},
         {game::Pirahna::SCENE_PATH, 150.0f},
+        {game::CrudgeonPistol::SCENE_PATH, 198.0f},
+        {game::CrudgeonResine::SCENE_PATH, 198.0f},
+        {game::GrobbScooter::SCENE_PATH, 198.0f},
+        {game::SnarvelBomber::SCENE_PATH, 199.0f},
+        {game::SnarvelDriller::SCENE_PATH, 150.0f},
+        {game::SnarvelShooter::SCENE_PATH, 199.0f},
     };
     for (int i = 0; i < 30; ++i) {
         const Kind& kind = kinds[i % std::size(kinds)];

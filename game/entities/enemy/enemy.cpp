@@ -292,18 +292,25 @@ void Enemy::spawn_item() {
         engine::warning("Enemy {}: drop scene '{}' is not registered", name(), chosen->scene);
         return;
     }
-    engine::Node* container = SpawnHelper::get_container();
+    add_deferred(std::move(item), global_position());
+}
+
+void Enemy::add_deferred(std::unique_ptr<engine::Node> node, engine::Vec2 at,
+                         std::function<void(engine::Node2D&)> placed, engine::Node* parent) {
+    if (!node || !is_inside_tree()) return;
+    engine::Node* container = parent ? parent : SpawnHelper::get_container();
     if (!container) container = get_tree()->root();
-    // Added and placed at the end of the frame, away from the physics step that killed us.
-    auto pending = std::make_shared<std::unique_ptr<engine::Node>>(std::move(item));
+    auto pending = std::make_shared<std::unique_ptr<engine::Node>>(std::move(node));
     engine::WeakRef<engine::Node> target = container;
-    const engine::Vec2 at = global_position();
-    container->call_deferred([pending, target, at] {
-        engine::Node* parent = target.get();
-        if (!parent || !*pending) return;
-        engine::Node* node = pending->get();
-        parent->add_child_node(std::move(*pending));
-        if (auto* item2d = dynamic_cast<engine::Node2D*>(node)) item2d->set_global_position(at);
+    container->call_deferred([pending, target, at, placed = std::move(placed)] {
+        engine::Node* into = target.get();
+        if (!into || !*pending) return;
+        engine::Node* added = pending->get();
+        into->add_child_node(std::move(*pending));
+        if (auto* added2d = dynamic_cast<engine::Node2D*>(added)) {
+            added2d->set_global_position(at);
+            if (placed) placed(*added2d);
+        }
     });
 }
 

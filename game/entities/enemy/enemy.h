@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,11 @@ public:
     static engine::RayCast2D* add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to);
     // Casts `ray` from where it stands now; false for a missing ray.
     static bool ray_hits(engine::RayCast2D* ray);
+    // Adds `node` at the end of the frame to `parent` (null: the level's spawn container, or
+    // the window root without one) and places it at the global position `at`; `placed` runs
+    // then (an aim, a launch). Away from the physics step that asked for it.
+    void add_deferred(std::unique_ptr<engine::Node> node, engine::Vec2 at,
+                      std::function<void(engine::Node2D&)> placed = {}, engine::Node* parent = nullptr);
 
 protected:
     // Builds the parts every kind has: a body of `body_size` on the enemy layer that meets

@@ -4,16 +4,21 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
+#include "engine/render/sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/bat/bat.h"
 #include "game/entities/enemy/crow/crow.h"
 #include "game/entities/enemy/crow/crow_bomb.h"
+#include "game/entities/enemy/crudgeon_pistol/crudgeon_pistol.h"
+#include "game/entities/enemy/crudgeon_resine/crudgeon_resine.h"
+#include "game/entities/enemy/crudgeon_resine/debris.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
 #include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/enemy_bullet/enemy_bullet.h"
 #include "game/entities/enemy/grobb_bomber/grenade.h"
 #include "game/entities/enemy/grobb_bomber/grobb_bomber.h"
+#include "game/entities/enemy/grobb_scooter/grobb_scooter.h"
 #include "game/entities/enemy/grobb_with_pistol/grobb_with_pistol.h"
 #include "game/entities/enemy/ground_snarvel/charging_snarvel.h"
 #include "game/entities/enemy/ground_snarvel/ground_snarvel.h"
@@ -22,11 +27,16 @@
 #include "game/entities/enemy/mouse_in_barrel/mouse_in_barrel.h"
 #include "game/entities/enemy/pirahna/pirahna.h"
 #include "game/entities/enemy/saw/saw.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_bomber.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_bomber_bomb.h"
+#include "game/entities/enemy/snarvel_bomber/snarvel_bomber_helmet.h"
+#include "game/entities/enemy/snarvel_driller/snarvel_driller.h"
 #include "game/entities/enemy/snarvel_gunner/snarvel_gunner.h"
 #include "game/entities/enemy/snarvel_heavy/heavy_stone.h"
 #include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
+#include "game/entities/enemy/snarvel_shooter/snarvel_shooter.h"
 #include "game/entities/enemy/snarvel_shovel/snarvel_with_shovel.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/snarvel_wheel/snarvel_wheel.h"
@@ -252,6 +262,59 @@ void register_enemy_classes() {
         .property("knockback", &Grenade::knockback)
         .property("destroy_time", &Grenade::destroy_time);
     scenes.register_scene(Grenade::SCENE_PATH, make_scene<Grenade>);
+
+    db.register_class<CrudgeonPistol, ChargingSnarvel>("CrudgeonPistol")
+        .property("jump_force", &CrudgeonPistol::jump_force)
+        .property("aggro_delay", &CrudgeonPistol::aggro_delay)
+        .property("first_shot_delay", &CrudgeonPistol::first_shot_delay)
+        .property("shoot_interval", &CrudgeonPistol::shoot_interval)
+        .property("bullet_scene", &CrudgeonPistol::bullet_scene);
+    scenes.register_scene(CrudgeonPistol::SCENE_PATH, make_scene<CrudgeonPistol>);
+
+    db.register_class<GrobbScooter, GroundSnarvel>("GrobbScooter").property("knokback", &GrobbScooter::knokback);
+    scenes.register_scene(GrobbScooter::SCENE_PATH, make_scene<GrobbScooter>);
+
+    db.register_class<CrudgeonResine, GroundSnarvel>("CrudgeonResine")
+        .property("shoot_interval", &CrudgeonResine::shoot_interval)
+        .property("bullet_scene", &CrudgeonResine::bullet_scene)
+        .property("inflate_step", &CrudgeonResine::inflate_step)
+        .property("deflate_step", &CrudgeonResine::deflate_step)
+        .property("pop_scale", &CrudgeonResine::pop_scale)
+        .property("debris_scene", &CrudgeonResine::debris_scene)
+        .property("debris_min", &CrudgeonResine::debris_min)
+        .property("debris_max", &CrudgeonResine::debris_max);
+    scenes.register_scene(CrudgeonResine::SCENE_PATH, make_scene<CrudgeonResine>);
+    db.register_class<ResineDebris, engine::Sprite2D>("ResineDebris")
+        .property("gravity", &ResineDebris::gravity)
+        .property("lifetime", &ResineDebris::lifetime);
+    scenes.register_scene(ResineDebris::SCENE_PATH, make_scene<ResineDebris>);
+
+    db.register_class<SnarvelBomber, Enemy>("SnarvelBomber")
+        .property("spawn_wait", &SnarvelBomber::spawn_wait)
+        .property("throw_time", &SnarvelBomber::throw_time)
+        .property("throw_distance", &SnarvelBomber::throw_distance)
+        .property("bomb_scene", &SnarvelBomber::bomb_scene);
+    scenes.register_scene(SnarvelBomber::SCENE_PATH, make_scene<SnarvelBomber>);
+    db.register_class<SnarvelBomberBomb, engine::RigidBody2D>("SnarvelBomberBomb")
+        .property("damage", &SnarvelBomberBomb::damage)
+        .property("knockback", &SnarvelBomberBomb::knockback);
+    scenes.register_scene(SnarvelBomberBomb::SCENE_PATH, make_scene<SnarvelBomberBomb>);
+    db.register_class<SnarvelBomberHelmet, engine::CharacterBody2D>("SnarvelBomberHelmet");
+    scenes.register_scene(SnarvelBomberHelmet::SCENE_PATH, make_scene<SnarvelBomberHelmet>);
+
+    db.register_class<SnarvelDriller, Enemy>("SnarvelDriller").property("move_speed", &SnarvelDriller::move_speed);
+    scenes.register_scene(SnarvelDriller::SCENE_PATH, [] {
+        auto driller = std::make_unique<SnarvelDriller>();
+        // A creep the player can see; the class default barely moves.
+        driller->move_speed = SnarvelDriller::SCENE_MOVE_SPEED;
+        return std::unique_ptr<engine::Node>(std::move(driller));
+    });
+
+    db.register_class<SnarvelShooter, Enemy>("SnarvelShooter")
+        .property("spawn_wait", &SnarvelShooter::spawn_wait)
+        .property("shoot_time", &SnarvelShooter::shoot_time)
+        .property("bullet_scene", &SnarvelShooter::bullet_scene);
+    scenes.register_scene(SnarvelShooter::SCENE_PATH, make_scene<SnarvelShooter>);
 }
 
 }  // namespace game

@@ -31,6 +31,13 @@ void GroundSnarvel::build_ground_parts(engine::Vec2 body_size, engine::Vec2 area
     wall_top_check_ray = add_ray("WallTopCheckRay", body_size.y - 3.0f);
 }
 
+void GroundSnarvel::build_pit_ray() {
+    const engine::Vec2 from{body_half_size.x + 2, body_half_size.y - 2};
+    pit_check_ray = add_check_ray(flip_base, "PitCheckRay", from, from + engine::Vec2(0, 6));
+}
+
+bool GroundSnarvel::pit_ahead() const { return pit_check_ray && !ray_hits(pit_check_ray); }
+
 void GroundSnarvel::take_damage(int amount, engine::Vec2 damage_direction, double knockback_force) {
     if (is_dead || !is_on_screen()) return;
     Enemy::take_damage(amount, damage_direction, knockback_force);
@@ -83,7 +90,7 @@ void GroundSnarvel::enter_knockback(const char* animation, const engine::Variant
 }
 
 void GroundSnarvel::enter_corpse(const char* animation, const engine::Variant& knockback_param) {
-    if (sprite) sprite->play(animation);
+    if (sprite && animation) sprite->play(animation);
     if (detection_area) {
         detection_area->set_collision_mask(0);
         detection_area->set_collision_layer(0);

@@ -10,7 +10,8 @@ class RayCast2D;
 
 namespace game {
 
-// The body shared by the Snarvels that walk or hop along the ground: a horizontal speed per
+// The body shared by the kinds that walk or hop along the ground (the ground Snarvels, the
+// Crudgeon pistol and resin thrower, the Grobb scooter): a horizontal speed per
 // step (velocity.x = speed x direction x step time), gravity, two rays on `flip_base` that
 // find a wall ahead (one at knee height, one near the top of the head), hits that throw it
 // back through its knockback state and a death through its dead state. Move directions are
@@ -28,6 +29,8 @@ public:
     // Links.
     engine::RayCast2D* wall_check_ray = nullptr;
     engine::RayCast2D* wall_top_check_ray = nullptr;
+    // Down just ahead of the front foot (kinds that watch for drops build it).
+    engine::RayCast2D* pit_check_ray = nullptr;
     BaseState* knockback_state = nullptr;
     BaseState* dead_state = nullptr;
 
@@ -46,6 +49,8 @@ public:
     // Whether `ray`, cast from where the last move left the body, meets something solid (false
     // without the ray).
     bool ray_meets_wall(engine::RayCast2D* ray) const;
+    // Whether the pit ray finds no ground ahead of the feet (false without the ray).
+    bool pit_ahead() const;
     // Whether either wall ray meets a wall.
     bool wall_ahead() const { return ray_meets_wall(wall_top_check_ray) || ray_meets_wall(wall_check_ray); }
     // Faces the other way; the new facing is the new move direction.
@@ -54,7 +59,7 @@ public:
     void face_player();
     // The knockback states' entry: plays `animation` and takes the push as the velocity.
     void enter_knockback(const char* animation, const engine::Variant& push);
-    // The dead states' entry: plays `animation`, takes the body and the detection area out of
+    // The dead states' entry: plays `animation` (null: keeps the current one), takes the body and the detection area out of
     // all collision, leaves the drop and the corpse that falls through everything.
     void enter_corpse(const char* animation, const engine::Variant& knockback_param);
 
@@ -64,6 +69,8 @@ protected:
     // reaches ahead, so a slope of up to 45 degrees never meets it.
     void build_ground_parts(engine::Vec2 body_size, engine::Vec2 area_size, const char* sprite_sheet,
                             const char* death_sound, float ray_reach = 3.0f);
+    // The pit ray, on `flip_base`: from just ahead of the front foot to 4 px below the sole.
+    void build_pit_ray();
     // px/s of the push a hit that does not kill gives.
     virtual float hit_push() const = 0;
 

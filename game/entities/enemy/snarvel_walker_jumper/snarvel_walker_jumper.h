@@ -24,11 +24,7 @@ public:
     float jump_force = 30.0f;
 
     // Links.
-    engine::RayCast2D* pit_check_ray = nullptr;
     SnarvelWalkerJumperJumpState* jump_state = nullptr;
-
-    // Whether the pit ray finds no ground ahead of the feet (false without the ray).
-    bool pit_ahead() const;
 };
 
 }  // namespace game

@@ -52,11 +52,13 @@ protected:
         next->left_bound_enabled = false;
         for (Room* room : {gallery, next}) room->camera_zone->tween_duration = 0;
         // The gallery's objects go into its room, as a level puts a map's enemies into rooms.
+        // Those of the fifth screen, which stand on that screen's own blocks, have a walk of
+        // their own (enemy_gallery_fifth_room_test).
         auto built = engine::MapBuilder::build(*map);
         for (engine::Node* layer : built->get_children()) {
             for (engine::Node* object : layer->get_children()) {
                 auto* placed = dynamic_cast<engine::Node2D*>(object);
-                if (!placed) continue;
+                if (!placed || placed->position().x >= BORDER_X) continue;
                 const engine::Vec2 at = placed->position() - gallery->position();
                 placed->reparent(gallery->enemies_container);
                 placed->set_position(at);

@@ -35,7 +35,7 @@ protected:
         hero->set_process(false);
         ServiceLocator::instance()->PlayerInstance = hero;
     }
-    // A Snarvel of `scene` standing on the floor at `x`, after its first frame.
+    // An enemy of `scene` standing on the floor at `x`, after its first frame.
     template <class Kind>
     Kind* place(const char* scene, float x) {
         auto made = engine::SceneRegistry::instance().instantiate(scene);
@@ -49,8 +49,8 @@ protected:
     void add_wall(float x, float height) { add_block({{x, FLOOR_Y - height}, {8, height}}); }
     static BaseState* state_of(const GroundSnarvel& snarvel) { return snarvel.state_machine->current_state; }
     // The height of the body's collision rectangle.
-    static float height_of(GroundSnarvel& snarvel) {
-        return snarvel.get_node<engine::CollisionShape2D>("CollisionShape2D")->shape().size().y;
+    static float height_of(Enemy& enemy) {
+        return enemy.get_node<engine::CollisionShape2D>("CollisionShape2D")->shape().size().y;
     }
 
     std::vector<std::string> kills;

@@ -2,27 +2,19 @@
 // walks into the second room, the walker-jumper charges him over its step, the jackhammer
 // hops between the wall and the pillar, the shield charges when he comes near, and each one
 // is shot and killed. MEKKANAUT_ENEMY_SHOTS=<folder> keeps a picture of each moment.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/physics/collision_shape_2d.h"
-#include "engine/render/canvas.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/camera_director_2d.h"
-#include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/snarvel_jackhammer/snarvel_jack_hammer.h"
 #include "game/entities/enemy/snarvel_shield/snarvel_shield.h"
 #include "game/entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper.h"
 #include "game/entities/enemy/snarvel_walker_jumper/states/snarvel_walker_jumper_jump_state.h"
 #include "game/entities/player/player.h"
 #include "game/entities/state_machine/base_state_machine.h"
-#include "game/entities/world/levels/placeholder_level.h"
-#include "game/global/event_bus.h"
-#include "game/global/service_locator.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/enemy/enemy_gallery_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -33,42 +25,19 @@ constexpr float STEP_LEFT = 296;
 constexpr float WALL_LEFT = 336;
 constexpr float WALL_RIGHT = 344;
 
-class SnarvelGalleryTest : public GameFixture {
+class SnarvelGalleryTest : public EnemyGalleryFixture {
 protected:
     void SetUp() override {
-        start(false);
-        EventBus::instance()->on_enemy_killed.connect([this](std::string name) { kills.push_back(name); });
-        EventBus::instance()->on_player_take_damage.connect([this](int, std::string source) { hits.push_back(source); });
-        tree->root()->add_child_node(engine::SceneRegistry::instance().instantiate(PlaceholderLevel::GALLERY_SCENE));
-        tree->root()->create_child<engine::CameraDirector2D>("CameraDirector2D");
-        ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() != nullptr; }, 120));
-        hero = ServiceLocator::player_instance();
+        EnemyGalleryFixture::SetUp();
         walker = find<SnarvelWalkerJumper>();
         hammer = find<SnarvelJackHammer>();
         shield = find<SnarvelShield>();
         ASSERT_TRUE(walker && hammer && shield);
     }
-    template <class Kind>
-    Kind* find() const {
-        for (engine::Node* node : tree->get_nodes_in_group(Enemy::GROUP_ENEMY)) {
-            if (auto* kind = dynamic_cast<Kind*>(node)) return kind;
-        }
-        return nullptr;
-    }
-    // Keeps the picture of the moment as <folder>/snarvels_<name>.png when pictures are asked for.
-    void picture(const std::string& name) {
-        const char* folder = std::getenv("MEKKANAUT_ENEMY_SHOTS");
-        if (!folder) return;
-        engine::Canvas canvas;
-        engine::Renderer().render(*tree, canvas);
-        canvas.save_png(std::string(folder) + "/snarvels_" + name + ".png");
-    }
-    Player* hero = nullptr;
+    void picture(const std::string& name) { EnemyGalleryFixture::picture("snarvels_" + name); }
     SnarvelWalkerJumper* walker = nullptr;
     SnarvelJackHammer* hammer = nullptr;
     SnarvelShield* shield = nullptr;
-    std::vector<std::string> kills;
-    std::vector<std::string> hits;
 };
 
 TEST_F(SnarvelGalleryTest, TheHeroMeetsTheThreeInTheSecondRoomAndShootsThemDown) {

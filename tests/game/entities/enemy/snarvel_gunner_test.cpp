@@ -14,6 +14,7 @@
 #include "game/entities/state_machine/base_state_machine.h"
 #include "game/global/pool_manager.h"
 #include "game/global/service_locator.h"
+#include "tests/game/entities/enemy/bullet_watch.h"
 #include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
@@ -43,26 +44,15 @@ protected:
         }
         return found;
     }
-    // Bullets are pooled and reused: a shot is a bullet in use now that was not a frame ago.
     void collect(std::vector<EnemyBullet*>& found) {
-        std::vector<EnemyBullet*> in_use;
-        std::vector<engine::Node*> stack{tree->root()};
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            for (engine::Node* child : node->get_children()) stack.push_back(child);
-            auto* bullet = dynamic_cast<EnemyBullet*>(node);
-            if (!bullet || !bullet->is_in_use()) continue;
-            in_use.push_back(bullet);
-            if (std::find(seen.begin(), seen.end(), bullet) != seen.end()) continue;
+        for (EnemyBullet* bullet : watch.new_bullets(tree->root())) {
             found.push_back(bullet);
             fired_at_frame.push_back(frame);
         }
-        seen = in_use;
         ++frame;
     }
     SnarvelGunner* gunner = nullptr;
-    std::vector<EnemyBullet*> seen;
+    BulletWatch watch;
     std::vector<int> fired_at_frame;
     int frame = 0;
 };
