@@ -7,6 +7,7 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/parallax_layer.h"
 #include "engine/scene/scene_registry.h"
@@ -27,6 +28,7 @@
 #include "game/entities/world/environment/water/bubble.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/entities/world/environment/water/water_splash.h"
+#include "game/entities/gui/cut_scenes/cut_scene_links.h"
 #include "game/entities/gui/cut_scenes/cut_scenes.h"
 #include "game/entities/world/levels/base_level.h"
 #include "game/entities/world/levels/boss_stand_in_exit.h"
@@ -43,6 +45,7 @@
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
 #include "game/entities/world/parallax/clouds.h"
 #include "game/entities/world/rooms/room.h"
@@ -69,35 +72,11 @@ std::function<bool(T&, const M&)> in_range(M T::*member, M low, M high = std::nu
     };
 }
 
-// The path of `node` from `root` ("Scene1/Text"); empty when it is not below `root`.
-std::string path_from(const engine::Node& root, const engine::Node* node) {
-    std::string path;
-    for (; node && node != &root; node = node->get_parent()) {
-        path = path.empty() ? node->name() : node->name() + "/" + path;
-    }
-    return node ? path : std::string();
-}
-
-// A scene's node link of an outro, read and written as the node's path from the outro.
-template <class N>
-void link(engine::ClassBuilder<OutroCutScenes>& outro, const std::string& name,
-          std::array<N*, OutroCutScenes::SCENE_COUNT> OutroCutScenes::*nodes, int scene) {
-    outro.property<std::string>(
-        name, [nodes, scene](const OutroCutScenes& o) { return path_from(o, (o.*nodes)[size_t(scene)]); },
-        [nodes, scene](OutroCutScenes& o, const std::string& path) {
-            (o.*nodes)[size_t(scene)] = o.get_node_or_null<N>(path);
-        });
-}
-
 // The outros' settings; the text-fit tool finds each replica list and its label and container
 // by these names.
 void register_outros(engine::ClassDB& db, engine::SceneRegistry& scenes) {
     auto outro = db.register_class<OutroCutScenes, CutScenes>("OutroCutScenes");
-    for (int scene = 0; scene < OutroCutScenes::SCENE_COUNT; ++scene) {
-        const std::string prefix = "scene_" + std::to_string(scene + 1);
-        link(outro, prefix + "_control", &OutroCutScenes::scene_control, scene);
-        link(outro, prefix + "_text", &OutroCutScenes::scene_text, scene);
-    }
+    cut_scene_links::link_scenes(outro, &OutroCutScenes::scene_control, &OutroCutScenes::scene_text);
     outro.property("scene_1_replicas", &OutroCutScenes::scene_1_replicas);
     db.register_class<Level1CutScenes, OutroCutScenes>("Level1CutScenes")
         .property("scene_2_replicas", &Level1CutScenes::scene_2_replicas)
@@ -311,6 +290,11 @@ void register_world_classes() {
     scenes.register_scene(LevelFinal1::SCENE_PATH, make_scene<LevelFinal1>);
     scenes.register_scene(LevelFinal2::SCENE_PATH, make_scene<LevelFinal2>);
     scenes.register_scene(LevelFinal3::SCENE_PATH, make_scene<LevelFinal3>);
+
+    // The developer's text-fit screen, by its path and by its short key.
+    db.register_class<LevelLanguage, engine::CanvasLayer>("LevelLanguage");
+    scenes.register_scene(LevelLanguage::SCENE_PATH, make_scene<LevelLanguage>);
+    scenes.register_scene(LevelLanguage::SCENE_KEY, make_scene<LevelLanguage>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

@@ -27,6 +27,7 @@ engine::Control* OutroCutScenes::make_scene(int scene, float text_left) {
     auto* label = control->create_child<engine::RichTextLabel>("Text");
     label->set_rect({{text_left, BOX_Y + 4}, {248 - (text_left - 4) - 6, BOX_H - 8}});
     gui_style::style_label(*label, gui_style::SNOW);
+    label->set_font(gui_style::text_font());
     label->set_line_spacing(2);
     scene_text[size_t(scene)] = label;
     return control;
