@@ -247,6 +247,10 @@ engine::Task LevelFinal3::show_run_summary() {
     } else {
         get_tree()->root()->add_child_node(std::move(summary));
     }
+    // The summary draws its own background; the level's black cover would hide it.
+    if (level_fade_rect) {
+        if (auto* cover = dynamic_cast<engine::CanvasLayer*>(level_fade_rect->get_parent())) cover->hide();
+    }
     co_await engine::wait(shown->closed);
 }
 

@@ -35,6 +35,14 @@ engine::Control* OutroCutScenes::make_scene(int scene, float text_left) {
 
 void OutroCutScenes::_ready() {
     CutScenes::_ready();
+    // The text boxes lie over the pictures drawn after them.
+    for (int scene = 0; scene < SCENE_COUNT; ++scene) {
+        engine::Control* control = scene_control[size_t(scene)];
+        for (engine::Node* item : {static_cast<engine::Node*>(text_box_[size_t(scene)]),
+                                   static_cast<engine::Node*>(scene_text[size_t(scene)])}) {
+            if (control && item && item->get_parent() == control) control->move_child(item, -1);
+        }
+    }
     // Nothing shows until start(): the arena holds the outro hidden over its fight.
     hide();
     for (engine::Control* scene : scene_control) {
