@@ -104,6 +104,13 @@ void PlaceholderLevel::add_boss_exit(int boss) {
     exit->set_size(EXIT_SIZE);
     exit->set_position(EXIT_POSITION);
     exit->cut_scene = outro;
+    // A dark doorway with a lit frame shows where the stand-in is left.
+    auto* door = exit->create_child<engine::ColorRect>("Door");
+    door->set_rect({-EXIT_SIZE / 2, EXIT_SIZE});
+    door->set_color(engine::Color::from_rgba8(0xff, 0xcd, 0x75));
+    auto* opening = door->create_child<engine::ColorRect>("Opening");
+    opening->set_rect({{2, 2}, {EXIT_SIZE.x - 4, EXIT_SIZE.y - 2}});
+    opening->set_color(engine::Color::from_rgba8(0x1a, 0x1c, 0x2c));
 }
 
 void PlaceholderLevel::_enter_tree() {

@@ -12,6 +12,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/cut_scenes/scene_painter.h"
@@ -150,6 +151,14 @@ TEST_F(StoryEndTest, LevelOneRobotPacesBetweenItsBoundsTurningAtEachEnd) {
     EXPECT_LE(robot->position().x, 80.0f);
     ASSERT_TRUE(run_until([&] { return outro->current_state == State::MOVE_RIGHT; }, 120));
     EXPECT_GT(robot->scale().x, 0.0f);
+    for (int scene = 0; scene < 2; ++scene) {
+        outro->show();
+        outro->fade_panel->hide();
+        outro->scene_control[size_t(scene)]->show();
+        outro->scene_control[size_t(1 - scene)]->hide();
+        outro->scene_text[size_t(scene)]->set_text(engine::tr(scene ? "OUTRO_1_SCENE_2_P1" : "OUTRO_1_SCENE_1_P1"));
+        save_shot("outro1_scene" + std::to_string(scene + 1));
+    }
 
     // A turn that never ends holds the robot at the edge; switching the walk off ends it.
     robot->set_sprite_frames(scene_painter::renamed(
@@ -177,6 +186,7 @@ TEST_F(StoryEndTest, LevelTwoRobotRisesToItsTargetOnlyFromBelowIt) {
         EXPECT_FLOAT_EQ(outro->scene_2_mekk_animator->position().y, float(c.start_y));
         // With the defaults the climb of 164 px at 18 px/s takes about 9.1 s.
         run_seconds(8.0);
+        if (c.start_y == 224) save_shot("outro2_scene2");
         if (c.start_y > c.end_y) {
             EXPECT_GT(outro->scene_2_mekk_animator->position().y, float(c.end_y));
         }
@@ -191,6 +201,12 @@ TEST_F(StoryEndTest, LevelThreeShowsItsPictureForBothListsLevelFourOnlyForTheSec
     start();
     engine::TranslationServer::instance().set_locale("en");
     auto* three = add_outro<Level3CutScenes>();
+    three->run_task(three->start());
+    run_seconds(3.0);
+    save_shot("outro3_scene1");
+    three->get_parent()->queue_free();
+    run_frames(1);
+    three = add_outro<Level3CutScenes>();
     const auto [three_intro, three_outro] = visual_during_lists(three);
     EXPECT_TRUE(three_intro);
     EXPECT_TRUE(three_outro);
