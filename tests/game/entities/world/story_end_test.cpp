@@ -11,6 +11,7 @@
 #include "engine/io/translation_server.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/rich_text_label.h"
@@ -40,10 +41,12 @@ using State = Level1CutSceneMekkState;
 
 class StoryEndTest : public LevelFixture {
 protected:
-    // An outro under a plain holder (so it does not start itself), ready.
+    // An outro under a screen layer of its own over the menus (so it does not start itself),
+    // ready.
     template <class T>
     T* add_outro() {
-        auto* holder = tree->root()->create_child<engine::Node>("Holder");
+        auto* holder = tree->root()->create_child<engine::CanvasLayer>("Holder");
+        holder->set_layer(Game::GUI_LAYER + 1);
         T* outro = holder->add_child(std::make_unique<T>());
         run_frames(1);
         return outro;
