@@ -216,6 +216,11 @@ void LevelLanguage::_ready() {
     if (command_line().has_any_flag(CHECK_SWITCH)) run_task(check_and_quit());
 }
 
+void LevelLanguage::set_sources(std::vector<Source> sources) {
+    sources_ = std::move(sources);
+    if (!sources_.empty()) open_source(0);
+}
+
 void LevelLanguage::_exit_tree() {
     if (auto* bus = EventBus::instance()) bus->input_on_device_changed.disconnect_owner(this);
     // The game's chosen language applies again.
@@ -265,6 +270,7 @@ void LevelLanguage::handle(Action action) {
 }
 
 void LevelLanguage::open_source(int index) {
+    if (sources_.empty()) return;
     source_index_ = wrap(index, int(sources_.size()));
     replica_index_ = 0;
     for (engine::Node* child : source_host->get_children()) child->queue_free();

@@ -80,6 +80,8 @@ public:
     engine::RichTextLabel* report_label = nullptr;
 
     const std::vector<Source>& sources() const { return sources_; }
+    // Pages other sources (build_sources() when the screen starts); opens the first.
+    void set_sources(std::vector<Source> sources);
     const std::vector<Replica>& replicas() const { return replicas_; }
     int current_source() const { return source_index_; }
     int current_replica() const { return replica_index_; }
