@@ -12,6 +12,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/rich_text_label.h"
@@ -273,6 +274,25 @@ TEST_F(StoryEndTest, CreditsSkippableOnlyAfterARollRanToItsEndOrACompletedGame) 
         ASSERT_TRUE(later);
         EXPECT_TRUE(later->skip_allowed());
     }
+}
+
+// A sprite's feet rest on its marker: its lowest opaque row, not its frame's edge.
+TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
+    start();
+    LevelFinal1 scene;
+    engine::Node2D marker("Marker");
+    marker.set_position({160, 150});
+    // Vantor's 30-pixel frames end in his feet: centred at scale 1 the offset is half a frame.
+    EXPECT_EQ(scene.foot_target(scene.vantor, &marker), engine::Vec2(160, 135));
+    scene.vantor->set_scale({1, 2});
+    EXPECT_EQ(scene.foot_target(scene.vantor, &marker), engine::Vec2(160, 120));
+    EXPECT_EQ(scene.foot_target(scene.vantor, nullptr), scene.vantor->position()) << "no marker: where it stands";
+    // Fully transparent rows at the bottom are not feet.
+    engine::Image image(4, 10);
+    image.set_pixel(1, 6, {255, 255, 255, 255});
+    image.set_pixel(2, 9, {255, 255, 255, 20});
+    EXPECT_EQ(FinaleScene::lowest_opaque_row(image, 0, 0, 4, 10), 7) << "opacity 0.1 or less is not a foot";
+    EXPECT_EQ(FinaleScene::lowest_opaque_row(image, 0, 7, 4, 3), 3) << "transparent: the full height";
 }
 
 // The whole end of the story as a player meets it, from the level-4 boss stand-in to the menu.
