@@ -40,7 +40,8 @@ void set_command_line(engine::CommandLine command_line) { stored_command_line() 
 const std::vector<std::string_view>& command_line_switches() {
     static const std::vector<std::string_view> switches = {
         "--bot",    "--bot-level", "--bot-probe", "--evolve", "--evolve-debug", "--evolve-worker",
-        "--evolve-level", "--pop", "--shard",     "--shards", "--time-scale",   "--episode-time"};
+        "--evolve-level", "--pop", "--shard",     "--shards", "--time-scale",   "--episode-time",
+        "--check-texts"};
     return switches;
 }
 

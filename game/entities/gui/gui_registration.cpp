@@ -1,6 +1,8 @@
 #include "engine/core/class_db.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/rich_text_label.h"
+#include "game/entities/gui/cut_scenes/cut_scene_links.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
@@ -22,8 +24,18 @@ void register_gui_classes() {
     scenes.register_scene(MainMenu::SCENE_PATH, make_scene<MainMenu>);
 
     db.register_class<CutScenes, engine::Control>("CutScenes");
-    db.register_class<NewGameIntro, CutScenes>("NewGameIntro")
-        .property("scene_6_music_fade_time", &NewGameIntro::scene_6_music_fade_time);
+    auto intro = db.register_class<NewGameIntro, CutScenes>("NewGameIntro")
+                     .property("scene_6_music_fade_time", &NewGameIntro::scene_6_music_fade_time);
+    cut_scene_links::link_scenes(intro, &NewGameIntro::scene_control, &NewGameIntro::scene_text);
+    for (size_t i = 0; i < std::tuple_size_v<decltype(NewGameIntro::scene_replicas)>; ++i) {
+        intro.property<std::vector<std::string>>(
+            "scene_" + std::to_string(i + 1) + "_replicas",
+            [i](const NewGameIntro& o) { return o.scene_replicas[i]; },
+            [i](NewGameIntro& o, const std::vector<std::string>& keys) { o.scene_replicas[i] = keys; });
+    }
+    intro.property("scene_6_tolvin_replicas", &NewGameIntro::scene_6_tolvin_replicas)
+        .property("scene_6_tolvin_2_replicas", &NewGameIntro::scene_6_tolvin_2_replicas)
+        .property("scene_6_mekk_replicas", &NewGameIntro::scene_6_mekk_replicas);
     scenes.register_scene(NewGameIntro::SCENE_PATH, make_scene<NewGameIntro>);
 
     db.register_class<SkipIntro, engine::Control>("SkipIntro")

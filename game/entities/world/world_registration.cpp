@@ -7,9 +7,11 @@
 #include "engine/physics/area_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
 #include "engine/render/parallax_layer.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/rich_text_label.h"
 #include "game/entities/camera/camera_zone.h"
 #include "game/entities/tutorial/name_list.h"
 #include "game/entities/tutorial/tutorial.h"
@@ -26,13 +28,24 @@
 #include "game/entities/world/environment/water/bubble.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/entities/world/environment/water/water_splash.h"
+#include "game/entities/gui/cut_scenes/cut_scene_links.h"
+#include "game/entities/gui/cut_scenes/cut_scenes.h"
 #include "game/entities/world/levels/base_level.h"
+#include "game/entities/world/levels/boss_stand_in_exit.h"
 #include "game/entities/world/levels/level_1.h"
+#include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2.h"
+#include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3.h"
+#include "game/entities/world/levels/level_3_cut_scenes.h"
 #include "game/entities/world/levels/level_4.h"
+#include "game/entities/world/levels/level_4_cut_scenes.h"
 #include "game/entities/world/levels/level_5.h"
+#include "game/entities/world/levels/level_final_1.h"
+#include "game/entities/world/levels/level_final_2.h"
+#include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
 #include "game/entities/world/parallax/clouds.h"
 #include "game/entities/world/rooms/room.h"
@@ -58,6 +71,33 @@ std::function<bool(T&, const M&)> in_range(M T::*member, M low, M high = std::nu
         return true;
     };
 }
+
+// The outros' settings; the text-fit tool finds each replica list and its label and container
+// by these names.
+void register_outros(engine::ClassDB& db, engine::SceneRegistry& scenes) {
+    auto outro = db.register_class<OutroCutScenes, CutScenes>("OutroCutScenes");
+    cut_scene_links::link_scenes(outro, &OutroCutScenes::scene_control, &OutroCutScenes::scene_text);
+    outro.property("scene_1_replicas", &OutroCutScenes::scene_1_replicas);
+    db.register_class<Level1CutScenes, OutroCutScenes>("Level1CutScenes")
+        .property("scene_2_replicas", &Level1CutScenes::scene_2_replicas)
+        .property("move_speed", &Level1CutScenes::move_speed);
+    db.register_class<Level2CutScenes, OutroCutScenes>("Level2CutScenes")
+        .property("scene_2_replicas", &Level2CutScenes::scene_2_replicas)
+        .property("scene_2_mekk_start_y", &Level2CutScenes::scene_2_mekk_start_y)
+        .property("scene_2_mekk_end_y", &Level2CutScenes::scene_2_mekk_end_y)
+        .property("scene_2_mekk_move_speed", &Level2CutScenes::scene_2_mekk_move_speed);
+    db.register_class<Level3CutScenes, OutroCutScenes>("Level3CutScenes")
+        .property("scene_2_replicas_intro", &Level3CutScenes::scene_2_replicas_intro)
+        .property("scene_2_replicas_outro", &Level3CutScenes::scene_2_replicas_outro);
+    db.register_class<Level4CutScenes, OutroCutScenes>("Level4CutScenes")
+        .property("scene_2_replicas_intro", &Level4CutScenes::scene_2_replicas_intro)
+        .property("scene_2_replicas_outro", &Level4CutScenes::scene_2_replicas_outro);
+    scenes.register_scene(Level2CutScenes::SCENE_PATH, make_scene<Level2CutScenes>);
+    scenes.register_scene(Level3CutScenes::SCENE_PATH, make_scene<Level3CutScenes>);
+    scenes.register_scene(Level4CutScenes::SCENE_PATH, make_scene<Level4CutScenes>);
+    db.register_class<BossStandInExit, LevelChangeArea>("BossStandInExit");
+}
+
 }  // namespace
 
 void register_world_classes() {
@@ -215,6 +255,46 @@ void register_world_classes() {
     scenes.register_scene(Level4::SCENE_PATH, make_scene<Level4>);
     scenes.register_scene(Level5::SCENE_PATH, make_scene<Level5>);
     scenes.register_scene(TestLevel::SCENE_PATH, make_scene<TestLevel>);
+
+    register_outros(db, scenes);
+
+    db.register_class<FinaleScene, engine::Node2D>("FinaleScene")
+        .property("level_fade_in_duration", &FinaleScene::level_fade_in_duration)
+        .property("level_fade_out_duration", &FinaleScene::level_fade_out_duration);
+    db.register_class<LevelFinal1, FinaleScene>("LevelFinal1")
+        .property("offscreen_x", &LevelFinal1::offscreen_x)
+        .property("mekk_move_time", &LevelFinal1::mekk_move_time)
+        .property("aim_delay", &LevelFinal1::aim_delay)
+        .property("laser_time", &LevelFinal1::laser_time)
+        .property("vantor_fall_time", &LevelFinal1::vantor_fall_time)
+        .property("vantor_landed_pause", &LevelFinal1::vantor_landed_pause)
+        .property("walk_in_time", &LevelFinal1::walk_in_time)
+        .property("step_pause", &LevelFinal1::step_pause);
+    db.register_class<LevelFinal2, FinaleScene>("LevelFinal2")
+        .property("offscreen_right_x", &LevelFinal2::offscreen_right_x)
+        .property("offscreen_left_x", &LevelFinal2::offscreen_left_x)
+        .property("enter_speed", &LevelFinal2::enter_speed)
+        .property("exit_speed", &LevelFinal2::exit_speed)
+        .property("mekk_solo_time", &LevelFinal2::mekk_solo_time)
+        .property("honk_delay", &LevelFinal2::honk_delay)
+        .property("honk_gap", &LevelFinal2::honk_gap)
+        .property("after_honk_time", &LevelFinal2::after_honk_time)
+        .property("mekk_follow_gap", &LevelFinal2::mekk_follow_gap);
+    db.register_class<LevelFinal3, FinaleScene>("LevelFinal3")
+        .property("credits_speed", &LevelFinal3::credits_speed)
+        .property("section_gap", &LevelFinal3::section_gap)
+        .property("title_font_size", &LevelFinal3::title_font_size)
+        .property("name_font_size", &LevelFinal3::name_font_size)
+        .property("art_fade_time", &LevelFinal3::art_fade_time)
+        .property("art_hold_time", &LevelFinal3::art_hold_time);
+    scenes.register_scene(LevelFinal1::SCENE_PATH, make_scene<LevelFinal1>);
+    scenes.register_scene(LevelFinal2::SCENE_PATH, make_scene<LevelFinal2>);
+    scenes.register_scene(LevelFinal3::SCENE_PATH, make_scene<LevelFinal3>);
+
+    // The developer's text-fit screen, by its path and by its short key.
+    db.register_class<LevelLanguage, engine::CanvasLayer>("LevelLanguage");
+    scenes.register_scene(LevelLanguage::SCENE_PATH, make_scene<LevelLanguage>);
+    scenes.register_scene(LevelLanguage::SCENE_KEY, make_scene<LevelLanguage>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

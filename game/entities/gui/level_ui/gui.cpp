@@ -34,6 +34,9 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
     set_process_mode(engine::ProcessMode::ALWAYS);
     set_process_unhandled_input(true);
 
+    gameplay_group = create_child<engine::Control>("Gameplay");
+    gameplay_group->set_rect({{0, 0}, {256, 224}});
+    gameplay_group->set_mouse_filter(engine::MouseFilter::IGNORE);
     updates_menu_container = create_child<engine::Control>("UpdatesMenu");
     updates_menu_container->set_rect({{0, 0}, SCREEN_SIZE});
     auto* dim = updates_menu_container->create_child<engine::ColorRect>("Dim");
@@ -136,6 +139,10 @@ bool GUI::takes_updates_menu_press(const engine::InputEvent& event) const {
     if (!is_updates_menu_open() && is_inside_tree() && get_tree()->paused()) return false;
     const InputManager* inputs = ServiceLocator::input_manager_instance();
     return !(inputs && inputs->is_win_shortcut(event));
+}
+
+void GUI::set_gameplay_hud_visible(bool visible) {
+    if (gameplay_group) gameplay_group->set_visible(visible);
 }
 
 bool GUI::is_updates_menu_open() const { return updates_menu_container->visible(); }

@@ -47,6 +47,10 @@ public:
     // The bars' height now (both grow together).
     float cutscene_bar_height() const;
 
+    // The gameplay group (the health display's parent); the finale scenes hide it.
+    engine::Control* gameplay_group = nullptr;
+    void set_gameplay_hud_visible(bool visible);
+
     bool is_updates_menu_open() const;
     // Opens (shows it, shows the coins, pauses the game) or closes (hides both, resumes) the
     // upgrades panel.

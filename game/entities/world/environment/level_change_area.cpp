@@ -50,6 +50,10 @@ void LevelChangeArea::on_area_entered(engine::Area2D* area) {
         params[GameNames::PARAM_FALLS] = true;
         machine->change_state(machine->locked_state, params);
     }
+    leave();
+}
+
+void LevelChangeArea::leave() {
     if (auto* scenes = SceneManager::instance()) scenes->load_level_by_index(level_);
 }
 

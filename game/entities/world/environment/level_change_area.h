@@ -27,6 +27,8 @@ public:
 
 protected:
     void _ready() override;
+    // What happens once the hero is frozen in the exit: loading `level`.
+    virtual void leave();
 
 private:
     void on_area_entered(engine::Area2D* area);

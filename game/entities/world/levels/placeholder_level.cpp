@@ -11,8 +11,14 @@
 #include "engine/scene/virtual_camera_2d.h"
 #include "engine/ui/color_rect.h"
 #include "game/entities/dialog_system/dialog_system.h"
+#include "game/entities/game/game.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
+#include "game/entities/world/levels/boss_stand_in_exit.h"
+#include "game/entities/world/levels/level_1_cut_scenes.h"
+#include "game/entities/world/levels/level_2_cut_scenes.h"
+#include "game/entities/world/levels/level_3_cut_scenes.h"
+#include "game/entities/world/levels/level_4_cut_scenes.h"
 #include "game/entities/world/levels/level_fade.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -36,6 +42,13 @@ const engine::TiledMap* enemies_map() {
         engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level_enemies.tmj");
     return map ? &*map : nullptr;
 }
+
+// The boss number (1 to 5) of a boss level's stand-in name "level_N_boss", or 0.
+int boss_number(const std::string& name) {
+    if (name.size() != 12 || !name.starts_with("level_") || !name.ends_with("_boss")) return 0;
+    const int number = name[6] - '0';
+    return number >= 1 && number <= 5 ? number : 0;
+}
 }  // namespace
 
 PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(name)) {
@@ -58,6 +71,7 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
             add_child_node(std::move(layer));
         }
     }
+    if (const int boss = boss_number(this->name())) add_boss_exit(boss);
     create_child<engine::CameraDirector2D>("CameraDirector2D");
     create_child<engine::Node2D>("SharedObjects");
     add_child(std::make_unique<DialogSystem>());
@@ -66,6 +80,37 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
     fade_rect_ = cover->create_child<engine::ColorRect>("FadeRect");
     fade_rect_->set_color(engine::Color(0, 0, 0, 1));
     fade_rect_->set_size({256, 224});
+}
+
+void PlaceholderLevel::add_boss_exit(int boss) {
+    using L = SceneManager::Levels;
+    constexpr L NEXT[] = {L::Level2, L::Level3, L::Level4, L::Level5, L::LevelFinal1};
+    auto* overlay = create_child<engine::CanvasLayer>(OVERLAY_NAME);
+    overlay->set_layer(Game::GUI_LAYER + 1);
+    OutroCutScenes* outro = nullptr;
+    if (boss == 1) {
+        outro = overlay->add_child(std::make_unique<Level1CutScenes>());
+    } else if (boss <= 4) {
+        const char* scenes[] = {Level2CutScenes::SCENE_PATH, Level3CutScenes::SCENE_PATH, Level4CutScenes::SCENE_PATH};
+        auto made = engine::SceneRegistry::instance().instantiate(scenes[boss - 2]);
+        if (auto* cut_scene = dynamic_cast<OutroCutScenes*>(made.get())) {
+            made.release();
+            cut_scene->set_name("CutScenes");
+            outro = overlay->add_child(std::unique_ptr<OutroCutScenes>(cut_scene));
+        }
+    }
+    auto* exit = create_child<BossStandInExit>("LevelExit");
+    exit->set_level(static_cast<int>(NEXT[boss - 1]));
+    exit->set_size(EXIT_SIZE);
+    exit->set_position(EXIT_POSITION);
+    exit->cut_scene = outro;
+    // A dark doorway with a lit frame shows where the stand-in is left.
+    auto* door = exit->create_child<engine::ColorRect>("Door");
+    door->set_rect({-EXIT_SIZE / 2, EXIT_SIZE});
+    door->set_color(engine::Color::from_rgba8(0xff, 0xcd, 0x75));
+    auto* opening = door->create_child<engine::ColorRect>("Opening");
+    opening->set_rect({{2, 2}, {EXIT_SIZE.x - 4, EXIT_SIZE.y - 2}});
+    opening->set_color(engine::Color::from_rgba8(0x1a, 0x1c, 0x2c));
 }
 
 void PlaceholderLevel::_enter_tree() {

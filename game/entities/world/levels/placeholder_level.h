@@ -17,7 +17,9 @@ class Player;
 // ready. It announces its entering, loading and leaving like a real level, records itself as
 // the level the hero comes back to after a death, and places the hero at the map's
 // "PlayerStart" point when the game is ready (the room cameras follow him), releasing the
-// input lock that a level exit leaves for boss levels.
+// input lock that a level exit leaves for boss levels. The stand-ins of the boss levels have an
+// exit in the first room instead of a fight: walking into it plays the level's outro (levels
+// 1 to 4, held in the layer OVERLAY_NAME as its child "CutScenes") and loads the next level.
 
 class PlaceholderLevel : public engine::Node2D {
 public:
@@ -31,6 +33,11 @@ public:
     // The map's marker the hero starts at.
     static constexpr const char* START_POINT = "test_level/Objects/PlayerStart";
 
+    // The boss stand-ins' screen layer of the outro, and their exit.
+    static constexpr const char* OVERLAY_NAME = "Overlay";
+    static constexpr engine::Vec2 EXIT_POSITION{224, 184};
+    static constexpr engine::Vec2 EXIT_SIZE{16, 48};
+
     // The hero placed by this level, or null before the game is ready.
     Player* hero() const { return hero_; }
 
@@ -42,6 +49,7 @@ protected:
 private:
     void on_game_ready();
     void spawn_hero();
+    void add_boss_exit(int boss);
 
     engine::ColorRect* fade_rect_ = nullptr;
     Player* hero_ = nullptr;

@@ -1,0 +1,97 @@
+// The text-fit screen's full check: a page taller than its window is listed once per language,
+// a window that is not laid out is named, a missing translation is passed over, and the screen
+// ends where it was. CTest mekkanaut_texts_fit runs the check over the game's own sources.
+#include "game/entities/world/levels/scenes/level_language/level_language.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/io/translation_server.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/ui/rich_text_label.h"
+#include "game/entities/gui/cut_scenes/cut_scene_links.h"
+#include "game/entities/gui/cut_scenes/cut_scenes.h"
+#include "game/entities/gui/gui_style.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+// A cut-scene with two windows: one too low for a single line, one of no height at all.
+class CrampedScene : public CutScenes {
+public:
+    CrampedScene() : CutScenes("CrampedScene") {
+        for (size_t i = 0; i < 2; ++i) {
+            scene_control[i] = create_child<engine::Control>(i ? "Scene2" : "Scene1");
+            scene_control[i]->set_rect({{0, 0}, {256, 224}});
+            scene_text[i] = scene_control[i]->create_child<engine::RichTextLabel>("Text");
+            scene_text[i]->set_font(gui_style::text_font());
+            scene_text[i]->set_rect({{10, 170}, {200, i ? 0.0f : 5.0f}});
+        }
+    }
+    std::array<engine::Control*, 2> scene_control{};
+    std::array<engine::RichTextLabel*, 2> scene_text{};
+    std::vector<std::string> scene_1_replicas{"OUTRO_1_SCENE_1_P1", "NO_SUCH_KEY"};
+    std::vector<std::string> scene_2_replicas{"OUTRO_1_SCENE_1_P2"};
+};
+
+constexpr const char* CRAMPED = "tests/cramped_scene";
+
+class LevelLanguageTest : public GameFixture {
+protected:
+    LevelLanguage* start_screen() {
+        start(false);
+        auto cramped = engine::ClassDB::instance().register_class<CrampedScene, CutScenes>("CrampedScene");
+        cut_scene_links::link_scenes(cramped, &CrampedScene::scene_control, &CrampedScene::scene_text);
+        cramped.property("scene_1_replicas", &CrampedScene::scene_1_replicas)
+            .property("scene_2_replicas", &CrampedScene::scene_2_replicas);
+        engine::SceneRegistry::instance().register_scene(CRAMPED, [] { return std::make_unique<CrampedScene>(); });
+        auto* screen = tree->root()->add_child(std::make_unique<LevelLanguage>());
+        run_frames(2);
+        return screen;
+    }
+};
+
+TEST_F(LevelLanguageTest, CheckListsEachPageThatDoesNotFitInEveryLanguage) {
+    LevelLanguage* screen = start_screen();
+    LevelLanguage::Source cramped;
+    cramped.title = "Тесно";
+    cramped.scene = CRAMPED;
+    LevelLanguage::Source none;
+    none.title = "Пусто";
+    none.kind = LevelLanguage::SourceKind::DIALOG;
+    none.dialog = "no_such_dialog";
+    screen->set_sources({cramped, none});
+    screen->switch_locale(1);
+    run_frames(2);
+    const std::string locale = LevelLanguage::LOCALES[size_t(screen->current_locale())];
+    EXPECT_EQ(engine::TranslationServer::instance().locale(), locale);
+    ASSERT_EQ(screen->replicas().size(), 3u);
+    screen->open_source(1);
+    run_frames(2);
+    screen->run_task(screen->run_check());
+    ASSERT_TRUE(run_until([&] { return !screen->is_checking(); }, 3000));
+
+    const LevelLanguage::CheckResult& result = screen->last_check();
+    // Per language: the low window overflows on its first page, the flat one is not laid out;
+    // the key without a translation is passed over.
+    EXPECT_EQ(result.replicas, 12);
+    EXPECT_EQ(result.problems.size(), 24u);
+    for (const std::string& code : LevelLanguage::LOCALES) {
+        const std::string overflow = "Тесно · " + code + " · OUTRO_1_SCENE_1_P1";
+        EXPECT_NE(std::find(result.problems.begin(), result.problems.end(), overflow), result.problems.end())
+            << overflow;
+    }
+    EXPECT_EQ(std::count(result.problems.begin(), result.problems.end(), "Тесно · OUTRO_1_SCENE_1_P2 · окно не разложено"),
+              12);
+    const std::string report = LevelLanguage::report_of(result);
+    EXPECT_TRUE(report.starts_with("Проверено реплик: 12, страниц: ")) << report;
+    EXPECT_NE(report.find("Не поместилось: 24\n\n"), std::string::npos);
+    // Back where it was: the source open before, its first replica, the language set.
+    EXPECT_EQ(screen->current_source(), 1);
+    EXPECT_EQ(screen->current_replica(), 0);
+    EXPECT_EQ(LevelLanguage::LOCALES[size_t(screen->current_locale())], locale);
+    EXPECT_EQ(engine::TranslationServer::instance().locale(), locale);
+}
+
+}  // namespace
+}  // namespace game::testing
