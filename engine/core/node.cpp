@@ -404,7 +404,10 @@ void Node::propagate_process_mode() {
     const bool was_disabled = effective_mode_ == ProcessMode::DISABLED;
     update_effective_mode();
     const bool disabled = effective_mode_ == ProcessMode::DISABLED;
-    if (tree_ && disabled != was_disabled) _disabled_changed(disabled);
+    if (tree_ && disabled != was_disabled) {
+        tree_->disabled_changed();
+        _disabled_changed(disabled);
+    }
     for (const auto& child : children_) {
         if (child->process_mode_ == ProcessMode::INHERIT) child->propagate_process_mode();
     }
