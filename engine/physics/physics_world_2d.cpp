@@ -111,6 +111,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     object->queued_dirty_ = false;
     object->seen_layers_ = 0;
     ++live_count_;
+    insert_by_slot(live_slots_, slot);
     // Each list stays in slot order.
     switch (object->kind()) {
         case CollisionObjectKind::RIGID: insert_by_slot(rigid_, slot); break;
@@ -139,6 +140,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     MEKKANAUT_ASSERT(entry(slot).object == object, "an object's slot holds that object");
     body_grid_.remove(slot);
     area_grid_.remove(slot);
+    live_slots_.erase(std::lower_bound(live_slots_.begin(), live_slots_.end(), slot));
     std::erase(rigid_, slot);
     std::erase(areas_, slot);
     std::erase(characters_, slot);
@@ -368,10 +370,11 @@ void PhysicsWorld2D::flush_dirty() {
 }
 
 void PhysicsWorld2D::sync_all() {
-    // Catches moves of parents, which the objects themselves do not hear about.
-    for (size_t slot = 0; slot < entries_.size(); ++slot) {
-        CollisionObject2D* o = entries_[slot].object;
-        if (!o || o->queued_dirty_) continue;
+    // Catches moves of parents, which the objects themselves do not hear about. The live slots
+    // only: slots freed by objects that left (streamed-out rooms) cost nothing.
+    for (const int slot : live_slots_) {
+        CollisionObject2D* o = entry(slot).object;
+        if (o->queued_dirty_) continue;
         if (!o->synced_ || o->local_dirty_) {
             mark_dirty(o);
             continue;

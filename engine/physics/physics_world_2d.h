@@ -231,6 +231,8 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;
+    // The slots in use, in order.
+    std::vector<int> live_slots_;
     size_t live_count_ = 0;
     // Bodies and areas apart: most queries want only one of them.
     BroadPhaseGrid body_grid_;
