@@ -191,6 +191,9 @@ void SceneTree::rebuild_process_list(bool physics) {
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();
+        // A disabled subtree with no mode of its own inside holds nothing to list: the walk costs
+        // nothing for streamed-out rooms.
+        if (node->effective_mode_ == ProcessMode::DISABLED && node->own_mode_count_ == 0) continue;
         // Disabled nodes (streamed-out rooms, parked objects) are left out: the list holds what
         // can run, however many sleep. A change of that state marks the lists for a rebuild.
         if ((physics ? node->physics_process_enabled_ : node->process_enabled_) &&

@@ -95,8 +95,16 @@ TEST_F(SceneTreeTest, NodesSwitchedOffAndOnKeepTheTreeOrder) {
     b->set_process(false);
     b->set_process(true);
     EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    // A node with a mode of its own keeps running in the disabled room, also one added later.
+    Node* keeper = room->add_child(std::make_unique<RecordingNode>("D", log, true));
+    keeper->set_process_mode(ProcessMode::ALWAYS);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "D", "C"}));
+    std::unique_ptr<Node> moved = room->remove_child(keeper);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    room->add_child_node(std::move(moved));
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "D", "C"}));
     room->set_process_mode(ProcessMode::INHERIT);
-    EXPECT_EQ(processed_in_frame(), all);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "B", "D", "C"}));
 }
 
 TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
