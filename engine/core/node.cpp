@@ -449,11 +449,15 @@ void Node::set_physics_process_priority(int priority) {
 }
 
 void Node::_process(double) {
-    // Reached only when no subclass overrides it: nothing to do each frame.
+    // Reached only when no subclass overrides it: nothing to do each frame, for good.
     set_process(false);
+    if (tree_) tree_->drop_from_list(this, false);
 }
 
-void Node::_physics_process(double) { set_physics_process(false); }
+void Node::_physics_process(double) {
+    set_physics_process(false);
+    if (tree_) tree_->drop_from_list(this, true);
+}
 
 void Node::_input(const InputEvent&) {}
 

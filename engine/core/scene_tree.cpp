@@ -226,6 +226,15 @@ void SceneTree::processing_changed(Node* node, bool physics) {
     (physics ? physics_list_dirty_ : process_list_dirty_) = true;
 }
 
+void SceneTree::drop_from_list(Node* node, bool physics) {
+    int& slot = physics ? node->physics_slot_ : node->process_slot_;
+    if (slot < 0) return;
+    (physics ? physics_list_ : process_list_)[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    // Rebuilt without the emptied entries (nodes that just entered drop out on their first frame).
+    (physics ? physics_list_dirty_ : process_list_dirty_) = true;
+}
+
 void SceneTree::disabled_changed() {
     process_list_dirty_ = true;
     physics_list_dirty_ = true;
