@@ -125,6 +125,7 @@ void Node::add_child_node(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->name_ = unique_child_name(raw->name_, nullptr);
     raw->parent_ = this;
+    if (raw->own_mode_count_ != 0) add_own_mode_count(raw->own_mode_count_);
     raw->index_in_parent_ = static_cast<int>(children_.size());
     children_.push_back(std::move(child));
     if (child_names_) {
@@ -148,6 +149,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (was_inside) child->propagate_exit_tree();
     // Exit callbacks may have moved it already.
     if (child->parent_ != this) return nullptr;
+    if (child->own_mode_count_ != 0) add_own_mode_count(-child->own_mode_count_);
     const auto index = static_cast<size_t>(child->index_in_parent_);
     std::unique_ptr<Node> owned = std::move(children_[index]);
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(index));
@@ -388,8 +390,15 @@ void Node::set_process_unhandled_input(bool enabled) {
 }
 
 void Node::set_process_mode(ProcessMode mode) {
+    auto runs_on_its_own = [](ProcessMode m) { return m != ProcessMode::INHERIT && m != ProcessMode::DISABLED; };
+    const int delta = int{runs_on_its_own(mode)} - int{runs_on_its_own(process_mode_)};
+    if (delta != 0) add_own_mode_count(delta);
     process_mode_ = mode;
     propagate_process_mode();
+}
+
+void Node::add_own_mode_count(int delta) {
+    for (Node* node = this; node; node = node->parent_) node->own_mode_count_ += delta;
 }
 
 void Node::update_effective_mode() {
@@ -404,7 +413,10 @@ void Node::propagate_process_mode() {
     const bool was_disabled = effective_mode_ == ProcessMode::DISABLED;
     update_effective_mode();
     const bool disabled = effective_mode_ == ProcessMode::DISABLED;
-    if (tree_ && disabled != was_disabled) _disabled_changed(disabled);
+    if (tree_ && disabled != was_disabled) {
+        tree_->disabled_changed();
+        _disabled_changed(disabled);
+    }
     for (const auto& child : children_) {
         if (child->process_mode_ == ProcessMode::INHERIT) child->propagate_process_mode();
     }
@@ -437,11 +449,15 @@ void Node::set_physics_process_priority(int priority) {
 }
 
 void Node::_process(double) {
-    // Reached only when no subclass overrides it: nothing to do each frame.
+    // Reached only when no subclass overrides it: nothing to do each frame, for good.
     set_process(false);
+    if (tree_) tree_->drop_from_list(this, false);
 }
 
-void Node::_physics_process(double) { set_physics_process(false); }
+void Node::_physics_process(double) {
+    set_physics_process(false);
+    if (tree_) tree_->drop_from_list(this, true);
+}
 
 void Node::_input(const InputEvent&) {}
 

@@ -216,6 +216,8 @@ private:
     void propagate_after_exit();
     void propagate_process_mode();
     void update_effective_mode();
+    // Adds `delta` to own_mode_count_ here and in every ancestor.
+    void add_own_mode_count(int delta);
     void renumber_children(size_t from);
     std::string unique_child_name(const std::string& wanted, const Node* except) const;
     void sweep_finished_tasks();
@@ -239,6 +241,9 @@ private:
 
     ProcessMode process_mode_ = ProcessMode::INHERIT;
     ProcessMode effective_mode_ = ProcessMode::PAUSABLE;
+    // Nodes of this subtree (itself included) with a mode of their own that can run (not INHERIT,
+    // not DISABLED): a disabled subtree without any holds nothing the tree can process.
+    int own_mode_count_ = 0;
     int process_priority_ = 0;
     int physics_priority_ = 0;
     // Slots in the tree's processing lists while listed, else -1.

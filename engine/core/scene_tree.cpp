@@ -163,11 +163,15 @@ void SceneTree::process_pass(double scaled_delta, double real_delta) {
 void SceneTree::run_process_list(bool physics, double delta) {
     if (physics ? physics_list_dirty_ : process_list_dirty_) rebuild_process_list(physics);
     std::vector<Node*>& list = physics ? physics_list_ : process_list_;
-    // Entries of nodes that leave or stop processing are cleared, never erased, during the walk.
+    // Entries of nodes that leave are cleared, never erased, during the walk; a node that stops
+    // processing keeps its entry, skipped while it is off, so switching it on again needs no
+    // rebuild (enemies sleeping and waking as they leave and enter the screen).
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Node* node = list[i];
-        if (!node || !node->can_process()) continue;
+        if (!node || !(physics ? node->physics_process_enabled_ : node->process_enabled_) || !node->can_process()) {
+            continue;
+        }
         if (physics) {
             node->_physics_process(delta);
         } else {
@@ -187,7 +191,13 @@ void SceneTree::rebuild_process_list(bool physics) {
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();
-        if (physics ? node->physics_process_enabled_ : node->process_enabled_) {
+        // A disabled subtree with no mode of its own inside holds nothing to list: the walk costs
+        // nothing for streamed-out rooms.
+        if (node->effective_mode_ == ProcessMode::DISABLED && node->own_mode_count_ == 0) continue;
+        // Disabled nodes (streamed-out rooms, parked objects) are left out: the list holds what
+        // can run, however many sleep. A change of that state marks the lists for a rebuild.
+        if ((physics ? node->physics_process_enabled_ : node->process_enabled_) &&
+            node->effective_mode_ != ProcessMode::DISABLED) {
             list.push_back(node);
             any_priority |= (physics ? node->physics_priority_ : node->process_priority_) != 0;
         }
@@ -208,14 +218,26 @@ void SceneTree::rebuild_process_list(bool physics) {
 }
 
 void SceneTree::processing_changed(Node* node, bool physics) {
-    bool enabled = physics ? node->physics_process_enabled_ : node->process_enabled_;
-    int& slot = physics ? node->physics_slot_ : node->process_slot_;
-    std::vector<Node*>& list = physics ? physics_list_ : process_list_;
-    if (!enabled && slot >= 0) {
-        list[size_t(slot)] = nullptr;
-        slot = -1;
-    }
+    // A listed node keeps its place whether on or off (the walk skips it while off); only a
+    // node switched on that is not listed needs the list rebuilt.
+    const bool enabled = physics ? node->physics_process_enabled_ : node->process_enabled_;
+    const int slot = physics ? node->physics_slot_ : node->process_slot_;
+    if (!enabled || slot >= 0) return;
     (physics ? physics_list_dirty_ : process_list_dirty_) = true;
+}
+
+void SceneTree::drop_from_list(Node* node, bool physics) {
+    int& slot = physics ? node->physics_slot_ : node->process_slot_;
+    if (slot < 0) return;
+    (physics ? physics_list_ : process_list_)[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    // Rebuilt without the emptied entries (nodes that just entered drop out on their first frame).
+    (physics ? physics_list_dirty_ : process_list_dirty_) = true;
+}
+
+void SceneTree::disabled_changed() {
+    process_list_dirty_ = true;
+    physics_list_dirty_ = true;
 }
 
 void SceneTree::process_order_changed(Node*) {

@@ -173,6 +173,10 @@ private:
     void remove_from_group(const std::string& group, Node* node);
     // A node turned its process or physics callback on or off.
     void processing_changed(Node* node, bool physics);
+    // Takes a node that will not process again (it has no callback of its own) out of a list.
+    void drop_from_list(Node* node, bool physics);
+    // A node's subtree became disabled or enabled (process mode): the lists leave disabled nodes out.
+    void disabled_changed();
     // A node's place among its siblings changed.
     void process_order_changed(Node* node);
 

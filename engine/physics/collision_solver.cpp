@@ -186,6 +186,78 @@ std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2
                         static_cast<real_t>(std::min(1.0, enter + step))};
 }
 
+// The axes proxy_penetration tests for `p`: a segment's normal and direction, a polygon's edge
+// normals (a point has none). Calls `fn(axis)` with each axis of non-zero length, not unit.
+template <class F>
+void for_each_axis(const ConvexProxy& p, F&& fn) {
+    if (p.count == 2) {
+        const Vec2 d = p.points[1] - p.points[0];
+        fn(Vec2{-d.y, d.x});
+        fn(d);
+        return;
+    }
+    if (p.count < 3) return;
+    for (int i = 0; i < p.count; ++i) {
+        const Vec2 e = p.points[static_cast<size_t>((i + 1) % p.count)] - p.points[static_cast<size_t>(i)];
+        fn(Vec2{-e.y, e.x});
+    }
+}
+
+// Exact time of first overlap (by more than CONTACT_EPSILON on every axis proxy_penetration
+// tests) of two unrounded polygons, one moving: the slab method of cast_boxes on each axis,
+// which replaces a search by halving the motion. False when the axes cannot decide (two
+// points), so the caller searches.
+bool cast_polygons(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b, real_t precision,
+                   std::optional<CastFraction>& out) {
+    double enter = 0, leave = 1;
+    bool any_axis = false;
+    bool apart = false;
+    // Whether the start overlaps by more than CONTACT_EPSILON on every axis.
+    bool inside_at_start = true;
+    auto slab = [&](Vec2 axis) {
+        const real_t len2 = axis.length_squared();
+        if (apart || len2 < 1e-12f) return;
+        any_axis = true;
+        // The unit axis and the overlaps at the start worked out as test_axis does, so that the
+        // two agree on where a touch ends and an overlap begins.
+        const Vec2 n = axis / std::sqrt(len2);
+        real_t a_lo = 0, a_hi = 0, b_lo = 0, b_hi = 0;
+        project_core(a, n, a_lo, a_hi);
+        project_core(b, n, b_lo, b_hi);
+        const real_t plus = b_hi - a_lo;
+        const real_t minus = a_hi - b_lo;
+        const double k = n.dot(motion);
+        // Keeps the times s where c + slope * s > CONTACT_EPSILON.
+        auto constrain = [&](real_t c, double slope) {
+            if (c <= CONTACT_EPSILON) inside_at_start = false;
+            if (slope == 0) {
+                if (c <= CONTACT_EPSILON) apart = true;
+                return;
+            }
+            const double s = (CONTACT_EPSILON - double{c}) / slope;
+            if (slope > 0) {
+                enter = std::max(enter, s);
+            } else {
+                leave = std::min(leave, s);
+            }
+        };
+        constrain(plus, -k);
+        constrain(minus, k);
+    };
+    for_each_axis(a, slab);
+    for_each_axis(b, slab);
+    if (!any_axis) return false;
+    if (apart || enter >= leave || (enter <= 0 && inside_at_start)) {
+        // Apart all the way; or overlapping from the start although the caller's depth (blocked
+        // faces counted) says touching: every way out is blocked, and such a shape never pushes.
+        out = std::nullopt;
+        return true;
+    }
+    const double step = 0.5 * precision / std::max(1e-9, double{motion.length()});
+    out = CastFraction{static_cast<real_t>(std::max(0.0, enter - step)), static_cast<real_t>(std::min(1.0, enter + step))};
+    return true;
+}
+
 }  // namespace
 
 ProxyBox proxy_box(const ConvexProxy& p) {
@@ -275,7 +347,11 @@ std::optional<CastFraction> cast_proxy_at_depth(const ConvexProxy& a, const Prox
     const real_t length = motion.length();
     if (length <= 0) return std::nullopt;
     if (box_a.is_box && box_b.is_box) return cast_boxes(box_a.box, motion, box_b.box, b.blocked);
-    // One swept shape refilled at each try.
+    if (a.radius == 0 && b.radius == 0) {
+        std::optional<CastFraction> exact;
+        if (cast_polygons(a, motion, b, precision, exact)) return exact;
+    }
+    // Rounded shapes: one swept shape refilled at each try.
     ConvexProxy swept;
     a.swept_into(motion, swept);
     if (!proxies_overlap(swept, b)) return std::nullopt;

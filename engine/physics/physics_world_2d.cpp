@@ -111,6 +111,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     object->queued_dirty_ = false;
     object->seen_layers_ = 0;
     ++live_count_;
+    insert_by_slot(live_slots_, slot);
     // Each list stays in slot order.
     switch (object->kind()) {
         case CollisionObjectKind::RIGID: insert_by_slot(rigid_, slot); break;
@@ -139,6 +140,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     MEKKANAUT_ASSERT(entry(slot).object == object, "an object's slot holds that object");
     body_grid_.remove(slot);
     area_grid_.remove(slot);
+    live_slots_.erase(std::lower_bound(live_slots_.begin(), live_slots_.end(), slot));
     std::erase(rigid_, slot);
     std::erase(areas_, slot);
     std::erase(characters_, slot);
@@ -368,10 +370,11 @@ void PhysicsWorld2D::flush_dirty() {
 }
 
 void PhysicsWorld2D::sync_all() {
-    // Catches moves of parents, which the objects themselves do not hear about.
-    for (size_t slot = 0; slot < entries_.size(); ++slot) {
-        CollisionObject2D* o = entries_[slot].object;
-        if (!o || o->queued_dirty_) continue;
+    // Catches moves of parents, which the objects themselves do not hear about. The live slots
+    // only: slots freed by objects that left (streamed-out rooms) cost nothing.
+    for (const int slot : live_slots_) {
+        CollisionObject2D* o = entry(slot).object;
+        if (o->queued_dirty_) continue;
         if (!o->synced_ || o->local_dirty_) {
             mark_dirty(o);
             continue;
@@ -464,13 +467,24 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
                                       const std::vector<const CollisionObject2D*>* exclude,
                                       const CollisionObject2D* also_excluded) {
     gathered_count_ = 0;
+    // A list left out of the filters cannot be compared later: such a gathering is never reused.
+    gathered_body_ = exclude && !exclude->empty() ? nullptr : self;
+    gathered_excluded_ = also_excluded;
+    gathered_mask_ = mask;
+    gathered_stamp_ = change_count_;
+    gathered_box_ = box;
     for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
         if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
         GatheredObstacle& g = gathered_[gathered_count_++];
         g.obstacle = ob;
         g.has_depths = false;
         if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
-            g.tile = *ob.proxy;
+            // The tile's points only: the rest of the proxy's array is never read.
+            const ConvexProxy& tile = *ob.proxy;
+            g.tile.count = tile.count;
+            g.tile.radius = tile.radius;
+            g.tile.blocked = tile.blocked;
+            std::copy_n(tile.points.begin(), tile.count, g.tile.points.begin());
             const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
             g.cell_x = ob.shape % width;
             g.cell_y = ob.shape / width;
@@ -587,6 +601,19 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                          params.exclude_object);
         use_gathered = true;
     }
+    // The obstacles for_each_obstacle would visit in `box`, from the kept list when it was
+    // gathered for this body and these filters, nothing has changed since, and it covers `box`
+    // (the same obstacles in the same order).
+    const bool gathered_current = gathered_body_ == &body && params.exclude.empty() &&
+                                  gathered_excluded_ == params.exclude_object && gathered_mask_ == mask &&
+                                  gathered_stamp_ == change_count_;
+    auto visit_obstacles = [&](const Rect2& box, auto&& fn) {
+        if (gathered_current && gathered_box_.encloses(box)) {
+            for_each_gathered(box, [&](const Obstacle& ob, GatheredObstacle&) { fn(ob); });
+        } else {
+            for_each_obstacle(box, mask, &body, &params.exclude, true, false, fn, params.exclude_object);
+        }
+    };
     if (params.recover) {
         for (int iteration = 0; iteration < 4; ++iteration) {
             bool moved_out = false;
@@ -616,8 +643,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                     g.has_depths = true;
                 });
             } else {
-                for_each_obstacle(bounds(offset).grow(0.5f), mask, &body, &params.exclude, true, false,
-                                  [&](const Obstacle& ob) { recover(ob, nullptr); }, params.exclude_object);
+                visit_obstacles(bounds(offset).grow(0.5f), [&](const Obstacle& ob) { recover(ob, nullptr); });
             }
             if (!moved_out) break;
             use_gathered = false;
@@ -657,8 +683,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             sweep(ob, g.has_depths ? g.depths.data() : nullptr);
         });
     } else {
-        for_each_obstacle(sweep_box, mask, &body, &params.exclude, true, false,
-                          [&](const Obstacle& ob) { sweep(ob, nullptr); }, params.exclude_object);
+        visit_obstacles(sweep_box, [&](const Obstacle& ob) { sweep(ob, nullptr); });
     }
     if (!hit) {
         result.travel = offset + motion;

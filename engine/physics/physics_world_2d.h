@@ -231,6 +231,8 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;
+    // The slots in use, in order.
+    std::vector<int> live_slots_;
     size_t live_count_ = 0;
     // Bodies and areas apart: most queries want only one of them.
     BroadPhaseGrid body_grid_;
@@ -276,6 +278,14 @@ private:
     };
     std::vector<GatheredObstacle> gathered_;
     size_t gathered_count_ = 0;
+    // What the kept obstacles were gathered for: a later motion of the same body with the same
+    // filters, while nothing in the world has changed (the stamp), reuses them for any box
+    // inside `gathered_box_` (a rigid body's further slides in one step).
+    const CollisionObject2D* gathered_body_ = nullptr;
+    const CollisionObject2D* gathered_excluded_ = nullptr;
+    uint32_t gathered_mask_ = 0;
+    uint64_t gathered_stamp_ = 0;
+    Rect2 gathered_box_;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;

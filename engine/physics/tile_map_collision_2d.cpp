@@ -83,6 +83,7 @@ void TileMapCollision2D::resize(int width, int height, Vec2 cell_size) {
         cell_size = {8, 8};
     }
     cell_size_ = cell_size;
+    inverse_cell_size_ = {1 / cell_size.x, 1 / cell_size.y};
     cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     blocked_.assign(cells_.size(), 0);
     if (world()) world()->object_changed(this);

@@ -101,8 +101,8 @@ private:
     void fill_tile(int x, int y, TileCollision kind, Vec2 origin, TileProxy& out) const;
     // cell_range for a grid whose top-left corner is at `origin`.
     void cells_at(Vec2 origin, const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
-        const Vec2 lo = (box.position - origin) / cell_size_;
-        const Vec2 hi = (box.end() - origin) / cell_size_;
+        const Vec2 lo = (box.position - origin) * inverse_cell_size_;
+        const Vec2 hi = (box.end() - origin) * inverse_cell_size_;
         x0 = std::max(0, floor_to_int(lo.x));
         y0 = std::max(0, floor_to_int(lo.y));
         x1 = std::min(width_ - 1, floor_to_int(hi.x));
@@ -120,6 +120,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     Vec2 cell_size_{8, 8};
+    // 1 / cell_size_: cell lookups multiply (exactly the division for the usual power-of-two
+    // sizes).
+    Vec2 inverse_cell_size_{0.125f, 0.125f};
     std::vector<uint8_t> cells_;
     std::vector<uint8_t> blocked_;
     bool collision_enabled_ = true;

@@ -28,6 +28,8 @@ void CameraDirector2D::update(double delta) {
     if (!tree) return;
     VirtualCamera2D* best = nullptr;
     for (Node* node : tree->get_nodes_in_group(VirtualCamera2D::GROUP)) {
+        // A disabled camera (in a streamed-out room) neither follows nor competes for the view.
+        if (node->effective_process_mode() == ProcessMode::DISABLED) continue;
         auto* camera = dynamic_cast<VirtualCamera2D*>(node);
         if (!camera) continue;
         camera->update(delta, view_size);

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Drives the view from the room cameras (group "virtual_cameras") every frame: the camera
-// with the highest priority (the first in tree order on a tie) has the view; when another
+// Drives the view from the room cameras (group "virtual_cameras") every frame: of the cameras
+// not disabled (a streamed-out room's), the one with the highest priority (the first in tree
+// order on a tie) has the view; when another
 // takes over, the view glides from where it was to the new camera over the new camera's
 // tween_duration (ease in-out), and the new camera emits tween_started and tween_completed.
 // Shakes add a decaying random offset. A Camera2D child, current from the start, shows the

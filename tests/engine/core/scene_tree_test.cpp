@@ -68,6 +68,45 @@ TEST_F(SceneTreeTest, PriorityThenTreeOrder) {
     EXPECT_EQ(processed, (std::vector<std::string>{"B", "A", "A1"}));
 }
 
+// Sleeping nodes keep their place: switched off and on, or disabled with their subtree and
+// enabled again, they run where the tree puts them, and not while off.
+TEST_F(SceneTreeTest, NodesSwitchedOffAndOnKeepTheTreeOrder) {
+    tree.root()->add_child(std::make_unique<RecordingNode>("A", log, true));
+    Node* room = tree.root()->create_child<Node>("Room");
+    Node* b = room->add_child(std::make_unique<RecordingNode>("B", log, true));
+    tree.root()->add_child(std::make_unique<RecordingNode>("C", log, true));
+    auto processed_in_frame = [&] {
+        log.clear();
+        tree.step_frame();
+        std::vector<std::string> names;
+        for (const auto& line : log) {
+            if (line.rfind("process ", 0) == 0) names.push_back(line.substr(8));
+        }
+        return names;
+    };
+    const std::vector<std::string> all{"A", "B", "C"};
+    EXPECT_EQ(processed_in_frame(), all);
+    b->set_process(false);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    b->set_process(true);
+    EXPECT_EQ(processed_in_frame(), all);
+    room->set_process_mode(ProcessMode::DISABLED);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    b->set_process(false);
+    b->set_process(true);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    // A node with a mode of its own keeps running in the disabled room, also one added later.
+    Node* keeper = room->add_child(std::make_unique<RecordingNode>("D", log, true));
+    keeper->set_process_mode(ProcessMode::ALWAYS);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "D", "C"}));
+    std::unique_ptr<Node> moved = room->remove_child(keeper);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "C"}));
+    room->add_child_node(std::move(moved));
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "D", "C"}));
+    room->set_process_mode(ProcessMode::INHERIT);
+    EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "B", "D", "C"}));
+}
+
 TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
     auto* n = tree.root()->create_child<CountingNode>("N");
     struct Case {

@@ -199,7 +199,7 @@ TEST(BusyLevelTest, RunsAreDeterministic) {
     EXPECT_EQ(first, run());
     // Changes to the physics that move anything or change any signal show up here: update the
     // figure on purpose.
-    EXPECT_EQ(first, 9056750368647427284ull) << "hash " << first;
+    EXPECT_EQ(first, 143190636372298396ull) << "hash " << first;
 }
 
 }  // namespace

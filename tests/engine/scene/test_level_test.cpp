@@ -126,7 +126,7 @@ TEST(TestLevelTest, TenThousandStepsAreDeterministic) {
     const uint64_t second = run_scripted(10000);
     EXPECT_EQ(first, second);
     // Changes to the physics that move anything show up here: update the figure on purpose.
-    EXPECT_EQ(first, 2146731218431504279ull) << "hash " << first;
+    EXPECT_EQ(first, 8794680532599985959ull) << "hash " << first;
 }
 
 }  // namespace

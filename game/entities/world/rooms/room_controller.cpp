@@ -141,7 +141,11 @@ void RoomController::_physics_process(double) {
     if (auto* global = Global::instance(); global && global->input_locked()) return;
     Player* hero = ServiceLocator::player_instance();
     if (!hero) return;
-    Room* room = find_room_at_position(hero->global_position());
+    // While the hero stays in the anchor nothing changes; only when he has left it are the rooms
+    // searched, so the step costs the same however many rooms the level has.
+    const engine::Vec2 at = hero->global_position();
+    if (Room* anchor_room = anchor_.get(); anchor_room && anchor_room->contains_world_point(at)) return;
+    Room* room = find_room_at_position(at);
     if (room && room != anchor_.get()) set_active_anchor(room);
 }
 
