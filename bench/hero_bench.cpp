@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -9,9 +10,11 @@
 #include "bench/headless_game.h"
 #include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/weak_ref.h"
 #include "engine/engine_classes.h"
 #include "engine/input/input.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "engine/platform/headless/headless_window.h"
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
@@ -229,5 +232,123 @@ void BM_HeroAmongWorldObjects(benchmark::State& state) {
     for (auto _ : state) level.step();
 }
 BENCHMARK(BM_HeroAmongWorldObjects)->Unit(benchmark::kMicrosecond);
+
+// One frame with 30 enemies of mixed kinds awake around the standing hero, six of them
+// throwers (wheel throwers, Grobb and Snarvel bombers, where the build has them), and six
+// thrown rigid bodies kept in flight over the floor around him: each one that lands, breaks
+// or blows up is thrown again or made anew, as the throwers make theirs per throw.
+void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
+    HeroLevel level;
+    game::Player* hero = game::ServiceLocator::player_instance();
+    if (!hero) {
+        state.SkipWithError("the hero was not placed");
+        return;
+    }
+    level.input.action_release("right");
+    hero->is_in_cutscene = true;
+    engine::Node* room = hero->get_parent();
+    const engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
+    struct Kind {
+        const char* scene;
+        float y;
+    };
+    // Throwers first: the six of them stand among the others.
+    const Kind throwers[] = {
+        {"entities/enemy/snarvel_wheel/snarvel_wheel", 199.0f},
+        {"entities/enemy/grobb_bomber/grobb_bomber", 199.0f},
+        {"entities/enemy/snarvel_bomber/snarvel_bomber", 199.0f},
+    };
+    const Kind others[] = {
+        {game::Bat::SCENE_PATH, 21.0f},
+        {game::SnarvelGunner::SCENE_PATH, 200.0f},
+        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
+        {game::SnarvelShield::SCENE_PATH, 199.0f},
+        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
+        {game::Turtle::SCENE_PATH, 202.0f},
+        {game::MouseInBarrel::SCENE_PATH, 203.0f},
+        {game::Pirahna::SCENE_PATH, 150.0f},
+        {"entities/enemy/grobb_with_pistol/grobb_with_pistol", 199.0f},
+        {"entities/enemy/crudgeon_pistol/crudgeon_pistol", 198.0f},
+        {"entities/enemy/grobb_scooter/grobb_scooter", 198.0f},
+        {"entities/enemy/snarvel_shooter/snarvel_shooter", 199.0f},
+    };
+    // The kinds of this build, in turn, up to `count` of them.
+    auto pick = [&scenes](const auto& candidates, std::size_t count, auto scene_of) {
+        std::vector<std::decay_t<decltype(candidates[0])>> chosen;
+        for (std::size_t i = 0; chosen.size() < count && i < count * std::size(candidates); ++i) {
+            const auto& candidate = candidates[i % std::size(candidates)];
+            if (scenes.has(scene_of(candidate))) chosen.push_back(candidate);
+        }
+        return chosen;
+    };
+    auto kind_scene = [](const Kind& kind) { return kind.scene; };
+    std::vector<Kind> placed = pick(throwers, 6, kind_scene);
+    const std::size_t thrower_count = placed.size();
+    for (const Kind& kind : pick(others, 30 - placed.size(), kind_scene)) placed.push_back(kind);
+    // Throwers on every fifth place, so that they stand spread among the others.
+    std::vector<std::size_t> places;
+    for (std::size_t at = 2; at < 30 && places.size() < 6; at += 5) places.push_back(at);
+    places.resize(std::min(places.size(), thrower_count));
+    for (std::size_t at = 0; at < 30; ++at) {
+        if (std::find(places.begin(), places.end(), at) == places.end() && places.size() < placed.size()) places.push_back(at);
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const std::size_t at = places[i];
+        auto made = scenes.instantiate(placed[i].scene);
+        auto* enemy = dynamic_cast<game::Enemy*>(made.get());
+        if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
+        enemy->set_position({16.0f + 7.5f * static_cast<float>(at), placed[i].y});
+        room->add_child_node(std::move(made));
+    }
+    const char* thrown_scenes[] = {"entities/enemy/snarvel_wheel/wheel", "entities/enemy/grobb_bomber/grenade",
+                                   "entities/enemy/snarvel_bomber/snarvel_bomber_bomb"};
+    const std::vector<const char*> thrown = pick(thrown_scenes, 6, [](const char* scene) { return scene; });
+    if (thrown.empty()) {
+        state.SkipWithError("no thrown bodies in this build");
+        return;
+    }
+    std::vector<engine::WeakRef<engine::RigidBody2D>> in_flight(thrown.size());
+    const engine::Vec2 around = hero->global_position();
+    // Keeps every slot in flight: a body that came down is thrown up again; one that has blown
+    // up, broken or died (frozen, or touching nothing any more) is dropped and made anew.
+    auto keep_in_flight = [&] {
+        for (std::size_t i = 0; i < in_flight.size(); ++i) {
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            const engine::Vec2 from = around + engine::Vec2(side * (20.0f + 12.0f * static_cast<float>(i)), -40.0f);
+            engine::RigidBody2D* body = in_flight[i].get();
+            if (body && !body->is_queued_for_deletion() && (body->freeze() || body->collision_mask() == 0)) {
+                body->queue_free();
+                body = nullptr;
+            }
+            if (body && body->is_queued_for_deletion()) body = nullptr;
+            if (body && body->global_position().y < around.y - 4.0f) continue;
+            if (!body) {
+                auto made = scenes.instantiate(thrown[i]);
+                body = dynamic_cast<engine::RigidBody2D*>(made.get());
+                if (!body) continue;
+                body->set_position(from);
+                room->add_child_node(std::move(made));
+                in_flight[i] = body;
+            }
+            body->set_global_position(from);
+            body->set_linear_velocity({side * 60.0f, -220.0f});
+        }
+    };
+    for (int i = 0; i < 120; ++i) {
+        keep_in_flight();
+        level.step();
+    }
+    std::size_t airborne = 0;
+    for (auto _ : state) {
+        keep_in_flight();
+        level.step();
+        for (const auto& slot : in_flight) airborne += slot.get() && slot->global_position().y < around.y - 4.0f;
+    }
+    // How many of the thrown bodies were up in the air after a step, on average; and the throwers.
+    state.counters["thrown_in_flight"] =
+        benchmark::Counter(static_cast<double>(airborne), benchmark::Counter::kAvgIterations);
+    state.counters["throwers"] = static_cast<double>(thrower_count);
+}
+BENCHMARK(BM_MixedEnemiesWithThrownBodiesAroundTheHero)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
