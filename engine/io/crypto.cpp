@@ -1,14 +1,8 @@
 #include "engine/io/crypto.h"
 
-#include <algorithm>
-#include <array>
 #include <climits>
-#include <cstring>
 #include <memory>
 
-// The key derivation runs SHA-256 block by block through the low-level interface, which
-// OpenSSL 3 marks deprecated but still ships.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -31,74 +25,6 @@ const unsigned char* bytes_of(std::string_view s) {
 unsigned char* bytes_of(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 
 bool fits_int(size_t n) { return n <= static_cast<size_t>(INT_MAX); }
-
-void put_be32(unsigned char* out, uint32_t v) {
-    out[0] = static_cast<unsigned char>(v >> 24);
-    out[1] = static_cast<unsigned char>(v >> 16);
-    out[2] = static_cast<unsigned char>(v >> 8);
-    out[3] = static_cast<unsigned char>(v);
-}
-
-// PBKDF2-HMAC-SHA-256 (RFC 8018): the same bytes as PKCS5_PBKDF2_HMAC in about a third of
-// the time. The HMAC's key blocks are hashed once; every later iteration hashes a 32-byte
-// message, which is one padded block for the inner and one for the outer hash, so each costs
-// two block compressions and no restart of a digest context.
-void pbkdf2_sha256_blocks(std::string_view pass, std::string_view salt, uint32_t iterations, std::string& key) {
-    constexpr size_t BLOCK = 64;
-    std::array<unsigned char, BLOCK> key_block{};
-    if (pass.size() > BLOCK) {
-        SHA256(bytes_of(pass), pass.size(), key_block.data());
-    } else if (!pass.empty()) {
-        std::memcpy(key_block.data(), pass.data(), pass.size());
-    }
-    std::array<unsigned char, BLOCK> pad{};
-    SHA256_CTX inner_start, outer_start;
-    for (size_t i = 0; i < BLOCK; ++i) pad[i] = key_block[i] ^ 0x36;
-    SHA256_Init(&inner_start);
-    SHA256_Update(&inner_start, pad.data(), BLOCK);
-    for (size_t i = 0; i < BLOCK; ++i) pad[i] = key_block[i] ^ 0x5c;
-    SHA256_Init(&outer_start);
-    SHA256_Update(&outer_start, pad.data(), BLOCK);
-    OPENSSL_cleanse(key_block.data(), BLOCK);
-    OPENSSL_cleanse(pad.data(), BLOCK);
-    // One message block: the 32-byte digest, the padding byte and the bit length of key
-    // block plus digest.
-    std::array<unsigned char, BLOCK> message{};
-    message[SHA256_DIGEST_LENGTH] = 0x80;
-    put_be32(message.data() + BLOCK - 4, (BLOCK + SHA256_DIGEST_LENGTH) * 8);
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> u{};
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> t{};
-    for (size_t done = 0, index = 1; done < key.size(); done += SHA256_DIGEST_LENGTH, ++index) {
-        // U1 = HMAC(pass, salt || INT(index)).
-        SHA256_CTX ctx = inner_start;
-        unsigned char counter[4];
-        put_be32(counter, static_cast<uint32_t>(index));
-        SHA256_Update(&ctx, salt.data(), salt.size());
-        SHA256_Update(&ctx, counter, sizeof counter);
-        SHA256_Final(u.data(), &ctx);
-        ctx = outer_start;
-        SHA256_Update(&ctx, u.data(), u.size());
-        SHA256_Final(u.data(), &ctx);
-        t = u;
-        for (uint32_t k = 1; k < iterations; ++k) {
-            std::memcpy(message.data(), u.data(), u.size());
-            ctx = inner_start;
-            SHA256_Transform(&ctx, message.data());
-            for (size_t w = 0; w < 8; ++w) put_be32(message.data() + 4 * w, ctx.h[w]);
-            ctx = outer_start;
-            SHA256_Transform(&ctx, message.data());
-            for (size_t w = 0; w < 8; ++w) put_be32(u.data() + 4 * w, ctx.h[w]);
-            for (size_t b = 0; b < t.size(); ++b) t[b] ^= u[b];
-        }
-        std::memcpy(key.data() + done, t.data(), std::min(t.size(), key.size() - done));
-        OPENSSL_cleanse(&ctx, sizeof ctx);
-    }
-    OPENSSL_cleanse(&inner_start, sizeof inner_start);
-    OPENSSL_cleanse(&outer_start, sizeof outer_start);
-    OPENSSL_cleanse(message.data(), message.size());
-    OPENSSL_cleanse(u.data(), u.size());
-    OPENSSL_cleanse(t.data(), t.size());
-}
 
 }  // namespace
 
@@ -167,7 +93,11 @@ std::optional<std::string> Crypto::pbkdf2_sha256(std::string_view pass, std::str
         return std::nullopt;
     }
     std::string key(key_size, '\0');
-    pbkdf2_sha256_blocks(pass, salt, iterations, key);
+    if (PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()), bytes_of(salt),
+                          static_cast<int>(salt.size()), static_cast<int>(iterations),
+                          EVP_sha256(), static_cast<int>(key_size), bytes_of(key)) != 1) {
+        return std::nullopt;
+    }
     return key;
 }
 

@@ -3,7 +3,6 @@
 #include <set>
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 namespace engine {
 namespace {
@@ -22,38 +21,6 @@ TEST(IoCrypto, HashesMatchPublishedVectors) {
     // RFC 7914, PBKDF2-HMAC-SHA-256 with P = "passwd", S = "salt", c = 1.
     EXPECT_EQ(Crypto::to_hex(Crypto::pbkdf2_sha256("passwd", "salt", 1, 16).value_or("")),
               "55ac046e56e3089fec1691c22544b605");
-}
-
-// The key derivation computes PBKDF2 itself: it must give OpenSSL's bytes for every length of
-// pass phrase (empty, within one hash block, at its edge, hashed first), salt and key.
-TEST(IoCrypto, KeyDerivationMatchesOpenSsl) {
-    // RFC 7914: two output blocks, 80000 iterations.
-    EXPECT_EQ(Crypto::to_hex(Crypto::pbkdf2_sha256("Password", "NaCl", 80000, 64).value_or("")),
-              "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
-              "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
-    struct Case {
-        size_t pass_size;
-        size_t salt_size;
-        uint32_t iterations;
-        size_t key_size;
-    };
-    const Case cases[] = {{0, 16, 3, 32},  {1, 0, 2, 32},   {37, 16, 1000, 32}, {63, 16, 5, 31},
-                          {64, 16, 5, 33}, {65, 16, 5, 64}, {200, 100, 7, 70},  {37, 16, 1, 1}};
-    for (const Case& c : cases) {
-        std::string pass(c.pass_size, '\0');
-        for (size_t i = 0; i < pass.size(); ++i) pass[i] = static_cast<char>('!' + i * 7 % 90);
-        std::string salt(c.salt_size, '\0');
-        for (size_t i = 0; i < salt.size(); ++i) salt[i] = static_cast<char>(i * 13 + 5);
-        std::string expected(c.key_size, '\0');
-        ASSERT_EQ(PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()),
-                                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                                    static_cast<int>(c.iterations), EVP_sha256(), static_cast<int>(c.key_size),
-                                    reinterpret_cast<unsigned char*>(expected.data())),
-                  1);
-        EXPECT_EQ(Crypto::pbkdf2_sha256(pass, salt, c.iterations, c.key_size).value_or(""), expected)
-            << "pass " << c.pass_size << " salt " << c.salt_size << " iterations " << c.iterations << " key "
-            << c.key_size;
-    }
 }
 
 TEST(IoCrypto, RandomBytesAndUuids) {
