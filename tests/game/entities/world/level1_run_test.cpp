@@ -4,6 +4,8 @@
 // same world hash (the hero's place, speed and posture every frame, every collision object's
 // place every tenth frame, and the rooms entered).
 //
+// MEKKANAUT_LEVEL1_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero first
+// enters it.
 // MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: it holds right, jumps (a full jump)
 // where the hero stops and taps jump through the dialogs, and writes what Input delivered.
 #include <cmath>
@@ -22,6 +24,8 @@
 #include "engine/input/input_script.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/physics/collision_object_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -96,6 +100,10 @@ protected:
         engine::Node listener("Listener");
         int frame = 0;
         int boss_frames = 0;
+        std::string shots;
+        if (const char* folder = std::getenv("MEKKANAUT_LEVEL1_SHOTS")) shots = folder;
+        std::string room_to_shoot;
+        int shoot_at = 0;
         // The recording walk: frames without sideways motion, frames the jump has been held.
         float last_x = 0;
         int still = 0;
@@ -111,6 +119,12 @@ protected:
                 return;
             }
             if (frame >= MAX_FRAMES) app.tree().quit();
+            if (!room_to_shoot.empty() && (frame == shoot_at || frame == shoot_at + 75)) {
+                engine::Canvas canvas;
+                engine::Renderer().render(app.tree(), canvas);
+                canvas.save_png(shots + "/level1_" + room_to_shoot + (frame == shoot_at ? "_a" : "_b") + ".png");
+                if (frame > shoot_at) room_to_shoot.clear();
+            }
             if (!hero) return;
             mix(result.hash, hero->global_position());
             mix(result.hash, hero->velocity);
@@ -141,6 +155,10 @@ protected:
             EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { result.exit_reached = true; });
             EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
                 if (room) {
+                    if (!shots.empty() && result.rooms_entered.insert(room->name()).second) {
+                        room_to_shoot = room->name();
+                        shoot_at = frame + 45;
+                    }
                     result.rooms_entered.insert(room->name());
                     mix(result.hash, room->name());
                 }
