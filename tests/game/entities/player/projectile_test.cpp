@@ -15,6 +15,7 @@
 #include "game/entities/player/weapons/projectile/missile/projectile_missile.h"
 #include "game/entities/player/weapons/projectile/water/projectile_water.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/dead_zone/dead_zone.h"
 #include "game/entities/destructible/destructible.h"
 #include "game/entities/stand_in/target_dummy.h"
 #include "game/entities/world/environment/fire/fire.h"
@@ -256,6 +257,25 @@ TEST_F(ProjectileTest, ADropletDousesPushesSplashesAndDriesUp) {
     EXPECT_TRUE(lone->is_dying());
     EXPECT_EQ(animation(lone), "water_death");
     ASSERT_TRUE(run_until([&] { return ends == 1; }, 60));
+}
+
+// A kill zone ends every kind at once, even the energy ball that flies through targets, and
+// the projectile goes back to its pool instead of being freed.
+TEST_F(ProjectileTest, AKillZoneEndsEveryKindOnceAndSendsItBackToItsPool) {
+    auto* zone = place<DeadZone>({150, 110});
+    zone->set_size({16, 60});
+    for (const char* scene : {ProjectileLaser::SCENE_PATH, ProjectileEnergy::SCENE_PATH, ProjectileMissile::SCENE_PATH,
+                              ProjectileBomb::SCENE_PATH, ProjectileWater::SCENE_PATH}) {
+        SCOPED_TRACE(scene);
+        ends = 0;
+        auto* shot = launch(scene, {120, 110}, {1, 0}, 150);
+        ASSERT_TRUE(run_until([&] { return ends > 0; }, 30)) << "ended by the zone";
+        EXPECT_LT(shot->global_position().x, 150.0f) << "as it reaches the zone";
+        run_frames(2);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(in_pool(shot));
+    }
+    EXPECT_EQ(zone->get_parent(), tree->root()) << "the zone stays";
 }
 
 // However a use ends, its listener hears of it once.
