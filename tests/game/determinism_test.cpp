@@ -215,7 +215,7 @@ TEST_F(GameDeterminismTest, ScriptedHeroRunGivesThePinnedHashUnderAnyLoad) {
     const uint64_t quiet = run({});
     // Changes to the game or the engine that move anything, or change a posture or a signal,
     // show up here: update the figure on purpose.
-    EXPECT_EQ(quiet, 4470565152557979206ull) << "hash " << quiet;
+    EXPECT_EQ(quiet, 10558560760269977948ull) << "hash " << quiet;
     // Two spinning threads (the machine is shared) and a 3 ms sleep every 7th frame: over 1 s
     // of wall time that a wall clock would show.
     const uint64_t loaded = run({2, 7, 3});

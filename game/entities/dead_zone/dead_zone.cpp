@@ -26,9 +26,9 @@ engine::Node* tagged_owner(engine::Node* node, const char* tag) {
 
 DeadZone::DeadZone() : engine::Area2D("DeadZone") {
     set_scene_file_path(SCENE_PATH);
-    set_collision_layer(0);
+    // Found by the hero's projectiles, which sit on no layer and look for it themselves.
+    set_collision_layer(KillZoneTarget::KILL_ZONE_LAYER);
     set_collision_mask(DEFAULT_MASK);
-    set_monitorable(false);
     create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(_size));
 }
 

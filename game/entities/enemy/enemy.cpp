@@ -283,7 +283,7 @@ void Enemy::spawn_item() {
     engine::RandomNumberGenerator& rng = get_tree()->rng();
     std::vector<const ItemSpawn*> passed;
     for (const ItemSpawn& entry : items) {
-        if (static_cast<int>(rng.randi() % 100) < entry.chance) passed.push_back(&entry);
+        if (entry.roll(rng)) passed.push_back(&entry);
     }
     if (passed.empty()) return;
     const ItemSpawn* chosen = passed[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(passed.size()) - 1))];

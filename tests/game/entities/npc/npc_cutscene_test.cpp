@@ -42,6 +42,8 @@ namespace {
 constexpr const char* REWARD_SCENE = "tests/npc/reward";
 constexpr const char* REWARD_NAME = "NpcReward";
 constexpr float FLOOR_Y = 208;
+// Levels 2 and 3 stand their encounters higher, clear of the letterbox bar.
+constexpr float RAISED_FLOOR_Y = 176;
 
 // What one meeting looked like.
 struct Meeting {
@@ -84,7 +86,7 @@ protected:
     // view of the room he lands in at once.
     void place(float x) {
         CameraManager::instance()->current_camera = nullptr;
-        hero()->set_global_position({x, FLOOR_Y - 1});
+        hero()->set_global_position({x, floor_y - 1});
         hero()->velocity = {};
         machine().change_state(hero()->current_form == Player::Form::MEKK ? machine().mekk_idle_state
                                                                            : machine().tolvin_idle_state);
@@ -99,6 +101,9 @@ protected:
         engine::Renderer().render(*tree, canvas);
         canvas.save_png(std::string(folder) + "/npc_" + name + ".png");
     }
+
+    // The top of the floor of the level the test is in.
+    float floor_y = FLOOR_Y;
 
     enum class Approach { WALK_FROM_HERE, FROM_THE_LEFT };
     // Brings the hero to `npc` (walking right from where he is, jumping where he is stuck, as a
@@ -275,7 +280,7 @@ TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReloa
 class NpcRulesTest : public NpcCutsceneTest {
 protected:
     NpcCutscene* add(std::unique_ptr<NpcCutscene> npc, float x) {
-        npc->set_position({x, FLOOR_Y});
+        npc->set_position({x, floor_y});
         return level()->add_child(std::move(npc));
     }
     static DialogResource two_lines() {
@@ -370,6 +375,7 @@ TEST_F(NpcRulesTest, AMeetingWithoutQuestKeyHappensAgainAtEachLoad) {
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         load("level2");
+        floor_y = RAISED_FLOOR_Y;
         for (NpcCutscene* other = find_in_level<NpcCutscene>(); other; other = find_in_level<NpcCutscene>()) {
             other->queue_free();
             run_frames(1);

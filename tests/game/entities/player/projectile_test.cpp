@@ -14,9 +14,11 @@
 #include "game/entities/player/weapons/projectile/laser/projectile_laser.h"
 #include "game/entities/player/weapons/projectile/missile/projectile_missile.h"
 #include "game/entities/player/weapons/projectile/water/projectile_water.h"
-#include "game/entities/stand_in/stand_in_breakable.h"
-#include "game/entities/stand_in/stand_in_fire.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/dead_zone/dead_zone.h"
+#include "game/entities/destructible/destructible.h"
 #include "game/entities/stand_in/target_dummy.h"
+#include "game/entities/world/environment/fire/fire.h"
 #include "game/global/object_pool.h"
 #include "game/global/pool_manager.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -45,6 +47,25 @@ protected:
         node->set_global_position(at);
         return node;
     }
+    // A crate or a defence block of the world as the maps place them (the origin is the middle
+    // of its base), with `health` so that a test's hits leave it standing.
+    Destructible* place_breakable(bool defence_block, Vec2 base, int health = 5) {
+        auto* node = place_scene<Destructible>(defence_block ? DEFENCE_BLOCK_SCENE : CRATE_SCENE, base);
+        node->health = node->current_health = health;
+        return node;
+    }
+    template <class T>
+    T* place_scene(const char* scene, Vec2 at) {
+        std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(scene);
+        auto* node = dynamic_cast<T*>(made.get());
+        tree->root()->add_child_node(std::move(made));
+        node->set_global_position(at);
+        return node;
+    }
+    static int hits_taken(const Destructible* breakable) { return breakable->health - breakable->current_health; }
+    static constexpr const char* CRATE_SCENE = "entities/destructible/crate/crate";
+    static constexpr const char* DEFENCE_BLOCK_SCENE = "entities/destructible/defence_block/defence_block";
+
     std::string animation(const Projectile* shot) const { return shot->animator->animation(); }
     bool in_pool(const Projectile* shot) const {
         return PoolManager::get().find_pool(shot->scene_file_path())->is_available(shot);
@@ -66,14 +87,14 @@ TEST_F(ProjectileTest, TheLaserFizzlesOnWallsAndDefenceBlocksAndVanishesInTarget
         {"wall", [this] { add_block({150, 90, 16, 40}); return [] {}; }, true},
         {"defence block",
          [this] {
-             auto* block = place<StandInBreakable>({158, 110}, true);
-             return std::function<void()>([block] { EXPECT_EQ(block->counted_hits(), 0) << "never called"; });
+             auto* block = place_breakable(true, {158, 118});
+             return std::function<void()>([block] { EXPECT_EQ(hits_taken(block), 0) << "never called"; });
          },
          true},
         {"crate",
          [this] {
-             auto* crate = place<StandInBreakable>({158, 110}, false);
-             return std::function<void()>([crate] { EXPECT_EQ(crate->counted_hits(), 1); });
+             auto* crate = place_breakable(false, {158, 118});
+             return std::function<void()>([crate] { EXPECT_EQ(hits_taken(crate), 1); });
          },
          false},
         {"enemy",
@@ -100,7 +121,9 @@ TEST_F(ProjectileTest, TheLaserFizzlesOnWallsAndDefenceBlocksAndVanishesInTarget
         run_frames(1);
         EXPECT_TRUE(in_pool(laser));
         for (engine::Node* child : tree->root()->get_children()) {
-            if (dynamic_cast<engine::StaticBody2D*>(child) || dynamic_cast<TargetDummy*>(child)) child->queue_free();
+            if (dynamic_cast<engine::StaticBody2D*>(child) || dynamic_cast<Destructible*>(child) || dynamic_cast<TargetDummy*>(child)) {
+                child->queue_free();
+            }
         }
         run_frames(1);
     }
@@ -122,11 +145,11 @@ TEST_F(ProjectileTest, EveryKindButTheLaserLetsTheDefenceBlockDecide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* block = place<StandInBreakable>({150, 110}, true);
+        auto* block = place_breakable(true, {150, 118});
         run_frames(2);
         launch(c.scene, {120, 100}, {1, 0}, 150, 1, c.can_break);
         run_frames(30);
-        EXPECT_EQ(block->counted_hits(), c.counted);
+        EXPECT_EQ(hits_taken(block), c.counted);
         block->queue_free();
         run_seconds(1.0);
     }
@@ -134,14 +157,14 @@ TEST_F(ProjectileTest, EveryKindButTheLaserLetsTheDefenceBlockDecide) {
 
 TEST_F(ProjectileTest, TheEnergyBallHitsEveryTargetOnceAndFliesOn) {
     auto* first = place<TargetDummy>({140, 110});
-    auto* crate = place<StandInBreakable>({175, 110}, false);
+    auto* crate = place_breakable(false, {175, 118});
     auto* second = place<TargetDummy>({210, 110});
     add_block({228, 80, 8, 60});
     run_frames(2);
     auto* ball = launch(ProjectileEnergy::SCENE_PATH, {100, 110}, {1, 0}, 200, 2);
     run_seconds(0.7);
     EXPECT_EQ(first->current_health, first->health - 2);
-    EXPECT_EQ(crate->counted_hits(), 1);
+    EXPECT_EQ(hits_taken(crate), 2);
     EXPECT_EQ(second->current_health, second->health - 2);
     EXPECT_FALSE(ball->is_destroyed) << "walls and targets never stop it";
     EXPECT_GT(ball->global_position().x, 236);
@@ -203,9 +226,9 @@ TEST_F(ProjectileTest, ADroppedBombFallsStraightAndAThrownOneArcs) {
 }
 
 TEST_F(ProjectileTest, ADropletDousesPushesSplashesAndDriesUp) {
-    auto* fire = place<StandInFire>({130, 118});
+    auto* fire = place_scene<Fire>(Fire::SCENE_PATH, {130, 118});
     auto* dummy = place<TargetDummy>({130, 60});
-    auto* crate = place<StandInBreakable>({130, 170}, false);
+    auto* crate = place_breakable(false, {130, 178});
     run_frames(2);
     struct Case {
         const char* name;
@@ -213,9 +236,9 @@ TEST_F(ProjectileTest, ADropletDousesPushesSplashesAndDriesUp) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"fire", {110, 110}, [&] { EXPECT_EQ(fire->douse_count(), 1); }},
+        {"fire", {110, 110}, [&] { EXPECT_DOUBLE_EQ(fire->strength(), fire->health - fire->douse_per_hit) << "one douse"; }},
         {"enemy", {110, 56}, [&] { EXPECT_EQ(dummy->current_health, dummy->health) << "a push without damage"; }},
-        {"breakable", {110, 166}, [&] { EXPECT_EQ(crate->counted_hits(), 0); }},
+        {"breakable", {110, 166}, [&] { EXPECT_EQ(hits_taken(crate), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +257,25 @@ TEST_F(ProjectileTest, ADropletDousesPushesSplashesAndDriesUp) {
     EXPECT_TRUE(lone->is_dying());
     EXPECT_EQ(animation(lone), "water_death");
     ASSERT_TRUE(run_until([&] { return ends == 1; }, 60));
+}
+
+// A kill zone ends every kind at once, even the energy ball that flies through targets, and
+// the projectile goes back to its pool instead of being freed.
+TEST_F(ProjectileTest, AKillZoneEndsEveryKindOnceAndSendsItBackToItsPool) {
+    auto* zone = place<DeadZone>({150, 110});
+    zone->set_size({16, 60});
+    for (const char* scene : {ProjectileLaser::SCENE_PATH, ProjectileEnergy::SCENE_PATH, ProjectileMissile::SCENE_PATH,
+                              ProjectileBomb::SCENE_PATH, ProjectileWater::SCENE_PATH}) {
+        SCOPED_TRACE(scene);
+        ends = 0;
+        auto* shot = launch(scene, {120, 110}, {1, 0}, 150);
+        ASSERT_TRUE(run_until([&] { return ends > 0; }, 30)) << "ended by the zone";
+        EXPECT_LT(shot->global_position().x, 150.0f) << "as it reaches the zone";
+        run_frames(2);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(in_pool(shot));
+    }
+    EXPECT_EQ(zone->get_parent(), tree->root()) << "the zone stays";
 }
 
 // However a use ends, its listener hears of it once.

@@ -17,9 +17,10 @@
 #include "game/entities/player/player_weapon_controller.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/player/weapons/projectile/projectile.h"
-#include "game/entities/stand_in/stand_in_breakable.h"
-#include "game/entities/stand_in/stand_in_fire.h"
+#include "engine/core/weak_ref.h"
+#include "game/entities/destructible/destructible.h"
 #include "game/entities/stand_in/target_dummy.h"
+#include "game/entities/world/environment/fire/fire.h"
 #include "game/global/camera_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -89,9 +90,10 @@ protected:
 
 TEST_F(WeaponsInLevelTest, EveryWeaponMeetsTheTargetRoom) {
     auto* dummy = target<TargetDummy>("TargetDummy");
-    auto* crate = target<StandInBreakable>("TargetCrate");
-    auto* fire_target = target<StandInFire>("TargetFire");
-    ASSERT_TRUE(dummy && crate && fire_target);
+    engine::WeakRef<Destructible> crate(target<Destructible>("TargetCrate"));
+    engine::WeakRef<Destructible> block(target<Destructible>("TargetDefenceBlock"));
+    engine::WeakRef<Fire> fire_target(target<Fire>("TargetFire"));
+    ASSERT_TRUE(dummy && crate.get() && block.get() && fire_target.get());
     const int dummy_health = dummy->current_health;
 
     fire(Type::LASER);
@@ -105,12 +107,15 @@ TEST_F(WeaponsInLevelTest, EveryWeaponMeetsTheTargetRoom) {
     screenshot("03_laser_wall_impact");
     run_frames(30);
 
-    // The energy ball goes through the dummy and the crate and on to the defence block.
+    // The energy ball goes through the dummy, breaks the crate and flies on past the defence
+    // block, which it cannot crack.
     fire(Type::ENERGYGUN);
     run_frames(30);
     screenshot("04_energy_ball_through");
     EXPECT_EQ(dummy->current_health, dummy_health - 1 - 2);
-    EXPECT_EQ(crate->counted_hits(), 1);
+    EXPECT_TRUE(!crate.get() || crate->is_destroyed()) << "two points break the crate";
+    ASSERT_NE(block.get(), nullptr);
+    EXPECT_EQ(block->current_health, block->health) << "the ball cannot break a defence block";
     run_frames(60);
 
     fire(Type::MISSILE);
@@ -140,7 +145,7 @@ TEST_F(WeaponsInLevelTest, EveryWeaponMeetsTheTargetRoom) {
     input().action_press("fire");
     run_frames(7);
     screenshot("09_water_stream");
-    ASSERT_TRUE(run_until([&] { return fire_target->is_out() || !room("Room_Targets")->find_child("TargetFire"); }, 240));
+    ASSERT_TRUE(run_until([&] { return !fire_target.get() || fire_target->is_out(); }, 240));
     input().action_release("fire");
     input().action_release("crouch");
     run_frames(10);

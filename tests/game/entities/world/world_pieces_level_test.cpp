@@ -17,6 +17,8 @@
 #include "engine/render/sprite_2d.h"
 #include "engine/render/renderer.h"
 #include "game/entities/player/player_data.h"
+#include "game/entities/player/player_weapon_controller.h"
+#include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/tutorial/tutorial.h"
 #include "game/entities/tutorial/tutorial_visual.h"
 #include "game/entities/world/environment/fire/fire.h"
@@ -151,6 +153,37 @@ TEST_F(WorldPiecesLevelTest, TheGallerysFireDousedUntilItGoesOutCountsOnceAndLet
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->is_out());
     EXPECT_DOUBLE_EQ(again->strength(), 20.0);
+}
+
+// The same fire against the real weapon: the armoured hero crouches on the gallery with the
+// water cannon and holds "fire"; the stream douses it until it goes out, counted once.
+TEST_F(WorldPiecesLevelTest, TheWaterCannonHeldOnTheGallerysFirePutsItOutForGood) {
+    Global::instance()->player_data->weapons[static_cast<int>(Global::WeaponType::WATERCANNON)] = true;
+    place({1810, 63});
+    hero()->current_form = Player::Form::MEKK;
+    hero()->state_machine->change_state(hero()->state_machine->mekk_idle_state);
+    hero()->weapon_controller->change_weapon(Global::WeaponType::WATERCANNON, false);
+    hero()->flip(true);
+    run_frames(10);
+    engine::WeakRef<Fire> fire(piece<Fire>("GalleryFire"));
+    ASSERT_NE(fire.get(), nullptr);
+    AchievementManager& achievements = *AchievementManager::instance();
+    const int64_t counted = achievements.counter(AchievementManager::FIRES);
+
+    // Crouched, so that the stream from the low muzzle meets the fire on the floor.
+    input().action_press("crouch");
+    run_frames(10);
+    input().action_press("fire");
+    run_frames(15);
+    shoot("4_water_cannon_on_fire");
+    EXPECT_TRUE(run_until([&] { return !fire.get() || fire->is_out(); }, 600)) << "the stream puts it out";
+    input().action_release("fire");
+    input().action_release("crouch");
+    run_frames(30);
+    EXPECT_EQ(fire.get(), nullptr) << "gone for good";
+    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1) << "counted once";
+    run_seconds(2.0);
+    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1) << "and never again";
 }
 
 TEST_F(WorldPiecesLevelTest, PicturesOfEveryPiece) {

@@ -6,6 +6,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
+#include "game/entities/dead_zone/dead_zone.h"
 #include "game/entities/player/player.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/destructible_damage_target.h"
@@ -49,7 +50,12 @@ void Projectile::_ready() {
     Player::apply_projectile_z_index(this);
     body_entered.connect(this, &Projectile::_on_body_entered);
     area_entered.connect(this, [this](engine::Area2D* area) {
-        if (!is_destroyed) on_area_entered(area);
+        if (is_destroyed) return;
+        if (auto* zone = dynamic_cast<DeadZone*>(area)) {
+            zone->handle_entry(this);
+            return;
+        }
+        on_area_entered(area);
     });
     if (animator) animator->animation_finished.connect(this, [this] { destroy(); });
     if (visible_on_screen) {

@@ -7,6 +7,7 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/area_2d.h"
 #include "game/entities/player/player_sound_controller.h"
+#include "game/global/kill_zone_target.h"
 #include "game/global/poolable.h"
 
 namespace engine {
@@ -26,20 +27,22 @@ namespace game {
 // when it has one, ends the use. It never frees itself while it has a pool.
 //
 // Targets are found by object tags on what it touches: "enemy_root", "destructible_root" (with
-// "defence_block"), "fire_root". The kinds decide what a contact does.
-class Projectile : public engine::Area2D, public Poolable {
+// "defence_block"), "fire_root". The kinds decide what a contact does. A kill zone it enters
+// ends the use through destroy().
+class Projectile : public engine::Area2D, public Poolable, public KillZoneTarget {
 public:
     using Sound = PlayerSoundController::PlayerSounds;
 
     static constexpr double LIFETIME_SEC = 10.0;
     static constexpr double READY_TIMER_SEC = 0.2;
-    // Nothing detects a projectile; it meets solids (layer 1), enemies (layer 3) and hit
-    // targets such as breakables and fires (layer 6). One-way platforms and water let it pass.
+    // Nothing detects a projectile; it meets solids (layer 1), enemies (layer 3), hit targets
+    // such as breakables and fires (layer 6) and kill zones. One-way platforms and water let it
+    // pass.
     static constexpr uint32_t COLLISION_LAYER = 0;
     static constexpr uint32_t SOLID_LAYER = 1u;
     static constexpr uint32_t ENEMY_LAYER = 1u << 2;
     static constexpr uint32_t TARGET_LAYER = 1u << 5;
-    static constexpr uint32_t COLLISION_MASK = SOLID_LAYER | ENEMY_LAYER | TARGET_LAYER;
+    static constexpr uint32_t COLLISION_MASK = SOLID_LAYER | ENEMY_LAYER | TARGET_LAYER | KillZoneTarget::KILL_ZONE_LAYER;
     static constexpr const char* DEATH_ANIMATION = "death";
 
     explicit Projectile(std::string name = "Projectile");
@@ -92,7 +95,7 @@ public:
     // What a target that explodes projectiles calls; the base destroys at once.
     virtual void detonate_on_target();
     // Ends the use: `on_destroyed` (once), then back to the pool. A second call does nothing.
-    void destroy();
+    void destroy() override;
 
     // Uses started so far (each prepare_for_use counts one).
     int use_count() const { return _use_count; }
