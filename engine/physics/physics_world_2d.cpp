@@ -140,6 +140,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     MEKKANAUT_ASSERT(entry(slot).object == object, "an object's slot holds that object");
     body_grid_.remove(slot);
     area_grid_.remove(slot);
+    unseen_area_grid_.remove(slot);
     live_slots_.erase(std::lower_bound(live_slots_.begin(), live_slots_.end(), slot));
     std::erase(rigid_, slot);
     std::erase(areas_, slot);
@@ -293,12 +294,15 @@ void PhysicsWorld2D::sync(int slot) {
     o->seen_layers_ |= o->collision_layer_;
     if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
-    BroadPhaseGrid& grid = o->kind() == CollisionObjectKind::AREA ? area_grid_ : body_grid_;
     // The grids answer queries and change boxes by layer: a body on no layer is never among the
-    // answers, so it is left out of them. An area on no layer stays in its grid: changes near it
-    // find it there and make it look again (a still pickup must see the hero walk in).
-    const bool unseen_body = o->collision_layer_ == 0 && o->kind() != CollisionObjectKind::AREA;
-    if (o->world_shapes_.empty() || unseen_body) {
+    // answers, so it is left out of them. An area on no layer (a projectile) is never an answer
+    // either, but changes near it must still find it and make it look again (a still pickup must
+    // see the hero walk in): it waits in a grid of its own, which no query walks past.
+    const bool is_area = o->kind() == CollisionObjectKind::AREA;
+    const bool unseen = o->collision_layer_ == 0;
+    BroadPhaseGrid& grid = !is_area ? body_grid_ : unseen ? unseen_area_grid_ : area_grid_;
+    if (is_area) (unseen ? area_grid_ : unseen_area_grid_).remove(slot);
+    if (o->world_shapes_.empty() || (unseen && !is_area)) {
         grid.remove(slot);
     } else {
         grid.update(slot, o->world_aabb_, o->collision_layer_);
@@ -349,9 +353,9 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
         for (int slot : areas_) kind_at<Area2D>(slot)->recheck_ = true;
     } else {
         for (const Rect2& box : changes_) {
-            area_grid_.visit_any_layers_unordered(box, [&](int slot) {
-                kind_at<Area2D>(slot)->recheck_ = true;
-            });
+            const auto recheck = [&](int slot) { kind_at<Area2D>(slot)->recheck_ = true; };
+            area_grid_.visit_any_layers_unordered(box, recheck);
+            unseen_area_grid_.visit_any_layers_unordered(box, recheck);
         }
     }
     changes_.clear();

@@ -237,6 +237,8 @@ private:
     // Bodies and areas apart: most queries want only one of them.
     BroadPhaseGrid body_grid_;
     BroadPhaseGrid area_grid_;
+    // Areas on no layer: never an answer to a query, only found by changes near them.
+    BroadPhaseGrid unseen_area_grid_;
     std::vector<int> dirty_;
     std::vector<int> rigid_;
     std::vector<int> areas_;
