@@ -28,6 +28,9 @@ inline constexpr engine::Color MIST = engine::Color::from_rgba8(0x94, 0xb0, 0xc2
 inline constexpr engine::Color SNOW = engine::Color::from_rgba8(0xf4, 0xf4, 0xf4);
 inline constexpr engine::Color GOLD = engine::Color::from_rgba8(0xff, 0xcd, 0x75);
 inline constexpr engine::Color SKY = engine::Color::from_rgba8(0x73, 0xef, 0xf7);
+inline constexpr engine::Color RUST = engine::Color::from_rgba8(0xb1, 0x3e, 0x53);
+inline constexpr engine::Color EMBER = engine::Color::from_rgba8(0xef, 0x7d, 0x57);
+inline constexpr engine::Color PINE = engine::Color::from_rgba8(0x25, 0x71, 0x79);
 
 // The interface's sprite sheet (skyline, cursor, coin) and the title logo's own sheet.
 inline constexpr const char* UI_SHEET = "sprites/ui/ui";

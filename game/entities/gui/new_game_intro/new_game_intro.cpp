@@ -47,17 +47,12 @@ constexpr engine::real_t BOX_Y = 166;
 constexpr float TOLVIN_Y = 124;
 
 const Color BLACK(0, 0, 0, 1);
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
 const Color PLUM = Color::from_rgba8(0x5d, 0x27, 0x5d);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color EMBER = Color::from_rgba8(0xef, 0x7d, 0x57);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
 const Color MOSS = Color::from_rgba8(0x38, 0xb7, 0x64);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 
 // The dark box the narration is typed in.
 engine::RichTextLabel* text_box(engine::Control* scene, float left) {
-    gui_style::add_panel(scene, {{4, BOX_Y}, {248, 54}}, SOOT);
+    gui_style::add_panel(scene, {{4, BOX_Y}, {248, 54}}, gui_style::INK);
     auto* label = scene->create_child<engine::RichTextLabel>("Text");
     label->set_rect({{left, BOX_Y + 4}, {248 - (left - 4) - 8, 46}});
     gui_style::style_label(*label, gui_style::SNOW);
@@ -101,15 +96,15 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
     // 1: the city at night; a newsreader on the garage's television breaks the news.
     {
         engine::Control* s = scene_control[0];
-        sky(s, SOOT, gui_style::NIGHT, 120);
-        city(s, 118, gui_style::SLATE, BRASS, 0x11u, 35);
-        box(s, 0, 118, 256, 48, SOOT);
+        sky(s, gui_style::INK, gui_style::NIGHT, 120);
+        city(s, 118, gui_style::SLATE, gui_style::GOLD, 0x11u, 35);
+        box(s, 0, 118, 256, 48, gui_style::INK);
         box(s, 86, 40, 84, 66, gui_style::STEEL);
-        box(s, 90, 44, 76, 54, PINE);
+        box(s, 90, 44, 76, 54, gui_style::PINE);
         box(s, 96, 102, 8, 16, gui_style::STEEL);
         box(s, 152, 102, 8, 16, gui_style::STEEL);
-        box(s, 90, 88, 76, 10, RUST);
-        box(s, 162, 47, 2, 2, RUST);
+        box(s, 90, 88, 76, 10, gui_style::RUST);
+        box(s, 162, 47, 2, 2, gui_style::RUST);
         scene_1_animator = sprite(s, renamed(PORTRAITS, {{"talk", "npc", 1}, {"idle", "npc_idle", 1}}), {128, 68},
                                   "idle");
         scene_text[0] = text_box(s, 10);
@@ -118,19 +113,19 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
     // 2: the villains' storm over the city, the lights going out.
     {
         engine::Control* s = scene_control[1];
-        sky(s, PLUM, SOOT, 166);
-        shape(s, {{150, 0}, {256, 0}, {256, 60}, {180, 40}}, SOOT, PLUM);
-        city(s, 150, SOOT, EMBER, 0x22u, 6);
+        sky(s, PLUM, gui_style::INK, 166);
+        shape(s, {{150, 0}, {256, 0}, {256, 60}, {180, 40}}, gui_style::INK, PLUM);
+        city(s, 150, gui_style::INK, gui_style::EMBER, 0x22u, 6);
         shape(s, {{120, 20}, {132, 20}, {122, 52}, {136, 52}, {112, 100}, {118, 64}, {106, 64}}, gui_style::SKY,
               gui_style::SNOW);
         box(s, 170, 96, 40, 54, gui_style::SLATE);
         box(s, 178, 70, 8, 26, gui_style::SLATE);
         box(s, 194, 60, 8, 36, gui_style::SLATE);
-        shape(s, {{180, 60}, {190, 40}, {206, 34}, {200, 58}}, gui_style::STEEL, SOOT);
+        shape(s, {{180, 60}, {190, 40}, {206, 34}, {200, 58}}, gui_style::STEEL, gui_style::INK);
         for (int i = 0; i < 5; ++i) {
             const float x = 30 + float(i) * 44, y = 30 + float((i * 37) % 50);
             box(s, x, y, 8, 5, gui_style::STEEL);
-            box(s, x + 2, y + 1, 2, 2, RUST);
+            box(s, x + 2, y + 1, 2, 2, gui_style::RUST);
             box(s, x - 3, y - 1, 14, 1, gui_style::MIST);
         }
         scene_text[1] = text_box(s, 10);
@@ -141,18 +136,18 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         engine::Control* s = scene_control[2];
         box(s, 0, 0, 256, 166, gui_style::SLATE);
         for (float x = 0; x < 256; x += 32) box(s, x, 0, 1, 120, gui_style::NIGHT);
-        box(s, 160, 20, 64, 44, SOOT);
+        box(s, 160, 20, 64, 44, gui_style::INK);
         box(s, 162, 22, 60, 40, gui_style::NIGHT);
-        city(s, 62, SOOT, BRASS, 0x33u, 10, 162, 222, 0);
+        city(s, 62, gui_style::INK, gui_style::GOLD, 0x33u, 10, 162, 222, 0);
         box(s, 160, 20, 64, 2, gui_style::STEEL);
         box(s, 0, 120, 256, 46, gui_style::INK);
-        box(s, 30, 100, 100, 6, RUST);
-        box(s, 36, 106, 4, 14, RUST);
-        box(s, 120, 106, 4, 14, RUST);
+        box(s, 30, 100, 100, 6, gui_style::RUST);
+        box(s, 36, 106, 4, 14, gui_style::RUST);
+        box(s, 120, 106, 4, 14, gui_style::RUST);
         shape(s, {{50, 80}, {66, 96}, {90, 80}, {106, 96}}, gui_style::MIST, gui_style::STEEL);
         box(s, 44, 90, 14, 10, gui_style::STEEL);
         box(s, 98, 90, 14, 10, gui_style::STEEL);
-        box(s, 140, 110, 10, 10, BRASS);
+        box(s, 140, 110, 10, 10, gui_style::GOLD);
         sprite(s, engine::Assets::sprite_frames(TOLVIN_SHEET), {156, 104}, "phone_call");
         scene_text[2] = text_box(s, 10);
         scene_replicas[2] = {"INTRO_SCENE_3_TOLVIN", "INTRO_SCENE_3_CALL"};
@@ -160,14 +155,14 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
     // 4: the inventor's garage: the inventor, the rich uncle and the hero.
     {
         engine::Control* s = scene_control[3];
-        box(s, 0, 0, 256, 166, PINE.lerp(SOOT, 0.5f));
-        for (float x = 8; x < 256; x += 40) box(s, x, 10, 24, 50, SOOT);
+        box(s, 0, 0, 256, 166, gui_style::PINE.lerp(gui_style::INK, 0.5f));
+        for (float x = 8; x < 256; x += 40) box(s, x, 10, 24, 50, gui_style::INK);
         box(s, 0, 130, 256, 36, gui_style::INK);
         box(s, 0, 128, 256, 2, gui_style::STEEL);
         shape(s, {{100, 130}, {110, 60}, {150, 60}, {160, 130}}, gui_style::STEEL, gui_style::SLATE);
         box(s, 118, 72, 24, 10, gui_style::SKY);
-        box(s, 96, 20, 4, 110, BRASS);
-        box(s, 160, 20, 4, 110, BRASS);
+        box(s, 96, 20, 4, 110, gui_style::GOLD);
+        box(s, 160, 20, 4, 110, gui_style::GOLD);
         // The inventor on the left turns to the suit; the uncle on the right looks on.
         scene_4_sprock_animator = sprite(s, engine::Assets::sprite_frames(SPROCK_SHEET), {60, 115}, "idle");
         scene_4_sprock_animator->set_flip_h(true);
@@ -175,9 +170,9 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
         // The hero peeks over a crate: he rises to look at the suit and ducks back at the end.
         scene_4_tolvin_sprite = holder(s, {178, 126});
         sprite(scene_4_tolvin_sprite, engine::Assets::sprite_frames(TOLVIN_SHEET), {0, -14}, "idle")->set_flip_h(true);
-        box(s, 164, 108, 30, 22, RUST.lerp(SOOT, 0.3f));
-        box(s, 164, 108, 30, 2, EMBER);
-        box(s, 178, 110, 2, 20, RUST.lerp(SOOT, 0.6f));
+        box(s, 164, 108, 30, 22, gui_style::RUST.lerp(gui_style::INK, 0.3f));
+        box(s, 164, 108, 30, 2, gui_style::EMBER);
+        box(s, 178, 110, 2, 20, gui_style::RUST.lerp(gui_style::INK, 0.6f));
         scene_dialog_box[3] = holder(s, {0, 0});
         scene_text[3] = text_box(scene_dialog_box[3], 48);
         scene_4_animator = portrait(scene_dialog_box[3]);
@@ -188,17 +183,17 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
     // 5: the uncle's study at dusk, his parting words.
     {
         engine::Control* s = scene_control[4];
-        box(s, 0, 0, 256, 166, RUST.lerp(SOOT, 0.6f));
-        box(s, 150, 16, 90, 80, EMBER.lerp(PLUM, 0.4f));
-        city(s, 96, PLUM.lerp(SOOT, 0.5f), BRASS, 0x55u, 5, 150, 240, 0);
-        box(s, 150, 16, 90, 3, BRASS);
-        box(s, 150, 54, 90, 2, BRASS);
-        box(s, 194, 16, 2, 80, BRASS);
-        box(s, 0, 96, 256, 70, PLUM.lerp(SOOT, 0.7f));
-        box(s, 20, 110, 96, 8, RUST);
-        box(s, 26, 118, 6, 30, RUST);
-        box(s, 104, 118, 6, 30, RUST);
-        box(s, 40, 102, 12, 8, BRASS);
+        box(s, 0, 0, 256, 166, gui_style::RUST.lerp(gui_style::INK, 0.6f));
+        box(s, 150, 16, 90, 80, gui_style::EMBER.lerp(PLUM, 0.4f));
+        city(s, 96, PLUM.lerp(gui_style::INK, 0.5f), gui_style::GOLD, 0x55u, 5, 150, 240, 0);
+        box(s, 150, 16, 90, 3, gui_style::GOLD);
+        box(s, 150, 54, 90, 2, gui_style::GOLD);
+        box(s, 194, 16, 2, 80, gui_style::GOLD);
+        box(s, 0, 96, 256, 70, PLUM.lerp(gui_style::INK, 0.7f));
+        box(s, 20, 110, 96, 8, gui_style::RUST);
+        box(s, 26, 118, 6, 30, gui_style::RUST);
+        box(s, 104, 118, 6, 30, gui_style::RUST);
+        box(s, 40, 102, 12, 8, gui_style::GOLD);
         sprite(s, engine::Assets::sprite_frames(PARVELL_SHEET), {124, 133}, "idle")->set_flip_h(true);
         sprite(s, engine::Assets::sprite_frames(TOLVIN_SHEET), {150, 134}, "idle")->set_flip_h(true);
         scene_dialog_box[4] = holder(s, {0, 0});
@@ -210,19 +205,19 @@ NewGameIntro::NewGameIntro() : CutScenes("NewGameIntro") {
     // 6: the suit-up at dawn on the garage's yard.
     {
         engine::Control* s = scene_control[5];
-        sky(s, gui_style::NIGHT, EMBER, 150);
-        city(s, 140, PLUM.lerp(SOOT, 0.4f), BRASS, 0x66u, 4);
+        sky(s, gui_style::NIGHT, gui_style::EMBER, 150);
+        city(s, 140, PLUM.lerp(gui_style::INK, 0.4f), gui_style::GOLD, 0x66u, 4);
         // The garage the hero comes out of, its door rolled up.
         box(s, 0, 78, 64, 62, gui_style::SLATE);
-        shape(s, {{-4, 80}, {32, 64}, {68, 80}}, RUST, RUST.lerp(SOOT, 0.5f));
-        box(s, 12, 100, 40, 40, SOOT);
+        shape(s, {{-4, 80}, {32, 64}, {68, 80}}, gui_style::RUST, gui_style::RUST.lerp(gui_style::INK, 0.5f));
+        box(s, 12, 100, 40, 40, gui_style::INK);
         box(s, 12, 96, 40, 4, gui_style::STEEL);
         // The gantry the suit hangs from.
         box(s, 160, 60, 4, 80, gui_style::STEEL);
         box(s, 110, 60, 54, 4, gui_style::STEEL);
         box(s, 112, 64, 2, 8, gui_style::MIST);
-        box(s, 0, 140, 256, 26, SOOT);
-        box(s, 0, 140, 256, 2, MOSS.lerp(SOOT, 0.5f));
+        box(s, 0, 140, 256, 26, gui_style::INK);
+        box(s, 0, 140, 256, 2, MOSS.lerp(gui_style::INK, 0.5f));
         scene_6_suit_holder = holder(s, {132, 104});
         // The suit is drawn 8 px above its holder, so its moves end on the hero's shoulders.
         scene_6_suit_animator = sprite(scene_6_suit_holder,

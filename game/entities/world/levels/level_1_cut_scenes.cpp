@@ -13,11 +13,6 @@ namespace {
 using engine::Color;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color EMBER = Color::from_rgba8(0xef, 0x7d, 0x57);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 }  // namespace
 
 Level1CutScenes::Level1CutScenes() {
@@ -27,20 +22,20 @@ Level1CutScenes::Level1CutScenes() {
     // 1: the factory hall after the fight: the boss's wreck smoking under the cranes.
     {
         engine::Control* s = make_scene(0);
-        sky(s, SOOT, gui_style::SLATE, 166);
+        sky(s, gui_style::INK, gui_style::SLATE, 166);
         for (float x = 12; x < 256; x += 48) {
             box(s, x, 0, 6, 130, gui_style::INK);
             box(s, x - 4, 20, 14, 3, gui_style::STEEL);
         }
         box(s, 0, 24, 256, 4, gui_style::STEEL);
         box(s, 150, 28, 2, 40, gui_style::MIST);
-        box(s, 144, 68, 14, 6, BRASS);
+        box(s, 144, 68, 14, 6, gui_style::GOLD);
         box(s, 0, 130, 256, 36, gui_style::INK);
         box(s, 0, 128, 256, 2, gui_style::STEEL);
         // The wreck: a toppled press with a cracked dome and broken arms.
         shape(s, {{120, 130}, {132, 96}, {196, 92}, {214, 130}}, gui_style::STEEL, gui_style::SLATE);
-        box(s, 150, 84, 30, 12, RUST);
-        box(s, 158, 86, 6, 4, EMBER);
+        box(s, 150, 84, 30, 12, gui_style::RUST);
+        box(s, 158, 86, 6, 4, gui_style::EMBER);
         box(s, 200, 112, 28, 6, gui_style::STEEL);
         box(s, 222, 106, 6, 18, gui_style::SLATE);
         box(s, 104, 118, 22, 5, gui_style::STEEL);
@@ -51,20 +46,20 @@ Level1CutScenes::Level1CutScenes() {
     // 2: the inventor's garage at dusk; the robot paces while the inventor speaks.
     {
         engine::Control* s = make_scene(1, 44);
-        box(s, 0, 0, 256, 166, PINE.lerp(SOOT, 0.55f));
-        for (float x = 8; x < 256; x += 40) box(s, x, 12, 24, 44, SOOT);
+        box(s, 0, 0, 256, 166, gui_style::PINE.lerp(gui_style::INK, 0.55f));
+        for (float x = 8; x < 256; x += 40) box(s, x, 12, 24, 44, gui_style::INK);
         box(s, 0, 122, 256, 44, gui_style::INK);
         box(s, 0, 120, 256, 2, gui_style::STEEL);
-        box(s, 20, 96, 40, 24, RUST);
+        box(s, 20, 96, 40, 24, gui_style::RUST);
         box(s, 24, 90, 32, 6, gui_style::STEEL);
         box(s, 206, 70, 36, 50, gui_style::SLATE);
         box(s, 212, 76, 24, 14, gui_style::SKY);
-        box(s, 212, 96, 10, 4, BRASS);
+        box(s, 212, 96, 10, 4, gui_style::GOLD);
         scene_2_mekk_animator = sprite(
             s, renamed("sprites/player/mekk", {{"walk", "mekk_walk", 1}, {"turn", "mekk_turn_left", 0}}),
             {WALK_LEFT_X, WALK_Y}, "walk");
         scene_2_dialog_box = text_box(1);
-        gui_style::add_panel(scene_2_dialog_box, {{3, 3}, {36, 36}}, SOOT);
+        gui_style::add_panel(scene_2_dialog_box, {{3, 3}, {36, 36}}, gui_style::INK);
         scene_2_animator = sprite(scene_2_dialog_box,
                                   renamed("sprites/ui/dialog/portraits", {{"talk", "sprock", 1}, {"idle", "sprock_idle", 1}}),
                                   {21, 21}, "idle");

@@ -14,11 +14,6 @@ namespace {
 using engine::Color;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color EMBER = Color::from_rgba8(0xef, 0x7d, 0x57);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 const Color SEA = Color::from_rgba8(0x3b, 0x5d, 0xc9);
 }  // namespace
 
@@ -28,15 +23,15 @@ Level2CutScenes::Level2CutScenes() : OutroCutScenes("Level2CutScenes") {
     // 1: the docks at sunrise, the beaten machine sinking by the pier.
     {
         engine::Control* s = make_scene(0);
-        sky(s, RUST, BRASS, 110);
-        box(s, 108, 84, 40, 20, BRASS.lerp(Color::WHITE, 0.4f));
-        city(s, 110, SOOT, BRASS, 0x42u, 12, -4, 256, 0);
+        sky(s, gui_style::RUST, gui_style::GOLD, 110);
+        box(s, 108, 84, 40, 20, gui_style::GOLD.lerp(Color::WHITE, 0.4f));
+        city(s, 110, gui_style::INK, gui_style::GOLD, 0x42u, 12, -4, 256, 0);
         box(s, 0, 110, 256, 56, SEA);
         for (float y = 114; y < 166; y += 9) box(s, float(int(y * 7) % 60), y, 70, 1, gui_style::SKY);
         box(s, 0, 128, 96, 10, gui_style::STEEL);
         for (float x = 6; x < 96; x += 22) box(s, x, 138, 5, 28, gui_style::SLATE);
-        shape(s, {{160, 166}, {172, 128}, {214, 124}, {232, 166}}, gui_style::STEEL, SOOT);
-        box(s, 186, 116, 12, 10, EMBER);
+        shape(s, {{160, 166}, {172, 128}, {214, 124}, {232, 166}}, gui_style::STEEL, gui_style::INK);
+        box(s, 186, 116, 12, 10, gui_style::EMBER);
         scene_1_animator = sprite(s, renamed("sprites/player/mekk", {{"default", "mekk_win", 1}}), {48, 110},
                                   "default");
         scene_1_replicas = {"OUTRO_2_SCENE_1_P1", "OUTRO_2_SCENE_1_P2"};
@@ -44,10 +39,10 @@ Level2CutScenes::Level2CutScenes() : OutroCutScenes("Level2CutScenes") {
     // 2: night on the harbour: the robot climbs out of the water towards the lit city.
     {
         engine::Control* s = make_scene(1);
-        sky(s, SOOT, gui_style::NIGHT, 166);
+        sky(s, gui_style::INK, gui_style::NIGHT, 166);
         for (int i = 0; i < 12; ++i) box(s, float((i * 53) % 250), float((i * 29) % 60), 1, 1, gui_style::SNOW);
-        city(s, 90, gui_style::SLATE, BRASS, 0x24u, 40, 120, 256, 80);
-        shape(s, {{0, 166}, {0, 120}, {90, 108}, {130, 166}}, PINE, SOOT);
+        city(s, 90, gui_style::SLATE, gui_style::GOLD, 0x24u, 40, 120, 256, 80);
+        shape(s, {{0, 166}, {0, 120}, {90, 108}, {130, 166}}, gui_style::PINE, gui_style::INK);
         scene_2_mekk_animator = sprite(s, renamed("sprites/player/mekk", {{"default", "mekk_fly", 1}}),
                                        {70, float(scene_2_mekk_start_y)}, "default");
         box(s, 0, 150, 256, 16, SEA);

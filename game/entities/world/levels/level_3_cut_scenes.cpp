@@ -11,12 +11,7 @@ namespace {
 using engine::Color;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color EMBER = Color::from_rgba8(0xef, 0x7d, 0x57);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
 const Color MOSS = Color::from_rgba8(0x38, 0xb7, 0x64);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 }  // namespace
 
 Level3CutScenes::Level3CutScenes() : OutroCutScenes("Level3CutScenes") {
@@ -29,17 +24,17 @@ Level3CutScenes::Level3CutScenes() : OutroCutScenes("Level3CutScenes") {
         shape(s, {{0, 120}, {60, 40}, {120, 120}}, gui_style::STEEL, gui_style::SLATE);
         shape(s, {{90, 120}, {170, 30}, {256, 120}}, gui_style::MIST, gui_style::STEEL);
         shape(s, {{150, 48}, {170, 30}, {190, 48}}, gui_style::SNOW, gui_style::MIST);
-        box(s, 0, 120, 256, 46, PINE);
+        box(s, 0, 120, 256, 46, gui_style::PINE);
         box(s, 0, 136, 256, 14, gui_style::SLATE);
-        for (float x = 4; x < 256; x += 24) box(s, x, 142, 12, 2, BRASS);
+        for (float x = 4; x < 256; x += 24) box(s, x, 142, 12, 2, gui_style::GOLD);
         // The truck, overturned.
-        box(s, 130, 104, 80, 34, RUST);
+        box(s, 130, 104, 80, 34, gui_style::RUST);
         box(s, 206, 112, 24, 26, gui_style::STEEL);
         box(s, 212, 116, 12, 8, gui_style::SKY);
-        box(s, 140, 96, 14, 10, SOOT);
-        box(s, 176, 96, 14, 10, SOOT);
+        box(s, 140, 96, 14, 10, gui_style::INK);
+        box(s, 176, 96, 14, 10, gui_style::INK);
         for (int i = 0; i < 5; ++i) box(s, 150 + float(i) * 5, 80 - float(i) * 12, 10, 9, gui_style::MIST);
-        box(s, 196, 100, 6, 6, EMBER);
+        box(s, 196, 100, 6, 6, gui_style::EMBER);
         sprite(s, renamed("sprites/player/mekk", {{"win", "mekk_win", 1}}), {70, 124}, "win");
         scene_1_replicas = {"OUTRO_3_SCENE_1_P1", "OUTRO_3_SCENE_1_P2"};
     }
@@ -50,13 +45,13 @@ Level3CutScenes::Level3CutScenes() : OutroCutScenes("Level3CutScenes") {
         scene_2_visual->set_rect({{0, 0}, {256, 166}});
         scene_2_visual->set_mouse_filter(engine::MouseFilter::IGNORE);
         s->move_child(scene_2_visual, 0);
-        sky(scene_2_visual, gui_style::NIGHT, EMBER, 166);
-        shape(scene_2_visual, {{0, 166}, {0, 120}, {80, 96}, {160, 130}, {256, 100}, {256, 166}}, MOSS, SOOT);
-        box(scene_2_visual, 96, 40, 60, 2, SOOT);
+        sky(scene_2_visual, gui_style::NIGHT, gui_style::EMBER, 166);
+        shape(scene_2_visual, {{0, 166}, {0, 120}, {80, 96}, {160, 130}, {256, 100}, {256, 166}}, MOSS, gui_style::INK);
+        box(scene_2_visual, 96, 40, 60, 2, gui_style::INK);
         box(scene_2_visual, 110, 44, 34, 16, gui_style::SLATE);
         box(scene_2_visual, 138, 46, 8, 8, gui_style::SKY);
         box(scene_2_visual, 84, 50, 28, 3, gui_style::SLATE);
-        box(scene_2_visual, 118, 60, 2, 24, SOOT);
+        box(scene_2_visual, 118, 60, 2, 24, gui_style::INK);
         sprite(scene_2_visual, renamed("sprites/player/mekk", {{"hang", "mekk_fall", 1}}), {119, 94}, "hang");
         scene_2_replicas_intro = {"OUTRO_3_SCENE_2_INTRO_P1", "OUTRO_3_SCENE_2_INTRO_P2"};
         scene_2_replicas_outro = {"OUTRO_3_SCENE_2_OUTRO_P1", "OUTRO_3_SCENE_2_OUTRO_P2"};

@@ -11,10 +11,7 @@ namespace {
 using engine::Color;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
 const Color PLUM = Color::from_rgba8(0x5d, 0x27, 0x5d);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
 }  // namespace
 
 Level4CutScenes::Level4CutScenes() : OutroCutScenes("Level4CutScenes") {
@@ -23,16 +20,16 @@ Level4CutScenes::Level4CutScenes() : OutroCutScenes("Level4CutScenes") {
     // 1: the radio tower broken in the storm, the robot on the roof below it.
     {
         engine::Control* s = make_scene(0);
-        sky(s, PLUM, SOOT, 166);
-        shape(s, {{60, 0}, {120, 0}, {100, 30}, {40, 24}}, SOOT, PLUM);
+        sky(s, PLUM, gui_style::INK, 166);
+        shape(s, {{60, 0}, {120, 0}, {100, 30}, {40, 24}}, gui_style::INK, PLUM);
         shape(s, {{124, 26}, {134, 26}, {126, 50}, {138, 50}, {118, 84}, {122, 58}, {112, 58}}, gui_style::SKY,
               gui_style::SNOW);
-        city(s, 140, SOOT, BRASS, 0x44u, 5);
+        city(s, 140, gui_style::INK, gui_style::GOLD, 0x44u, 5);
         // The tower, its top bent over.
         shape(s, {{170, 140}, {186, 40}, {194, 40}, {210, 140}}, gui_style::STEEL, gui_style::SLATE);
         shape(s, {{186, 40}, {194, 40}, {226, 24}, {222, 18}}, gui_style::STEEL, gui_style::SLATE);
-        for (float y = 56; y < 140; y += 14) box(s, 178 + (y - 56) / 10, y, 24 - (y - 56) / 5, 2, SOOT);
-        box(s, 222, 16, 6, 6, RUST);
+        for (float y = 56; y < 140; y += 14) box(s, 178 + (y - 56) / 10, y, 24 - (y - 56) / 5, 2, gui_style::INK);
+        box(s, 222, 16, 6, 6, gui_style::RUST);
         box(s, 0, 140, 256, 26, gui_style::INK);
         sprite(s, renamed("sprites/player/mekk", {{"win", "mekk_win", 1}}), {90, 124}, "win");
         scene_1_replicas = {"OUTRO_4_SCENE_1_P1", "OUTRO_4_SCENE_1_P2"};
@@ -44,8 +41,8 @@ Level4CutScenes::Level4CutScenes() : OutroCutScenes("Level4CutScenes") {
         scene_2_visual->set_rect({{0, 0}, {256, 166}});
         scene_2_visual->set_mouse_filter(engine::MouseFilter::IGNORE);
         s->move_child(scene_2_visual, 0);
-        sky(scene_2_visual, SOOT, PLUM, 166);
-        box(scene_2_visual, 0, 130, 256, 36, SOOT);
+        sky(scene_2_visual, gui_style::INK, PLUM, 166);
+        box(scene_2_visual, 0, 130, 256, 36, gui_style::INK);
         box(scene_2_visual, 150, 70, 50, 60, gui_style::SLATE);
         box(scene_2_visual, 160, 40, 10, 30, gui_style::SLATE);
         box(scene_2_visual, 180, 50, 10, 20, gui_style::SLATE);

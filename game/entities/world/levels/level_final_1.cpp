@@ -23,9 +23,6 @@ using engine::Color;
 using engine::Vec2;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
 const Color PLUM = Color::from_rgba8(0x5d, 0x27, 0x5d);
 const Color ROPE = Color::from_rgba8(0xa7, 0x70, 0x3c);
 constexpr float GROUND_Y = 150;
@@ -63,18 +60,18 @@ LevelFinal1::LevelFinal1() : FinaleScene("level_final_1", SceneManager::Levels::
     // The villain's hall after the last fight: pillars, a broken reactor, the ally hanging
     // from a crane hook above the floor.
     engine::CanvasLayer* p = picture;
-    sky(p, PLUM.lerp(SOOT, 0.5f), SOOT, int(GROUND_Y));
+    sky(p, PLUM.lerp(gui_style::INK, 0.5f), gui_style::INK, int(GROUND_Y));
     for (float x = 0; x < 256; x += 64) {
         box(p, x + 4, 0, 14, GROUND_Y, gui_style::SLATE);
         box(p, x + 6, 0, 2, GROUND_Y, gui_style::STEEL);
     }
     box(p, 0, 12, 256, 6, gui_style::STEEL);
     box(p, 150, 18, 20, 8, gui_style::SLATE);
-    shape(p, {{200, GROUND_Y}, {208, 80}, {248, 80}, {256, GROUND_Y}}, gui_style::STEEL, SOOT);
-    box(p, 214, 90, 28, 14, gui_style::SKY.lerp(SOOT, 0.6f));
+    shape(p, {{200, GROUND_Y}, {208, 80}, {248, 80}, {256, GROUND_Y}}, gui_style::STEEL, gui_style::INK);
+    box(p, 214, 90, 28, 14, gui_style::SKY.lerp(gui_style::INK, 0.6f));
     box(p, 0, GROUND_Y, 256, 74, gui_style::INK);
     box(p, 0, GROUND_Y, 256, 2, gui_style::STEEL);
-    for (float x = 10; x < 256; x += 30) box(p, x, GROUND_Y + 12, 16, 2, SOOT);
+    for (float x = 10; x < 256; x += 30) box(p, x, GROUND_Y + 12, 16, 2, gui_style::INK);
     rope = marker(p, "Rope", {0, 0});
     box(rope, 159, 26, 2, 48, ROPE);
     rope_point = marker(p, "RopePoint", {160, 50});

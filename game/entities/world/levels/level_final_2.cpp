@@ -17,11 +17,6 @@ using engine::Color;
 using engine::Vec2;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color EMBER = Color::from_rgba8(0xef, 0x7d, 0x57);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 constexpr float ROAD_Y = 168;
 
 // A scooter under a rider sprite drawn centred on its position; `height` is the rider's
@@ -29,9 +24,9 @@ constexpr float ROAD_Y = 168;
 void scooter(engine::Node* rider, float height, const Color& paint) {
     box(rider, -12, height - 10, 24, 5, paint);
     box(rider, 8, height - 20, 3, 12, gui_style::STEEL);
-    box(rider, 6, height - 21, 8, 2, SOOT);
+    box(rider, 6, height - 21, 8, 2, gui_style::INK);
     for (float x : {-10.0f, 6.0f}) {
-        box(rider, x, height - 5, 6, 6, SOOT);
+        box(rider, x, height - 5, 6, 6, gui_style::INK);
         box(rider, x + 2, height - 3, 2, 2, gui_style::MIST);
     }
 }
@@ -48,17 +43,17 @@ LevelFinal2::LevelFinal2() : FinaleScene("level_final_2", SceneManager::Levels::
     horn_sound = engine::AudioLibrary::get().load("audio/sfx/horn");
     // Sunset over the city's ring road, the two riders heading home.
     engine::CanvasLayer* p = picture;
-    sky(p, RUST, BRASS, 130);
-    box(p, 150, 96, 44, 22, BRASS.lerp(gui_style::SNOW, 0.5f));
-    city(p, 130, SOOT.lerp(RUST, 0.3f), BRASS, 0x77u, 20, -4, 256, 0);
-    box(p, 0, 130, 256, 26, PINE.lerp(SOOT, 0.4f));
+    sky(p, gui_style::RUST, gui_style::GOLD, 130);
+    box(p, 150, 96, 44, 22, gui_style::GOLD.lerp(gui_style::SNOW, 0.5f));
+    city(p, 130, gui_style::INK.lerp(gui_style::RUST, 0.3f), gui_style::GOLD, 0x77u, 20, -4, 256, 0);
+    box(p, 0, 130, 256, 26, gui_style::PINE.lerp(gui_style::INK, 0.4f));
     box(p, 0, 156, 256, 68, gui_style::SLATE);
     box(p, 0, 156, 256, 2, gui_style::STEEL);
-    for (float x = 0; x < 256; x += 32) box(p, x + 4, 190, 16, 2, BRASS);
-    box(p, 0, 210, 256, 14, SOOT);
+    for (float x = 0; x < 256; x += 32) box(p, x + 4, 190, 16, 2, gui_style::GOLD);
+    box(p, 0, 210, 256, 14, gui_style::INK);
     vantor = sprite(p, engine::Assets::sprite_frames("sprites/story/vantor"), {0, 0}, "ride");
     vantor->set_scale({-1, 1});
-    scooter(vantor, 15, EMBER);
+    scooter(vantor, 15, gui_style::EMBER);
     mekk = sprite(p, renamed("sprites/player/mekk", {{"ride", "mekk_idle", 1}, {"ride_look", "mekk_idle_hello", 1}}),
                   {0, 0}, "ride");
     mekk->set_scale({-1, 1});

@@ -31,10 +31,6 @@ namespace {
 using engine::Color;
 using namespace scene_painter;
 
-const Color SOOT = Color::from_rgba8(0x1a, 0x1c, 0x2c);
-const Color RUST = Color::from_rgba8(0xb1, 0x3e, 0x53);
-const Color BRASS = Color::from_rgba8(0xff, 0xcd, 0x75);
-const Color PINE = Color::from_rgba8(0x25, 0x71, 0x79);
 constexpr float PANEL_W = 256;
 constexpr float PANEL_H = 224;
 
@@ -43,13 +39,13 @@ engine::Control* final_picture(engine::Node* parent) {
     auto* art = parent->create_child<engine::Control>("FinalArt");
     art->set_rect({{0, 0}, {256, 224}});
     art->set_mouse_filter(engine::MouseFilter::IGNORE);
-    sky(art, gui_style::SKY, BRASS, 150);
-    box(art, 168, 20, 28, 28, BRASS.lerp(gui_style::SNOW, 0.5f));
-    city(art, 130, gui_style::STEEL, BRASS, 0x99u, 0, -4, 256, 20);
-    box(art, 0, 150, 256, 74, PINE);
+    sky(art, gui_style::SKY, gui_style::GOLD, 150);
+    box(art, 168, 20, 28, 28, gui_style::GOLD.lerp(gui_style::SNOW, 0.5f));
+    city(art, 130, gui_style::STEEL, gui_style::GOLD, 0x99u, 0, -4, 256, 20);
+    box(art, 0, 150, 256, 74, gui_style::PINE);
     box(art, 0, 150, 256, 2, gui_style::MIST);
-    box(art, 150, 90, 90, 60, RUST);
-    box(art, 146, 84, 98, 8, SOOT);
+    box(art, 150, 90, 90, 60, gui_style::RUST);
+    box(art, 146, 84, 98, 8, gui_style::INK);
     box(art, 170, 110, 50, 40, gui_style::SLATE);
     for (float y = 112; y < 150; y += 6) box(art, 170, y, 50, 1, gui_style::STEEL);
     sprite(art, renamed("sprites/player/mekk", {{"win", "mekk_win", 1}}), {110, 134}, "win");
@@ -65,7 +61,7 @@ LevelFinal3::LevelFinal3() : FinaleScene("level_final_3", SceneManager::Levels::
     credits = stored_credits();
     music = engine::AudioLibrary::get().load("audio/music/credits_roll");
     engine::CanvasLayer* p = picture;
-    box(p, 0, 0, PANEL_W, PANEL_H, SOOT);
+    box(p, 0, 0, PANEL_W, PANEL_H, gui_style::INK);
     for (int i = 0; i < 30; ++i) box(p, float((i * 67) % 252), float((i * 41) % 220), 1, 1, gui_style::STEEL);
     credits_panel = p->create_child<engine::Control>("CreditsPanel");
     credits_panel->set_rect({{0, 0}, {PANEL_W, PANEL_H}});
