@@ -23,7 +23,13 @@ void register_player_classes() {
         .property("is_debug_sprint_available", &Player::is_debug_sprint_available)
         .property("is_debug_steel_wheel_available", &Player::is_debug_steel_wheel_available)
         .property<bool>("show_debug_ui", &Player::show_debug_ui, &Player::set_show_debug_ui);
-    scenes.register_scene(Player::SCENE_PATH, make_scene<Player>);
+    // The hero scene ships with its debug overlay off: a developer switches `show_debug_ui` on
+    // here to see the position, projectile and tempo readout (debug builds only).
+    scenes.register_scene(Player::SCENE_PATH, [] {
+        auto hero = std::make_unique<Player>();
+        hero->set_show_debug_ui(false);
+        return std::unique_ptr<engine::Node>(std::move(hero));
+    });
 
     // The tuning table: the move states look fields up by these names.
     db.register_class<PlayerConfig>("PlayerConfig")

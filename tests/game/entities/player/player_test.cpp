@@ -16,6 +16,7 @@
 #include "engine/render/bitmap_font.h"
 #include "engine/render/assets.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "game/entities/player/player_sound_controller.h"
@@ -582,6 +583,20 @@ TEST_F(PlayerTest, TheDebugOverlayTurnedOffAndOnAgainIsStillOne) {
     EXPECT_TRUE(overlay->visible());
     p->set_show_debug_ui(false);
     EXPECT_FALSE(overlay->visible());
+}
+
+// The hero the levels make shows no readout over the game, in any build, until a developer
+// switches the overlay on in the hero scene.
+TEST_F(PlayerTest, TheHeroSceneShipsWithTheDebugOverlayOff) {
+    auto made = engine::SceneRegistry::instance().instantiate(Player::SCENE_PATH);
+    auto* scene_hero = dynamic_cast<Player*>(made.get());
+    ASSERT_NE(scene_hero, nullptr);
+    hero = tree->root()->add_child(std::unique_ptr<Player>(static_cast<Player*>(made.release())));
+    run_frames(2);
+    EXPECT_FALSE(hero->show_debug_ui());
+    EXPECT_FALSE(hero->state_label->visible());
+    EXPECT_FALSE(hero->position_label->visible());
+    EXPECT_EQ(hero->find_child("DebugOverlay", false), nullptr);
 }
 
 class SpeechBubbleTest : public PlayerFixture {
