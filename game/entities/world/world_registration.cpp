@@ -16,6 +16,7 @@
 #include "game/entities/tutorial/name_list.h"
 #include "game/entities/tutorial/tutorial.h"
 #include "game/entities/tutorial/tutorial_action_visual.h"
+#include "game/entities/tutorial/tutorial_bomb_visual.h"
 #include "game/entities/tutorial/tutorial_crouch_visual.h"
 #include "game/entities/tutorial/tutorial_fire_visual.h"
 #include "game/entities/tutorial/tutorial_jump_rope_visual.h"
@@ -192,6 +193,13 @@ void register_world_classes() {
         .property("projectile_distance", &TutorialFireVisual::projectile_distance)
         .property("projectile_time", &TutorialFireVisual::projectile_time);
     scenes.register_scene(TutorialFireVisual::SCENE_PATH, make_scene<TutorialFireVisual>);
+    db.register_class<TutorialBombVisual, TutorialVisual>("TutorialBombVisual")
+        .property("loop_pause", &TutorialBombVisual::loop_pause)
+        .checked_property<double>("throw_time", getter(&TutorialBombVisual::throw_time),
+                                  in_range(&TutorialBombVisual::throw_time, 0.001))
+        .property("throw_height", &TutorialBombVisual::throw_height)
+        .property("target_point", &TutorialBombVisual::target_point);
+    scenes.register_scene(TutorialBombVisual::SCENE_PATH, make_scene<TutorialBombVisual>);
     db.register_class<TutorialJumpRopeVisual, TutorialVisual>("TutorialJumpRopeVisual")
         .checked_property<double>("move_speed", getter(&TutorialJumpRopeVisual::move_speed),
                                   in_range(&TutorialJumpRopeVisual::move_speed, 0.001))

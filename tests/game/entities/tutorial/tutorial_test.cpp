@@ -13,6 +13,7 @@
 #include "engine/render/sprite_2d.h"
 #include "game/entities/tutorial/tutorial.h"
 #include "game/entities/tutorial/tutorial_action_visual.h"
+#include "game/entities/tutorial/tutorial_bomb_visual.h"
 #include "game/entities/tutorial/tutorial_crouch_visual.h"
 #include "game/entities/tutorial/tutorial_fire_visual.h"
 #include "game/global/input_manager.h"
@@ -185,6 +186,36 @@ TEST_F(TutorialTest, TheFireFiguresShotLeavesTwentyTwoPixelsHigherAtTheTopOfItsH
     EXPECT_FALSE(figure->projectile->visible());
     EXPECT_EQ(figure->projectile->position(), shot_start);
     EXPECT_FLOAT_EQ(figure->animator->position().y, 0) << "back at its start";
+}
+
+// The bomb figure throws to its left at a wall 80 px away: it faces the wall, the bomb rises
+// over the straight line and comes down on the marker, bursts there, and all of it is gone
+// when the hero leaves; without a target there is nothing to show.
+TEST_F(TutorialTest, TheBombFiguresBombArcsOntoTheWallMarkerAndBurstsThere) {
+    tree->root()->create_child<engine::Node2D>("Wall")->set_global_position({120, FLOOR_Y - 8});
+    auto* figure = place<TutorialBombVisual>([](TutorialBombVisual& f) { f.target_point = "../Wall"; });
+    const Vec2 wall{-80, -8};
+    walk_to(INSIDE);
+    EXPECT_TRUE(figure->animator->flip_h()) << "faces the wall on its left";
+    ASSERT_TRUE(run_until([&] { return figure->bomb->visible(); }, 120));
+    EXPECT_EQ(figure->animator->animation(), "fire");
+    const Vec2 hand = figure->bomb->position();
+    EXPECT_LT(hand.x, 0) << "thrown from the hand on the wall's side";
+    run_seconds(figure->throw_time / 2);
+    const Vec2 middle = figure->bomb->position();
+    EXPECT_LT(middle.y, (hand.y + wall.y) / 2 - figure->throw_height * 0.8f) << "high over the straight line";
+    ASSERT_TRUE(run_until([&] { return figure->blast->visible(); }, 60));
+    EXPECT_FALSE(figure->bomb->visible());
+    EXPECT_EQ(figure->blast->position(), wall);
+    ASSERT_TRUE(run_until([&] { return !figure->blast->visible(); }, 60)) << "the blast ends with its frames";
+    ASSERT_TRUE(run_until([&] { return figure->bomb->visible(); }, 120)) << "and the next pass throws again";
+    walk_to(OUTSIDE);
+    EXPECT_FALSE(figure->bomb->visible());
+    EXPECT_FALSE(figure->blast->visible());
+    EXPECT_FALSE(figure->animator->visible());
+
+    auto* lost = place<TutorialBombVisual>();
+    EXPECT_TRUE(lost->is_queued_for_deletion()) << "a figure without its target is left out";
 }
 
 }  // namespace
