@@ -159,9 +159,10 @@ const menuRows = (canvas) => ({ gold: countColour(canvas, GOLD, MENU_TOP, MENU_B
 // Both rows of a fresh save fully faded in.
 const menuShown = (canvas) => menuRows(canvas).gold > 100 && menuRows(canvas).mist > 100;
 
-// Level 1's first room: its evening sky fills the upper half of the picture, and the hero's
-// red cap and scarf (colours nothing else in the room uses) show where he is.
-const LEVEL_SKY = [201, 143, 104];
+// Level 1's first room: its evening sky (the warm horizon colour and the dusk bands over it)
+// fills the upper half of the picture, and the hero's red cap and scarf (colours nothing else
+// in the room uses) show where he is.
+const LEVEL_SKIES = [[201, 143, 104], [53, 36, 63], [79, 49, 82], [116, 66, 90], [160, 100, 95]];
 const HERO_REDS = [[216, 56, 60], [255, 122, 92]];
 const isHeroRed = (canvas, i) => HERO_REDS.some((c) => Math.abs(canvas[i] - c[0]) < 8 && Math.abs(canvas[i + 1] - c[1]) < 8 && Math.abs(canvas[i + 2] - c[2]) < 8);
 
@@ -177,7 +178,8 @@ function heroColumn(canvas) {
   }
   return count >= 8 ? sum / count : -1;
 }
-const levelShown = (canvas) => countColour(canvas, LEVEL_SKY, 0, CANVAS_H) > 12000 && heroColumn(canvas) >= 0;
+const skyPixels = (canvas) => LEVEL_SKIES.reduce((sum, sky) => sum + countColour(canvas, sky, 0, CANVAS_H), 0);
+const levelShown = (canvas) => skyPixels(canvas) > 12000 && heroColumn(canvas) >= 0;
 
 async function saveBytes(page) {
   return page.evaluate(() => {
