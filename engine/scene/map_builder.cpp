@@ -1,5 +1,6 @@
 #include "engine/scene/map_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <typeindex>
@@ -96,12 +97,18 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             }
         }
         if (auto drawable = drawable_tiles(map, layer)) tiles->add_child(std::move(drawable));
+        // A layer's drawing order among the level's objects (0: with them, in layer order;
+        // negative: behind objects of a higher order, such as drifting clouds); kept within
+        // +-4096 so that sums of nested orders cannot overflow.
+        const int z_index = static_cast<int>(std::clamp<int64_t>(layer.properties.get("z_index", 0).as_int(0), -4096, 4096));
         if (layer.parallax != Vec2(1, 1)) {
             // Scenery far away: drawn moving against the view at the layer's own rate.
             auto* far = root->create_child<ParallaxLayer>(tiles->name() + "Parallax");
             far->motion_scale = layer.parallax;
+            far->set_z_index(z_index);
             far->add_child(std::move(tiles));
         } else {
+            tiles->set_z_index(z_index);
             root->add_child(std::move(tiles));
         }
     }

@@ -327,5 +327,24 @@ TEST_F(MapBuilderTest, ParallaxFactorsPutTheLayerUnderAParallaxLayer) {
     EXPECT_TRUE(far->get_node_or_null<TileMapCollision2D>("Hills"));
 }
 
+// A layer's z_index property orders it among the objects: a sky behind drifting clouds.
+TEST_F(MapBuilderTest, ALayersZIndexPropertyOrdersItsDrawing) {
+    const std::string layers = R"([
+        {"type":"tilelayer","name":"Near","width":1,"height":1,"data":[0]},
+        {"type":"tilelayer","name":"Back","width":1,"height":1,"data":[0],
+         "properties":[{"name":"z_index","type":"int","value":-20}]},
+        {"type":"tilelayer","name":"Sky","width":1,"height":1,"parallaxx":0.5,"data":[0],
+         "properties":[{"name":"z_index","type":"int","value":-100}]}])";
+    const auto map = TiledMap::parse(bare_map(layers), "z.tmj");
+    ASSERT_TRUE(map);
+    auto root = MapBuilder::build(*map);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->get_node_or_null<TileMapCollision2D>("Near")->z_index(), 0);
+    EXPECT_EQ(root->get_node_or_null<TileMapCollision2D>("Back")->z_index(), -20);
+    auto* sky = root->get_node_or_null<ParallaxLayer>("SkyParallax");
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->z_index(), -100) << "on the parallax layer that carries the tiles";
+}
+
 }  // namespace
 }  // namespace engine::test
