@@ -97,25 +97,29 @@ std::optional<BitmapFont> BitmapFont::load(const std::string& path) {
         return damaged();
     }
     const size_t table_end = HEADER + size_t(count) * 12;
-    if (data.size() < table_end) return damaged();
-    font.bitmap_.assign(data.begin() + static_cast<long>(table_end), data.end());
+    // The glyph offsets count from the table's end; the font keeps the file's bytes as they
+    // are, so they are kept counting from the file's start.
+    if (data.size() < table_end || data.size() > UINT32_MAX) return damaged();
+    const size_t glyph_bytes = data.size() - table_end;
     font.index_.assign(BMP_SIZE, 0);
+    font.widths_.reserve(count);
+    font.offsets_.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* entry = &data[HEADER + size_t(i) * 12];
         const uint32_t cp = read_u32(entry);
         const uint32_t width = read_u32(entry + 4);
         const uint32_t offset = read_u32(entry + 8);
-        if (width < 1 || width > 16 ||
-            size_t(offset) + size_t((width + 7) / 8) * font.height_ > font.bitmap_.size()) {
+        if (width < 1 || width > 16 || size_t(offset) + size_t((width + 7) / 8) * font.height_ > glyph_bytes) {
             return damaged();
         }
         // Only the Basic Multilingual Plane is kept.
         if (cp >= BMP_SIZE) continue;
         font.widths_.push_back(static_cast<uint8_t>(width));
-        font.offsets_.push_back(offset);
+        font.offsets_.push_back(static_cast<uint32_t>(table_end + offset));
         font.index_[cp] = static_cast<uint32_t>(font.widths_.size());
     }
     font.glyph_count_ = font.widths_.size();
+    font.bitmap_ = std::move(*bytes);
     return font;
 }
 

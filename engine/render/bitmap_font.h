@@ -76,6 +76,7 @@ private:
     // Glyph index + 1 for each BMP code point (0: no glyph).
     std::vector<uint32_t> index_;
     std::vector<uint8_t> widths_;
+    // Where each glyph's rows start in `bitmap_`, the font file's bytes.
     std::vector<uint32_t> offsets_;
     std::vector<uint8_t> bitmap_;
     std::shared_ptr<const BitmapFont> fallback_;
