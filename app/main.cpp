@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/command_line.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/engine_classes.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
@@ -26,6 +27,7 @@
 
 
 int main(int argc, char** argv) {
+    engine::startup_trace("main entered");
     engine::CommandLine command_line(argc, argv);
     engine::AppConfig config = engine::AppConfig::from_command_line(command_line, game::command_line_switches());
     if (config.show_help) {
@@ -56,8 +58,8 @@ int main(int argc, char** argv) {
     // The user data folder: --data-dir, else the platform's per-user folder.
     engine::UserDataDir::init(app.config().data_dir, "mekkanaut");
     // The save key's slow derivation runs beside the rest of start-up; the first read of the save
-    // waits for it. Joined before the program ends.
-    const auto save_key = game::Storage::prepare_save_key();
+    // waits for it (headless, after the first frame). Joined before the program ends.
+    const auto save_key = game::Storage::prepare_save_key(app.config().headless);
     engine::SdlPlatform* window = nullptr;
     // The tree's input queue takes the platform's events, scripted feeds and synthetic actions;
     // its device service starts from the project's default input map.

@@ -2,26 +2,11 @@
 
 #include <fmt/ranges.h>
 
-#include <chrono>
-#include <cstdlib>
-
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/platform/headless/headless_platform.h"
 
 namespace engine {
-
-namespace {
-
-// With MEKKANAUT_STARTUP_TRACE set, the end of the first frame is written to stderr as wall-clock
-// microseconds, for tools/measure_startup.sh to set against the moment it launched the program.
-void trace_first_frame() {
-    if (!std::getenv("MEKKANAUT_STARTUP_TRACE")) return;
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    print_error(fmt::format("startup-trace: first frame finished at {} us", now.count()));
-}
-
-}  // namespace
 
 Application::Application(const CommandLine& command_line)
     : Application(AppConfig::from_command_line(command_line)) {}
@@ -44,6 +29,7 @@ int Application::run(const std::function<void(Application&)>& setup) {
     }
     if (setup) setup(*this);
     tree_.initialize();
+    startup_trace("tree ready");
     int exit_code = 0;
     platform_->run_loop([this] { return run_frame(); },
                         [this, &exit_code] { exit_code = finish(); });
@@ -60,7 +46,7 @@ bool Application::run_frame() {
     if (tree_.quit_requested()) return false;
     tree_.iteration(delta);
     platform_->end_frame(tree_);
-    if (++frames_run_ == 1) trace_first_frame();
+    if (++frames_run_ == 1) startup_trace("first frame finished");
     return true;
 }
 

@@ -2,9 +2,19 @@
 
 #include <utility>
 
+#include "engine/core/startup_trace.h"
 #include "engine/io/crypto.h"
 
 namespace engine {
+
+namespace {
+std::function<void()>& before_derivation() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void SectionFileKeyWorker::set_before_derivation(std::function<void()> hook) { before_derivation() = std::move(hook); }
 
 SectionFileKeyWorker::SectionFileKeyWorker(std::string path, std::string pass)
     : path_(std::move(path)), pass_(std::move(pass)) {
@@ -13,7 +23,11 @@ SectionFileKeyWorker::SectionFileKeyWorker(std::string path, std::string pass)
     key_ = SectionFile::derive_key_for(path_, pass_);
     Crypto::wipe(pass_);
 #else
-    worker_ = std::thread([this] { key_ = SectionFile::derive_key_for(path_, pass_); });
+    worker_ = std::thread([this, hook = before_derivation()] {
+        if (hook) hook();
+        key_ = SectionFile::derive_key_for(path_, pass_);
+        startup_trace("save key derived");
+    });
 #endif
 }
 

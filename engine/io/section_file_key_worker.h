@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +23,10 @@ public:
 
     // Waits for the worker, then gives its key to `file` (the first call only).
     void hand_to(SectionFile& file);
+
+    // For tests: `hook` runs on each worker thread before its derivation, so that a test can
+    // hold the derivation back and show what does not wait for it. Empty: none.
+    static void set_before_derivation(std::function<void()> hook);
 
 private:
     void wait();

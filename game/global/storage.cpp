@@ -6,6 +6,7 @@
 #include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/core/timer.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
@@ -29,6 +30,8 @@ namespace {
 
 // The key derivation started at launch, if any; owned by whoever launched it.
 std::weak_ptr<engine::SectionFileKeyWorker> the_key_worker;
+// Whether the root scene may put its read of the file off to the second frame.
+bool root_reads_after_first_frame = false;
 
 constexpr std::array<const char*, 7> SECTION_NAMES = {"PLAYER", "SETTINGS", "NPC", "PICKABLES", "LEVEL", "NEW_GAME", "ACHIEVEMENTS"};
 constexpr const char* PASS_ENVIRONMENT = "MEKKANAUT_SAVE_PASS";
@@ -85,12 +88,22 @@ std::string Storage::pass_phrase() {
     return MEKKANAUT_SAVE_PASS;
 }
 
-std::shared_ptr<engine::SectionFileKeyWorker> Storage::prepare_save_key() {
+std::shared_ptr<engine::SectionFileKeyWorker> Storage::prepare_save_key(bool read_after_first_frame) {
     const auto path = engine::UserDataDir::path(SAVE_FILE);
     if (!path) return nullptr;
     auto worker = std::make_shared<engine::SectionFileKeyWorker>(*path, pass_phrase());
     the_key_worker = worker;
+    root_reads_after_first_frame = read_after_first_frame;
     return worker;
+}
+
+bool Storage::read_after_first_frame() {
+    // Only before the service is ready, and only while the launch-time worker is there to
+    // overlap with the first frame.
+    if (!read_put_off_ && !is_node_ready() && !config_loaded_ && root_reads_after_first_frame && !the_key_worker.expired()) {
+        read_put_off_ = true;
+    }
+    return read_put_off_;
 }
 
 void Storage::post_notice(std::string text) {
@@ -110,6 +123,13 @@ void Storage::_ready() {
     flush_timer_->one_shot = true;
     flush_timer_->wait_time = autosave_delay;
     flush_timer_->timeout.connect(this, &Storage::flush_to_disk);
+    // Frames are watched only for a put-off read.
+    set_process(read_put_off_);
+    set_physics_process(read_put_off_);
+    if (!read_put_off_) finish_ready();
+}
+
+void Storage::finish_ready() {
     ensure_loaded();
     // A change made before there was a timer is not left waiting for the next one.
     if (is_dirty_) flush_timer_->start(autosave_delay);
@@ -120,7 +140,38 @@ void Storage::_ready() {
     }
 }
 
-void Storage::_exit_tree() { flush_to_disk(); }
+// The second frame starts with its first physics step, or with its processing when no step is
+// due in it.
+void Storage::_physics_process(double) {
+    if (first_frame_processed_) read_put_off();
+}
+
+void Storage::_process(double) {
+    if (first_frame_processed_) {
+        read_put_off();
+    } else {
+        first_frame_processed_ = true;
+    }
+}
+
+void Storage::read_put_off() {
+    if (!read_put_off_) return;
+    read_put_off_ = false;
+    set_process(false);
+    set_physics_process(false);
+    finish_ready();
+    first_read_done.emit();
+}
+
+void Storage::_exit_tree() {
+    if (read_put_off_) {
+        // Leaving before the read's frame: what the root would have stored at once goes out now.
+        read_put_off_ = false;
+        finish_ready();
+        (void)settled_language();
+    }
+    flush_to_disk();
+}
 
 void Storage::ensure_loaded() {
     if (config_loaded_) return;
@@ -131,6 +182,7 @@ void Storage::ensure_loaded() {
     (void)engine::DurableFile::remove_stale_temporaries(*path);
     if (auto worker = the_key_worker.lock()) worker->hand_to(contents_);
     const engine::SectionFileStatus status = contents_.load_encrypted_pass(*path, pass_phrase());
+    engine::startup_trace("save read");
     if (status == engine::SectionFileStatus::OK || status == engine::SectionFileStatus::FILE_NOT_FOUND) return;
     // The unreadable file stays on disk until the first successful write sets it aside.
     const std::string backup = engine::DurableFile::backup_path(*path);
@@ -295,24 +347,27 @@ void Storage::apply_keybinding() {
 }
 
 void Storage::apply_language() {
-    Global* global = &Global::get();
+    if (const auto language = settled_language()) Global::get().set_language(static_cast<Global::Language>(*language));
+}
+
+std::optional<int> Storage::settled_language() {
+    ensure_loaded();
     if (contents_.has_section_key(settings(), "language")) {
         const engine::Variant stored = contents_.get_value(settings(), "language");
-        if (stored.is_nil()) return;
+        if (stored.is_nil()) return std::nullopt;
         if (stored.is_number() && in_range(stored.as_int(), Global::LANGUAGE_COUNT)) {
-            global->set_language(static_cast<Global::Language>(stored.as_int()));
             log_setting("Language (saved): ", stored.as_int());
-            return;
+            return static_cast<int>(stored.as_int());
         }
     }
     // A first start (or an unusable stored value): the system's language, stored at once.
     const std::string locale = engine::OS::system_locale();
     const Global::Language language = language_of_locale(locale);
-    global->set_language(language);
     if (debug_settings && engine::OS::has_feature("debug")) {
         engine::info("Language (system, first run): {} -> {}", locale.substr(0, locale.find('_')), static_cast<int>(language));
     }
     save(SaveSection::SETTINGS, "language", static_cast<int>(language), true);
+    return static_cast<int>(language);
 }
 
 void Storage::apply_window_position() {

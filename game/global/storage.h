@@ -76,7 +76,22 @@ public:
     // after the user data folder is set. The first read of the file (on the main thread) waits
     // for it and takes the key; the thread is joined when that happens or when the returned
     // handle goes, whichever is first. Keep the handle for as long as the game runs.
-    static std::shared_ptr<engine::SectionFileKeyWorker> prepare_save_key();
+    // `read_after_first_frame` lets the root scene put its read off to the second frame (see
+    // `read_after_first_frame`): for headless runs, whose first frame would otherwise wait for
+    // the key. With a window the key derives while the window opens, and the first picture
+    // shown comes with every setting.
+    static std::shared_ptr<engine::SectionFileKeyWorker> prepare_save_key(bool read_after_first_frame = false);
+
+    // Asked by the root scene while it is constructed: true when the service will read the file
+    // only early in the second frame, and then emit `read_after_first_frame` (the first frame is
+    // drawn while the launch-time key derivation runs); false when the root reads it now.
+    // Anything that needs the file sooner still reads it at once, waiting for the key. The
+    // frame is fixed, not the key's readiness, so that headless runs stay the same from run to
+    // run. A service that leaves the tree before then reads the file on its way out, so a
+    // first start's language is stored all the same.
+    bool read_after_first_frame();
+    // Emitted once, early in the second frame, after the put-off read (see above).
+    engine::Signal<> first_read_done;
 
     // A short text for the player about a problem with the save file (it could not be read, it
     // was set aside, a write failed); empty when there is none. Posted before any interface
@@ -88,10 +103,17 @@ public:
 protected:
     void _ready() override;
     void _exit_tree() override;
+    void _process(double delta_sec) override;
+    void _physics_process(double delta_sec) override;
 
 private:
     // The one read of the file, on first use.
     void ensure_loaded();
+    // What becoming ready needs of the file: the read, a write left waiting for the timer, the
+    // stored language.
+    void finish_ready();
+    // The put-off read, once its frame has come (or the service leaves the tree before).
+    void read_put_off();
     // Marks the memory dirty and flushes at once, or else (re)starts the flush timer once it
     // exists.
     void commit(bool at_once);
@@ -101,6 +123,10 @@ private:
     std::optional<engine::Variant> setting(std::string_view key, engine::Variant fallback) const;
     void apply_keybinding();
     void apply_language();
+    // The stored language, or on a first start (or with an unusable stored value) the system's,
+    // which is then stored at once; nullopt for a stored empty value (the language stays). A
+    // Global::Language.
+    std::optional<int> settled_language();
     void apply_window_position();
     // Diagnostics, printed only in a debug build.
     void log_debug(std::string_view text) const;
@@ -117,6 +143,10 @@ private:
     std::set<std::string> told_;
     bool is_dirty_ = false;
     bool config_loaded_ = false;
+    // The root's read is put off to the second frame (see read_after_first_frame), and whether
+    // the first frame has been processed.
+    bool read_put_off_ = false;
+    bool first_frame_processed_ = false;
     // The last write failed: told once, until a write succeeds again.
     bool write_failed_ = false;
     engine::Timer* flush_timer_ = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/weak_ref.h"
 #include "engine/platform/window_service.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node2d.h"
@@ -44,9 +45,20 @@ Game::Game() : engine::Node("Game") {
     // there is no slot to fill and no save to read.
     if (auto* locator = ServiceLocator::instance()) locator->GameInstance = this;
     if (auto* storage = Storage::instance()) {
-        storage->load_all_settings();
-        storage->load_player();
+        if (storage->read_after_first_frame()) {
+            storage->first_read_done.connect(this, &Game::apply_save, engine::CONNECT_ONE_SHOT);
+        } else {
+            apply_save();
+        }
     }
+}
+
+void Game::apply_save() {
+    Storage& storage = Storage::get();
+    storage.load_all_settings();
+    storage.load_player();
+    save_applied_ = true;
+    save_applied.emit();
 }
 
 Game::~Game() = default;
@@ -85,7 +97,15 @@ engine::Task Game::run_disclaimer() {
     auto scene = engine::SceneRegistry::instance().instantiate(DisclaimerScreen::SCENE_PATH);
     auto* disclaimer = dynamic_cast<DisclaimerScreen*>(scene.get());
     if (!disclaimer) co_return;
+    // Its background shows at once; its texts, in the stored language, once that is known.
+    disclaimer->starts_when_ready = save_applied_;
     gui_container->add_child_node(std::move(scene));
+    if (!save_applied_) {
+        const engine::WeakRef<DisclaimerScreen> held(disclaimer);
+        co_await engine::wait(save_applied);
+        if (!held) co_return;
+        held->start();
+    }
     // A level load that empties the interface layer frees the disclaimer before it finishes;
     // the wait then never ends, and neither menu nor music comes.
     co_await engine::wait(disclaimer->finished);
@@ -93,8 +113,17 @@ engine::Task Game::run_disclaimer() {
     AudioManager::get().play_music(intro_music());
 }
 
+void Game::save_on_exit() {
+    Storage& storage = Storage::get();
+    if (save_applied_) {
+        storage.save_all();
+    } else {
+        storage.flush_to_disk();
+    }
+}
+
 void Game::on_close_request() {
-    Storage::get().save_all();
+    save_on_exit();
     is_exit_saved = true;
     if (is_inside_tree()) get_tree()->quit(0);
 }
@@ -104,9 +133,7 @@ void Game::_exit_tree() {
     if (auto* locator = ServiceLocator::instance()) {
         if (locator->GameInstance.get() == this) locator->GameInstance.reset();
     }
-    if (!is_exit_saved) {
-        if (auto* storage = Storage::instance()) storage->save_all();
-    }
+    if (!is_exit_saved && Storage::instance()) save_on_exit();
 }
 
 engine::Node* Game::get_level_spawn_container() const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/node.h"
+#include "engine/core/signal.h"
 #include "engine/core/task.h"
 
 namespace engine {
@@ -25,7 +26,9 @@ public:
     static constexpr int GUI_LAYER = 100;
 
     // Builds the root's children, takes the GameInstance slot, applies the stored settings and
-    // loads the player record (the services are constructed but not ready yet).
+    // loads the player record (the services are constructed but not ready yet), or has that
+    // done early in the second frame when the save service puts its read off (headless runs:
+    // the first frame does not wait for the save key). The disclaimer's texts wait for it.
     Game();
     ~Game() override;
 
@@ -41,6 +44,8 @@ public:
     const std::shared_ptr<const engine::AudioStream>& main_music();
 
     bool is_exit_saved = false;
+    // The stored settings are applied and the player record is loaded.
+    bool is_save_applied() const { return save_applied_; }
     // False skips the disclaimer and the main menu (a level started on its own).
     bool need_load_main_menu = true;
 
@@ -58,9 +63,15 @@ protected:
 private:
     engine::Task run_disclaimer();
     void on_music_finished();
+    void apply_save();
+    // The exit save: the player record only once it has been loaded, so that a quit before
+    // then cannot write a fresh record over the stored one.
+    void save_on_exit();
 
     std::shared_ptr<const engine::AudioStream> intro_music_;
     std::shared_ptr<const engine::AudioStream> main_music_;
+    bool save_applied_ = false;
+    engine::Signal<> save_applied;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 // The save service: the one read, the write timing, the start-up settings, the player record,
 // clearing for a new game and every failure of reading and writing.
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -21,8 +24,11 @@
 #include "engine/input/input_device_service.h"
 #include "engine/io/durable_file.h"
 #include "engine/io/section_file.h"
+#include "engine/io/section_file_key_worker.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/ui/label.h"
 #include "game/entities/game/game.h"
+#include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/save_notice.h"
 #include "game/entities/player/player_data.h"
@@ -913,6 +919,130 @@ TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesF
     EXPECT_EQ(on_disk(Section::SETTINGS, "analytics_client_id"), Variant("client-1"));
     EXPECT_EQ(global().language(), Global::Language::JA);
 }
+
+// The launch-time key worker of a headless run, its derivation held back until released (at
+// most 10 s: a start that waits for the key then shows as timed out instead of hanging).
+class HeldKeyWorker {
+public:
+    HeldKeyWorker() {
+        engine::SectionFileKeyWorker::set_before_derivation([gate = gate_] {
+            std::unique_lock lock(gate->mutex);
+            if (!gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; })) gate->timed_out = true;
+        });
+        worker_ = Storage::prepare_save_key(true);
+        engine::SectionFileKeyWorker::set_before_derivation({});
+    }
+    ~HeldKeyWorker() {
+        release();
+        worker_.reset();
+    }
+    void release() {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+        gate_->opened.notify_all();
+    }
+    // Whether something waited for the key while it was held.
+    bool timed_out() {
+        std::lock_guard lock(gate_->mutex);
+        return gate_->timed_out;
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool timed_out = false;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+    std::shared_ptr<engine::SectionFileKeyWorker> worker_;
+};
+
+struct SavedStart {
+    const char* name;
+    bool saved;
+    Global::Language language;
+};
+
+void PrintTo(const SavedStart& c, std::ostream* os) { *os << c.name; }
+
+constexpr SavedStart SAVED_STARTS[] = {{"first_start", false, Global::Language::DE},
+                                       {"saved", true, Global::Language::FR}};
+
+class KeyAfterFirstFrameTest : public StorageTest, public ::testing::WithParamInterface<SavedStart> {
+protected:
+    void SetUp() override {
+        if (!GetParam().saved) return;
+        write_save([](SectionFile& f) {
+            f.set_value("SETTINGS", "language", static_cast<int>(Global::Language::FR));
+            f.set_value("SETTINGS", "sfx_volume", -9.0);
+            PlayerData record;
+            record.current_coins = 42;
+            f.set_value("PLAYER", "player_data", record.to_record());
+        });
+    }
+    void expect_save_intact() {
+        EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(GetParam().language)));
+        if (!GetParam().saved) return;
+        EXPECT_EQ(on_disk(Section::SETTINGS, "sfx_volume"), Variant(-9.0));
+        const Variant stored = on_disk(Section::PLAYER, Storage::PLAYER_KEY);
+        ASSERT_NE(stored.get_if<engine::Record>(), nullptr);
+        EXPECT_EQ(stored.get_if<engine::Record>()->fields.get("current_coins", 0), Variant(42));
+    }
+    DisclaimerScreen* disclaimer() {
+        return dynamic_cast<DisclaimerScreen*>(ServiceLocator::game_instance()->gui_container->find_child("DisclaimerScreen", false));
+    }
+};
+
+TEST_P(KeyAfterFirstFrameTest, TheFirstFrameIsDrawnWhileTheKeyDerivesAndTheSaveIsAppliedBeforeTheSecond) {
+    HeldKeyWorker key;
+    start();
+    run_frames(1);
+    EXPECT_FALSE(key.timed_out()) << "the start or the first frame waited for the save key";
+    Game* root = ServiceLocator::game_instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->is_save_applied());
+    // The disclaimer's background only: no text in a language not yet known.
+    ASSERT_NE(disclaimer(), nullptr);
+    EXPECT_EQ(disclaimer()->text_label->text(), "");
+
+    key.release();
+    run_frames(1);
+    EXPECT_TRUE(root->is_save_applied());
+    EXPECT_EQ(global().language(), GetParam().language);
+    EXPECT_EQ(disclaimer()->text_label->text(), DisclaimerScreen::compose_text());
+    EXPECT_NEAR(bus_db(engine::AudioServer::SFX), GetParam().saved ? -9.0 : 0.0, 1e-4);
+    EXPECT_EQ(global().player_data->current_coins, GetParam().saved ? 42 : 0);
+    expect_save_intact();
+    // The disclaimer holds its full time from the second frame on, then the main menu comes.
+    run_seconds(4.95);
+    EXPECT_NE(disclaimer(), nullptr);
+    run_seconds(0.3);
+    EXPECT_EQ(disclaimer(), nullptr);
+    EXPECT_NE(root->gui_container->find_child("MainMenu", false), nullptr);
+}
+
+TEST_P(KeyAfterFirstFrameTest, AQuitBeforeTheSaveIsAppliedKeepsItAndStoresAFirstStartsLanguage) {
+    for (const bool close_request : {false, true}) {
+        for (const int frames : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << frames << " frames, close request " << close_request);
+            remove_save();
+            SetUp();
+            HeldKeyWorker key;
+            start();
+            run_frames(frames);
+            EXPECT_FALSE(key.timed_out());
+            key.release();
+            // The window's close request, or the end of a run of a given number of frames.
+            if (close_request) ServiceLocator::game_instance()->on_close_request();
+            restart();
+            expect_save_intact();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, KeyAfterFirstFrameTest, ::testing::ValuesIn(SAVED_STARTS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StorageTest, ThePassPhraseCanBeReplacedFromTheEnvironment) {
     const std::string build_pass = Storage::pass_phrase();

@@ -45,8 +45,14 @@ std::string DisclaimerScreen::compose_text() {
 
 void DisclaimerScreen::_ready() {
     gui_style::style_label(*text_label, gui_style::SNOW);
-    text_label->set_text(compose_text());
     content_->set_modulate(engine::Color(1, 1, 1, 0));
+    if (starts_when_ready) start();
+}
+
+void DisclaimerScreen::start() {
+    if (started_) return;
+    started_ = true;
+    text_label->set_text(compose_text());
     auto fade = create_tween();
     gui_style::fade(*fade, content_, 1, FADE_SECONDS);
     fade->tween_interval(std::max(0.0, hold_seconds - 2 * FADE_SECONDS));

@@ -16,7 +16,8 @@ namespace game {
 
 // The start-up notice: the three disclaimer texts one after the other, shown for
 // `hold_seconds` (counted also while paused); then `finished` and the screen frees itself.
-// It cannot be skipped.
+// It cannot be skipped. It starts when ready, or with `starts_when_ready` off, when start() is
+// called: until then it shows its background only.
 class DisclaimerScreen : public engine::CanvasLayer {
 public:
     static constexpr const char* SCENE_PATH = "entities/gui/disclaimer/disclaimer_screen";
@@ -31,6 +32,9 @@ public:
     static std::string compose_text();
 
     double hold_seconds = 5.0;
+    bool starts_when_ready = true;
+    // Sets the texts in the current language and starts the fade-in and the hold (once).
+    void start();
     engine::Signal<> finished;
 
     engine::Label* text_label = nullptr;
@@ -42,6 +46,7 @@ private:
     engine::Task hold();
 
     engine::Control* content_ = nullptr;
+    bool started_ = false;
 };
 
 }  // namespace game
