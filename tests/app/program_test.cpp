@@ -83,6 +83,22 @@ TEST(Program, UsableOddOptionsRunWithWarnings) {
     EXPECT_EQ(r.output.find("--bot"), std::string::npos) << "a game switch is no unknown option\n" << r.output;
 }
 
+TEST(Program, AHeadlessStartDrawsItsFirstFrameBeforeReadingTheSave) {
+    // A first start, then a returning player's start that reads the save the first one wrote.
+    const std::string data = data_dir("first_frame_before_save");
+    std::filesystem::remove_all(data.substr(data.find('=') + 1) + "/save");
+    for (const char* start : {"first", "saved"}) {
+        SCOPED_TRACE(start);
+        const RunResult r = run("--headless --quit-after=1" + data, "MEKKANAUT_STARTUP_TRACE=1");
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        const size_t first_frame = r.output.find("startup-trace: first frame finished at ");
+        const size_t save_read = r.output.find("startup-trace: save read at ");
+        ASSERT_NE(first_frame, std::string::npos) << r.output;
+        ASSERT_NE(save_read, std::string::npos) << "the exit save reads the file: " << r.output;
+        EXPECT_LT(first_frame, save_read) << r.output;
+    }
+}
+
 TEST(Program, OutsideTextReachesTheLogEscaped) {
     const RunResult r = run("--headless --quit-after=1 '--scene=ab\x1b[31mred\x07'" + data_dir("escaped"));
     EXPECT_NE(r.exit_code, 0);
