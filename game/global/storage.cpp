@@ -74,7 +74,8 @@ Global::Language language_of_locale(const std::string& locale) {
 
 }  // namespace
 
-Storage::Storage(engine::InputDeviceService& input_devices) : engine::Node("Storage"), input_devices_(input_devices) {}
+Storage::Storage(engine::InputDeviceService& input_devices)
+    : engine::Node("Storage"), input_devices_(input_devices), key_worker_(the_key_worker.lock()) {}
 
 Storage::~Storage() = default;
 
@@ -100,7 +101,7 @@ std::shared_ptr<engine::SectionFileKeyWorker> Storage::prepare_save_key(bool rea
 bool Storage::read_after_first_frame() {
     // Only before the service is ready, and only while the launch-time worker is there to
     // overlap with the first frame.
-    if (!read_put_off_ && !is_node_ready() && !config_loaded_ && root_reads_after_first_frame && !the_key_worker.expired()) {
+    if (!read_put_off_ && !is_node_ready() && !config_loaded_ && root_reads_after_first_frame && key_worker_) {
         read_put_off_ = true;
     }
     return read_put_off_;
@@ -180,7 +181,10 @@ void Storage::ensure_loaded() {
     if (!path) return;
     // Nothing of this run has written yet, so every temporary of the file is a killed write's.
     (void)engine::DurableFile::remove_stale_temporaries(*path);
-    if (auto worker = the_key_worker.lock()) worker->hand_to(contents_);
+    if (key_worker_) {
+        key_worker_->hand_to(contents_);
+        key_worker_.reset();
+    }
     const engine::SectionFileStatus status = contents_.load_encrypted_pass(*path, pass_phrase());
     engine::startup_trace("save read");
     if (status == engine::SectionFileStatus::OK || status == engine::SectionFileStatus::FILE_NOT_FOUND) return;

@@ -75,7 +75,8 @@ public:
     // Starts deriving the save file's key on a worker thread, to be called once at launch,
     // after the user data folder is set. The first read of the file (on the main thread) waits
     // for it and takes the key; the thread is joined when that happens or when the returned
-    // handle goes, whichever is first. Keep the handle for as long as the game runs.
+    // handle and every save service constructed while it existed have gone, whichever is first.
+    // Keep the handle for as long as the game runs.
     // `read_after_first_frame` lets the root scene put its read off to the second frame (see
     // `read_after_first_frame`): for headless runs, whose first frame would otherwise wait for
     // the key. With a window the key derives while the window opens, and the first picture
@@ -97,6 +98,9 @@ public:
     // was set aside, a write failed); empty when there is none. Posted before any interface
     // exists, so an interface that appears later reads it here.
     const std::string& notice() const { return notice_; }
+    // How many key derivations the reads and writes of this service have cost on its own thread
+    // (the launch-time worker's is not counted): diagnostics and tests.
+    int keys_derived() const { return contents_.keys_derived(); }
     // Emitted with the new text whenever a notice is posted.
     engine::Signal<const std::string&> notice_posted;
 
@@ -134,6 +138,9 @@ private:
     void post_notice(std::string text);
 
     engine::InputDeviceService& input_devices_;
+    // The launch-time key derivation, until the first read takes its key: held here so that a
+    // read that comes late (at the exit of a short run) still finds it.
+    std::shared_ptr<engine::SectionFileKeyWorker> key_worker_;
     engine::SectionFile contents_;
     // The record stored under PLAYER/"player_data", kept live: it is written as it stands at
     // each flush, so later changes to it reach the disk with the next flush of any cause.

@@ -941,6 +941,8 @@ public:
         gate_->open = true;
         gate_->opened.notify_all();
     }
+    // Lets the handle go, as main() does at exit before the tree leaves.
+    void drop_handle() { worker_.reset(); }
     // Whether something waited for the key while it was held.
     bool timed_out() {
         std::lock_guard lock(gate_->mutex);
@@ -1007,8 +1009,10 @@ TEST_P(KeyAfterFirstFrameTest, TheFirstFrameIsDrawnWhileTheKeyDerivesAndTheSaveI
     EXPECT_EQ(disclaimer()->text_label->text(), "");
 
     key.release();
+    key.drop_handle();
     run_frames(1);
     EXPECT_TRUE(root->is_save_applied());
+    EXPECT_EQ(storage().keys_derived(), 0) << "the worker's key was not taken";
     EXPECT_EQ(global().language(), GetParam().language);
     EXPECT_EQ(disclaimer()->text_label->text(), DisclaimerScreen::compose_text());
     EXPECT_NEAR(bus_db(engine::AudioServer::SFX), GetParam().saved ? -9.0 : 0.0, 1e-4);
