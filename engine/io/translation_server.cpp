@@ -64,8 +64,18 @@ bool TranslationServer::load_csv_text(std::string_view text, std::string_view so
             locales_.push_back(locale);
         }
         TextMap& into = messages_[locale];
-        for (const auto& [key, text_of_key] : *table->messages(locale)) {
-            into.insert_or_assign(key, text_of_key);
+        TextMap taken = table->take_messages(locale);
+        if (into.empty()) {
+            into = std::move(taken);
+            continue;
+        }
+        while (!taken.empty()) {
+            auto entry = taken.extract(taken.begin());
+            if (const auto it = into.find(entry.key()); it != into.end()) {
+                it->second = std::move(entry.mapped());
+            } else {
+                into.insert(std::move(entry));
+            }
         }
     }
     refresh_current();

@@ -1,5 +1,7 @@
 #include "engine/io/translation_table.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "engine/io/csv_reader.h"
@@ -52,7 +54,7 @@ std::optional<TranslationTable> TranslationTable::from_csv(std::string_view text
     }
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> first_row;
     for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvReader::Row& row = rows[r];
+        CsvReader::Row& row = rows[r];
         const std::string key = row.empty() ? std::string() : trimmed(row[0]);
         if (key.empty()) continue;
         if (const auto [it, fresh] = first_row.emplace(key, r + 1); !fresh) {
@@ -66,7 +68,7 @@ std::optional<TranslationTable> TranslationTable::from_csv(std::string_view text
         }
         for (size_t c = 1; c < row.size() && c < column_locale.size(); ++c) {
             if (column_locale[c].empty() || row[c].empty()) continue;
-            table.messages_[column_locale[c]].emplace(key, row[c]);
+            table.messages_[column_locale[c]].emplace(key, std::move(row[c]));
         }
     }
     table.key_count_ = first_row.size();
@@ -76,6 +78,11 @@ std::optional<TranslationTable> TranslationTable::from_csv(std::string_view text
 const TextMap* TranslationTable::messages(std::string_view locale) const {
     const auto it = messages_.find(locale);
     return it == messages_.end() ? nullptr : &it->second;
+}
+
+TextMap TranslationTable::take_messages(std::string_view locale) {
+    const auto it = messages_.find(locale);
+    return it == messages_.end() ? TextMap() : std::exchange(it->second, TextMap());
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     const std::vector<std::string>& locales() const { return locales_; }
     // Key -> translation of one locale, or null when the table has no such column.
     const TextMap* messages(std::string_view locale) const;
+    // Moves one locale's translations out (the table keeps none for it).
+    TextMap take_messages(std::string_view locale);
     size_t key_count() const { return key_count_; }
 
 private:
