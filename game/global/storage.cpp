@@ -28,7 +28,8 @@ namespace game {
 
 namespace {
 
-// The key derivation started at launch, if any; owned by whoever launched it.
+// The key derivation started at launch, if any; owned by whoever launched it and by the save
+// services constructed while it ran, until their first read.
 std::weak_ptr<engine::SectionFileKeyWorker> the_key_worker;
 // Whether the root scene may put its read of the file off to the second frame.
 bool root_reads_after_first_frame = false;
