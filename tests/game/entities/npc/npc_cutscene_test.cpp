@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -82,11 +83,11 @@ protected:
         return found;
     }
 
-    // Puts the hero still on the floor at `x`, in the idle state of his form; a teleport takes the
-    // view of the room he lands in at once.
-    void place(float x) {
+    // Puts the hero still on the floor at `x` (its top at `foot_y`, else `floor_y`), in the idle
+    // state of his form; a teleport takes the view of the room he lands in at once.
+    void place(float x, std::optional<float> foot_y = std::nullopt) {
         CameraManager::instance()->current_camera = nullptr;
-        hero()->set_global_position({x, floor_y - 1});
+        hero()->set_global_position({x, foot_y.value_or(floor_y) - 1});
         hero()->velocity = {};
         machine().change_state(hero()->current_form == Player::Form::MEKK ? machine().mekk_idle_state
                                                                            : machine().tolvin_idle_state);
@@ -184,12 +185,15 @@ struct Character {
     const char* portrait;  // of the lines the dialog gives to "npc"
     float stop_distance;
     bool rewards;
+    // Where the walk to him starts when the way from the character before needs the armoured
+    // form (level 1's lift): a spot in his room; none walks on from where the hero is.
+    std::optional<engine::Vec2> walk_from = std::nullopt;
 };
 
 const Character CHARACTERS[] = {
     {"level1", Sprock::SCENE_PATH, "sprock_level_1", "sprock", 50, true},
     {"level1", "entities/npc/lirabel", "lirabel_level_1", "lirabel", 60, true},
-    {"level1", Pibbet::SCENE_PATH, "pibbet_level_1", "pibbet", 60, true},
+    {"level1", Pibbet::SCENE_PATH, "pibbet_level_1", "pibbet", 60, true, engine::Vec2{2830, 176}},
     {"level2", "entities/npc/nubbet", "nubbet_level_1", "nubbet", 60, true},
     {"level2", "entities/npc/nubbet_hint", "nubbet_level_2_hint", "nubbet", 60, false},
     {"level3", "entities/npc/tibbet", "tibbet_level_1", "tibbet", 60, true},
@@ -226,12 +230,16 @@ TEST_F(NpcCutsceneTest, EachCharacterMeetsTheHeroOnceInHisLevelAndNotAfterAReloa
         EXPECT_EQ(npc->spawn_item.empty(), !c.rewards);
         const engine::Vec2 reward_at = npc->spawn_item_point->global_position();
 
+        if (c.walk_from) place(c.walk_from->x, c.walk_from->y);
+        const engine::WeakRef<NpcCutscene> met(npc);
         const Meeting m = meet(*npc, c.quest_key, Approach::WALK_FROM_HERE);
         ASSERT_TRUE(m.started);
         // Each character of a level stands in a room of its own: the one met before went away
-        // once the view left it.
-        EXPECT_FALSE(previous) << "the character met before is still there";
-        previous = npc;
+        // once the view left it on the walk (a hero put down elsewhere has not walked away).
+        if (!c.walk_from) {
+            EXPECT_FALSE(previous) << "the character met before is still there";
+        }
+        previous = met;
         EXPECT_NEAR(m.distance_at_arrival, c.stop_distance - 0.5f, 0.5f) << "the walk-up stops just inside";
         EXPECT_EQ(m.walk_animations, std::set<std::string>{"walk"});
         EXPECT_FLOAT_EQ(m.bars_during_dialog, GUI::CUTSCENE_BAR_HEIGHT);

@@ -6,19 +6,14 @@
 //
 // MEKKANAUT_LEVEL1_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero first
 // enters it.
-// MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: it holds right, jumps (a full jump)
-// where the hero stops and taps jump through the dialogs, changes form at the route's
-// FORM_TOGGLE markers, crouch-walks up to each marker whose name ends in "_CRAWL" from the one
-// before it, fires ahead in the armoured form, and writes what Input delivered.
-#include <algorithm>
-#include <cmath>
+// MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: the route's walk (route_walker.h)
+// decides the presses, its jumps where the hero stops tap through the dialogs, and the script
+// holds what Input delivered.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +37,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
+#include "tests/game/entities/world/route_walker.h"
 
 namespace game::testing {
 namespace {
@@ -49,35 +45,6 @@ namespace {
 const std::string SCRIPT_PATH = std::string(MEKKANAUT_SOURCE_DIR) + "/tests/game/entities/world/level1_run.input";
 // Frames the run may take at most (the script's own length decides; this bounds a broken map).
 constexpr int MAX_FRAMES = 60 * 300;
-
-// The recording walk's reading of the level's "BotRoute" markers (in child order).
-struct RouteLegs {
-    std::vector<float> form_toggles;                // x of each FORM_TOGGLE marker
-    std::vector<std::pair<float, float>> crawls;    // x spans that end at a "_CRAWL" marker
-    bool read = false;
-
-    void read_from(const engine::Node& route) {
-        read = true;
-        float previous_x = 0;
-        for (int i = 0; i < route.get_child_count(); ++i) {
-            const auto* marker = dynamic_cast<const engine::Node2D*>(route.get_child(i));
-            if (!marker) continue;
-            const std::string& name = marker->name();
-            const float x = marker->global_position().x;
-            if (name.find("_FORM_TOGGLE") != std::string::npos) form_toggles.push_back(x);
-            if (name.ends_with("_CRAWL")) crawls.emplace_back(previous_x, x);
-            previous_x = x;
-        }
-    }
-    // The form the walk wants at `x`: each toggle marker passed flips it.
-    Player::Form form_at(float x) const {
-        const auto passed = std::count_if(form_toggles.begin(), form_toggles.end(), [&](float t) { return x >= t; });
-        return passed % 2 ? Player::Form::MEKK : Player::Form::TOLVIN;
-    }
-    bool in_crawl(float x) const {
-        return std::any_of(crawls.begin(), crawls.end(), [&](const auto& span) { return x >= span.first && x < span.second; });
-    }
-};
 
 struct RunResult {
     uint64_t hash = 14695981039346656037ull;
@@ -139,14 +106,7 @@ protected:
         if (const char* folder = std::getenv("MEKKANAUT_LEVEL1_SHOTS")) shots = folder;
         std::string room_to_shoot;
         int shoot_at = 0;
-        // The recording walk: frames without motion, frames the jump has been held, frames to the
-        // next form-change press and the next shot.
-        engine::Vec2 last_at;
-        int still = 0;
-        int holding = 0;
-        int toggle_wait = 0;
-        int shot_wait = 0;
-        RouteLegs legs;
+        RouteWalker walk;
         bool was_dead = false;
         app.tree().process_frame.connect([&] {
             ++frame;
@@ -179,48 +139,7 @@ protected:
                 }
             }
             if (!recording) return;
-            if (!legs.read) {
-                if (auto* level = dynamic_cast<BaseLevel*>(hero->get_parent())) {
-                    if (const engine::Node* route = level->get_node_or_null<engine::Node>("Map/BotRoute")) legs.read_from(*route);
-                }
-            }
-            const engine::Vec2 at = hero->global_position();
-            const float x = at.x;
-            // Riding a lift is no standstill: only a hero who moves neither way is stuck.
-            still = std::abs(x - last_at.x) < 0.1f && std::abs(at.y - last_at.y) < 0.1f ? still + 1 : 0;
-            last_at = at;
-            if (!input.is_action_pressed("right")) input.action_press("right");
-            const bool mekk = hero->current_form == Player::Form::MEKK;
-            for (const char* tap : {"form_toggle", "fire"}) {
-                if (input.is_action_pressed(tap)) input.action_release(tap);
-            }
-            if (toggle_wait > 0) --toggle_wait;
-            if (hero->current_form != legs.form_at(x) && toggle_wait == 0 && holding == 0) {
-                input.action_press("form_toggle");
-                toggle_wait = 20;
-            }
-            if (mekk && ++shot_wait >= 20) {
-                input.action_press("fire");
-                shot_wait = 0;
-            }
-            const bool crawl = !mekk && legs.in_crawl(x);
-            if (crawl != input.is_action_pressed("crouch")) {
-                if (crawl) {
-                    input.action_press("crouch");
-                } else {
-                    input.action_release("crouch");
-                }
-            }
-            if (crawl) {
-                still = 0;
-            } else if (holding > 0 && ++holding > 30) {
-                input.action_release("jump");
-                holding = 0;
-                still = 0;
-            } else if (holding == 0 && still >= 10) {
-                input.action_press("jump");
-                holding = 1;
-            }
+            walk.step(input, *hero);
         });
         const int code = app.run([&](engine::Application& a) {
             ASSERT_TRUE(game::setup(a));
@@ -262,6 +181,8 @@ TEST_F(Level1RunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplays
     EXPECT_GE(first.rooms.size(), 10u);
     EXPECT_EQ(first.rooms_entered, first.rooms) << "every room is visited";
     EXPECT_EQ(first.deaths, 0) << "the route is walked without a death";
+
+    RecordProperty("frames", first.frames);
 
     const RunResult second = run(*script);
     EXPECT_EQ(second.hash, first.hash) << "the replay gives the same world";

@@ -16,6 +16,7 @@
 #include "game/global/global.h"
 #include "game/global/storage.h"
 #include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/route_walker.h"
 
 namespace game::testing {
 namespace {
@@ -159,7 +160,7 @@ namespace game::testing {
 namespace {
 
 // Every level scene is walked from its start to its exit, holding right and jumping (a full
-// jump) wherever the hero stops. On the way he enters every room of the level (the test level's
+// jump) wherever the hero stops, changing form and crawling where its route says (RouteWalker). On the way he enters every room of the level (the test level's
 // way leads down into Room7 and back up), and the exit loads the level's boss level.
 TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsItsBossLevel) {
     const std::pair<const char*, const char*> levels[] = {
@@ -181,16 +182,14 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsIts
         ASSERT_TRUE(CameraManager::instance()->current_room.get()) << "the start room has the view";
         entered = {CameraManager::instance()->current_room.get()->name()};
         const int before = reached;
-        JumpWhereStuck walk{hero()->global_position().x};
-        input().action_press("right");
+        RouteWalker walk;
         EXPECT_TRUE(run_until(
             [&] {
-                jump_where_stuck(walk);
+                walk.step(input(), *hero());
                 return reached > before;
             },
             60 * 240));
-        input().action_release("right");
-        input().action_release("jump");
+        RouteWalker::release(input());
         EXPECT_EQ(entered, rooms) << "rooms entered on the way";
         const std::string boss_scene = SceneManager::instance()->scene_of(boss).value_or("");
         EXPECT_TRUE(run_until(
