@@ -36,6 +36,7 @@
 #include "game/global/global.h"
 #include "game/global/storage.h"
 #include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/route_walker.h"
 
 namespace game::testing {
 namespace {
@@ -107,8 +108,8 @@ protected:
     float floor_y = FLOOR_Y;
 
     enum class Approach { WALK_FROM_HERE, FROM_THE_LEFT };
-    // Brings the hero to `npc` (walking right from where he is, jumping where he is stuck, as a
-    // player would; or walking in from just left of the detector) and plays the meeting through,
+    // Brings the hero to `npc` (walking right from where he is, jumping where he is stuck and
+    // crawling where the level's route does, as a player would; or walking in from just left of the detector) and plays the meeting through,
     // typing the first page of the dialog to its end (the picture `shot`) and skipping the others.
     Meeting meet(NpcCutscene& npc, const std::string& shot, Approach approach = Approach::FROM_THE_LEFT) {
         Meeting m;
@@ -118,16 +119,14 @@ protected:
         npc.player_moved.connect(&npc, [&m, &npc, this] {
             m.distance_at_arrival = (npc.global_position() - hero()->global_position()).length();
         });
-        input().action_press("right");
-        JumpWhereStuck walk{hero()->global_position().x};
+        RouteWalker walk(false);  // crawling where the route crawls, in the hero's form
         m.started = run_until(
             [&] {
-                jump_where_stuck(walk);
+                walk.step(input(), *hero());
                 return watched.get() && watched->player() != nullptr;
             },
             60 * 60);
-        input().action_release("right");
-        input().action_release("jump");
+        RouteWalker::release(input());
         if (!m.started) return m;
         shoot(shot + "_met");
         run_until(

@@ -5,7 +5,7 @@
 // place every tenth frame, and the rooms entered).
 //
 // MEKKANAUT_LEVEL1_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero first
-// enters it.
+// enters it, and with MEKKANAUT_LEVEL1_SHOT_EVERY=<n> one every n frames as well.
 // MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: the route's walk (route_walker.h)
 // decides the presses, its jumps where the hero stops tap through the dialogs, and the script
 // holds what Input delivered.
@@ -106,6 +106,8 @@ protected:
         if (const char* folder = std::getenv("MEKKANAUT_LEVEL1_SHOTS")) shots = folder;
         std::string room_to_shoot;
         int shoot_at = 0;
+        const char* every_text = std::getenv("MEKKANAUT_LEVEL1_SHOT_EVERY");
+        const int shoot_every = every_text ? std::atoi(every_text) : 0;
         RouteWalker walk;
         bool was_dead = false;
         app.tree().process_frame.connect([&] {
@@ -119,12 +121,16 @@ protected:
                 return;
             }
             if (frame >= MAX_FRAMES) app.tree().quit();
-            if (!room_to_shoot.empty() && (frame == shoot_at || frame == shoot_at + 75)) {
+            const auto shoot = [&](const std::string& name) {
                 engine::Canvas canvas;
                 engine::Renderer().render(app.tree(), canvas);
-                canvas.save_png(shots + "/level1_" + room_to_shoot + (frame == shoot_at ? "_a" : "_b") + ".png");
+                canvas.save_png(shots + "/level1_" + name + ".png");
+            };
+            if (!room_to_shoot.empty() && (frame == shoot_at || frame == shoot_at + 75)) {
+                shoot(room_to_shoot + (frame == shoot_at ? "_a" : "_b"));
                 if (frame > shoot_at) room_to_shoot.clear();
             }
+            if (!shots.empty() && shoot_every > 0 && frame % shoot_every == 0) shoot("frame_" + std::to_string(frame));
             if (!hero) return;
             if (hero->is_dead && !was_dead) ++result.deaths;
             was_dead = hero->is_dead;

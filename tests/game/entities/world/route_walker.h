@@ -18,6 +18,7 @@ namespace game::testing {
 // form; from a marker up to the next one whose name ends in "_CRAWL" the plain form crouch-walks;
 // the armoured form fires ahead all the time and waits longer before it jumps, so that a capsule
 // or an enemy in the way is shot first. A level without markers is walked in the plain form.
+// Crawling needs the plain form: a walk that keeps an armoured hero does not crouch.
 class RouteWalker {
 public:
     // Frames without motion before a jump, in the plain and the armoured form.
@@ -25,7 +26,10 @@ public:
     static constexpr int ARMOURED_PATIENCE = 45;
     static constexpr int JUMP_HOLD = 30;
     static constexpr int SHOT_INTERVAL = 12;
-    static constexpr int TOGGLE_RETRY = 20;
+    static constexpr int TOGGLE_RETRY = 60;
+
+    // `change_forms` false keeps the form the hero has (a walk that only crawls and jumps).
+    explicit RouteWalker(bool change_forms = true) : change_forms_(change_forms) {}
 
     // Takes one frame's decision for `hero` (call it once a frame).
     void step(engine::Input& input, const Player& hero) {
@@ -41,7 +45,7 @@ public:
         }
         const bool armoured = hero.current_form == Player::Form::MEKK;
         if (toggle_wait_ > 0) --toggle_wait_;
-        if (hero.current_form != form_at(at.x) && toggle_wait_ == 0 && holding_ == 0) {
+        if (change_forms_ && hero.current_form != form_at(at.x) && toggle_wait_ == 0 && holding_ == 0) {
             input.action_press("form_toggle");
             toggle_wait_ = TOGGLE_RETRY;
         }
@@ -100,6 +104,7 @@ private:
         return std::any_of(crawls_.begin(), crawls_.end(), [&](const auto& span) { return x >= span.first && x < span.second; });
     }
 
+    bool change_forms_ = true;
     bool read_ = false;
     std::vector<float> form_toggles_;
     std::vector<std::pair<float, float>> crawls_;  // x spans that end at a "_CRAWL" marker
