@@ -189,6 +189,7 @@ TEST_F(Level1RunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplays
     EXPECT_EQ(first.deaths, 0) << "the route is walked without a death";
 
     RecordProperty("frames", first.frames);
+    RecordProperty("world_hash", std::to_string(first.hash));
 
     const RunResult second = run(*script);
     EXPECT_EQ(second.hash, first.hash) << "the replay gives the same world";
