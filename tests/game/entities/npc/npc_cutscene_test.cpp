@@ -192,7 +192,7 @@ struct Character {
 const Character CHARACTERS[] = {
     {"level1", Sprock::SCENE_PATH, "sprock_level_1", "sprock", 50, true},
     {"level1", "entities/npc/lirabel", "lirabel_level_1", "lirabel", 60, true},
-    {"level1", Pibbet::SCENE_PATH, "pibbet_level_1", "pibbet", 60, true, engine::Vec2{2830, 176}},
+    {"level1", Pibbet::SCENE_PATH, "pibbet_level_1", "pibbet", 60, true, engine::Vec2{3086, 176}},
     {"level2", "entities/npc/nubbet", "nubbet_level_1", "nubbet", 60, true},
     {"level2", "entities/npc/nubbet_hint", "nubbet_level_2_hint", "nubbet", 60, false},
     {"level3", "entities/npc/tibbet", "tibbet_level_1", "tibbet", 60, true},

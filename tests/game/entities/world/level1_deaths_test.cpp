@@ -48,11 +48,11 @@ TEST_F(Level1DeathsTest, ADeathInEachRoomRespawnsAtTheLevelStartOrAtThePhonePaid
     // The rooms in the order the route meets them, and the phones along it.
     const std::vector<Step> steps = {
         {"Room_1", {80, 200}, nullptr},        {"Room_2", {344, 120}, nullptr},
-        {"Room_3", {1024, 120}, "Phone_1"},    {"Room_4", {1360, 420}, nullptr},
-        {"Room_5", {1640, 168}, "Phone_2"},    {"Room_6", {2184, 280}, nullptr},
-        {"Room_7", {2488, 420}, nullptr},      {"Room_8", {2600, 168}, "Phone_3"},
-        {"Room_9", {3230, 150}, nullptr},      {"Room_10", {3760, 176}, nullptr},
-        {"Room_11", {4220, 200}, "Phone_4"},
+        {"Room_3", {864, 196}, "Phone_1"},     {"Room_4", {1280, 120}, nullptr},
+        {"Room_5", {1616, 420}, nullptr},      {"Room_6", {1896, 168}, "Phone_2"},
+        {"Room_7", {2440, 280}, nullptr},      {"Room_8", {2744, 420}, nullptr},
+        {"Room_9", {2856, 168}, "Phone_3"},    {"Room_10", {3486, 150}, nullptr},
+        {"Room_11", {4016, 176}, nullptr},     {"Room_12", {4476, 200}, "Phone_4"},
     };
     const Vec2 level_start = hero()->global_position();
     Vec2 expected = level_start;
@@ -79,7 +79,7 @@ TEST_F(Level1DeathsTest, ADeathInEachRoomRespawnsAtTheLevelStartOrAtThePhonePaid
     // Coins short of the price leave the respawn point where it is.
     data().current_coins = SavePhone::PRICE - 1;
     phone("Phone_1")->pay();
-    die_at({1024, 120});
+    die_at({1280, 120});
     EXPECT_LT(hero()->global_position().distance_to(expected), 2.0f) << "still at the last phone paid for";
 }
 

@@ -16,6 +16,8 @@ namespace game::testing {
 // A walk through a level with the hero's inputs, led by the level's "BotRoute" markers: it holds
 // right and jumps (a full jump) where the hero stops; past each FORM_TOGGLE marker it changes
 // form; from a marker up to the next one whose name ends in "_CRAWL" the plain form crouch-walks;
+// from a marker up to the next "_CLIMB_TO" marker it holds up (it swims up, jumps out of the water
+// and grabs a rope) and climbs until the hero is as high as that marker, then jumps off;
 // the armoured form fires ahead all the time and waits longer before it jumps, so that a capsule
 // or an enemy in the way is shot first. A level without markers is walked in the plain form.
 // Crawling needs the plain form: a walk that keeps an armoured hero does not crouch.
@@ -61,7 +63,15 @@ public:
                 input.action_release("crouch");
             }
         }
-        if (crawl) {
+        const bool climb = !armoured && in_climb(at);
+        if (climb != input.is_action_pressed("up")) {
+            if (climb) {
+                input.action_press("up");
+            } else {
+                input.action_release("up");
+            }
+        }
+        if (crawl || (climb && hero.is_on_rope)) {
             still_ = 0;
         } else if (holding_ > 0 && ++holding_ > JUMP_HOLD) {
             input.action_release("jump");
@@ -74,7 +84,7 @@ public:
     }
     // Lets go of everything the walk may hold.
     static void release(engine::Input& input) {
-        for (const char* action : {"right", "jump", "crouch", "fire", "form_toggle"}) input.action_release(action);
+        for (const char* action : {"right", "jump", "crouch", "up", "fire", "form_toggle"}) input.action_release(action);
     }
 
 private:
@@ -92,6 +102,7 @@ private:
             const float x = marker->global_position().x;
             if (name.find("_FORM_TOGGLE") != std::string::npos) form_toggles_.push_back(x);
             if (name.ends_with("_CRAWL")) crawls_.emplace_back(previous_x, x);
+            if (name.ends_with("_CLIMB_TO")) climbs_.push_back({previous_x, marker->global_position()});
             previous_x = x;
         }
     }
@@ -104,10 +115,24 @@ private:
         return std::any_of(crawls_.begin(), crawls_.end(), [&](const auto& span) { return x >= span.first && x < span.second; });
     }
 
+    // Up is held from the marker before a climb marker until the hero is as high as the climb
+    // marker, a little to either side of it.
+    bool in_climb(engine::Vec2 at) const {
+        return std::any_of(climbs_.begin(), climbs_.end(), [&](const Climb& climb) {
+            return at.x >= climb.from_x && at.x < climb.to.x + CLIMB_REACH && at.y > climb.to.y;
+        });
+    }
+    struct Climb {
+        float from_x;
+        engine::Vec2 to;
+    };
+    static constexpr float CLIMB_REACH = 8.0f;
+
     bool change_forms_ = true;
     bool read_ = false;
     std::vector<float> form_toggles_;
     std::vector<std::pair<float, float>> crawls_;  // x spans that end at a "_CRAWL" marker
+    std::vector<Climb> climbs_;
     engine::Vec2 last_at_;
     int still_ = 0;
     int holding_ = 0;
