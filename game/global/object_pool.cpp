@@ -46,6 +46,9 @@ engine::Node* ObjectPool::acquire(engine::Node* parent) {
         const engine::Vec2 position = item ? item->global_position() : engine::Vec2();
         instance->reparent(parent);
         if (item) item->set_global_position(position);
+    } else if (parent) {
+        // Parked in place: it comes last among its siblings, as a moved one would.
+        parent->move_child(instance, -1);
     }
     return instance;
 }
@@ -91,8 +94,9 @@ void ObjectPool::_release_deferred(const engine::WeakRef<engine::Node>& ref) {
     engine::Node* instance = ref.get();
     if (_disabled || !instance || instance->is_queued_for_deletion() || is_available(instance)) return;
     if (auto* pooled = dynamic_cast<Poolable*>(instance)) pooled->prepare_for_pool();
-    if (instance->get_parent() != this) instance->reparent(this);
-    _deactivate(instance);
+    const bool in_place = _parks_in_place(instance);
+    if (!in_place && instance->get_parent() != this) instance->reparent(this);
+    _deactivate(instance, in_place);
     _available.push_back(ref);
 }
 
@@ -121,8 +125,13 @@ void ObjectPool::_activate(engine::Node* instance) {
     if (dynamic_cast<engine::Area2D*>(instance)) _defer(instance, Pending::OVERLAP_ON);
 }
 
-void ObjectPool::_deactivate(engine::Node* instance) {
-    instance->set_process_mode(engine::ProcessMode::DISABLED);
+bool ObjectPool::_parks_in_place(engine::Node* instance) {
+    const auto* pooled = dynamic_cast<const Poolable*>(instance);
+    return pooled && pooled->parks_in_place();
+}
+
+void ObjectPool::_deactivate(engine::Node* instance, bool in_place) {
+    if (!in_place) instance->set_process_mode(engine::ProcessMode::DISABLED);
     if (auto* item = dynamic_cast<engine::CanvasItem*>(instance)) item->hide();
     if (dynamic_cast<engine::Area2D*>(instance)) _defer(instance, Pending::OVERLAP_OFF);
 }

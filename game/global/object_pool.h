@@ -10,9 +10,10 @@
 namespace game {
 
 // A pool of instances of one scene (made only by PoolManager, as its child). Free instances
-// are parked under the pool node, hidden and with processing disabled, and handed out last in,
-// first out; the pool grows by one whenever none is free and keeps what it made until it is
-// cleared. Returns happen at the end of the frame, so a second release in the same frame, or a
+// are parked under the pool node, hidden and with processing disabled (those that park in
+// place stay where they were used, hidden), and handed out last in, first out, each as the
+// last child of the parent it is handed to; the pool grows by one whenever none is free and
+// keeps what it made until it is cleared. Returns happen at the end of the frame, so a second release in the same frame, or a
 // release after the pool was cleared, can never put an instance in the free list twice.
 class ObjectPool : public engine::Node {
 public:
@@ -47,7 +48,9 @@ private:
     void _release_deferred(const engine::WeakRef<engine::Node>& instance);
     bool _owns(const engine::Node* instance) const;
     void _activate(engine::Node* instance);
-    void _deactivate(engine::Node* instance);
+    // Hides a free instance; unless it parks in place, also disables its processing.
+    void _deactivate(engine::Node* instance, bool in_place = false);
+    static bool _parks_in_place(engine::Node* instance);
     // Queues `op`; the first one of a frame schedules the flush. Pending work lives in one
     // reused list, so a warm pool does not allocate per spawn or return.
     void _defer(engine::Node* instance, Pending op);
