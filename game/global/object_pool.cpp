@@ -93,8 +93,9 @@ void ObjectPool::_flush_pending() {
 void ObjectPool::_release_deferred(const engine::WeakRef<engine::Node>& ref) {
     engine::Node* instance = ref.get();
     if (_disabled || !instance || instance->is_queued_for_deletion() || is_available(instance)) return;
-    if (auto* pooled = dynamic_cast<Poolable*>(instance)) pooled->prepare_for_pool();
-    const bool in_place = _parks_in_place(instance);
+    auto* pooled = dynamic_cast<Poolable*>(instance);
+    if (pooled) pooled->prepare_for_pool();
+    const bool in_place = pooled && pooled->parks_in_place();
     if (!in_place && instance->get_parent() != this) instance->reparent(this);
     _deactivate(instance, in_place);
     _available.push_back(ref);
@@ -115,6 +116,8 @@ bool ObjectPool::is_available(const engine::Node* instance) const {
 }
 
 bool ObjectPool::_owns(const engine::Node* instance) const {
+    // A pooled object knows its pool; others are looked for among what the pool made.
+    if (const auto* pooled = dynamic_cast<const Poolable*>(instance)) return pooled->pool() == this;
     return std::any_of(_instances.begin(), _instances.end(), [instance](const auto& ref) { return ref.get() == instance; });
 }
 
@@ -123,11 +126,6 @@ void ObjectPool::_activate(engine::Node* instance) {
     if (auto* item = dynamic_cast<engine::CanvasItem*>(instance)) item->show();
     // Overlap detection is switched at the end of the frame, never inside a physics callback.
     if (dynamic_cast<engine::Area2D*>(instance)) _defer(instance, Pending::OVERLAP_ON);
-}
-
-bool ObjectPool::_parks_in_place(engine::Node* instance) {
-    const auto* pooled = dynamic_cast<const Poolable*>(instance);
-    return pooled && pooled->parks_in_place();
 }
 
 void ObjectPool::_deactivate(engine::Node* instance, bool in_place) {

@@ -50,7 +50,6 @@ private:
     void _activate(engine::Node* instance);
     // Hides a free instance; unless it parks in place, also disables its processing.
     void _deactivate(engine::Node* instance, bool in_place = false);
-    static bool _parks_in_place(engine::Node* instance);
     // Queues `op`; the first one of a frame schedules the flush. Pending work lives in one
     // reused list, so a warm pool does not allocate per spawn or return.
     void _defer(engine::Node* instance, Pending op);
