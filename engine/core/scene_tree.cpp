@@ -256,12 +256,17 @@ void SceneTree::merge_pending(bool physics) {
     });
     std::sort(pending.begin(), pending.end(), before);
     std::vector<Node*>& list = lists.nodes;
-    std::erase(list, nullptr);
+    // Entries before the first emptied one and the first insertion keep their slots.
+    const auto first_hole = std::find(list.begin(), list.end(), nullptr);
+    size_t first_change = static_cast<size_t>(first_hole - list.begin());
+    list.erase(std::remove(first_hole, list.end(), nullptr), list.end());
     if (!pending.empty()) {
         // Each waiting node goes where the tree order puts it; the list keeps that order.
+        const auto first_insert = std::upper_bound(list.begin(), list.end(), pending.front(), before);
+        first_change = std::min(first_change, static_cast<size_t>(first_insert - list.begin()));
         std::vector<Node*>& merged = merge_scratch_;
         merged.clear();
-        auto from = list.begin();
+        auto from = first_insert;
         for (Node* node : pending) {
             const auto at = std::upper_bound(from, list.end(), node, before);
             merged.insert(merged.end(), from, at);
@@ -269,10 +274,11 @@ void SceneTree::merge_pending(bool physics) {
             from = at;
         }
         merged.insert(merged.end(), from, list.end());
-        list.swap(merged);
+        list.erase(first_insert, list.end());
+        list.insert(list.end(), merged.begin(), merged.end());
         pending.clear();
     }
-    for (size_t i = 0; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
+    for (size_t i = first_change; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
     lists.holes = 0;
 }
 
