@@ -175,11 +175,9 @@ void Node::move_child(Node* child, int index) {
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(owned));
     renumber_children(static_cast<size_t>(std::min(from, index)));
-    if (tree_) {
-        for (int i = std::min(from, index); i <= std::max(from, index); ++i) {
-            tree_->process_order_changed(children_[static_cast<size_t>(i)].get());
-        }
-    }
+    // The siblings it passed keep their order among themselves: only the moved subtree changes
+    // places.
+    if (tree_) tree_->process_order_changed(child);
 }
 
 void Node::reparent(Node* new_parent) {
@@ -414,7 +412,7 @@ void Node::propagate_process_mode() {
     update_effective_mode();
     const bool disabled = effective_mode_ == ProcessMode::DISABLED;
     if (tree_ && disabled != was_disabled) {
-        tree_->disabled_changed();
+        tree_->disabled_changed(this, disabled);
         _disabled_changed(disabled);
     }
     for (const auto& child : children_) {
@@ -440,12 +438,12 @@ bool Node::can_process() const {
 
 void Node::set_process_priority(int priority) {
     process_priority_ = priority;
-    if (tree_) tree_->process_list_dirty_ = true;
+    if (tree_) tree_->process_list_.dirty = true;
 }
 
 void Node::set_physics_process_priority(int priority) {
     physics_priority_ = priority;
-    if (tree_) tree_->physics_list_dirty_ = true;
+    if (tree_) tree_->physics_list_.dirty = true;
 }
 
 void Node::_process(double) {

@@ -246,7 +246,8 @@ private:
     int own_mode_count_ = 0;
     int process_priority_ = 0;
     int physics_priority_ = 0;
-    // Slots in the tree's processing lists while listed, else -1.
+    // Slots in the tree's processing lists while listed, SceneTree::PENDING_SLOT while waiting
+    // to be merged in, else -1.
     int process_slot_ = -1;
     int physics_slot_ = -1;
     bool process_enabled_ = true;

@@ -16,13 +16,15 @@ SceneTree* g_current_tree = nullptr;
 // Accumulated frame times carry rounding error; a step is due when within this of the step.
 constexpr double ACCUMULATOR_EPSILON = 1e-9;
 
-int depth_of(const Node* node) {
+}  // namespace
+
+int SceneTree::depth_of(const Node* node) {
+    // Nodes inside a tree keep their depth; others count their parents.
+    if (node->tree_) return node->depth_;
     int depth = 0;
     for (const Node* p = node->get_parent(); p; p = p->get_parent()) ++depth;
     return depth;
 }
-
-}  // namespace
 
 void defer_to_frame_end(std::function<void()> call) {
     if (!g_current_tree) {
@@ -34,8 +36,8 @@ void defer_to_frame_end(std::function<void()> call) {
 
 bool tree_order_less(const Node* a, const Node* b) {
     if (a == b) return false;
-    int da = depth_of(a);
-    int db = depth_of(b);
+    int da = SceneTree::depth_of(a);
+    int db = SceneTree::depth_of(b);
     // An ancestor comes before its descendants.
     while (da > db) {
         a = a->get_parent();
@@ -161,11 +163,17 @@ void SceneTree::process_pass(double scaled_delta, double real_delta) {
 }
 
 void SceneTree::run_process_list(bool physics, double delta) {
-    if (physics ? physics_list_dirty_ : process_list_dirty_) rebuild_process_list(physics);
-    std::vector<Node*>& list = physics ? physics_list_ : process_list_;
+    ProcessList& lists = list_of(physics);
+    if (lists.dirty) {
+        rebuild_process_list(physics);
+    } else if (!lists.pending.empty() || lists.holes > lists.nodes.size() / 2) {
+        merge_pending(physics);
+    }
+    std::vector<Node*>& list = lists.nodes;
     // Entries of nodes that leave are cleared, never erased, during the walk; a node that stops
     // processing keeps its entry, skipped while it is off, so switching it on again needs no
-    // rebuild (enemies sleeping and waking as they leave and enter the screen).
+    // rebuild (enemies sleeping and waking as they leave and enter the screen). Nodes listed
+    // during the walk wait for the next one.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Node* node = list[i];
@@ -180,11 +188,32 @@ void SceneTree::run_process_list(bool physics, double delta) {
     }
 }
 
+int& SceneTree::slot_of(Node* node, bool physics) { return physics ? node->physics_slot_ : node->process_slot_; }
+
+bool SceneTree::listable(const Node* node, bool physics) {
+    return (physics ? node->physics_process_enabled_ : node->process_enabled_) &&
+           node->effective_mode_ != ProcessMode::DISABLED;
+}
+
+namespace {
+
+// Walk order of two nodes: lower priority first, then tree order.
+bool runs_before(const Node* a, const Node* b, int priority_a, int priority_b) {
+    if (priority_a != priority_b) return priority_a < priority_b;
+    return tree_order_less(a, b);
+}
+
+}  // namespace
+
 void SceneTree::rebuild_process_list(bool physics) {
-    std::vector<Node*>& list = physics ? physics_list_ : process_list_;
+    ProcessList& lists = list_of(physics);
+    std::vector<Node*>& list = lists.nodes;
     for (Node* node : list) {
-        if (node) (physics ? node->physics_slot_ : node->process_slot_) = -1;
+        if (node) slot_of(node, physics) = -1;
     }
+    for (Node* node : lists.pending) slot_of(node, physics) = -1;
+    lists.pending.clear();
+    lists.holes = 0;
     list.clear();
     bool any_priority = false;
     std::vector<Node*> stack{root_.get()};
@@ -195,9 +224,8 @@ void SceneTree::rebuild_process_list(bool physics) {
         // nothing for streamed-out rooms.
         if (node->effective_mode_ == ProcessMode::DISABLED && node->own_mode_count_ == 0) continue;
         // Disabled nodes (streamed-out rooms, parked objects) are left out: the list holds what
-        // can run, however many sleep. A change of that state marks the lists for a rebuild.
-        if ((physics ? node->physics_process_enabled_ : node->process_enabled_) &&
-            node->effective_mode_ != ProcessMode::DISABLED) {
+        // can run, however many sleep.
+        if (listable(node, physics)) {
             list.push_back(node);
             any_priority |= (physics ? node->physics_priority_ : node->process_priority_) != 0;
         }
@@ -211,60 +239,124 @@ void SceneTree::rebuild_process_list(bool physics) {
                            : a->process_priority_ < b->process_priority_;
         });
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        (physics ? list[i]->physics_slot_ : list[i]->process_slot_) = static_cast<int>(i);
+    for (size_t i = 0; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
+    lists.dirty = false;
+}
+
+void SceneTree::merge_pending(bool physics) {
+    ProcessList& lists = list_of(physics);
+    const auto priority = [physics](const Node* n) { return physics ? n->physics_priority_ : n->process_priority_; };
+    const auto before = [&](const Node* a, const Node* b) { return runs_before(a, b, priority(a), priority(b)); };
+    // Only what can still run is merged in (a waiting node may have been switched off since).
+    std::vector<Node*>& pending = lists.pending;
+    std::erase_if(pending, [&](Node* node) {
+        const bool runs = listable(node, physics);
+        if (!runs) slot_of(node, physics) = -1;
+        return !runs;
+    });
+    std::sort(pending.begin(), pending.end(), before);
+    std::vector<Node*>& list = lists.nodes;
+    // Entries before the first emptied one and the first insertion keep their slots.
+    const auto first_hole = std::find(list.begin(), list.end(), nullptr);
+    size_t first_change = static_cast<size_t>(first_hole - list.begin());
+    list.erase(std::remove(first_hole, list.end(), nullptr), list.end());
+    if (!pending.empty()) {
+        // Each waiting node goes where the tree order puts it; the list keeps that order.
+        const auto first_insert = std::upper_bound(list.begin(), list.end(), pending.front(), before);
+        first_change = std::min(first_change, static_cast<size_t>(first_insert - list.begin()));
+        std::vector<Node*>& merged = merge_scratch_;
+        merged.clear();
+        auto from = first_insert;
+        for (Node* node : pending) {
+            const auto at = std::upper_bound(from, list.end(), node, before);
+            merged.insert(merged.end(), from, at);
+            merged.push_back(node);
+            from = at;
+        }
+        merged.insert(merged.end(), from, list.end());
+        list.erase(first_insert, list.end());
+        list.insert(list.end(), merged.begin(), merged.end());
+        pending.clear();
     }
-    (physics ? physics_list_dirty_ : process_list_dirty_) = false;
+    for (size_t i = first_change; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
+    lists.holes = 0;
+}
+
+void SceneTree::list_node(Node* node, bool physics) {
+    ProcessList& lists = list_of(physics);
+    int& slot = slot_of(node, physics);
+    // Listed or waiting already; or the rebuild will find it.
+    if (slot != -1 || lists.dirty) return;
+    if (lists.pending.size() >= MAX_PENDING) {
+        lists.dirty = true;
+        return;
+    }
+    slot = PENDING_SLOT;
+    lists.pending.push_back(node);
+}
+
+void SceneTree::unlist_node(Node* node, bool physics) {
+    ProcessList& lists = list_of(physics);
+    int& slot = slot_of(node, physics);
+    if (slot >= 0) {
+        lists.nodes[static_cast<size_t>(slot)] = nullptr;
+        ++lists.holes;
+    } else if (slot == PENDING_SLOT) {
+        std::erase(lists.pending, node);
+    }
+    slot = -1;
 }
 
 void SceneTree::processing_changed(Node* node, bool physics) {
     // A listed node keeps its place whether on or off (the walk skips it while off); only a
-    // node switched on that is not listed needs the list rebuilt.
-    const bool enabled = physics ? node->physics_process_enabled_ : node->process_enabled_;
-    const int slot = physics ? node->physics_slot_ : node->process_slot_;
-    if (!enabled || slot >= 0) return;
-    (physics ? physics_list_dirty_ : process_list_dirty_) = true;
+    // node switched on that is not listed needs listing.
+    if (listable(node, physics)) list_node(node, physics);
 }
 
 void SceneTree::drop_from_list(Node* node, bool physics) {
-    int& slot = physics ? node->physics_slot_ : node->process_slot_;
-    if (slot < 0) return;
-    (physics ? physics_list_ : process_list_)[static_cast<size_t>(slot)] = nullptr;
-    slot = -1;
-    // Rebuilt without the emptied entries (nodes that just entered drop out on their first frame).
-    (physics ? physics_list_dirty_ : process_list_dirty_) = true;
+    // Nodes that just entered and have no callback of their own drop out on their first frame.
+    if (slot_of(node, physics) >= 0) unlist_node(node, physics);
 }
 
-void SceneTree::disabled_changed() {
-    process_list_dirty_ = true;
-    physics_list_dirty_ = true;
+void SceneTree::disabled_changed(Node* node, bool disabled) {
+    for (const bool physics : {false, true}) {
+        if (disabled) {
+            unlist_node(node, physics);
+        } else if (listable(node, physics)) {
+            list_node(node, physics);
+        }
+    }
 }
 
-void SceneTree::process_order_changed(Node*) {
-    process_list_dirty_ = true;
-    physics_list_dirty_ = true;
-    input_list_dirty_ = true;
-    for (auto& [name, group] : groups_) group.dirty = true;
+void SceneTree::process_order_changed(Node* moved) {
+    std::vector<Node*> stack{moved};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        for (const bool physics : {false, true}) {
+            unlist_node(node, physics);
+            if (listable(node, physics)) list_node(node, physics);
+        }
+        // Groups and input listeners are kept in tree order too.
+        for (const auto& group : node->groups_) {
+            if (auto it = groups_.find(group); it != groups_.end()) it->second.dirty = true;
+        }
+        if (node->input_enabled_ || node->unhandled_input_enabled_) input_list_dirty_ = true;
+        for (const auto& child : node->children_) stack.push_back(child.get());
+    }
 }
 
 void SceneTree::node_entered(Node* node) {
-    if (node->process_enabled_) process_list_dirty_ = true;
-    if (node->physics_process_enabled_) physics_list_dirty_ = true;
+    for (const bool physics : {false, true}) {
+        if (listable(node, physics)) list_node(node, physics);
+    }
     if (node->input_enabled_ || node->unhandled_input_enabled_) input_list_dirty_ = true;
     node_added.emit(node);
 }
 
 void SceneTree::node_exited(Node* node) {
-    if (node->process_slot_ >= 0) {
-        process_list_[size_t(node->process_slot_)] = nullptr;
-        node->process_slot_ = -1;
-        process_list_dirty_ = true;
-    }
-    if (node->physics_slot_ >= 0) {
-        physics_list_[size_t(node->physics_slot_)] = nullptr;
-        node->physics_slot_ = -1;
-        physics_list_dirty_ = true;
-    }
+    unlist_node(node, false);
+    unlist_node(node, true);
     if (node->input_enabled_ || node->unhandled_input_enabled_) input_list_dirty_ = true;
     for (const auto& group : node->groups_) remove_from_group(group, node);
     node_removed.emit(node);

@@ -156,11 +156,41 @@ private:
         int id;
         std::function<void(double)> step;
     };
+    // The nodes one walk calls (`_process` or `_physics_process`), by priority, then tree order.
+    // Kept up to date in place: a node that leaves or is disabled empties its entry, a node that
+    // enters or is enabled waits in `pending` and is merged in at the start of the next walk, so
+    // pooled objects coming and going cost what they hold, not a walk of the whole tree. Only a
+    // change of order (a child moved, a priority set) rebuilds the list from the tree.
+    struct ProcessList {
+        std::vector<Node*> nodes;
+        // Nodes to merge in, in no order; each holds PENDING_SLOT as its slot.
+        std::vector<Node*> pending;
+        // Emptied entries since the last rebuild, merge or compaction.
+        size_t holes = 0;
+        // Rebuilt from the tree at the next walk.
+        bool dirty = true;
+    };
+    // The slot of a node waiting in a list's `pending`.
+    static constexpr int PENDING_SLOT = -2;
+    // More waiting nodes than this (a room streaming in) rebuild the list instead.
+    static constexpr size_t MAX_PENDING = 256;
 
     void physics_pass(double scaled_delta, double real_delta);
     void process_pass(double scaled_delta, double real_delta);
     void run_process_list(bool physics, double delta);
     void rebuild_process_list(bool physics);
+    // Merges the waiting nodes into the list, dropping emptied entries.
+    void merge_pending(bool physics);
+    ProcessList& list_of(bool physics) { return physics ? physics_list_ : process_list_; }
+    static int& slot_of(Node* node, bool physics);
+    // Whether `node` belongs in the list: its callback is on and it is not disabled.
+    static bool listable(const Node* node, bool physics);
+    friend bool tree_order_less(const Node* a, const Node* b);
+    static int depth_of(const Node* node);
+    // Asks for `node` to be listed (when it can run and is not listed or waiting already).
+    void list_node(Node* node, bool physics);
+    // Takes `node` out of the list, or out of the waiting nodes.
+    void unlist_node(Node* node, bool physics);
     void process_timers(double scaled_delta, double real_delta, bool physics);
     void process_tweens(double scaled_delta, double real_delta, bool physics);
     void flush_deferred();
@@ -175,9 +205,10 @@ private:
     void processing_changed(Node* node, bool physics);
     // Takes a node that will not process again (it has no callback of its own) out of a list.
     void drop_from_list(Node* node, bool physics);
-    // A node's subtree became disabled or enabled (process mode): the lists leave disabled nodes out.
-    void disabled_changed();
-    // A node's place among its siblings changed.
+    // A node became disabled or enabled (process mode): the lists leave disabled nodes out.
+    void disabled_changed(Node* node, bool disabled);
+    // A node moved among its siblings (the others keeping their order): its subtree is listed
+    // again where it now is.
     void process_order_changed(Node* node);
 
     std::unique_ptr<Input> input_;
@@ -198,10 +229,10 @@ private:
     uint64_t process_frames_ = 0;
     uint64_t physics_frames_ = 0;
 
-    std::vector<Node*> process_list_;
-    std::vector<Node*> physics_list_;
-    bool process_list_dirty_ = true;
-    bool physics_list_dirty_ = true;
+    ProcessList process_list_;
+    ProcessList physics_list_;
+    // Kept between merges, so that a warm list does not allocate.
+    std::vector<Node*> merge_scratch_;
     bool input_list_dirty_ = true;
     std::vector<Node*> input_list_;
 

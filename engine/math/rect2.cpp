@@ -17,12 +17,6 @@ Rect2 Rect2::merge(const Rect2& o) const {
     return {p, e - p};
 }
 
-Rect2 Rect2::expand(Vec2 point) const {
-    Vec2 p{std::min(position.x, point.x), std::min(position.y, point.y)};
-    Vec2 e{std::max(end().x, point.x), std::max(end().y, point.y)};
-    return {p, e - p};
-}
-
 Rect2 Rect2::abs() const {
     return {{std::min(position.x, position.x + size.x), std::min(position.y, position.y + size.y)},
             size.abs()};

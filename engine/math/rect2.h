@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/math/vec2.h"
 
 namespace engine {
@@ -41,8 +43,13 @@ struct Rect2 {
     Rect2 intersection(const Rect2& o) const;
     // The smallest rectangle that holds both.
     Rect2 merge(const Rect2& o) const;
-    // The smallest rectangle that holds this one and the point.
-    Rect2 expand(Vec2 p) const;
+    // The smallest rectangle that holds this one and the point (inline: every transformed
+    // box, such as an on-screen check, takes four).
+    Rect2 expand(Vec2 point) const {
+        const Vec2 p{std::min(position.x, point.x), std::min(position.y, point.y)};
+        const Vec2 e{std::max(end().x, point.x), std::max(end().y, point.y)};
+        return {p, e - p};
+    }
     constexpr Rect2 grow(real_t by) const {
         return {position - Vec2(by, by), size + Vec2(by * 2, by * 2)};
     }

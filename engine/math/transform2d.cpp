@@ -9,19 +9,6 @@ Transform2D Transform2D::from_parts(real_t rotation, Vec2 scale, Vec2 position) 
     return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, position};
 }
 
-Transform2D Transform2D::operator*(const Transform2D& o) const {
-    return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};
-}
-
-Rect2 Transform2D::xform(const Rect2& r) const {
-    Vec2 p = xform(r.position);
-    Rect2 out{p, {0, 0}};
-    out = out.expand(xform(r.position + Vec2{r.size.x, 0}));
-    out = out.expand(xform(r.position + Vec2{0, r.size.y}));
-    out = out.expand(xform(r.end()));
-    return out;
-}
-
 Transform2D Transform2D::affine_inverse() const {
     real_t det = determinant();
     if (det == 0) return {{0, 0}, {0, 0}, -origin};

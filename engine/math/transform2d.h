@@ -20,13 +20,22 @@ struct Transform2D {
 
     constexpr bool operator==(const Transform2D&) const = default;
     // Composition: (a * b).xform(p) == a.xform(b.xform(p)).
-    Transform2D operator*(const Transform2D& o) const;
+    Transform2D operator*(const Transform2D& o) const {
+        return {basis_xform(o.x), basis_xform(o.y), xform(o.origin)};
+    }
 
     constexpr Vec2 xform(Vec2 p) const { return x * p.x + y * p.y + origin; }
     // Applies only the basis (directions, not points).
     constexpr Vec2 basis_xform(Vec2 v) const { return x * v.x + y * v.y; }
     Vec2 xform_inv(Vec2 p) const { return affine_inverse().xform(p); }
-    Rect2 xform(const Rect2& r) const;
+    // The bounding box of the transformed rectangle.
+    Rect2 xform(const Rect2& r) const {
+        Rect2 out{xform(r.position), {0, 0}};
+        out = out.expand(xform(r.position + Vec2{r.size.x, 0}));
+        out = out.expand(xform(r.position + Vec2{0, r.size.y}));
+        out = out.expand(xform(r.end()));
+        return out;
+    }
     Transform2D affine_inverse() const;
     constexpr real_t determinant() const { return x.x * y.y - x.y * y.x; }
 

@@ -10,7 +10,13 @@ namespace engine {
 AnimatedSprite2D::AnimatedSprite2D(std::string name) : SpriteBase(std::move(name)) {}
 
 const SpriteAnimation* AnimatedSprite2D::current() const {
-    return frames_ ? frames_->get_animation(animation_) : nullptr;
+    if (!frames_) return nullptr;
+    if (current_of_ != frames_.get() || current_count_ != frames_->animation_count()) {
+        current_ = frames_->get_animation(animation_);
+        current_of_ = frames_.get();
+        current_count_ = frames_->animation_count();
+    }
+    return current_;
 }
 
 int AnimatedSprite2D::frame_count() const {
@@ -20,6 +26,7 @@ int AnimatedSprite2D::frame_count() const {
 
 void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<const SpriteFrames> frames) {
     frames_ = std::move(frames);
+    current_of_ = nullptr;
     if (frames_ && !frames_->has_animation(animation_)) {
         const SpriteAnimation* first = frames_->first_animation();
         if (first) {
@@ -33,6 +40,7 @@ void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<const SpriteFrames> fra
 void AnimatedSprite2D::set_animation(const std::string& name) {
     if (name == animation_) return;
     animation_ = name;
+    current_of_ = nullptr;
     frame_ = 0;
     frame_progress_ = 0.0;
     animation_changed.emit();

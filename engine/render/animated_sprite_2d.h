@@ -73,6 +73,11 @@ private:
 
     std::shared_ptr<const SpriteFrames> frames_;
     std::string animation_ = "default";
+    // The current animation as last looked up by name (each frame needs it), for the sheet and
+    // its number of animations at the time.
+    mutable const SpriteAnimation* current_ = nullptr;
+    mutable const SpriteFrames* current_of_ = nullptr;
+    mutable size_t current_count_ = 0;
     std::string autoplay_;
     int frame_ = 0;
     double frame_progress_ = 0.0;

@@ -20,11 +20,28 @@ uint64_t next_stamp() {
     return ++stamp;
 }
 
+// Counts every change of which camera a tree draws with, so that the answer can be kept.
+uint64_t& choice_generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+
+struct KnownChoice {
+    uint64_t generation = 0;
+    const SceneTree* tree = nullptr;
+    Camera2D* camera = nullptr;
+};
+KnownChoice& known_choice() {
+    static KnownChoice known;
+    return known;
+}
+
 }  // namespace
 
 Camera2D::Camera2D(std::string name) : Node2D(std::move(name)) {}
 
 Camera2D::~Camera2D() {
+    ++choice_generation();
     auto& cams = cameras_in_trees();
     cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
 }
@@ -39,29 +56,45 @@ void Camera2D::set_limits(const Rect2& r) {
 void Camera2D::_enter_tree() {
     if (enabled_ && current_stamp_ == 0 && !current_for(this)) current_stamp_ = next_stamp();
     cameras_in_trees().push_back(this);
+    ++choice_generation();
 }
 
 void Camera2D::_exit_tree() {
+    ++choice_generation();
     auto& cams = cameras_in_trees();
     cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
 }
 
-void Camera2D::make_current() { current_stamp_ = next_stamp(); }
+void Camera2D::make_current() {
+    current_stamp_ = next_stamp();
+    ++choice_generation();
+}
+
+void Camera2D::set_enabled(bool enabled) {
+    enabled_ = enabled;
+    ++choice_generation();
+}
 
 bool Camera2D::is_current() const { return current_for(this) == this; }
 
 Camera2D* Camera2D::current_for(const Node* node) {
     if (!node || !node->get_tree()) return nullptr;
+    KnownChoice& known = known_choice();
+    if (known.generation == choice_generation() && known.tree == node->get_tree()) return known.camera;
     Camera2D* best = nullptr;
     for (Camera2D* cam : cameras_in_trees()) {
         if (cam->get_tree() != node->get_tree() || !cam->enabled_ || cam->current_stamp_ == 0) continue;
         if (!best || cam->current_stamp_ > best->current_stamp_) best = cam;
     }
+    known = {choice_generation(), node->get_tree(), best};
     return best;
 }
 
 Vec2 Camera2D::view_top_left(Vec2 view_size) const {
     const Vec2 centre = global_position() + offset_;
+    if (view_known_ && view_corner_size_ == view_size && view_corner_version_ == global_transform_version()) {
+        return view_corner_;
+    }
     real_t x = centre.x - view_size.x / 2;
     real_t y = centre.y - view_size.y / 2;
     // Right/bottom first, so that the left/top limits win when the room is narrower.
@@ -71,7 +104,11 @@ Vec2 Camera2D::view_top_left(Vec2 view_size) const {
     y = std::max(y, static_cast<real_t>(limit_top_));
     x += view_offset_.x;
     y += view_offset_.y;
-    return {std::floor(x + 0.5f), std::floor(y + 0.5f)};
+    view_corner_ = {std::floor(x + 0.5f), std::floor(y + 0.5f)};
+    view_corner_size_ = view_size;
+    view_corner_version_ = global_transform_version();
+    view_known_ = true;
+    return view_corner_;
 }
 
 Vec2 Camera2D::get_screen_center_position(Vec2 view_size) const { return view_top_left(view_size) + view_size / 2; }

@@ -25,25 +25,31 @@ public:
 
     // Offset of the view centre from the camera's position, in pixels.
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 offset) { offset_ = offset; }
+    void set_offset(Vec2 offset) {
+        offset_ = offset;
+        view_known_ = false;
+    }
     // Pixels the view moves after the limits were applied (shakes set it): it may show
     // beyond the limits and never changes where the camera itself is.
     Vec2 view_offset() const { return view_offset_; }
-    void set_view_offset(Vec2 offset) { view_offset_ = offset; }
+    void set_view_offset(Vec2 offset) {
+        view_offset_ = offset;
+        view_known_ = false;
+    }
 
     int limit_left() const { return limit_left_; }
     int limit_top() const { return limit_top_; }
     int limit_right() const { return limit_right_; }
     int limit_bottom() const { return limit_bottom_; }
-    void set_limit_left(int v) { limit_left_ = v; }
-    void set_limit_top(int v) { limit_top_ = v; }
-    void set_limit_right(int v) { limit_right_ = v; }
-    void set_limit_bottom(int v) { limit_bottom_ = v; }
+    void set_limit_left(int v) { set_limit(limit_left_, v); }
+    void set_limit_top(int v) { set_limit(limit_top_, v); }
+    void set_limit_right(int v) { set_limit(limit_right_, v); }
+    void set_limit_bottom(int v) { set_limit(limit_bottom_, v); }
     // Sets all four limits from a world rectangle.
     void set_limits(const Rect2& world_rect);
 
     bool enabled() const { return enabled_; }
-    void set_enabled(bool enabled) { enabled_ = enabled; }
+    void set_enabled(bool enabled);
     // Makes this camera the one its tree draws with (also before it enters the tree).
     void make_current();
     bool is_current() const;
@@ -64,6 +70,10 @@ protected:
 
 private:
     Vec2 view_top_left(Vec2 view_size) const;
+    void set_limit(int& limit, int value) {
+        limit = value;
+        view_known_ = false;
+    }
 
     Vec2 offset_;
     Vec2 view_offset_;
@@ -74,6 +84,12 @@ private:
     bool enabled_ = true;
     // Order in which cameras were made current; the highest wins.
     uint64_t current_stamp_ = 0;
+    // The view's corner as last computed (every on-screen notifier asks each frame), for the
+    // canvas size and the camera's global transform version at the time.
+    mutable Vec2 view_corner_;
+    mutable Vec2 view_corner_size_;
+    mutable uint32_t view_corner_version_ = 0;
+    mutable bool view_known_ = false;
 };
 
 }  // namespace engine

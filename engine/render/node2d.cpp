@@ -1,6 +1,7 @@
 #include "engine/render/node2d.h"
 
 #include <array>
+#include <cstdint>
 #include <typeinfo>
 
 namespace engine {
@@ -8,21 +9,19 @@ namespace engine {
 namespace {
 
 // `node` as a Node2D, or null. Moves ask this of every child, so the answer is kept per
-// dynamic type (by the address of its type_info) instead of casting each time.
+// dynamic type (by the address of its type_info, one place per address) instead of casting
+// each time.
 Node2D* as_node2d(Node* node) {
     struct Known {
         const std::type_info* type = nullptr;
         bool node2d = false;
     };
-    thread_local std::array<Known, 16> known{};
-    thread_local size_t next = 0;
+    thread_local std::array<Known, 64> known{};
     const std::type_info* type = &typeid(*node);
-    for (const Known& k : known) {
-        if (k.type == type) return k.node2d ? static_cast<Node2D*>(node) : nullptr;
-    }
+    Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+    if (k.type == type) return k.node2d ? static_cast<Node2D*>(node) : nullptr;
     Node2D* cast = dynamic_cast<Node2D*>(node);
-    known[next] = {type, cast != nullptr};
-    next = (next + 1) % known.size();
+    k = {type, cast != nullptr};
     return cast;
 }
 

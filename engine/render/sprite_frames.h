@@ -33,6 +33,9 @@ public:
     bool has_animation(std::string_view name) const { return get_animation(name) != nullptr; }
     const SpriteAnimation* get_animation(std::string_view name) const;
     std::vector<std::string> animation_names() const;
+    // Animations are only ever added or replaced in place: their number tells whether one
+    // looked up before is still where it was.
+    size_t animation_count() const { return animations_.size(); }
     // The first animation of the sheet (what a sprite plays when none is named), or null.
     const SpriteAnimation* first_animation() const;
 

@@ -24,6 +24,6 @@ void VisibleOnScreenNotifier2D::update_on_screen() {
     }
 }
 
-void VisibleOnScreenNotifier2D::_exit_tree() { on_screen_ = false; }
+void VisibleOnScreenNotifier2D::_exit_tree() { forget_on_screen(); }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     bool is_on_screen() const { return on_screen_; }
     // Checks now and emits a signal when the state changed (the frame callback does this).
     void update_on_screen();
+    // Forgets the last check without a signal, as leaving the tree does: the next check
+    // reports afresh (an object parked and used again elsewhere).
+    void forget_on_screen() { on_screen_ = false; }
 
     Signal<> screen_entered;
     Signal<> screen_exited;

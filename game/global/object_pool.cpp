@@ -1,6 +1,9 @@
 #include "game/global/object_pool.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/physics/area_2d.h"
@@ -9,6 +12,35 @@
 #include "game/global/poolable.h"
 
 namespace game {
+
+namespace {
+
+// What the pool switches on an instance: shown and hidden as a canvas item, overlap detection
+// as an area. Every hand-out and return asks, and a cast walks the whole class hierarchy, so
+// the answer is kept per dynamic type (one place per type_info address).
+struct Parts {
+    engine::CanvasItem* item = nullptr;
+    engine::Area2D* area = nullptr;
+};
+Parts parts_of(engine::Node* instance) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool item = false;
+        bool area = false;
+    };
+    thread_local std::array<Known, 16> known{};
+    const std::type_info* type = &typeid(*instance);
+    Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+    if (k.type != type) {
+        k = {type, dynamic_cast<engine::CanvasItem*>(instance) != nullptr,
+             dynamic_cast<engine::Area2D*>(instance) != nullptr};
+    }
+    // Both derive from Node alone, so a known answer is a plain conversion.
+    return {k.item ? static_cast<engine::CanvasItem*>(instance) : nullptr,
+            k.area ? static_cast<engine::Area2D*>(instance) : nullptr};
+}
+
+}  // namespace
 
 void ObjectPool::setup(std::string_view scene, int initial_size) {
     _scene = scene;
@@ -46,26 +78,32 @@ engine::Node* ObjectPool::acquire(engine::Node* parent) {
         const engine::Vec2 position = item ? item->global_position() : engine::Vec2();
         instance->reparent(parent);
         if (item) item->set_global_position(position);
+    } else if (parent) {
+        // Parked in place: it comes last among its siblings, as a moved one would.
+        parent->move_child(instance, -1);
     }
     return instance;
 }
 
-void ObjectPool::release(engine::Node* instance) {
+void ObjectPool::release(engine::Node* instance) { release(instance, dynamic_cast<Poolable*>(instance)); }
+
+void ObjectPool::release(engine::Node* instance, Poolable* pooled) {
     if (!instance || instance->is_queued_for_deletion()) return;
     if (_disabled) {
         instance->queue_free();
         return;
     }
     if (is_available(instance)) return;
-    if (!_owns(instance)) {
+    // A pooled object knows its pool; others are looked for among what the pool made.
+    if (pooled ? pooled->pool() != this : !_owns(instance)) {
         engine::warning("ObjectPool {}: '{}' was not made by this pool; not taken back", name(), instance->name());
         return;
     }
-    _defer(instance, Pending::RETURN);
+    _defer(instance, Pending::RETURN, pooled);
 }
 
-void ObjectPool::_defer(engine::Node* instance, Pending op) {
-    _pending.push_back({engine::WeakRef<engine::Node>(instance), op});
+void ObjectPool::_defer(engine::Node* instance, Pending op, Poolable* pooled) {
+    _pending.push_back({engine::WeakRef<engine::Node>(instance), op, pooled});
     if (_flush_scheduled) return;
     _flush_scheduled = true;
     call_deferred([this] { _flush_pending(); });
@@ -76,8 +114,11 @@ void ObjectPool::_flush_pending() {
     for (size_t i = 0; i < _pending.size(); ++i) {
         const PendingOp op = _pending[i];
         if (op.op == Pending::RETURN) {
-            _release_deferred(op.instance);
-        } else if (auto* area = dynamic_cast<engine::Area2D*>(op.instance.get())) {
+            _release_deferred(op.instance, op.pooled);
+            continue;
+        }
+        engine::Node* instance = op.instance.get();
+        if (engine::Area2D* area = instance ? parts_of(instance).area : nullptr) {
             const bool enabled = op.op == Pending::OVERLAP_ON;
             area->set_monitoring(enabled);
             area->set_monitorable(enabled);
@@ -87,12 +128,13 @@ void ObjectPool::_flush_pending() {
     _flush_scheduled = false;
 }
 
-void ObjectPool::_release_deferred(const engine::WeakRef<engine::Node>& ref) {
+void ObjectPool::_release_deferred(const engine::WeakRef<engine::Node>& ref, Poolable* pooled) {
     engine::Node* instance = ref.get();
     if (_disabled || !instance || instance->is_queued_for_deletion() || is_available(instance)) return;
-    if (auto* pooled = dynamic_cast<Poolable*>(instance)) pooled->prepare_for_pool();
-    if (instance->get_parent() != this) instance->reparent(this);
-    _deactivate(instance);
+    if (pooled) pooled->prepare_for_pool();
+    const bool in_place = pooled && pooled->parks_in_place();
+    if (!in_place && instance->get_parent() != this) instance->reparent(this);
+    _deactivate(instance, in_place);
     _available.push_back(ref);
 }
 
@@ -116,15 +158,17 @@ bool ObjectPool::_owns(const engine::Node* instance) const {
 
 void ObjectPool::_activate(engine::Node* instance) {
     instance->set_process_mode(engine::ProcessMode::INHERIT);
-    if (auto* item = dynamic_cast<engine::CanvasItem*>(instance)) item->show();
+    const Parts parts = parts_of(instance);
+    if (parts.item) parts.item->show();
     // Overlap detection is switched at the end of the frame, never inside a physics callback.
-    if (dynamic_cast<engine::Area2D*>(instance)) _defer(instance, Pending::OVERLAP_ON);
+    if (parts.area) _defer(instance, Pending::OVERLAP_ON);
 }
 
-void ObjectPool::_deactivate(engine::Node* instance) {
-    instance->set_process_mode(engine::ProcessMode::DISABLED);
-    if (auto* item = dynamic_cast<engine::CanvasItem*>(instance)) item->hide();
-    if (dynamic_cast<engine::Area2D*>(instance)) _defer(instance, Pending::OVERLAP_OFF);
+void ObjectPool::_deactivate(engine::Node* instance, bool in_place) {
+    if (!in_place) instance->set_process_mode(engine::ProcessMode::DISABLED);
+    const Parts parts = parts_of(instance);
+    if (parts.item) parts.item->hide();
+    if (parts.area) _defer(instance, Pending::OVERLAP_OFF);
 }
 
 }  // namespace game

@@ -9,11 +9,15 @@
 
 namespace game {
 
+class Poolable;
+
 // A pool of instances of one scene (made only by PoolManager, as its child). Free instances
-// are parked under the pool node, hidden and with processing disabled, and handed out last in,
-// first out; the pool grows by one whenever none is free and keeps what it made until it is
-// cleared. Returns happen at the end of the frame, so a second release in the same frame, or a
-// release after the pool was cleared, can never put an instance in the free list twice.
+// are parked under the pool node, hidden and with processing disabled (those that park in
+// place stay where they were used, hidden), and handed out last in, first out, each as the
+// last child of the parent it is handed to; the pool grows by one whenever none is free and
+// keeps what it made until it is cleared. Returns happen at the end of the frame, so a second
+// release in the same frame, or a release after the pool was cleared, can never put an
+// instance in the free list twice.
 class ObjectPool : public engine::Node {
 public:
     explicit ObjectPool(std::string name = "ObjectPool") : engine::Node(std::move(name)) {}
@@ -26,6 +30,8 @@ public:
     engine::Node* acquire(engine::Node* parent = nullptr);
     // Takes an instance back at the end of the frame; see the class comment.
     void release(engine::Node* instance);
+    // As release(), for a pooled object that names itself (no cast to find its protocol).
+    void release(engine::Node* instance, Poolable* pooled);
     // Disables the pool and frees every instance it made, free or in use, at the end of the frame.
     void clear();
 
@@ -41,16 +47,19 @@ private:
     struct PendingOp {
         engine::WeakRef<engine::Node> instance;
         Pending op;
+        // The instance's protocol, for returns (valid while `instance` is).
+        Poolable* pooled = nullptr;
     };
 
     engine::Node* _create_instance();
-    void _release_deferred(const engine::WeakRef<engine::Node>& instance);
+    void _release_deferred(const engine::WeakRef<engine::Node>& instance, Poolable* pooled);
     bool _owns(const engine::Node* instance) const;
     void _activate(engine::Node* instance);
-    void _deactivate(engine::Node* instance);
+    // Hides a free instance; unless it parks in place, also disables its processing.
+    void _deactivate(engine::Node* instance, bool in_place = false);
     // Queues `op`; the first one of a frame schedules the flush. Pending work lives in one
     // reused list, so a warm pool does not allocate per spawn or return.
-    void _defer(engine::Node* instance, Pending op);
+    void _defer(engine::Node* instance, Pending op, Poolable* pooled = nullptr);
     void _flush_pending();
 
     std::string _scene;

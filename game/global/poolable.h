@@ -21,6 +21,11 @@ public:
     virtual void pool_bind(ObjectPool* pool);
     virtual void prepare_for_use() {}
     virtual void prepare_for_pool() {}
+    // Whether a returned instance stays where it was used (hidden, overlap detection off) rather
+    // than moving under its pool with processing disabled: its prepare_for_pool() then stops
+    // its own processing and that of its parts. For objects handed out and back many times a
+    // second, where moving costs more than the use.
+    virtual bool parks_in_place() const { return false; }
 
     // The pool this object came from, or null (placed directly in a scene, or pool gone).
     ObjectPool* pool() const { return _pool.get(); }

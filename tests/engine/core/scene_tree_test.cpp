@@ -107,6 +107,85 @@ TEST_F(SceneTreeTest, NodesSwitchedOffAndOnKeepTheTreeOrder) {
     EXPECT_EQ(processed_in_frame(), (std::vector<std::string>{"A", "B", "D", "C"}));
 }
 
+// The lists are kept up to date in place as nodes come and go, are moved, switched and
+// disabled: after any mix of such changes each walk calls exactly the nodes that can run, by
+// priority and then in tree order, as a walk of the whole tree would find them.
+TEST_F(SceneTreeTest, ListsKeptInPlaceMatchAWalkOfTheTree) {
+    std::vector<Node*> nodes{tree.root()};
+    std::vector<std::unique_ptr<Node>> detached;
+    RandomNumberGenerator rng;
+    rng.set_seed(18);
+    const auto pick = [&](size_t from = 0) { return nodes[from + rng.randi() % (nodes.size() - from)]; };
+    const auto expected = [&](bool physics) {
+        std::vector<std::pair<int, std::string>> order;
+        std::vector<Node*> stack{tree.root()};
+        while (!stack.empty()) {
+            Node* node = stack.back();
+            stack.pop_back();
+            const bool on = physics ? node->is_physics_processing() : node->is_processing();
+            if (on && node->can_process() && node->name().front() == 'N') {
+                order.emplace_back(physics ? node->physics_process_priority() : node->process_priority(), node->name());
+            }
+            const auto children = node->get_children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> names;
+        for (const auto& entry : order) names.push_back((physics ? "physics " : "process ") + entry.second);
+        return names;
+    };
+    for (int round = 0; round < 300; ++round) {
+        for (int change = 0; change < 4; ++change) {
+            const uint32_t what = rng.randi() % 10;
+            if (what <= 2 || nodes.size() < 4) {
+                auto* made = pick()->add_child(std::make_unique<RecordingNode>("N" + std::to_string(round * 4 + change), log, true));
+                nodes.push_back(made);
+            } else if (what == 3) {
+                Node* node = pick(1);
+                node->set_process_mode(rng.randi() % 3 == 0 ? ProcessMode::DISABLED : ProcessMode::INHERIT);
+            } else if (what == 4) {
+                Node* node = pick(1);
+                node->set_process(!node->is_processing());
+                node->set_physics_process(rng.randi() % 2 == 0);
+            } else if (what == 5) {
+                Node* node = pick(1);
+                if (node->get_parent()) node->get_parent()->move_child(node, static_cast<int>(rng.randi() % 3) - 1);
+            } else if (what == 6) {
+                Node* node = pick(1);
+                Node* parent = pick();
+                if (parent != node && !node->is_ancestor_of(parent)) node->reparent(parent);
+            } else if (what == 7) {
+                // Out of the tree, and later back in.
+                Node* node = pick(1);
+                std::erase_if(nodes, [&](Node* n) { return n == node || node->is_ancestor_of(n); });
+                detached.push_back(node->get_parent()->remove_child(node));
+            } else if (what == 8 && !detached.empty()) {
+                Node* back = pick()->add_child(std::move(detached.back()));
+                detached.pop_back();
+                std::vector<Node*> stack{back};
+                while (!stack.empty()) {
+                    Node* n = stack.back();
+                    stack.pop_back();
+                    nodes.push_back(n);
+                    for (Node* c : n->get_children()) stack.push_back(c);
+                }
+            } else if (what == 9 && rng.randi() % 4 == 0) {
+                pick(1)->set_process_priority(static_cast<int>(rng.randi() % 3) - 1);
+            }
+        }
+        std::vector<std::string> wanted = expected(true);
+        const std::vector<std::string> process = expected(false);
+        wanted.insert(wanted.end(), process.begin(), process.end());
+        log.clear();
+        tree.step_frame();
+        std::vector<std::string> ran;
+        for (const auto& line : log) {
+            if (line.rfind("process ", 0) == 0 || line.rfind("physics ", 0) == 0) ran.push_back(line);
+        }
+        ASSERT_EQ(ran, wanted) << "round " << round;
+    }
+}
+
 TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
     auto* n = tree.root()->create_child<CountingNode>("N");
     struct Case {

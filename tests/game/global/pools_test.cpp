@@ -67,6 +67,14 @@ public:
     }
 };
 
+// A pooled area that parks where it was used, as the hero's shots do.
+class InPlaceProbe : public engine::Area2D, public Poolable {
+public:
+    InPlaceProbe() : engine::Area2D("InPlaceProbe") { create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::circle(2)); }
+    bool parks_in_place() const override { return true; }
+    void end_use() { release_to_pool(this); }
+};
+
 // Stands in for the hero: its hurt box carries the tag "player_root" naming the body.
 class HeroStandIn : public engine::Node2D, public PlayerDamageTarget {
 public:
@@ -86,6 +94,7 @@ public:
 constexpr const char* PROBE_SCENE = "tests/pools/probe";
 constexpr const char* AREA_SCENE = "tests/pools/area_probe";
 constexpr const char* BLOCK_SCENE = "tests/pools/block_probe";
+constexpr const char* IN_PLACE_SCENE = "tests/pools/in_place_probe";
 
 class PoolsTest : public GameFixture {
 protected:
@@ -95,6 +104,7 @@ protected:
         registry.register_scene(PROBE_SCENE, [] { return std::make_unique<Probe>(); });
         registry.register_scene(AREA_SCENE, [] { return std::make_unique<AreaProbe>(); });
         registry.register_scene(BLOCK_SCENE, [] { return std::make_unique<BlockProbe>(); });
+        registry.register_scene(IN_PLACE_SCENE, [] { return std::make_unique<InPlaceProbe>(); });
         pools = PoolManager::instance();
         ASSERT_NE(pools, nullptr);
     }
@@ -211,6 +221,43 @@ TEST_F(PoolsTest, OverlapDetectionFollowsUseAtTheEndOfTheFrame) {
     run_frames(1);
     EXPECT_FALSE(area->monitoring());
     EXPECT_FALSE(area->monitorable());
+}
+
+TEST_F(PoolsTest, ObjectsParkingInPlaceStayHiddenWhereTheyWereUsed) {
+    start_pools(false);
+    auto* container = tree->root()->create_child<engine::Node2D>("Container");
+    const auto acquire = [&](engine::Node* parent) { return dynamic_cast<InPlaceProbe*>(pools->acquire(IN_PLACE_SCENE, parent)); };
+    InPlaceProbe* first = acquire(container);
+    InPlaceProbe* second = acquire(container);
+    ASSERT_NE(first, nullptr);
+    run_frames(1);
+    EXPECT_TRUE(first->monitoring());
+
+    first->end_use();
+    run_frames(1);
+    ObjectPool* pool = pools->find_pool(IN_PLACE_SCENE);
+    EXPECT_TRUE(pool->is_available(first));
+    EXPECT_EQ(first->get_parent(), container) << "parked where it was used";
+    EXPECT_FALSE(first->visible());
+    EXPECT_FALSE(first->monitoring());
+    EXPECT_FALSE(first->monitorable());
+    EXPECT_EQ(first->process_mode(), engine::ProcessMode::INHERIT) << "its own parking stops what it does";
+
+    // Handed out again to the same parent, it is the newest of its siblings, as a moved one is.
+    EXPECT_EQ(acquire(container), first);
+    EXPECT_TRUE(first->visible());
+    EXPECT_EQ(container->get_child(-1), first);
+    EXPECT_EQ(container->get_child(0), second);
+    run_frames(1);
+    EXPECT_TRUE(first->monitoring());
+
+    // Handed to another parent, it moves there.
+    first->end_use();
+    run_frames(1);
+    auto* other = tree->root()->create_child<engine::Node2D>("Other");
+    EXPECT_EQ(acquire(other), first);
+    EXPECT_EQ(first->get_parent(), other);
+    EXPECT_EQ(pool->instance_count(), PoolManager::PROJECTILE_POOL_SIZE);
 }
 
 TEST_F(PoolsTest, ParkedBodiesCollideWithNothing) {

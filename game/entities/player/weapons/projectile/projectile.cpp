@@ -90,6 +90,7 @@ void Projectile::prepare_for_use() {
     _off_screen_check = false;
     _off_screen_arm_left = ready_timer;
     set_physics_process(true);
+    _set_parts_processing(true);
     _life_left = LIFETIME_SEC;
     play_hero_sound(shoot_sound);
 }
@@ -102,9 +103,16 @@ void Projectile::prepare_for_pool() {
     _life_left = 0.0;
     set_process(false);
     set_physics_process(false);
+    _set_parts_processing(false);
+    if (visible_on_screen) visible_on_screen->forget_on_screen();
     _off_screen_check = false;
     if (animator) animator->stop();
     set_rotation(0);
+}
+
+void Projectile::_set_parts_processing(bool enabled) {
+    if (animator) animator->set_process(enabled);
+    if (visible_on_screen) visible_on_screen->set_process(enabled);
 }
 
 void Projectile::_play_idle_animation() {

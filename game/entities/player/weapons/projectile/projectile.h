@@ -82,6 +82,9 @@ public:
     void prepare_for_use() override;
     // Disarms it when it is given back to its pool.
     void prepare_for_pool() override;
+    // Parked where it flew, its processing and that of its sprite and notifier off: shots come
+    // and go many times a second.
+    bool parks_in_place() const override { return true; }
 
     // Contact handling; the base does nothing.
     virtual void on_body_entered(engine::Node2D* body);
@@ -115,6 +118,8 @@ protected:
     // Builds what every projectile scene has: the sprite of `sheet`, a rectangular shape of
     // `size` and an on-screen notifier as large as it.
     void build_parts(const char* sheet, engine::Vec2 size);
+    // Switches the frame callbacks of the sprite and the notifier (off while parked).
+    void _set_parts_processing(bool enabled);
     void _play_idle_animation();
     // Plays the sprite's `animation` when it has it (its end destroys the projectile); returns
     // false, playing nothing, when it has none.
