@@ -53,6 +53,29 @@ Vec2 support_point(const ConvexProxy& shape, Vec2 direction) {
     return sum / static_cast<real_t>(std::max(1, n)) + direction * shape.radius;
 }
 
+// The earliest fraction of `motion` at which box `a` moving by it overlaps box `b` (by more
+// than nothing on both axes); 2 when it never does within the motion.
+real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b) {
+    double enter = 0, leave = 1;
+    // Keeps the times s where c + k * s > 0.
+    auto constrain = [&](double c, double k) {
+        if (k == 0) return c > 0;
+        const double s = -c / k;
+        if (k > 0) {
+            enter = std::max(enter, s);
+        } else {
+            leave = std::min(leave, s);
+        }
+        return true;
+    };
+    const bool may_meet = constrain(double{a.end().x} - b.position.x, motion.x) &&
+                          constrain(double{b.end().x} - a.position.x, -double{motion.x}) &&
+                          constrain(double{a.end().y} - b.position.y, motion.y) &&
+                          constrain(double{b.end().y} - a.position.y, -double{motion.y});
+    if (!may_meet || enter >= leave) return 2;
+    return static_cast<real_t>(enter);
+}
+
 // Equal to the bit, so that -0 and +0 differ (moving by either rounds differently).
 bool same_bits(Vec2 a, Vec2 b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
@@ -154,6 +177,8 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     --live_count_;
     object->slot_ = -1;
     object->queued_dirty_ = false;
+    // Another object may come to live at the same address.
+    if (gathered_body_ == object) gathered_body_ = nullptr;
     if (object->kind() == CollisionObjectKind::AREA) {
         auto* area = static_cast<Area2D*>(object);
         area->bodies_.clear();
@@ -320,7 +345,12 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
     }
     // Only the object itself looks again when nobody can have seen it.
     if (object->seen_layers_ == 0) return;
-    if (object->kind() != CollisionObjectKind::TILE_MAP) log_change(before.merge(object->world_aabb_));
+    if (object->kind() != CollisionObjectKind::TILE_MAP) {
+        // A body is never its own obstacle: its own move leaves the obstacles kept for it current.
+        const bool kept_current = object == gathered_body_ && gathered_stamp_ == change_count_;
+        log_change(before.merge(object->world_aabb_));
+        if (kept_current) gathered_stamp_ = change_count_;
+    }
     if (object->kind() == CollisionObjectKind::TILE_MAP) {
         tiles_changed();
         changes_.clear();
@@ -444,7 +474,7 @@ template <class F>
 void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                                        const std::vector<const CollisionObject2D*>* exclude,
                                        bool bodies, bool areas, F&& fn,
-                                       const CollisionObject2D* also_excluded) {
+                                       const CollisionObject2D* also_excluded, bool skip_covered_tiles) {
     auto visit = [&](int slot) {
         CollisionObject2D* o = entry(slot).object;
         if (!o || !obstacle_ok(*o, mask, self, exclude, bodies, areas, also_excluded)) return;
@@ -463,13 +493,13 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
         if (!map || !obstacle_ok(*map, mask, self, exclude, true, false, also_excluded)) continue;
         map->for_each_tile(box, [&](const ConvexProxy& proxy, const ProxyBox& proxy_box, int cell, bool one_way) {
             fn(Obstacle{&proxy, proxy_box, map, cell, one_way, Vec2{0, -1}});
-        });
+        }, skip_covered_tiles);
     }
 }
 
 void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                                       const std::vector<const CollisionObject2D*>* exclude,
-                                      const CollisionObject2D* also_excluded) {
+                                      const CollisionObject2D* also_excluded, bool skip_covered_tiles) {
     gathered_count_ = 0;
     // A list left out of the filters cannot be compared later: such a gathering is never reused.
     gathered_body_ = exclude && !exclude->empty() ? nullptr : self;
@@ -477,6 +507,7 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
     gathered_mask_ = mask;
     gathered_stamp_ = change_count_;
     gathered_box_ = box;
+    gathered_without_covered_ = skip_covered_tiles;
     for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
         if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
         GatheredObstacle& g = gathered_[gathered_count_++];
@@ -493,7 +524,7 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
             g.cell_x = ob.shape % width;
             g.cell_y = ob.shape / width;
         }
-    }, also_excluded);
+    }, also_excluded, skip_covered_tiles);
 }
 
 template <class F>
@@ -595,27 +626,41 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     };
 
     Vec2 offset;
+    // Tiles inside solid ground never push a box out nor stop one (every way out is covered):
+    // a body of boxes alone leaves them out, which makes long falls through ground cheap.
+    move_shapes(offset);
+    bool all_boxes = true;
+    for (int i = 0; i < count; ++i) all_boxes = all_boxes && moved_box[static_cast<size_t>(i)].is_box;
+    // Whether the kept list was gathered for this body and these filters with nothing but the
+    // body itself changed since: then it holds the obstacles for_each_obstacle would visit in any
+    // box inside gathered_box_, in the same order.
+    bool gathered_current = gathered_body_ == &body && params.exclude.empty() &&
+                            gathered_excluded_ == params.exclude_object && gathered_mask_ == mask &&
+                            gathered_stamp_ == change_count_ && (all_boxes || !gathered_without_covered_);
     // When recovery moves nothing, its first pass and the sweep share one gathered list.
     bool use_gathered = false;
     if (params.recover) {
         const Rect2 first = bounds(offset);
         const Rect2 sweep = first.merge(Rect2(first.position + motion, first.size)).grow(0.5f);
-        // A pixel of margin covers any rounding in the boxes built inside it.
-        gather_obstacles(sweep.merge(first.grow(0.5f)).grow(1), mask, &body, &params.exclude,
-                         params.exclude_object);
+        const Rect2 needed = sweep.merge(first.grow(0.5f));
+        if (gathered_current && gathered_box_.encloses(needed)) {
+            // Depths kept by an earlier motion are those of another start.
+            for (size_t i = 0; i < gathered_count_; ++i) gathered_[i].has_depths = false;
+        } else {
+            // A pixel of margin covers any rounding in the boxes built inside it; a little more
+            // (as far as the motion, at most a tile) keeps the list for the next slides and the
+            // floor snap from where this motion ends.
+            const real_t reach = 1 + std::min(std::abs(motion.x) + std::abs(motion.y), real_t(8));
+            gather_obstacles(needed.grow(reach), mask, &body, &params.exclude, params.exclude_object, all_boxes);
+            gathered_current = gathered_body_ == &body;
+        }
         use_gathered = true;
     }
-    // The obstacles for_each_obstacle would visit in `box`, from the kept list when it was
-    // gathered for this body and these filters, nothing has changed since, and it covers `box`
-    // (the same obstacles in the same order).
-    const bool gathered_current = gathered_body_ == &body && params.exclude.empty() &&
-                                  gathered_excluded_ == params.exclude_object && gathered_mask_ == mask &&
-                                  gathered_stamp_ == change_count_;
     auto visit_obstacles = [&](const Rect2& box, auto&& fn) {
         if (gathered_current && gathered_box_.encloses(box)) {
             for_each_gathered(box, [&](const Obstacle& ob, GatheredObstacle&) { fn(ob); });
         } else {
-            for_each_obstacle(box, mask, &body, &params.exclude, true, false, fn, params.exclude_object);
+            for_each_obstacle(box, mask, &body, &params.exclude, true, false, fn, params.exclude_object, all_boxes);
         }
     };
     if (params.recover) {
@@ -662,8 +707,19 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
     move_shapes(offset);
+    // The shapes' bounds, for the cheap test that spares the exact ones for shapes other than
+    // boxes (slopes, rounded shapes).
+    std::array<Rect2, MAX_BODY_SHAPES> moved_bounds;
+    for (int i = 0; i < count; ++i) {
+        const ProxyBox& b = moved_box[static_cast<size_t>(i)];
+        moved_bounds[static_cast<size_t>(i)] = b.is_box ? b.box : moved[static_cast<size_t>(i)].aabb();
+    }
+    // How far below a box bound a cast's answer may lie (its refinement and rounding).
+    const real_t bound_slack = 0.01f / std::max(motion.length(), real_t(1e-6)) + 1e-4f;
     // `depths`: the shapes' penetration depths at the start, when recovery worked them out.
     auto sweep = [&](const Obstacle& ob, const real_t* depths) {
+        // Nothing stops the body before its start.
+        if (hit && best.safe <= 0) return;
         for (int i = 0; i < count; ++i) {
             const ConvexProxy& s = moved[static_cast<size_t>(i)];
             if (ob.one_way) {
@@ -671,6 +727,13 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                 if (axis_depth(s, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) continue;
             }
             const ProxyBox& s_box = moved_box[static_cast<size_t>(i)];
+            if (!s_box.is_box || !ob.box.is_box) {
+                // Shapes inside boxes that never overlap never meet, and meet no earlier than
+                // their boxes do: an obstacle that cannot come first is passed over.
+                const real_t entry = box_entry(moved_bounds[static_cast<size_t>(i)], motion,
+                                               ob.box.is_box ? ob.box.box : ob.proxy->aabb());
+                if (entry > 1 || (hit && entry > best.safe + bound_slack)) continue;
+            }
             const real_t depth = depths ? depths[i] : proxy_penetration(s, s_box, *ob.proxy, ob.box).depth;
             const auto r = cast_proxy_at_depth(s, s_box, motion, *ob.proxy, ob.box, depth);
             if (!r || (hit && r->safe >= best.safe)) continue;

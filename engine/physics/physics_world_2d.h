@@ -202,12 +202,14 @@ private:
     template <class F>
     void for_each_obstacle(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                            const std::vector<const CollisionObject2D*>* exclude, bool bodies,
-                           bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr);
+                           bool areas, F&& fn, const CollisionObject2D* also_excluded = nullptr,
+                           bool skip_covered_tiles = false);
     // Keeps the obstacles for_each_obstacle finds in `box`, to visit those inside smaller
-    // boxes in the same order without querying again.
+    // boxes in the same order without querying again. `skip_covered_tiles` leaves out the tiles
+    // inside solid ground, which no box-shaped body ever meets.
     void gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                           const std::vector<const CollisionObject2D*>* exclude,
-                          const CollisionObject2D* also_excluded);
+                          const CollisionObject2D* also_excluded, bool skip_covered_tiles);
     // Visits the kept obstacles as for_each_obstacle would visit them for `box` (bodies only),
     // which must lie inside the box they were gathered for.
     template <class F>
@@ -281,13 +283,16 @@ private:
     std::vector<GatheredObstacle> gathered_;
     size_t gathered_count_ = 0;
     // What the kept obstacles were gathered for: a later motion of the same body with the same
-    // filters, while nothing in the world has changed (the stamp), reuses them for any box
-    // inside `gathered_box_` (a rigid body's further slides in one step).
+    // filters, while nothing in the world but the body itself has changed (the stamp), reuses
+    // them for any box inside `gathered_box_` (a rigid body's further slides in one step, a
+    // character's slides and floor snap). Covered tiles were left out only for a body whose
+    // shapes are all boxes, so a motion with other shapes gathers anew.
     const CollisionObject2D* gathered_body_ = nullptr;
     const CollisionObject2D* gathered_excluded_ = nullptr;
     uint32_t gathered_mask_ = 0;
     uint64_t gathered_stamp_ = 0;
     Rect2 gathered_box_;
+    bool gathered_without_covered_ = false;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;

@@ -59,9 +59,11 @@ public:
 
     // Calls `fn(proxy, box, cell_index, one_way)` for every colliding tile whose cell touches
     // `box` (world pixels), row by row; `box` is proxy_box(proxy). One-way tiles give their top
-    // edge, pushing up.
+    // edge, pushing up. With `skip_covered`, tiles whose four faces are all covered by their
+    // neighbours (the inside of solid ground, which never pushes a box out nor stops one) are
+    // left out.
     template <class F>
-    void for_each_tile(const Rect2& box, F&& fn) const {
+    void for_each_tile(const Rect2& box, F&& fn, bool skip_covered = false) const {
         int x0, y0, x1, y1;
         if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return;
         const Vec2 origin = global_position();
@@ -74,6 +76,7 @@ public:
                 const int index = y * width_ + x;
                 const auto kind = static_cast<TileCollision>(cells_[static_cast<size_t>(index)]);
                 if (kind == TileCollision::NONE) continue;
+                if (skip_covered && blocked_[static_cast<size_t>(index)] == ALL_FACES_BLOCKED) continue;
                 fill_tile(x, y, kind, origin, tile);
                 fn(static_cast<const ConvexProxy&>(tile.proxy), static_cast<const ProxyBox&>(tile.box), index,
                    kind == TileCollision::ONE_WAY);
@@ -87,6 +90,7 @@ public:
         return true;
     }
 private:
+    static constexpr uint8_t ALL_FACES_BLOCKED = BLOCKED_LEFT | BLOCKED_RIGHT | BLOCKED_UP | BLOCKED_DOWN;
     // A tile's shape with its box test record, refilled cell by cell.
     struct TileProxy {
         TileProxy() {}
