@@ -346,8 +346,10 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
     // Only the object itself looks again when nobody can have seen it.
     if (object->seen_layers_ == 0) return;
     if (object->kind() != CollisionObjectKind::TILE_MAP) {
-        // A body is never its own obstacle: its own move leaves the obstacles kept for it current.
-        const bool kept_current = object == gathered_body_ && gathered_stamp_ == change_count_;
+        // A body is never its own obstacle, and areas are never obstacles of a motion: the body's
+        // own move (and its areas following it) leaves the obstacles kept for it current.
+        const bool kept_current = (object == gathered_body_ || object->kind() == CollisionObjectKind::AREA) &&
+                                  gathered_stamp_ == change_count_;
         log_change(before.merge(object->world_aabb_));
         if (kept_current) gathered_stamp_ = change_count_;
     }

@@ -31,7 +31,7 @@ void RayCast2D::force_raycast_update() {
     const Transform2D xform = global_transform();
     in.from = xform.origin;
     in.to = xform.xform(target_position);
-    in.parent = exclude_parent ? dynamic_cast<const CollisionObject2D*>(get_parent()) : nullptr;
+    in.parent = exclude_parent ? parent_object() : nullptr;
     in.collision_mask = collision_mask;
     in.exceptions_version = exceptions_version_;
     in.bodies = collide_with_bodies;
@@ -63,6 +63,16 @@ void RayCast2D::force_raycast_update() {
     shape_ = hit->shape;
     point_ = hit->position;
     normal_ = hit->normal;
+}
+
+const CollisionObject2D* RayCast2D::parent_object() const {
+    const Node* parent = get_parent();
+    if (!parent) return nullptr;
+    if (parent->instance_id() != parent_object_of_) {
+        parent_object_of_ = parent->instance_id();
+        parent_object_ = dynamic_cast<const CollisionObject2D*>(parent);
+    }
+    return parent_object_;
 }
 
 void RayCast2D::add_exception(const CollisionObject2D* object) {

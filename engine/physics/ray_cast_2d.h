@@ -54,6 +54,12 @@ private:
         bool bodies, areas, from_inside;
     };
 
+    // The parent as a collision object (or null), worked out once per parent: the instance id
+    // of the parent the answer is for (ids are never reused).
+    const CollisionObject2D* parent_object() const;
+    mutable uint64_t parent_object_of_ = 0;
+    mutable const CollisionObject2D* parent_object_ = nullptr;
+
     std::vector<const CollisionObject2D*> exceptions_;
     uint32_t exceptions_version_ = 0;
     // The last cast's inputs and the world's change stamp after it.

@@ -10,15 +10,16 @@ namespace {
 
 // `node` as a Node2D, or null. Moves ask this of every child, so the answer is kept per
 // dynamic type (by the address of its type_info, one place per address) instead of casting
-// each time.
+// each time; a room of many enemy kinds, each with its states, has well over a hundred types.
 Node2D* as_node2d(Node* node) {
     struct Known {
         const std::type_info* type = nullptr;
         bool node2d = false;
     };
-    thread_local std::array<Known, 64> known{};
+    thread_local std::array<Known, 256> known{};
     const std::type_info* type = &typeid(*node);
-    Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+    const auto address = reinterpret_cast<uintptr_t>(type);
+    Known& k = known[((address >> 4) ^ (address >> 12)) % known.size()];
     if (k.type == type) return k.node2d ? static_cast<Node2D*>(node) : nullptr;
     Node2D* cast = dynamic_cast<Node2D*>(node);
     k = {type, cast != nullptr};
