@@ -1,7 +1,7 @@
-// The enemy gallery's enemies in a room of their own, through the rooms' own rebuild: the hero
-// kills them all (and lets the barrel's mouse out), leaves the room and comes back to find them
-// all fresh, thousands of times without leaving anything behind (live nodes, hub connections,
-// resident memory). MEKKANAUT_SOAK_REBUILDS sets the number of rebuilds (5,000 by default,
+// The enemy gallery's enemies (with the kinds of its fifth screen set on its floor) in a room
+// of their own, through the rooms' own rebuild: the hero kills them all (and lets the barrel's
+// mouse out), leaves the room and comes back to find them all fresh, thousands of times without
+// leaving anything behind (live nodes, hub connections, resident memory). MEKKANAUT_SOAK_REBUILDS sets the number of rebuilds (5,000 by default,
 // 200 when CI is set).
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +35,21 @@ constexpr float FLOOR_Y = 208;
 // The gallery room spans the test map's first four screens; the hero leaves it to the right.
 constexpr float BORDER_X = 1024;
 
+// The kinds of the fifth screen and where each stands on the gallery's floor (its body's
+// half height above FLOOR_Y), between the others and out of the hero's view at the border.
+struct PlacedKind {
+    const char* scene;
+    engine::Vec2 at;
+};
+const PlacedKind FIFTH_SCREEN_KINDS[] = {
+    {"entities/enemy/snarvel_bomber/snarvel_bomber", {100, FLOOR_Y - 8}},
+    {"entities/enemy/snarvel_shooter/snarvel_shooter", {270, FLOOR_Y - 8}},
+    {"entities/enemy/snarvel_driller/snarvel_driller", {360, FLOOR_Y - 7}},
+    {"entities/enemy/crudgeon_resine/crudgeon_resine", {470, FLOOR_Y - 9}},
+    {"entities/enemy/crudgeon_pistol/crudgeon_pistol", {620, FLOOR_Y - 9}},
+    {"entities/enemy/grobb_scooter/grobb_scooter", {50, FLOOR_Y - 9}},
+};
+
 class EnemyGalleryTest : public LevelFixture {
 protected:
     void SetUp() override {
@@ -63,6 +78,15 @@ protected:
                 placed->reparent(gallery->enemies_container);
                 placed->set_position(at);
             }
+        }
+        // The kinds met on the fifth screen stand here too, on the floor, so that the rebuilds
+        // make them again.
+        for (const auto& [scene, at] : FIFTH_SCREEN_KINDS) {
+            auto kind = engine::SceneRegistry::instance().instantiate(scene);
+            auto* placed = dynamic_cast<engine::Node2D*>(kind.get());
+            ASSERT_NE(placed, nullptr) << scene;
+            placed->set_position(at - gallery->position());
+            gallery->enemies_container->add_child_node(std::move(kind));
         }
         auto* floor = level->create_child<engine::StaticBody2D>("Floor");
         floor->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({BORDER_X + 256, 16}))
@@ -109,9 +133,10 @@ protected:
 
 TEST_F(EnemyGalleryTest, OneOfEachKindComesBackFreshAfterEveryoneWasKilled) {
     const std::vector<std::string> placed = {
-        "bat",           "crow",           "grobb_bomber",        "grobb_with_pistol", "knife_duck", "pirahna",
-        "snarvel_gunner", "snarvel_heavy", "snarvel_jack_hammer", "snarvel_shield", "snarvel_walker_jumper",
-        "snarvel_wheel", "snarvel_with_shovel", "turtle"};
+        "bat",           "crow",           "crudgeon_pistol", "crudgeon_resine", "grobb_bomber",
+        "grobb_scooter", "grobb_with_pistol", "knife_duck", "pirahna", "snarvel_bomber", "snarvel_driller",
+        "snarvel_gunner", "snarvel_heavy", "snarvel_jack_hammer", "snarvel_shield", "snarvel_shooter",
+        "snarvel_walker_jumper", "snarvel_wheel", "snarvel_with_shovel", "turtle"};
     EXPECT_EQ(kinds(), placed);
     ASSERT_EQ(in_gallery<Barrel>().size(), 1u);
     EXPECT_EQ(CameraManager::instance()->current_room.get(), gallery);
