@@ -49,8 +49,9 @@ void AchievementManager::_exit_tree() {
 }
 
 void AchievementManager::on_level_loaded() {
-    // Each attempt at the bomb boss fight starts clean.
+    // Each attempt at the bomb boss fight starts clean, and so does each stay's wheel count.
     if (current_level() == BOMB_BOSS_LEVEL) bomb_boss_bombs_only_ = true;
+    wheels_destroyed_ = 0;
 }
 
 void AchievementManager::ensure_loaded() {
@@ -170,6 +171,11 @@ bool AchievementManager::has_safe_bag_collected(std::string_view safe_key) {
 void AchievementManager::notify_fire_extinguished() {
     if (bot_mode || is_unlocked("extinguish_fires")) return;
     if (add_to_counter(FIRES) >= FIRES_NEEDED) unlock("extinguish_fires");
+}
+
+void AchievementManager::notify_wheel_destroyed() {
+    if (bot_mode || current_level() != WHEELS_LEVEL) return;
+    if (++wheels_destroyed_ >= WHEELS_NEEDED) unlock("three_wheels");
 }
 
 }  // namespace game

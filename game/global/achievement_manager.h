@@ -18,13 +18,17 @@ namespace game {
 class AchievementManager : public engine::Node, public Service<AchievementManager> {
 public:
     // The achievements the game grants.
-    static constexpr std::array<std::string_view, 6> CATALOG = {
+    static constexpr std::array<std::string_view, 7> CATALOG = {
         "rebind_controls", "crouch_500", "call_all_booths", "all_safes", "extinguish_fires", "skip_dialog",
+        "three_wheels",
     };
     static constexpr int64_t CROUCHES_NEEDED = 500;
     static constexpr int64_t BOOTHS_NEEDED = 24;
     static constexpr int64_t SAFES_NEEDED = 19;
     static constexpr int64_t FIRES_NEEDED = 11;
+    // Thrown wheels shot down in one stay in WHEELS_LEVEL.
+    static constexpr int WHEELS_NEEDED = 3;
+    static constexpr std::string_view WHEELS_LEVEL = "level3";
     // Pages typed out at once by a confirm within one dialog.
     static constexpr int DIALOG_SKIPS_NEEDED = 3;
     // Names inside "progress".
@@ -54,6 +58,8 @@ public:
     void notify_safe_bag_collected(std::string_view safe_key);
     bool has_safe_bag_collected(std::string_view safe_key);
     void notify_fire_extinguished();
+    // A thrown wheel shot down; counted in WHEELS_LEVEL only, afresh each time a level loads.
+    void notify_wheel_destroyed();
     // A dialog page shown whole by a confirm while it was typing; the count restarts with every
     // dialog shown.
     void notify_dialog_text_skipped();
@@ -91,6 +97,7 @@ private:
     bool spawned_from_start_ = false;
     bool bomb_boss_bombs_only_ = true;
     int dialog_skips_ = 0;
+    int wheels_destroyed_ = 0;
 };
 
 }  // namespace game

@@ -126,6 +126,24 @@ TEST_F(AchievementManagerTest, BombBossFightAndLevelSpawn) {
     EXPECT_FALSE(achievements().spawned_from_start());
 }
 
+TEST_F(AchievementManagerTest, ThreeWheelsInOneStayInLevelThree) {
+    start_services();
+    enter("level2");
+    for (int i = 0; i < 3; ++i) achievements().notify_wheel_destroyed();
+    EXPECT_TRUE(unlocked.empty()) << "wheels count in level 3 only";
+    enter("level3");
+    EventBus::instance()->level_on_level_loaded.emit();
+    achievements().notify_wheel_destroyed();
+    achievements().notify_wheel_destroyed();
+    // The hero dies and the level loads again: the count starts over.
+    EventBus::instance()->level_on_level_loaded.emit();
+    achievements().notify_wheel_destroyed();
+    EXPECT_TRUE(unlocked.empty());
+    achievements().notify_wheel_destroyed();
+    achievements().notify_wheel_destroyed();
+    EXPECT_EQ(unlocked, std::vector<std::string>{"three_wheels"});
+}
+
 TEST_F(AchievementManagerTest, BotRunsChangeNothing) {
     set_command_line(engine::CommandLine({"--headless", "--", "--bot"}));
     start_services();
@@ -137,6 +155,8 @@ TEST_F(AchievementManagerTest, BotRunsChangeNothing) {
         achievements().notify_phone_booth("booth" + std::to_string(i));
         achievements().notify_safe_bag_collected("safe" + std::to_string(i));
     }
+    enter("level3");
+    for (int i = 0; i < 3; ++i) achievements().notify_wheel_destroyed();
     achievements().notify_level_spawn(true);
     achievements().unlock("rebind_controls");
     EXPECT_TRUE(unlocked.empty());

@@ -12,6 +12,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
 #include "game/entities/enemy/enemy.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
 #include "game/global/player_damage_target.h"
@@ -91,7 +92,10 @@ void Wheel::take_damage(int amount, bool /*can_break_defence_block*/, engine::Ve
         flash_ = create_tween();
         flash_->tween_method<float>([this](const float& v) { sprite->set_flash(v); }, 1.0f, FLASH_REST, FLASH_SEC, this);
     }
-    if (current_health <= 0) dead({damage_direction.x * SHOT_OFF_SPEED_X, FLY_OFF_SPEED_Y});
+    if (current_health > 0) return;
+    // Only a wheel shot down counts; one that hits the hero does not.
+    if (auto* achievements = AchievementManager::instance()) achievements->notify_wheel_destroyed();
+    dead({damage_direction.x * SHOT_OFF_SPEED_X, FLY_OFF_SPEED_Y});
 }
 
 void Wheel::dead(engine::Vec2 knockback_direction) {

@@ -1,6 +1,8 @@
 // The Snarvel wheel thrower and his wheel: the throw the way he faces, a wheel that hurts the
 // hero and bounces back off him, one that a shot breaks and sends flying, and bounce sounds
-// held to three, 0.12 s apart and only at speed.
+// held to three, 0.12 s apart and only at speed; in level 3 the wheels shot down count towards
+// "three_wheels".
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "game/entities/enemy/snarvel_wheel/snarvel_wheel.h"
 #include "game/entities/enemy/snarvel_wheel/wheel.h"
 #include "game/global/event_bus.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -89,6 +92,24 @@ TEST_F(SnarvelWheelTest, HittingTheHeroHurtsHimWithoutASourceAndBouncesItBackDea
     EXPECT_EQ(probe->hits[0].source, "");
     EXPECT_TRUE(wheel->is_dead);
     EXPECT_EQ(wheel->linear_velocity(), Vec2(-30, -150)) << "back off the hero on its right";
+}
+
+TEST_F(SnarvelWheelTest, InLevelThreeOnlyWheelsShotDownCountTowardsThreeWheels) {
+    SceneManager::instance()->current_level = "level3";
+    EventBus::instance()->level_on_level_loaded.emit();
+    std::vector<std::string> unlocked;
+    EventBus::instance()->on_achievement_unlocked.connect([&](const std::string& id) { unlocked.push_back(id); });
+    HazardProbe* probe = tree->root()->create_child<HazardProbe>();
+    probe->set_position({130, 100});
+    Wheel* bounced = place_wheel({100, 100}, {120, 0});
+    ASSERT_TRUE(run_until([&] { return bounced->is_dead; }, 60));
+    for (int shot = 1; shot <= 3; ++shot) {
+        EXPECT_TRUE(unlocked.empty()) << "after " << shot - 1 << " wheels shot and one that hit the hero";
+        Wheel* wheel = place_wheel({60, 60});
+        wheel->take_damage(1, false, {1, 0});
+        wheel->take_damage(1, false, {1, 0});
+    }
+    EXPECT_EQ(unlocked, std::vector<std::string>{"three_wheels"});
 }
 
 TEST_F(SnarvelWheelTest, BounceSoundsAreHeldToThreeApartAndAtSpeed) {
