@@ -54,6 +54,35 @@ struct HeroLevel : HeadlessGame {
     engine::Input& input = tree.input();
 };
 
+// The hero of `level` standing still where he was placed and unhurtable: hits reach him but take
+// nothing, so he never dies, the level never reloads under the measurement and every enemy
+// around him stays. Null (and the benchmark skipped) when he was not placed.
+game::Player* standing_unhurtable_hero(HeroLevel& level, benchmark::State& state) {
+    game::Player* hero = game::ServiceLocator::player_instance();
+    if (!hero) {
+        state.SkipWithError("the hero was not placed");
+        return nullptr;
+    }
+    level.input.action_release("right");
+    hero->is_in_cutscene = true;
+    return hero;
+}
+
+// An enemy's scene and the height at which it stands (or hangs, or swims) in test_level.
+struct Kind {
+    const char* scene;
+    float y;
+};
+
+// An enemy of `scene` placed at `at` in `room`; a bat counts down a dive that never comes.
+void place_enemy(engine::Node* room, const char* scene, engine::Vec2 at) {
+    auto made = engine::SceneRegistry::instance().instantiate(scene);
+    auto* enemy = dynamic_cast<game::Enemy*>(made.get());
+    if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
+    enemy->set_position(at);
+    room->add_child_node(std::move(made));
+}
+
 // One frame of exactly one physics step with the hero walking and jumping.
 void BM_HeroStepTestLevel(benchmark::State& state) {
     HeroLevel level;
@@ -164,20 +193,9 @@ BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 // shooters firing.
 void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     HeroLevel level;
-    game::Player* hero = game::ServiceLocator::player_instance();
-    if (!hero) {
-        state.SkipWithError("the hero was not placed");
-        return;
-    }
-    level.input.action_release("right");
-    // Hits reach him but take nothing: he never dies, so the level never reloads under the
-    // measurement and every enemy stays.
-    hero->is_in_cutscene = true;
+    game::Player* hero = standing_unhurtable_hero(level, state);
+    if (!hero) return;
     engine::Node* room = hero->get_parent();
-    struct Kind {
-        const char* scene;
-        float y;
-    };
     const Kind kinds[] = {
         {game::Bat::SCENE_PATH, 21.0f},
         {game::SnarvelGunner::SCENE_PATH, 200.0f},
@@ -196,11 +214,7 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) {
         const Kind& kind = kinds[i % std::size(kinds)];
-        auto made = engine::SceneRegistry::instance().instantiate(kind.scene);
-        auto* enemy = dynamic_cast<game::Enemy*>(made.get());
-        if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
-        enemy->set_position({16.0f + 7.5f * static_cast<float>(i), kind.y});
-        room->add_child_node(std::move(made));
+        place_enemy(room, kind.scene, {16.0f + 7.5f * static_cast<float>(i), kind.y});
     }
     for (int i = 0; i < 120; ++i) level.step();
     for (auto _ : state) level.step();
@@ -239,19 +253,10 @@ BENCHMARK(BM_HeroAmongWorldObjects)->Unit(benchmark::kMicrosecond);
 // or blows up is thrown again or made anew, as the throwers make theirs per throw.
 void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
     HeroLevel level;
-    game::Player* hero = game::ServiceLocator::player_instance();
-    if (!hero) {
-        state.SkipWithError("the hero was not placed");
-        return;
-    }
-    level.input.action_release("right");
-    hero->is_in_cutscene = true;
+    game::Player* hero = standing_unhurtable_hero(level, state);
+    if (!hero) return;
     engine::Node* room = hero->get_parent();
     const engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
-    struct Kind {
-        const char* scene;
-        float y;
-    };
     // Throwers first: the six of them stand among the others.
     const Kind throwers[] = {
         {"entities/enemy/snarvel_wheel/snarvel_wheel", 199.0f},
@@ -293,12 +298,7 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
         if (std::find(places.begin(), places.end(), at) == places.end() && places.size() < placed.size()) places.push_back(at);
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const std::size_t at = places[i];
-        auto made = scenes.instantiate(placed[i].scene);
-        auto* enemy = dynamic_cast<game::Enemy*>(made.get());
-        if (auto* hanging = dynamic_cast<game::Bat*>(enemy)) hanging->time_to_attack = 1e9;
-        enemy->set_position({16.0f + 7.5f * static_cast<float>(at), placed[i].y});
-        room->add_child_node(std::move(made));
+        place_enemy(room, placed[i].scene, {16.0f + 7.5f * static_cast<float>(places[i]), placed[i].y});
     }
     const char* thrown_scenes[] = {"entities/enemy/snarvel_wheel/wheel", "entities/enemy/grobb_bomber/grenade",
                                    "entities/enemy/snarvel_bomber/snarvel_bomber_bomb"};
