@@ -39,7 +39,7 @@ void BroadPhaseGrid::unlink(int id) {
         for (int cy = item.y0; cy <= item.y1; ++cy) {
             for (int cx = item.x0; cx <= item.x1; ++cx) {
                 auto& list = buckets_[bucket_of(cx, cy)];
-                auto it = std::find(list.begin(), list.end(), id);
+                auto it = std::find_if(list.begin(), list.end(), [id](const Slot& slot) { return slot.id == id; });
                 if (it != list.end()) {
                     *it = list.back();
                     list.pop_back();
@@ -61,11 +61,24 @@ void BroadPhaseGrid::link(int id) {
             for (int cx = item.x0; cx <= item.x1; ++cx) {
                 auto& list = buckets_[bucket_of(cx, cy)];
                 // Hash collisions can map two cells of one item to the same list.
-                if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+                if (std::none_of(list.begin(), list.end(), [id](const Slot& slot) { return slot.id == id; })) {
+                    list.push_back({id, item.layers});
+                }
             }
         }
     }
     item.present = true;
+}
+
+void BroadPhaseGrid::relabel(int id) {
+    const Item& item = items_[static_cast<size_t>(id)];
+    for (int cy = item.y0; cy <= item.y1; ++cy) {
+        for (int cx = item.x0; cx <= item.x1; ++cx) {
+            for (Slot& slot : buckets_[bucket_of(cx, cy)]) {
+                if (slot.id == id) slot.layers = item.layers;
+            }
+        }
+    }
 }
 
 void BroadPhaseGrid::update(int id, const Rect2& box, uint32_t layers) {
@@ -75,13 +88,17 @@ void BroadPhaseGrid::update(int id, const Rect2& box, uint32_t layers) {
         stamp_.resize(items_.size(), 0);
     }
     Item& item = items_[static_cast<size_t>(id)];
-    item.layers = layers;
     int x0, y0, x1, y1;
     cell_range(box, x0, y0, x1, y1);
     if (item.present && x0 == item.x0 && y0 == item.y0 && x1 == item.x1 && y1 == item.y1) {
         item.box = box;
+        if (item.layers != layers) {
+            item.layers = layers;
+            if (!item.big) relabel(id);
+        }
         return;
     }
+    item.layers = layers;
     unlink(id);
     item.box = box;
     item.x0 = x0;
@@ -107,7 +124,9 @@ void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
     if (x0 == x1 && y0 == y1) {
         // One cell: its list holds an id at most once and no big item, so nothing repeats.
         for (int id : big_) take(id);
-        for (int id : buckets_[bucket_of(x0, y0)]) take(id);
+        for (const Slot& slot : buckets_[bucket_of(x0, y0)]) {
+            if ((slot.layers & mask) != 0 && items[slot.id].box.intersects(box, true)) results_.push_back(slot.id);
+        }
     } else {
         if (++query_stamp_ == 0) {
             std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -132,14 +151,16 @@ void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {
             }
         } else {
             // The cell hash of bucket_of, stepped along a row instead of multiplied out per cell.
-            const std::vector<int>* const buckets = buckets_.data();
+            const std::vector<Slot>* const buckets = buckets_.data();
             const uint32_t bucket_mask = static_cast<uint32_t>(buckets_.size() - 1);
             const uint32_t row_start = static_cast<uint32_t>(x0) * CELL_HASH_X;
             for (int cy = y0; cy <= y1; ++cy) {
                 const uint32_t hy = static_cast<uint32_t>(cy) * CELL_HASH_Y;
                 uint32_t hx = row_start;
                 for (int cx = x0; cx <= x1; ++cx, hx += CELL_HASH_X) {
-                    for (int id : buckets[(hx ^ hy) & bucket_mask]) consider(id);
+                    for (const Slot& slot : buckets[(hx ^ hy) & bucket_mask]) {
+                        if ((slot.layers & mask) != 0) consider(slot.id);
+                    }
                 }
             }
         }

@@ -64,10 +64,17 @@ private:
         }
         for (int cy = y0; cy <= y1; ++cy) {
             for (int cx = x0; cx <= x1; ++cx) {
-                for (int id : buckets_[bucket_of(cx, cy)]) take(id);
+                for (const Slot& slot : buckets_[bucket_of(cx, cy)]) take(slot.id);
             }
         }
     }
+
+    // An id in a cell list, with its item's layers, so that a query passes over the ids of
+    // other layers without looking their items up.
+    struct Slot {
+        int id;
+        uint32_t layers;
+    };
 
     struct Item {
         Rect2 box;
@@ -101,10 +108,12 @@ private:
     }
     void unlink(int id);
     void link(int id);
+    // Copies an item's layers into its cell lists (it changed layers, not cells).
+    void relabel(int id);
     void collect(const Rect2& box, uint32_t mask);
 
     real_t inverse_cell_size_;
-    std::vector<std::vector<int>> buckets_;
+    std::vector<std::vector<Slot>> buckets_;
     std::vector<Item> items_;
     std::vector<int> big_;
     std::vector<uint32_t> stamp_;

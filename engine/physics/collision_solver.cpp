@@ -260,6 +260,27 @@ bool cast_polygons(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b, real
 
 }  // namespace
 
+real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b) {
+    double enter = 0, leave = 1;
+    // Keeps the times s where c + k * s > 0.
+    auto constrain = [&](double c, double k) {
+        if (k == 0) return c > 0;
+        const double s = -c / k;
+        if (k > 0) {
+            enter = std::max(enter, s);
+        } else {
+            leave = std::min(leave, s);
+        }
+        return true;
+    };
+    const bool may_meet = constrain(double{a.end().x} - b.position.x, motion.x) &&
+                          constrain(double{b.end().x} - a.position.x, -double{motion.x}) &&
+                          constrain(double{a.end().y} - b.position.y, motion.y) &&
+                          constrain(double{b.end().y} - a.position.y, -double{motion.y});
+    if (!may_meet || enter >= leave) return 2;
+    return static_cast<real_t>(enter);
+}
+
 ProxyBox proxy_box(const ConvexProxy& p) {
     ProxyBox out;
     if (p.radius != 0) return out;

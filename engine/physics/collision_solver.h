@@ -32,6 +32,11 @@ struct ProxyBox {
 };
 ProxyBox proxy_box(const ConvexProxy& p);
 
+// The earliest fraction of `motion` at which box `a` moving by it overlaps box `b` (by more
+// than nothing on both axes); 2 when they never do within the motion. Shapes inside the boxes
+// meet no earlier.
+real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b);
+
 // Signed overlap of `a` with `b`. Directions blocked on `b` (ConvexProxy::blocked) are never
 // chosen as the way out.
 Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b);

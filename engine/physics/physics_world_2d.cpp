@@ -53,29 +53,6 @@ Vec2 support_point(const ConvexProxy& shape, Vec2 direction) {
     return sum / static_cast<real_t>(std::max(1, n)) + direction * shape.radius;
 }
 
-// The earliest fraction of `motion` at which box `a` moving by it overlaps box `b` (by more
-// than nothing on both axes); 2 when it never does within the motion.
-real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b) {
-    double enter = 0, leave = 1;
-    // Keeps the times s where c + k * s > 0.
-    auto constrain = [&](double c, double k) {
-        if (k == 0) return c > 0;
-        const double s = -c / k;
-        if (k > 0) {
-            enter = std::max(enter, s);
-        } else {
-            leave = std::min(leave, s);
-        }
-        return true;
-    };
-    const bool may_meet = constrain(double{a.end().x} - b.position.x, motion.x) &&
-                          constrain(double{b.end().x} - a.position.x, -double{motion.x}) &&
-                          constrain(double{a.end().y} - b.position.y, motion.y) &&
-                          constrain(double{b.end().y} - a.position.y, -double{motion.y});
-    if (!may_meet || enter >= leave) return 2;
-    return static_cast<real_t>(enter);
-}
-
 // Equal to the bit, so that -0 and +0 differ (moving by either rounds differently).
 bool same_bits(Vec2 a, Vec2 b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&

@@ -16,9 +16,9 @@ struct Entry {
 };
 
 // Every query must give exactly the ids a scan of all boxes gives, once each and ascending,
-// whatever the mix of moves, removals, hash collisions (few buckets), big items, boxes on
-// cell borders or at negative coordinates, and query sizes from a point to the whole world;
-// the unordered walk visits the same set.
+// whatever the mix of moves, removals, layers changed in place, hash collisions (few buckets),
+// big items, boxes on cell borders or at negative coordinates, and query sizes from a point to
+// the whole world; the unordered walk visits the same set.
 TEST(BroadPhaseGridTest, QueriesMatchAScanOfAllBoxes) {
     for (const int buckets : {1, 8, 1024}) {
         SCOPED_TRACE(buckets);
@@ -43,6 +43,10 @@ TEST(BroadPhaseGridTest, QueriesMatchAScanOfAllBoxes) {
             if (e.present && rng.randi_range(0, 4) == 0) {
                 grid.remove(static_cast<int>(id));
                 e.present = false;
+            } else if (e.present && rng.randi_range(0, 5) == 0) {
+                // Other layers in the same place.
+                e.layers = 1u << rng.randi_range(0, 2);
+                grid.update(static_cast<int>(id), e.box, e.layers);
             } else {
                 // Mostly small items, some spanning far more cells than a cell list takes.
                 e.box = random_box(rng.randi_range(0, 9) == 0 ? 300 : 20);
