@@ -158,17 +158,16 @@ Penetration box_penetration(const Rect2& a, const Rect2& b, uint8_t blocked) {
     return {NORMALS[best], ways[best]};
 }
 
-// Exact time of first overlap (by more than CONTACT_EPSILON on both axes) of two boxes, one
-// moving: the slab method, far cheaper than searching. Boxes are the common case of bodies
-// against solid tiles.
-std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2& rb, uint8_t blocked) {
-    // A tile whose every face is covered never pushes anything.
-    if (blocked == (BLOCKED_LEFT | BLOCKED_RIGHT | BLOCKED_UP | BLOCKED_DOWN)) return std::nullopt;
-    double enter = 0, leave = 1;
-    // Keeps the times s where c + k * s > CONTACT_EPSILON.
+// The fractions s of `motion` at which box `ra` moved by motion x s overlaps box `rb` by more
+// than `margin` on both axes, within [0, 1]: [enter, leave), or false when there are none (the
+// slab method).
+bool box_overlap_times(const Rect2& ra, Vec2 motion, const Rect2& rb, double margin, double& enter, double& leave) {
+    enter = 0;
+    leave = 1;
+    // Keeps the times s where c + k * s > margin.
     auto constrain = [&](double c, double k) {
-        if (k == 0) return c > CONTACT_EPSILON;
-        const double s = (CONTACT_EPSILON - c) / k;
+        if (k == 0) return c > margin;
+        const double s = (margin - c) / k;
         if (k > 0) {
             enter = std::max(enter, s);
         } else {
@@ -180,7 +179,16 @@ std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2
                            constrain(double{rb.end().x} - ra.position.x, -double{motion.x});
     const bool overlap_y = constrain(double{ra.end().y} - rb.position.y, motion.y) &&
                            constrain(double{rb.end().y} - ra.position.y, -double{motion.y});
-    if (!overlap_x || !overlap_y || enter >= leave) return std::nullopt;
+    return overlap_x && overlap_y && enter < leave;
+}
+
+// Exact time of first overlap (by more than CONTACT_EPSILON on both axes) of two boxes, one
+// moving: far cheaper than searching. Boxes are the common case of bodies against solid tiles.
+std::optional<CastFraction> cast_boxes(const Rect2& ra, Vec2 motion, const Rect2& rb, uint8_t blocked) {
+    // A tile whose every face is covered never pushes anything.
+    if (blocked == (BLOCKED_LEFT | BLOCKED_RIGHT | BLOCKED_UP | BLOCKED_DOWN)) return std::nullopt;
+    double enter = 0, leave = 1;
+    if (!box_overlap_times(ra, motion, rb, CONTACT_EPSILON, enter, leave)) return std::nullopt;
     const double step = 0.001 / std::max(1e-9, double{motion.length()});
     return CastFraction{static_cast<real_t>(std::max(0.0, enter - step)),
                         static_cast<real_t>(std::min(1.0, enter + step))};
@@ -262,22 +270,7 @@ bool cast_polygons(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b, real
 
 real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b) {
     double enter = 0, leave = 1;
-    // Keeps the times s where c + k * s > 0.
-    auto constrain = [&](double c, double k) {
-        if (k == 0) return c > 0;
-        const double s = -c / k;
-        if (k > 0) {
-            enter = std::max(enter, s);
-        } else {
-            leave = std::min(leave, s);
-        }
-        return true;
-    };
-    const bool may_meet = constrain(double{a.end().x} - b.position.x, motion.x) &&
-                          constrain(double{b.end().x} - a.position.x, -double{motion.x}) &&
-                          constrain(double{a.end().y} - b.position.y, motion.y) &&
-                          constrain(double{b.end().y} - a.position.y, -double{motion.y});
-    if (!may_meet || enter >= leave) return 2;
+    if (!box_overlap_times(a, motion, b, 0, enter, leave)) return 2;
     return static_cast<real_t>(enter);
 }
 
