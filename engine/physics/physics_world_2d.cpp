@@ -626,10 +626,11 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             // Depths kept by an earlier motion are those of another start.
             for (size_t i = 0; i < gathered_count_; ++i) gathered_[i].has_depths = false;
         } else {
-            // A pixel of margin covers any rounding in the boxes built inside it; a little more
-            // (as far as the motion, at most a tile) keeps the list for the next slides and the
-            // floor snap from where this motion ends.
-            const real_t reach = 1 + std::min(std::abs(motion.x) + std::abs(motion.y), real_t(8));
+            // A pixel of margin covers any rounding in the boxes built inside it; for a character
+            // a little more (as far as the motion, at most a tile) keeps the list for its next
+            // slides and its floor snap from where this motion ends.
+            const bool character = body.kind() == CollisionObjectKind::CHARACTER;
+            const real_t reach = 1 + (character ? std::min(std::abs(motion.x) + std::abs(motion.y), real_t(8)) : 0);
             gather_obstacles(needed.grow(reach), mask, &body, &params.exclude, params.exclude_object, all_boxes);
             gathered_current = gathered_body_ == &body;
         }
@@ -686,15 +687,8 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     const Rect2 start_box = bounds(offset);
     const Rect2 sweep_box = start_box.merge(Rect2(start_box.position + motion, start_box.size)).grow(0.5f);
     move_shapes(offset);
-    // The shapes' bounds, for the cheap test that spares the exact ones for shapes other than
-    // boxes (slopes, rounded shapes).
-    std::array<Rect2, MAX_BODY_SHAPES> moved_bounds;
-    for (int i = 0; i < count; ++i) {
-        const ProxyBox& b = moved_box[static_cast<size_t>(i)];
-        moved_bounds[static_cast<size_t>(i)] = b.is_box ? b.box : moved[static_cast<size_t>(i)].aabb();
-    }
     // How far below a box bound a cast's answer may lie (its refinement and rounding).
-    const real_t bound_slack = 0.01f / std::max(motion.length(), real_t(1e-6)) + 1e-4f;
+    const real_t bound_slack = 0.01f / std::max(std::abs(motion.x) + std::abs(motion.y), real_t(1e-6)) + 1e-4f;
     // `depths`: the shapes' penetration depths at the start, when recovery worked them out.
     auto sweep = [&](const Obstacle& ob, const real_t* depths) {
         // Nothing stops the body before its start.
@@ -709,7 +703,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
             if (!s_box.is_box || !ob.box.is_box) {
                 // Shapes inside boxes that never overlap never meet, and meet no earlier than
                 // their boxes do: an obstacle that cannot come first is passed over.
-                const real_t entry = box_entry(moved_bounds[static_cast<size_t>(i)], motion,
+                const real_t entry = box_entry(s_box.is_box ? s_box.box : s.aabb(), motion,
                                                ob.box.is_box ? ob.box.box : ob.proxy->aabb());
                 if (entry > 1 || (hit && entry > best.safe + bound_slack)) continue;
             }
@@ -823,6 +817,8 @@ void PhysicsWorld2D::step(double delta_sec) {
     sync_all();
 
     for (int slot : rigid_) kind_at<RigidBody2D>(slot)->next_contacts_.clear();
+    step_gravity_dir_ = gravity.normalized();
+    step_gravity_length_ = gravity.length();
     scratch_ = rigid_;
     for (int slot : scratch_) {
         auto* body = kind_at<RigidBody2D>(slot);
@@ -864,8 +860,8 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
     const real_t dt = static_cast<real_t>(delta_sec);
     Vec2 v = body.linear_velocity_ + gravity * body.gravity_scale * dt;
     if (body.linear_damp > 0) v *= std::max(real_t(0), 1 - body.linear_damp * dt);
-    const Vec2 gravity_dir = gravity.normalized();
-    const real_t rest_speed = std::max(real_t(20), gravity.length() * body.gravity_scale * dt * 2);
+    const Vec2 gravity_dir = step_gravity_dir_;
+    const real_t rest_speed = std::max(real_t(20), step_gravity_length_ * body.gravity_scale * dt * 2);
     Vec2 motion = v * dt;
     Vec2 total;
     bool touched = false;

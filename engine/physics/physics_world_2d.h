@@ -293,6 +293,9 @@ private:
     uint64_t gathered_stamp_ = 0;
     Rect2 gathered_box_;
     bool gathered_without_covered_ = false;
+    // The gravity's direction and strength for the rigid bodies of this step.
+    Vec2 step_gravity_dir_;
+    real_t step_gravity_length_ = 0;
     int carry_depth_ = 0;
     double last_delta_ = 1.0 / 60.0;
     uint64_t steps_ = 0;
