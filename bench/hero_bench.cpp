@@ -14,7 +14,9 @@
 #include "engine/engine_classes.h"
 #include "engine/input/input.h"
 #include "engine/io/user_data_dir.h"
+#include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/rigid_body_2d.h"
+#include "engine/physics/static_body_2d.h"
 #include "engine/platform/headless/headless_window.h"
 #include "engine/platform/os/os.h"
 #include "engine/platform/window_service.h"
@@ -75,6 +77,15 @@ struct Kind {
 };
 
 // An enemy of `scene` placed at `at` in `room`; a bat counts down a dive that never comes.
+// A wall standing on the room's floor at `x`, so that walkers turn there and stay on screen
+// around the hero instead of walking off into the next room and sleeping.
+void place_wall(engine::Node* room, float x) {
+    auto wall = std::make_unique<engine::StaticBody2D>();
+    wall->set_position({x, 160.0f});
+    wall->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({8.0f, 96.0f}));
+    room->add_child_node(std::move(wall));
+}
+
 void place_enemy(engine::Node* room, const char* scene, engine::Vec2 at) {
     auto made = engine::SceneRegistry::instance().instantiate(scene);
     auto* enemy = dynamic_cast<game::Enemy*>(made.get());
@@ -300,6 +311,7 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         place_enemy(room, placed[i].scene, {16.0f + 7.5f * static_cast<float>(places[i]), placed[i].y});
     }
+    place_wall(room, 248.0f);
     const char* thrown_scenes[] = {"entities/enemy/snarvel_wheel/wheel", "entities/enemy/grobb_bomber/grenade",
                                    "entities/enemy/snarvel_bomber/snarvel_bomber_bomb"};
     const std::vector<const char*> thrown = pick(thrown_scenes, 6, [](const char* scene) { return scene; });
@@ -348,6 +360,12 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
     state.counters["thrown_in_flight"] =
         benchmark::Counter(static_cast<double>(airborne), benchmark::Counter::kAvgIterations);
     state.counters["throwers"] = static_cast<double>(thrower_count);
+    std::size_t awake = 0, total = 0;
+    for (engine::Node* child : room->get_children()) {
+        if (auto* enemy = dynamic_cast<game::Enemy*>(child)) { ++total; awake += !enemy->is_asleep() && !enemy->is_dead; }
+    }
+    state.counters["awake"] = static_cast<double>(awake);
+    state.counters["enemies"] = static_cast<double>(total);
 }
 BENCHMARK(BM_MixedEnemiesWithThrownBodiesAroundTheHero)->Unit(benchmark::kMicrosecond);
 
