@@ -84,6 +84,9 @@ public:
     int get_child_count() const { return static_cast<int>(children_.size()); }
     // The child at `index` (negative counts from the end), or null.
     Node* get_child(int index) const;
+    // The child at `index`, which must lie in [0, get_child_count()): get_child without its checks,
+    // for walks over every child.
+    Node* child_at(size_t index) const { return children_[index].get(); }
     // A copy of the child list, safe to iterate while the tree changes.
     std::vector<Node*> get_children() const;
     int get_index() const { return index_in_parent_; }

@@ -91,10 +91,10 @@ Camera2D* Camera2D::current_for(const Node* node) {
 }
 
 Vec2 Camera2D::view_top_left(Vec2 view_size) const {
-    const Vec2 centre = global_position() + offset_;
     if (view_known_ && view_corner_size_ == view_size && view_corner_version_ == global_transform_version()) {
         return view_corner_;
     }
+    const Vec2 centre = global_position() + offset_;
     real_t x = centre.x - view_size.x / 2;
     real_t y = centre.y - view_size.y / 2;
     // Right/bottom first, so that the left/top limits win when the room is narrower.

@@ -79,14 +79,15 @@ void Node2D::mark_global_dirty() {
 void Node2D::mark_children_dirty(Node& node) {
     // Descendants of a dirty node are dirty too, so a dirty node stops the walk. Called on
     // every move: no allocation, and a leaf costs one check.
-    for (int i = 0; i < node.get_child_count(); ++i) {
-        Node* child = node.get_child(i);
+    const size_t count = static_cast<size_t>(node.get_child_count());
+    for (size_t i = 0; i < count; ++i) {
+        Node* child = node.child_at(i);
         if (auto* n2d = as_node2d(child)) {
             if (n2d->global_dirty_) continue;
             n2d->global_dirty_ = true;
             ++n2d->global_version_;
         }
-        mark_children_dirty(*child);
+        if (child->get_child_count() > 0) mark_children_dirty(*child);
     }
 }
 
