@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,22 @@ struct Kind {
     float y;
 };
 
-// An enemy of `scene` placed at `at` in `room`; a bat counts down a dive that never comes.
+// The first enemy kinds with the heights they stand at on the room's floor, then `more`.
+std::vector<Kind> with_first_kinds(std::initializer_list<Kind> more) {
+    std::vector<Kind> kinds = {
+        {game::Bat::SCENE_PATH, 21.0f},
+        {game::SnarvelGunner::SCENE_PATH, 200.0f},
+        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
+        {game::SnarvelShield::SCENE_PATH, 199.0f},
+        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
+        {game::Turtle::SCENE_PATH, 202.0f},
+        {game::MouseInBarrel::SCENE_PATH, 203.0f},
+        {game::Pirahna::SCENE_PATH, 150.0f},
+    };
+    kinds.insert(kinds.end(), more);
+    return kinds;
+}
+
 // A wall standing on the room's floor at `x`, so that walkers turn there and stay on screen
 // around the hero instead of walking off into the next room and sleeping.
 void place_wall(engine::Node* room, float x) {
@@ -86,6 +102,7 @@ void place_wall(engine::Node* room, float x) {
     room->add_child_node(std::move(wall));
 }
 
+// An enemy of `scene` placed at `at` in `room`; a bat counts down a dive that never comes.
 void place_enemy(engine::Node* room, const char* scene, engine::Vec2 at) {
     auto made = engine::SceneRegistry::instance().instantiate(scene);
     auto* enemy = dynamic_cast<game::Enemy*>(made.get());
@@ -207,22 +224,14 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     game::Player* hero = standing_unhurtable_hero(level, state);
     if (!hero) return;
     engine::Node* room = hero->get_parent();
-    const Kind kinds[] = {
-        {game::Bat::SCENE_PATH, 21.0f},
-        {game::SnarvelGunner::SCENE_PATH, 200.0f},
-        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
-        {game::SnarvelShield::SCENE_PATH, 199.0f},
-        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
-        {game::Turtle::SCENE_PATH, 202.0f},
-        {game::MouseInBarrel::SCENE_PATH, 203.0f},
-        {game::Pirahna::SCENE_PATH, 150.0f},
+    const std::vector<Kind> kinds = with_first_kinds({
         {game::CrudgeonPistol::SCENE_PATH, 198.0f},
         {game::CrudgeonResine::SCENE_PATH, 198.0f},
         {game::GrobbScooter::SCENE_PATH, 198.0f},
         {game::SnarvelBomber::SCENE_PATH, 199.0f},
         {game::SnarvelDriller::SCENE_PATH, 150.0f},
         {game::SnarvelShooter::SCENE_PATH, 199.0f},
-    };
+    });
     for (int i = 0; i < 30; ++i) {
         const Kind& kind = kinds[i % std::size(kinds)];
         place_enemy(room, kind.scene, {16.0f + 7.5f * static_cast<float>(i), kind.y});
@@ -274,20 +283,12 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
         {"entities/enemy/grobb_bomber/grobb_bomber", 199.0f},
         {"entities/enemy/snarvel_bomber/snarvel_bomber", 199.0f},
     };
-    const Kind others[] = {
-        {game::Bat::SCENE_PATH, 21.0f},
-        {game::SnarvelGunner::SCENE_PATH, 200.0f},
-        {game::SnarvelJackHammer::SCENE_PATH, 197.0f},
-        {game::SnarvelShield::SCENE_PATH, 199.0f},
-        {game::SnarvelWalkerJumper::SCENE_PATH, 199.0f},
-        {game::Turtle::SCENE_PATH, 202.0f},
-        {game::MouseInBarrel::SCENE_PATH, 203.0f},
-        {game::Pirahna::SCENE_PATH, 150.0f},
+    const std::vector<Kind> others = with_first_kinds({
         {"entities/enemy/grobb_with_pistol/grobb_with_pistol", 199.0f},
         {"entities/enemy/crudgeon_pistol/crudgeon_pistol", 198.0f},
         {"entities/enemy/grobb_scooter/grobb_scooter", 198.0f},
         {"entities/enemy/snarvel_shooter/snarvel_shooter", 199.0f},
-    };
+    });
     // The kinds of this build, in turn, up to `count` of them.
     auto pick = [&scenes](const auto& candidates, std::size_t count, auto scene_of) {
         std::vector<std::decay_t<decltype(candidates[0])>> chosen;
