@@ -751,17 +751,19 @@ std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQue
     flush_dirty();
     ConvexProxy point;
     point.add(query.from);
+    // A point is never a box: its box is worked out once, the obstacles' come with them.
+    const ProxyBox point_box = proxy_box(point);
     const Vec2 motion = query.to - query.from;
     const Rect2 box = Rect2(query.from, {0, 0}).expand(query.to).grow(0.5f);
     std::optional<RayHit> best;
     real_t best_t = 2;
-    for_each_obstacle(box, query.collision_mask, nullptr, &query.exclude, query.collide_with_bodies,
+    for_each_obstacle(box, query.collision_mask, query.exclude_object, &query.exclude, query.collide_with_bodies,
                       query.collide_with_areas, [&](const Obstacle& ob) {
         if (ob.one_way) {
             if (motion.dot(ob.one_way_direction) >= 0) return;
             if (axis_depth(point, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) return;
         }
-        const auto r = cast_proxy(point, motion, *ob.proxy, 0.01f);
+        const auto r = cast_proxy(point, point_box, motion, *ob.proxy, ob.box, 0.01f);
         if (!r) return;
         if (r->unsafe == 0 && !query.hit_from_inside) return;
         if (r->unsafe >= best_t) return;
@@ -774,7 +776,7 @@ std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQue
             hit.normal = {};
         } else {
             hit.position = query.from + motion * r->safe;
-            const Penetration p = proxy_penetration(point.translated(motion * r->unsafe), *ob.proxy);
+            const Penetration p = proxy_penetration(point.translated(motion * r->unsafe), point_box, *ob.proxy, ob.box);
             hit.normal = ob.one_way ? ob.one_way_direction : p.normal;
         }
         best = hit;

@@ -50,6 +50,8 @@ public:
         Vec2 to;
         uint32_t collision_mask = 0xFFFFFFFFu;
         std::vector<const CollisionObject2D*> exclude;
+        // One more object left out, without building a list (a ray's own parent).
+        const CollisionObject2D* exclude_object = nullptr;
         bool collide_with_bodies = true;
         bool collide_with_areas = false;
         // A ray starting inside a shape hits it at its start (normal zero) instead of passing.

@@ -52,7 +52,7 @@ void RayCast2D::force_raycast_update() {
     query.collide_with_areas = collide_with_areas;
     query.hit_from_inside = hit_from_inside;
     query.exclude = exceptions_;
-    if (in.parent) query.exclude.push_back(in.parent);
+    query.exclude_object = in.parent;
     const auto hit = world->intersect_ray(query);
     cast_valid_ = true;
     cast_inputs_ = in;

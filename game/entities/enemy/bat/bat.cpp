@@ -1,6 +1,5 @@
 #include "game/entities/enemy/bat/bat.h"
 
-#include "engine/physics/ray_cast_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/enemy/bat/states/bat_attack_state.h"
 #include "game/entities/enemy/bat/states/bat_dead_state.h"
@@ -14,9 +13,8 @@ namespace game {
 
 Bat::Bat() : Enemy("Bat") {
     build_parts({10, 8}, {14, 12}, SPRITE_SHEET, "audio/sfx/bat_dead");
-    wall_check_ray = create_child<engine::RayCast2D>("WallCheckRay");
-    wall_check_ray->target_position = {0, -8};
-    wall_check_ray->collision_mask = SOLID_LAYER;
+    // Cast by the retreat only, after its move.
+    wall_check_ray = add_check_ray(this, "WallCheckRay", {0, 0}, {0, -8});
 
     state_machine = create_child<BaseStateMachine>();
     idle_state = state_machine->create_child<BatIdleState>();
