@@ -171,7 +171,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     if (object->seen_layers_ == 0) return;
     // Its box as last synchronised, also when a change since (its shapes leaving first) is
     // still pending.
-    log_change(object->world_aabb_);
+    log_change(object->world_aabb_, object->seen_layers_);
     if (object->synced_) wake_bodies_near(object->world_aabb_.grow(2));
     drop_from_overlaps(object, slot, notify);
 }
@@ -327,7 +327,7 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
         // own move (and its areas following it) leaves the obstacles kept for it current.
         const bool kept_current = (object == gathered_body_ || object->kind() == CollisionObjectKind::AREA) &&
                                   gathered_stamp_ == change_count_;
-        log_change(before.merge(object->world_aabb_));
+        log_change(before.merge(object->world_aabb_), object->seen_layers_);
         if (kept_current) gathered_stamp_ = change_count_;
     }
     if (object->kind() == CollisionObjectKind::TILE_MAP) {
@@ -344,11 +344,29 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
     changes_.push_back(before.merge(object->world_aabb_));
 }
 
-bool PhysicsWorld2D::unchanged_since(uint64_t stamp, const Rect2& box) {
+void PhysicsWorld2D::log_change(const Rect2& box, uint32_t layers) {
+    for (uint32_t bits = layers; bits != 0; bits &= bits - 1) {
+        LayerLog& log = change_logs_[static_cast<size_t>(std::countr_zero(bits))];
+        const size_t at = log.count++ % CHANGE_LOG_SIZE;
+        log.boxes[at] = box;
+        log.stamps[at] = change_count_;
+    }
+    logged_layers_ |= layers;
+    ++change_count_;
+}
+
+bool PhysicsWorld2D::unchanged_since(uint64_t stamp, const Rect2& box, uint32_t mask) {
     flush_dirty();
-    if (stamp < everywhere_change_ || change_count_ - stamp > CHANGE_LOG_SIZE) return false;
-    for (uint64_t c = stamp; c < change_count_; ++c) {
-        if (change_log_[c % CHANGE_LOG_SIZE].intersects(box, true)) return false;
+    if (stamp < everywhere_change_) return false;
+    for (uint32_t bits = mask & logged_layers_; bits != 0; bits &= bits - 1) {
+        const LayerLog& log = change_logs_[static_cast<size_t>(std::countr_zero(bits))];
+        // The oldest kept change is not older than the stamp: older ones since were dropped.
+        if (log.count > CHANGE_LOG_SIZE && log.stamps[log.count % CHANGE_LOG_SIZE] >= stamp) return false;
+        for (uint64_t i = log.count; i > 0; --i) {
+            const size_t at = (i - 1) % CHANGE_LOG_SIZE;
+            if (log.stamps[at] < stamp) break;
+            if (log.boxes[at].intersects(box, true)) return false;
+        }
     }
     return true;
 }

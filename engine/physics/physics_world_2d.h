@@ -144,12 +144,14 @@ public:
     uint64_t change_stamp() const { return change_count_; }
     // True when nothing touching `box` has changed since `stamp` was read; false when it
     // cannot tell (too many changes since, or changes everywhere). Applies pending moves first.
-    bool unchanged_since(uint64_t stamp, const Rect2& box);
+    // Only changes of objects that have been on a layer of `mask` count: a caller that meets
+    // nothing else (a ray, a body's motion) passes its mask and is not put off by the others.
+    bool unchanged_since(uint64_t stamp, const Rect2& box, uint32_t mask = 0xFFFFFFFFu);
 
 private:
     // Shapes of one body used when it moves (more are ignored).
     static constexpr int MAX_BODY_SHAPES = 8;
-    // The boxes of the most recent changes kept for unchanged_since().
+    // The boxes of the most recent changes kept for unchanged_since(), for each layer.
     static constexpr size_t CHANGE_LOG_SIZE = 64;
     struct Entry {
         CollisionObject2D* object = nullptr;
@@ -228,10 +230,8 @@ private:
     bool valid(int slot, uint32_t generation) const;
     void drop_from_overlaps(CollisionObject2D* object, int slot, bool notify);
     void insert_by_slot(std::vector<int>& list, int slot);
-    void log_change(const Rect2& box) {
-        change_log_[change_count_ % CHANGE_LOG_SIZE] = box;
-        ++change_count_;
-    }
+    // A change at `box` of an object that has been on `layers`.
+    void log_change(const Rect2& box, uint32_t layers);
 
     std::vector<Entry> entries_;
     std::vector<int> free_slots_;
@@ -257,8 +257,16 @@ private:
     bool areas_stale_ = true;
     // Every area must look at the tiles again (a tile map changed, came or left).
     bool tiles_stale_ = true;
-    // Where the last CHANGE_LOG_SIZE changes happened (boxes before and after), by stamp.
-    std::array<Rect2, CHANGE_LOG_SIZE> change_log_{};
+    // Where the last CHANGE_LOG_SIZE changes of the objects on one layer happened (boxes before
+    // and after) and their stamps; entry `count - 1` is the newest.
+    struct LayerLog {
+        std::array<Rect2, CHANGE_LOG_SIZE> boxes{};
+        std::array<uint64_t, CHANGE_LOG_SIZE> stamps{};
+        uint64_t count = 0;
+    };
+    std::array<LayerLog, 32> change_logs_{};
+    // The layers with a change in their log.
+    uint32_t logged_layers_ = 0;
     uint64_t change_count_ = 0;
     // The stamp of the last change that may have touched any place (tiles).
     uint64_t everywhere_change_ = 0;

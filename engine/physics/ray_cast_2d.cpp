@@ -38,7 +38,7 @@ void RayCast2D::force_raycast_update() {
     in.areas = collide_with_areas;
     in.from_inside = hit_from_inside;
     const Rect2 reach = Rect2(in.from, {0, 0}).expand(in.to).grow(1);
-    if (cast_valid_ && std::memcmp(&in, &cast_inputs_, sizeof in) == 0 && world->unchanged_since(cast_stamp_, reach)) {
+    if (cast_valid_ && std::memcmp(&in, &cast_inputs_, sizeof in) == 0 && world->unchanged_since(cast_stamp_, reach, collision_mask)) {
         return;
     }
     colliding_ = false;

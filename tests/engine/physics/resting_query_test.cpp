@@ -48,6 +48,54 @@ TEST_F(PhysicsFixture, ChangeLogTellsWhetherABoxCanHaveChanged) {
     }
 }
 
+TEST_F(PhysicsFixture, ChangeLogByLayerCountsOnlyTheLayersAsked) {
+    auto* solid = body<StaticBody2D>({0, 0}, Shape2D::rectangle({8, 8}));
+    auto* other = body<StaticBody2D>({2, 0}, Shape2D::rectangle({8, 8}));
+    other->set_collision_layer(2);
+    auto* far_solid = body<StaticBody2D>({500, 0}, Shape2D::rectangle({8, 8}));
+    auto* far_other = body<StaticBody2D>({500, 50}, Shape2D::rectangle({8, 8}));
+    far_other->set_collision_layer(2);
+    frames(1);
+    const Rect2 box({-10, -10}, {20, 20});
+    // A change elsewhere, many times over, on `moving`'s layer: its log keeps only the latest.
+    const auto flood = [&](StaticBody2D* moving, real_t x) {
+        for (int i = 0; i < 100; ++i) {
+            moving->set_position({x + static_cast<real_t>(i), 0});
+            world->flush();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool unchanged_on_layer_1;
+        bool unchanged_at_all;
+    };
+    const Case cases[] = {
+        {"a near body on another layer moves", [&] { other->set_position({3, 0}); }, true, false},
+        {"too many changes on another layer, one near", [&] {
+             flood(far_other, 600);
+             other->set_position({2, 0});
+         }, true, false},
+        {"a near body on the layer moves among many on another", [&] {
+             flood(far_other, 600);
+             solid->set_position({1, 0});
+             flood(far_other, 700);
+         }, false, false},
+        {"a near body comes onto the layer", [&] { other->set_collision_layer(3); }, false, false},
+        {"too many far changes on the layer", [&] { flood(far_solid, 600); }, false, false},
+        {"a body that was once on the layer leaves it", [&] { other->set_collision_layer(2); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t stamp = world->change_stamp();
+        c.change();
+        frames(1);
+        EXPECT_EQ(world->unchanged_since(stamp, box, 1u), c.unchanged_on_layer_1);
+        EXPECT_EQ(world->unchanged_since(stamp, box), c.unchanged_at_all);
+        EXPECT_TRUE(world->unchanged_since(world->change_stamp(), box, 1u));
+    }
+}
+
 TEST_F(PhysicsFixture, RestingCharacterFollowsEveryChangeUnderIt) {
     auto* floor = body<StaticBody2D>({0, 100}, Shape2D::rectangle({200, 8}));
     auto* hero = body<WalkingBody>({0, 80}, Shape2D::rectangle({8, 16}));
