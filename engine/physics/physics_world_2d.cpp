@@ -772,7 +772,7 @@ std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQue
     // A point is never a box: its box is worked out once, the obstacles' come with them.
     const ProxyBox point_box = proxy_box(point);
     const Vec2 motion = query.to - query.from;
-    const Rect2 box = Rect2(query.from, {0, 0}).expand(query.to).grow(0.5f);
+    const Rect2 box = ray_box(query.from, query.to);
     std::optional<RayHit> best;
     real_t best_t = 2;
     for_each_obstacle(box, query.collision_mask, query.exclude_object, &query.exclude, query.collide_with_bodies,
@@ -800,6 +800,14 @@ std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQue
         best = hit;
     });
     return best;
+}
+
+bool PhysicsWorld2D::ray_obstacle_in(const Rect2& box, const RayQuery& query) {
+    flush_dirty();
+    bool any = false;
+    for_each_obstacle(box, query.collision_mask, query.exclude_object, &query.exclude, query.collide_with_bodies,
+                      query.collide_with_areas, [&](const Obstacle&) { any = true; });
+    return any;
 }
 
 std::vector<PhysicsWorld2D::ShapeHit> PhysicsWorld2D::intersect_shape(const ShapeQuery& query,

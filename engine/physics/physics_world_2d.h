@@ -65,6 +65,11 @@ public:
     };
     // The nearest hit along the ray, or nullopt. One-way shapes are hit only from their side.
     std::optional<RayHit> intersect_ray(const RayQuery& query);
+    // The box within which intersect_ray looks for what a ray from `from` to `to` meets.
+    static Rect2 ray_box(Vec2 from, Vec2 to) { return Rect2(from, {0, 0}).expand(to).grow(0.5f); }
+    // Whether anything a ray with the filters of `query` could meet (its from and to aside) has
+    // a shape touching `box`. None: every ray whose ray_box lies inside `box` meets nothing.
+    bool ray_obstacle_in(const Rect2& box, const RayQuery& query);
 
     struct ShapeQuery {
         Shape2D shape;

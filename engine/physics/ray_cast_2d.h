@@ -4,6 +4,7 @@
 
 #include "engine/core/weak_ref.h"
 #include "engine/physics/collision_object_2d.h"
+#include "engine/physics/physics_world_2d.h"
 #include "engine/render/node2d.h"
 
 namespace engine {
@@ -11,7 +12,9 @@ namespace engine {
 // A ray from this node's position to `target_position` (local pixels), cast every physics
 // step while enabled, or on demand with force_raycast_update(). Its parent collision object
 // is left out when `exclude_parent` is set. A ray that has not moved or changed keeps its last
-// result while nothing near it changed in the world.
+// result while nothing near it changed in the world; a ray that moves within a box it found
+// empty (an enemy's wall ray walking along open floor) misses without looking, while nothing
+// in that box changes.
 class RayCast2D : public Node2D {
 public:
     explicit RayCast2D(std::string name = "RayCast2D");
@@ -44,15 +47,26 @@ protected:
     void _physics_process(double delta_sec) override;
 
 private:
-    // What a cast depends on besides the world, compared bit for bit.
-    struct CastInputs {
-        Vec2 from;
-        Vec2 to;
+    // What a cast depends on besides the world and where the ray lies, compared bit for bit.
+    struct CastFilters {
         const CollisionObject2D* parent;
         uint32_t collision_mask;
         uint32_t exceptions_version;
         bool bodies, areas, from_inside;
     };
+    struct CastInputs {
+        Vec2 from;
+        Vec2 to;
+        CastFilters filters;
+    };
+    // How far around a ray's box to look for an empty box: along the floor, where enemies walk,
+    // well ahead; up and down only a little, so that a ray just above the floor finds one.
+    static constexpr Vec2 CLEAR_REACH{8, 1};
+
+    // Whether the ray of `in` (with the filters of `query`) lies in a box known to hold nothing
+    // it could meet, looking for such a box around it when it has left the last one.
+    bool misses_in_clear_box(PhysicsWorld2D& world, const CastInputs& in, const PhysicsWorld2D::RayQuery& query);
+    void forget_casts();
 
     // The parent as a collision object (or null), worked out once per parent: the instance id
     // of the parent the answer is for (ids are never reused).
@@ -66,6 +80,14 @@ private:
     bool cast_valid_ = false;
     CastInputs cast_inputs_{};
     uint64_t cast_stamp_ = 0;
+    // A box that held nothing the ray could meet with `clear_filters_`, as of `clear_stamp_`.
+    bool clear_valid_ = false;
+    CastFilters clear_filters_{};
+    Rect2 clear_box_;
+    uint64_t clear_stamp_ = 0;
+    // The last box found to hold something: no new look while the ray stays inside it.
+    bool crowded_valid_ = false;
+    Rect2 crowded_box_;
     bool colliding_ = false;
     WeakRef<CollisionObject2D> collider_;
     int shape_ = -1;

@@ -158,5 +158,59 @@ TEST_F(PhysicsFixture, RayThatHasNotMovedStillSeesChanges) {
     EXPECT_TRUE(ray->is_colliding()) << "tiles drawn under it";
 }
 
+TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
+    // A knee-high wall ray walking right, as an enemy's does, over open floor where things
+    // change a few pixels ahead of it (inside the box it found empty).
+    tiles({"........................................", "########################################"});
+    auto* ray = tree.root()->create_child<RayCast2D>("Ray");
+    ray->enabled = false;
+    ray->target_position = {6, 0};
+    auto* block = body<StaticBody2D>({300, 0}, Shape2D::rectangle({4, 4}));
+    auto* other_layer = body<StaticBody2D>({300, 20}, Shape2D::rectangle({4, 4}));
+    other_layer->set_collision_layer(2);
+    frames(1);
+    bool excepted = false;
+    // `x` px beyond the ray's end, at its height.
+    const auto ahead = [&](real_t x) { return ray->global_position() + ray->target_position + Vec2(x, 0); };
+    const std::function<void()> changes[] = {
+        [&] { block->set_position(ahead(4)); },
+        [&] { block->set_position({300, 0}); },
+        [&] { other_layer->set_position(ahead(4)); },   // on a layer the ray does not meet
+        [&] { other_layer->set_collision_layer(3); },   // ... until it comes onto its layer
+        [&] {
+            ray->add_exception(other_layer);
+            excepted = true;
+        },
+        [&] { other_layer->queue_free(); },
+        [&] { body<StaticBody2D>(ahead(3), Shape2D::circle(1)); },
+        [&] { ray->collision_mask = 3; },
+        [&] {
+            const int cell = static_cast<int>(ahead(2).x / 8);
+            tiles({std::string(static_cast<size_t>(cell), '.') + "#"});
+        },
+    };
+    int hits = 0;
+    for (int step = 0; step < 280; ++step) {
+        SCOPED_TRACE(step);
+        ray->set_position({20 + 0.5f * static_cast<real_t>(step), 4});
+        if (step % 30 == 5 && static_cast<size_t>(step / 30) < std::size(changes)) changes[step / 30]();
+        frames(1);
+        ray->force_raycast_update();
+        PhysicsWorld2D::RayQuery fresh;
+        fresh.from = ray->global_position();
+        fresh.to = fresh.from + ray->target_position;
+        fresh.collision_mask = ray->collision_mask;
+        if (excepted) fresh.exclude = {other_layer};
+        const auto hit = world->intersect_ray(fresh);
+        ASSERT_EQ(ray->is_colliding(), hit.has_value());
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(ray->get_collider(), hit->collider);
+        EXPECT_EQ(ray->get_collision_point(), hit->position);
+        EXPECT_EQ(ray->get_collision_normal(), hit->normal);
+    }
+    EXPECT_GT(hits, 20) << "the changes put something in its way now and then";
+}
+
 }  // namespace
 }  // namespace engine::test
