@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/io/user_data_dir.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/physics/static_body_2d.h"
 #include "engine/platform/headless/headless_window.h"
@@ -100,6 +101,29 @@ void place_wall(engine::Node* room, float x) {
     wall->set_position({x, 160.0f});
     wall->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({8.0f, 96.0f}));
     room->add_child_node(std::move(wall));
+}
+
+// The height of the room's flat floor, on which the kinds' heights stand them.
+constexpr float FLOOR_Y = 208.0f;
+
+// Where `kind` stands at `x` in `room`: a kind on the floor (its height within a tile and a half
+// of it) as high above the ground under it as on the flat floor, the ground being the highest
+// within 8 px either side (its body's width), so that none is placed inside the room's hills;
+// the others (hanging, swimming) at their height.
+engine::Vec2 standing_place(engine::Node* room, const Kind& kind, float x) {
+    if (kind.y < FLOOR_Y - 12.0f) return {x, kind.y};
+    const auto* room2d = dynamic_cast<const engine::Node2D*>(room);
+    const engine::Vec2 origin = room2d ? room2d->global_position() : engine::Vec2();
+    engine::PhysicsWorld2D* world = engine::PhysicsWorld2D::of(room->get_tree());
+    float ground = FLOOR_Y;
+    for (const float side : {-8.0f, 0.0f, 8.0f}) {
+        engine::PhysicsWorld2D::RayQuery down;
+        down.from = origin + engine::Vec2(x + side, FLOOR_Y - 40.0f);
+        down.to = origin + engine::Vec2(x + side, FLOOR_Y + 1.0f);
+        down.collision_mask = game::Enemy::SOLID_LAYER;
+        if (const auto hit = world->intersect_ray(down)) ground = std::min(ground, hit->position.y - origin.y);
+    }
+    return {x, kind.y - (FLOOR_Y - ground)};
 }
 
 // An enemy of `scene` placed at `at` in `room`; a bat counts down a dive that never comes.
@@ -234,7 +258,7 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
     });
     for (int i = 0; i < 30; ++i) {
         const Kind& kind = kinds[i % std::size(kinds)];
-        place_enemy(room, kind.scene, {16.0f + 7.5f * static_cast<float>(i), kind.y});
+        place_enemy(room, kind.scene, standing_place(room, kind, 16.0f + 7.5f * static_cast<float>(i)));
     }
     for (int i = 0; i < 120; ++i) level.step();
     for (auto _ : state) level.step();
@@ -310,7 +334,7 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
         if (std::find(places.begin(), places.end(), at) == places.end() && places.size() < placed.size()) places.push_back(at);
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        place_enemy(room, placed[i].scene, {16.0f + 7.5f * static_cast<float>(places[i]), placed[i].y});
+        place_enemy(room, placed[i].scene, standing_place(room, placed[i], 16.0f + 7.5f * static_cast<float>(places[i])));
     }
     place_wall(room, 248.0f);
     const char* thrown_scenes[] = {"entities/enemy/snarvel_wheel/wheel", "entities/enemy/grobb_bomber/grenade",
