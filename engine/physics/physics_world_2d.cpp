@@ -114,14 +114,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     insert_by_slot(live_slots_, slot);
     // Each list stays in slot order.
     switch (object->kind()) {
-        case CollisionObjectKind::RIGID: {
-            insert_by_slot(rigid_, slot);
-            // Its boxes' stamps were another world's (or another stay's).
-            auto* body = static_cast<RigidBody2D*>(object);
-            body->clear_valid_ = false;
-            body->crowded_valid_ = false;
-            break;
-        }
+        case CollisionObjectKind::RIGID: insert_by_slot(rigid_, slot); break;
         case CollisionObjectKind::AREA: insert_by_slot(areas_, slot); break;
         case CollisionObjectKind::CHARACTER: insert_by_slot(characters_, slot); break;
         case CollisionObjectKind::ANIMATABLE: {
@@ -907,14 +900,7 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
         KinematicCollision2D c;
         MotionParams params;
         params.recover = iteration == 0;
-        const Transform2D from = start.translated(total);
-        bool hit = false;
-        if (iteration == 0 && free_flight(body, from, motion)) {
-            // body_test_motion's answer when nothing is near: no recovery, the whole motion.
-            c.travel = Vec2() + motion;
-        } else {
-            hit = body_test_motion(body, from, motion, params, c);
-        }
+        const bool hit = body_test_motion(body, start.translated(total), motion, params, c);
         total += c.travel;
         if (!hit) break;
         touched = true;
@@ -984,40 +970,6 @@ void PhysicsWorld2D::step_rigid(RigidBody2D& body, double delta_sec) {
     } else {
         body.still_time_ = 0;
     }
-}
-
-bool PhysicsWorld2D::free_flight(RigidBody2D& body, const Transform2D& from, Vec2 motion) {
-    if (!rigid_clear_boxes) return false;
-    // From where the world has the body's shapes, their box is its box.
-    if (!body.synced_ || body.local_dirty_ || std::memcmp(&from, &body.synced_xform_, sizeof from) != 0) return false;
-    const Rect2 first = body.world_aabb_;
-    // All that body_test_motion gathers from (the path with its margins): none of it holds an
-    // obstacle, so neither recovery nor the sweep finds one.
-    const Rect2 path = first.merge(Rect2(first.position + motion, first.size)).grow(1.5f);
-    const uint32_t mask = body.collision_mask_;
-    if (body.clear_valid_ && body.clear_mask_ == mask && body.clear_box_.encloses(path)) {
-        if (unchanged_since(body.clear_stamp_, body.clear_box_, mask)) {
-            body.clear_stamp_ = change_count_;
-            return true;
-        }
-        body.clear_valid_ = false;
-    } else if (body.crowded_valid_ && body.crowded_box_.encloses(path)) {
-        return false;
-    }
-    const Rect2 ahead = path.merge(Rect2(path.position + motion * FREE_FLIGHT_STEPS_AHEAD, path.size));
-    flush_dirty();
-    bool any = false;
-    for_each_obstacle(ahead, mask, &body, nullptr, true, false, [&](const Obstacle&) { any = true; });
-    if (any) {
-        body.crowded_valid_ = true;
-        body.crowded_box_ = ahead;
-        return false;
-    }
-    body.clear_valid_ = true;
-    body.clear_mask_ = mask;
-    body.clear_box_ = ahead;
-    body.clear_stamp_ = change_count_;
-    return true;
 }
 
 bool PhysicsWorld2D::area_settled(const Area2D& area) {

@@ -42,9 +42,6 @@ public:
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
     Vec2 gravity = default_gravity;
-    // Rigid bodies flying where nothing is near skip their motion test, inside boxes found
-    // empty while nothing there changes (off: every step tests; the answers are the same).
-    bool rigid_clear_boxes = true;
 
     // ---- Direct queries ----
 
@@ -227,11 +224,6 @@ private:
     template <class F>
     void for_each_gathered(const Rect2& box, F&& fn);
     void step_rigid(RigidBody2D& body, double delta);
-    // Whether nothing `body` could meet lies near its motion by `motion` from `from`, which
-    // must be where the world has its shapes; looks a few steps of such motion ahead, so that
-    // the box found empty serves the next steps of a flight.
-    bool free_flight(RigidBody2D& body, const Transform2D& from, Vec2 motion);
-    static constexpr real_t FREE_FLIGHT_STEPS_AHEAD = 4;
     void note_change(CollisionObject2D* object, const Rect2& before);
     void flag_areas_to_recheck();
     // True when nothing near `area` changed and it has nothing left to announce: a step would

@@ -68,15 +68,6 @@ private:
     // What it rested on at the last step (slot and generation), for being carried.
     int support_slot_ = -1;
     uint32_t support_generation_ = 0;
-    // A box the world found holding nothing this body could meet with `clear_mask_`, as of
-    // `clear_stamp_`: a step whose whole motion stays inside it is free flight.
-    bool clear_valid_ = false;
-    uint32_t clear_mask_ = 0;
-    Rect2 clear_box_;
-    uint64_t clear_stamp_ = 0;
-    // The last box found to hold something: no new look while the motion stays inside it.
-    bool crowded_valid_ = false;
-    Rect2 crowded_box_;
 };
 
 }  // namespace engine

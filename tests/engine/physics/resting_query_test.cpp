@@ -1,7 +1,6 @@
 // A character at rest and a ray that has not moved keep their last answers while nothing near
 // them changes; every kind of change near them (a body moving, coming, going, changing layers
 // or shapes, tiles changing) makes them look again.
-#include <cstring>
 #include <functional>
 
 #include "engine/physics/ray_cast_2d.h"
@@ -211,69 +210,6 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
         EXPECT_EQ(ray->get_collision_normal(), hit->normal);
     }
     EXPECT_GT(hits, 20) << "the changes put something in its way now and then";
-}
-
-TEST(RigidClearBoxes, ThrownBodiesFlyAsTheyDoWithoutThem) {
-    // The same throws in two worlds, one testing every motion; things appear, move and change
-    // layers in the bodies' way while they fly. Positions and velocities agree bit for bit.
-    struct Run {
-        SceneTree tree;
-        std::vector<RigidBody2D*> thrown;
-        StaticBody2D* block = nullptr;
-        explicit Run(bool clear_boxes) {
-            tree.initialize();
-            PhysicsWorld2D* world = PhysicsWorld2D::of(&tree);
-            world->gravity = {0, 600};
-            world->rigid_clear_boxes = clear_boxes;
-            auto* map = tree.root()->create_child<TileMapCollision2D>("Floor");
-            map->resize(40, 30, {8, 8});
-            for (int x = 0; x < 40; ++x) map->set_cell(x, 29, TileCollision::SOLID);
-            for (int i = 0; i < 4; ++i) {
-                auto* body = tree.root()->create_child<RigidBody2D>("Thrown");
-                body->create_child<CollisionShape2D>("Shape", i % 2 ? Shape2D::circle(3) : Shape2D::rectangle({6, 6}));
-                body->bounce = 0.5f;
-                body->set_position({40.0f + 60.0f * static_cast<real_t>(i), 200});
-                body->set_linear_velocity({i % 2 ? 60.0f : -40.0f, -300});
-                thrown.push_back(body);
-            }
-            block = tree.root()->create_child<StaticBody2D>("Block");
-            block->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({8, 8}));
-            block->set_position({-100, 0});
-        }
-        // A few pixels ahead of thrown body `i`.
-        Vec2 ahead_of(size_t i) const { return thrown[i]->global_position() + thrown[i]->linear_velocity() * 0.05f; }
-        void change(int at) {
-            switch (at) {
-                case 10: block->set_position(ahead_of(0)); break;
-                case 20: block->set_collision_layer(2); block->set_position(ahead_of(1)); break;
-                case 24: block->set_collision_layer(1); break;
-                case 40: block->set_position(ahead_of(2)); break;
-                case 41: block->queue_free(); break;
-                case 50: {
-                    auto* wall = tree.root()->create_child<StaticBody2D>("Wall");
-                    wall->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({4, 40}));
-                    wall->set_position(ahead_of(3));
-                    break;
-                }
-                default: break;
-            }
-        }
-    };
-    Run cached(true), tested(false);
-    for (int step = 0; step < 150; ++step) {
-        SCOPED_TRACE(step);
-        cached.change(step);
-        tested.change(step);
-        cached.tree.step_frame();
-        tested.tree.step_frame();
-        for (size_t i = 0; i < cached.thrown.size(); ++i) {
-            const Vec2 a = cached.thrown[i]->global_position(), b = tested.thrown[i]->global_position();
-            const Vec2 va = cached.thrown[i]->linear_velocity(), vb = tested.thrown[i]->linear_velocity();
-            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i << ": " << a.x << "," << a.y << " / " << b.x << "," << b.y;
-            ASSERT_EQ(std::memcmp(&va, &vb, sizeof va), 0) << i;
-        }
-    }
-    EXPECT_LT(cached.thrown[0]->global_position().y, 232) << "landed on the floor, not through it";
 }
 
 }  // namespace
