@@ -20,28 +20,12 @@ uint64_t next_stamp() {
     return ++stamp;
 }
 
-// Counts every change of which camera a tree draws with, so that the answer can be kept.
-uint64_t& choice_generation() {
-    static uint64_t generation = 0;
-    return generation;
-}
-
-struct KnownChoice {
-    uint64_t generation = 0;
-    const SceneTree* tree = nullptr;
-    Camera2D* camera = nullptr;
-};
-KnownChoice& known_choice() {
-    static KnownChoice known;
-    return known;
-}
-
 }  // namespace
 
 Camera2D::Camera2D(std::string name) : Node2D(std::move(name)) {}
 
 Camera2D::~Camera2D() {
-    ++choice_generation();
+    ++choice_generation_;
     auto& cams = cameras_in_trees();
     cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
 }
@@ -56,44 +40,39 @@ void Camera2D::set_limits(const Rect2& r) {
 void Camera2D::_enter_tree() {
     if (enabled_ && current_stamp_ == 0 && !current_for(this)) current_stamp_ = next_stamp();
     cameras_in_trees().push_back(this);
-    ++choice_generation();
+    ++choice_generation_;
 }
 
 void Camera2D::_exit_tree() {
-    ++choice_generation();
+    ++choice_generation_;
     auto& cams = cameras_in_trees();
     cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
 }
 
 void Camera2D::make_current() {
     current_stamp_ = next_stamp();
-    ++choice_generation();
+    ++choice_generation_;
 }
 
 void Camera2D::set_enabled(bool enabled) {
     enabled_ = enabled;
-    ++choice_generation();
+    ++choice_generation_;
 }
 
 bool Camera2D::is_current() const { return current_for(this) == this; }
 
-Camera2D* Camera2D::current_for(const Node* node) {
+Camera2D* Camera2D::choose_current_for(const Node* node) {
     if (!node || !node->get_tree()) return nullptr;
-    KnownChoice& known = known_choice();
-    if (known.generation == choice_generation() && known.tree == node->get_tree()) return known.camera;
     Camera2D* best = nullptr;
     for (Camera2D* cam : cameras_in_trees()) {
         if (cam->get_tree() != node->get_tree() || !cam->enabled_ || cam->current_stamp_ == 0) continue;
         if (!best || cam->current_stamp_ > best->current_stamp_) best = cam;
     }
-    known = {choice_generation(), node->get_tree(), best};
+    known_choice_ = {choice_generation_, node->get_tree(), best};
     return best;
 }
 
-Vec2 Camera2D::view_top_left(Vec2 view_size) const {
-    if (view_known_ && view_corner_size_ == view_size && view_corner_version_ == global_transform_version()) {
-        return view_corner_;
-    }
+Vec2 Camera2D::compute_view_top_left(Vec2 view_size) const {
     const Vec2 centre = global_position() + offset_;
     real_t x = centre.x - view_size.x / 2;
     real_t y = centre.y - view_size.y / 2;
@@ -112,8 +91,6 @@ Vec2 Camera2D::view_top_left(Vec2 view_size) const {
 }
 
 Vec2 Camera2D::get_screen_center_position(Vec2 view_size) const { return view_top_left(view_size) + view_size / 2; }
-
-Rect2 Camera2D::get_view_rect(Vec2 view_size) const { return {view_top_left(view_size), view_size}; }
 
 Transform2D Camera2D::get_canvas_transform(Vec2 view_size) const {
     return Transform2D::translation(-view_top_left(view_size));

@@ -57,19 +57,44 @@ public:
     // The world point shown at the canvas centre, after the limits.
     Vec2 get_screen_center_position(Vec2 view_size) const;
     // World rectangle shown on a canvas of `view_size` pixels.
-    Rect2 get_view_rect(Vec2 view_size) const;
+    Rect2 get_view_rect(Vec2 view_size) const { return {view_top_left(view_size), view_size}; }
     // The world -> canvas transform for a canvas of `view_size` pixels.
     Transform2D get_canvas_transform(Vec2 view_size) const;
 
-    // The camera the tree of `node` draws with, or null.
-    static Camera2D* current_for(const Node* node);
+    // The camera the tree of `node` draws with, or null. Every on-screen notifier asks each
+    // frame, so the kept answer is read inline.
+    static Camera2D* current_for(const Node* node) {
+        if (node && node->get_tree() && known_choice_.generation == choice_generation_ &&
+            known_choice_.tree == node->get_tree()) {
+            return known_choice_.camera;
+        }
+        return choose_current_for(node);
+    }
 
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
 
 private:
-    Vec2 view_top_left(Vec2 view_size) const;
+    // The camera a tree draws with, as last worked out, and the count of changes of choice
+    // (cameras entering, leaving, enabled, made current) it was worked out at; zero at start.
+    struct KnownChoice {
+        uint64_t generation;
+        const SceneTree* tree;
+        Camera2D* camera;
+    };
+    static inline uint64_t choice_generation_ = 0;
+    static inline KnownChoice known_choice_;
+    static Camera2D* choose_current_for(const Node* node);
+
+    // The view's top-left corner; the kept one while nothing it depends on changed.
+    Vec2 view_top_left(Vec2 view_size) const {
+        if (view_known_ && view_corner_size_ == view_size && view_corner_version_ == global_transform_version()) {
+            return view_corner_;
+        }
+        return compute_view_top_left(view_size);
+    }
+    Vec2 compute_view_top_left(Vec2 view_size) const;
     void set_limit(int& limit, int value) {
         limit = value;
         view_known_ = false;

@@ -43,7 +43,10 @@ int CanvasItem::effective_z_index() const {
 
 Transform2D CanvasItem::global_transform() const {
     const CanvasItem* parent = parent_item();
-    return parent ? parent->global_transform() : Transform2D();
+    if (!parent) return Transform2D();
+    // Kept transforms below this item are worked out through the parent's.
+    parent->transform_read_below_ = true;
+    return parent->global_transform();
 }
 
 }  // namespace engine

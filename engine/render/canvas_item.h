@@ -62,6 +62,13 @@ protected:
     CanvasItem* parent_item() const;
 
 private:
+    // Node2D marks the cached transforms below an item stale when it moves.
+    friend class Node2D;
+
+    // Set when a cached global transform below this item was worked out from this item's, and
+    // cleared once a move of this item has marked them all stale: while it is clear, a move
+    // has nothing to mark below.
+    mutable bool transform_read_below_ = false;
     mutable uint64_t parent_item_of_ = 0;  // instance id of the parent the answer is for
     mutable CanvasItem* parent_item_ = nullptr;
     bool visible_ = true;

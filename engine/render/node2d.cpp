@@ -8,22 +8,28 @@ namespace engine {
 
 namespace {
 
-// `node` as a Node2D, or null. Moves ask this of every child, so the answer is kept per
-// dynamic type (by the address of its type_info, one place per address) instead of casting
-// each time; a room of many enemy kinds, each with its states, has well over a hundred types.
-Node2D* as_node2d(Node* node) {
+enum class ItemKind : uint8_t { PLAIN_NODE, CANVAS_ITEM, NODE2D };
+
+// What `node` is among plain nodes, canvas items and Node2Ds. Moves ask this of every child
+// they mark, so the answer is kept per dynamic type (by the address of its type_info, one place
+// per address) instead of casting each time; a room of many enemy kinds, each with its states,
+// has well over a hundred types.
+ItemKind kind_of(Node* node) {
     struct Known {
         const std::type_info* type = nullptr;
-        bool node2d = false;
+        ItemKind kind = ItemKind::PLAIN_NODE;
     };
     thread_local std::array<Known, 256> known{};
     const std::type_info* type = &typeid(*node);
     const auto address = reinterpret_cast<uintptr_t>(type);
     Known& k = known[((address >> 4) ^ (address >> 12)) % known.size()];
-    if (k.type == type) return k.node2d ? static_cast<Node2D*>(node) : nullptr;
-    Node2D* cast = dynamic_cast<Node2D*>(node);
-    k = {type, cast != nullptr};
-    return cast;
+    if (k.type != type) {
+        const ItemKind kind = dynamic_cast<Node2D*>(node)       ? ItemKind::NODE2D
+                              : dynamic_cast<CanvasItem*>(node) ? ItemKind::CANVAS_ITEM
+                                                                : ItemKind::PLAIN_NODE;
+        k = {type, kind};
+    }
+    return k.kind;
 }
 
 }  // namespace
@@ -59,6 +65,7 @@ Transform2D Node2D::transform() const { return Transform2D::from_parts(rotation_
 Transform2D Node2D::global_transform() const {
     if (global_dirty_) {
         const CanvasItem* parent = parent_item();
+        if (parent) parent->transform_read_below_ = true;
         global_ = parent ? parent->global_transform() * transform() : transform();
         global_dirty_ = false;
     }
@@ -71,23 +78,33 @@ void Node2D::set_global_position(Vec2 position) {
 }
 
 void Node2D::mark_global_dirty() {
-    if (!global_dirty_) ++global_version_;
-    global_dirty_ = true;
-    mark_children_dirty(*this);
+    if (!global_dirty_) {
+        global_dirty_ = true;
+        ++global_version_;
+    }
+    if (transform_read_below_) mark_children_dirty(*this);
 }
 
-void Node2D::mark_children_dirty(Node& node) {
-    // Descendants of a dirty node are dirty too, so a dirty node stops the walk. Called on
-    // every move: no allocation, and a leaf costs one check.
-    const size_t count = static_cast<size_t>(node.get_child_count());
+void Node2D::mark_children_dirty(CanvasItem& item) {
+    // A kept transform below is always one worked out after everything above it, so a dirty
+    // node has no clean Node2D below it and stops the walk; an item nothing below read from
+    // holds none either. Plain nodes are skipped with what they hold: a canvas item under a
+    // plain node is placed from the world origin, never from this item. Called on every move:
+    // no allocation, and a leaf costs one check.
+    item.transform_read_below_ = false;
+    const size_t count = static_cast<size_t>(item.get_child_count());
     for (size_t i = 0; i < count; ++i) {
-        Node* child = node.child_at(i);
-        if (auto* n2d = as_node2d(child)) {
+        Node* child = item.child_at(i);
+        const ItemKind kind = kind_of(child);
+        if (kind == ItemKind::PLAIN_NODE) continue;
+        if (kind == ItemKind::NODE2D) {
+            auto* n2d = static_cast<Node2D*>(child);
             if (n2d->global_dirty_) continue;
             n2d->global_dirty_ = true;
             ++n2d->global_version_;
         }
-        if (child->get_child_count() > 0) mark_children_dirty(*child);
+        auto* below = static_cast<CanvasItem*>(child);
+        if (below->transform_read_below_) mark_children_dirty(*below);
     }
 }
 

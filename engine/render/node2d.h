@@ -40,7 +40,7 @@ protected:
 
 private:
     void mark_global_dirty();
-    static void mark_children_dirty(Node& node);
+    static void mark_children_dirty(CanvasItem& item);
 
     Vec2 position_;
     real_t rotation_ = 0;

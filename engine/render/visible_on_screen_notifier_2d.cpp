@@ -14,7 +14,13 @@ void VisibleOnScreenNotifier2D::update_on_screen() {
     const Vec2 view_size(static_cast<real_t>(Canvas::WIDTH), static_cast<real_t>(Canvas::HEIGHT));
     const Camera2D* camera = Camera2D::current_for(this);
     const Rect2 view = camera ? camera->get_view_rect(view_size) : Rect2(Vec2(), view_size);
-    const bool now = global_transform().xform(rect_).intersects(view);
+    // A notifier at its parent's origin, neither turned nor scaled (as one usually sits), has
+    // its parent's global transform: reading that one gives the same test without working out
+    // the notifier's own after every move of its parent.
+    const CanvasItem* parent = parent_item();
+    const bool at_parent = parent && position() == Vec2() && rotation() == 0 && scale() == Vec2(1, 1);
+    const Transform2D xform = at_parent ? parent->global_transform() : global_transform();
+    const bool now = xform.xform(rect_).intersects(view);
     if (now == on_screen_) return;
     on_screen_ = now;
     if (now) {
