@@ -420,21 +420,7 @@ void Node::propagate_process_mode() {
     }
 }
 
-bool Node::can_process() const {
-    if (!tree_) return false;
-    switch (effective_mode_) {
-        case ProcessMode::ALWAYS:
-            return true;
-        case ProcessMode::DISABLED:
-            return false;
-        case ProcessMode::WHEN_PAUSED:
-            return tree_->paused();
-        case ProcessMode::PAUSABLE:
-        case ProcessMode::INHERIT:
-            return !tree_->paused();
-    }
-    return false;
-}
+bool Node::can_process() const { return tree_ && tree_->runs_now(*this); }
 
 void Node::set_process_priority(int priority) {
     process_priority_ = priority;

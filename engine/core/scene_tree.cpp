@@ -177,7 +177,7 @@ void SceneTree::run_process_list(bool physics, double delta) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Node* node = list[i];
-        if (!node || !(physics ? node->physics_process_enabled_ : node->process_enabled_) || !node->can_process()) {
+        if (!node || !(physics ? node->physics_process_enabled_ : node->process_enabled_) || !runs_now(*node)) {
             continue;
         }
         if (physics) {

@@ -178,6 +178,21 @@ private:
     void physics_pass(double scaled_delta, double real_delta);
     void process_pass(double scaled_delta, double real_delta);
     void run_process_list(bool physics, double delta);
+    // Node::can_process for a node of this tree, read inline by the walks (each node, each step).
+    bool runs_now(const Node& node) const {
+        switch (node.effective_mode_) {
+            case ProcessMode::ALWAYS:
+                return true;
+            case ProcessMode::DISABLED:
+                return false;
+            case ProcessMode::WHEN_PAUSED:
+                return paused_;
+            case ProcessMode::PAUSABLE:
+            case ProcessMode::INHERIT:
+                return !paused_;
+        }
+        return false;
+    }
     void rebuild_process_list(bool physics);
     // Merges the waiting nodes into the list, dropping emptied entries.
     void merge_pending(bool physics);

@@ -2,8 +2,7 @@
 
 namespace engine {
 
-Transform2D Transform2D::from_parts(real_t rotation, Vec2 scale, Vec2 position) {
-    if (rotation == 0) return {{scale.x, 0}, {0, scale.y}, position};
+Transform2D Transform2D::from_rotated_parts(real_t rotation, Vec2 scale, Vec2 position) {
     real_t c = std::cos(rotation);
     real_t s = std::sin(rotation);
     return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, position};

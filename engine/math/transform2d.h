@@ -15,7 +15,10 @@ struct Transform2D {
     constexpr Transform2D() = default;
     constexpr Transform2D(Vec2 x_, Vec2 y_, Vec2 origin_) : x(x_), y(y_), origin(origin_) {}
     // Rotation (radians), then scale, then translation, as a node's local transform.
-    static Transform2D from_parts(real_t rotation, Vec2 scale, Vec2 position);
+    static Transform2D from_parts(real_t rotation, Vec2 scale, Vec2 position) {
+        if (rotation == 0) return {{scale.x, 0}, {0, scale.y}, position};
+        return from_rotated_parts(rotation, scale, position);
+    }
     static constexpr Transform2D translation(Vec2 offset) { return {{1, 0}, {0, 1}, offset}; }
 
     constexpr bool operator==(const Transform2D&) const = default;
@@ -37,6 +40,8 @@ struct Transform2D {
         return out;
     }
     Transform2D affine_inverse() const;
+    // from_parts with a rotation other than zero.
+    static Transform2D from_rotated_parts(real_t rotation, Vec2 scale, Vec2 position);
     constexpr real_t determinant() const { return x.x * y.y - x.y * y.x; }
 
     real_t rotation() const { return std::atan2(x.y, x.x); }

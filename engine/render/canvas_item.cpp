@@ -10,15 +10,13 @@ void CanvasItem::set_visible(bool visible) {
     visibility_changed.emit();
 }
 
-CanvasItem* CanvasItem::parent_item() const {
+CanvasItem* CanvasItem::find_parent_item() const {
     Node* parent = get_parent();
     if (!parent) return nullptr;
     // Instance ids are never reused, so a freed parent's successor at the same address is
     // not mistaken for it.
-    if (parent->instance_id() != parent_item_of_) {
-        parent_item_of_ = parent->instance_id();
-        parent_item_ = dynamic_cast<CanvasItem*>(parent);
-    }
+    parent_item_of_ = parent->instance_id();
+    parent_item_ = dynamic_cast<CanvasItem*>(parent);
     return parent_item_;
 }
 

@@ -59,7 +59,11 @@ protected:
 
     // The parent when it is a canvas item, else null. Asked on every transform and draw, so
     // the answer is kept until the parent changes.
-    CanvasItem* parent_item() const;
+    CanvasItem* parent_item() const {
+        const Node* parent = get_parent();
+        if (parent && parent->instance_id() == parent_item_of_) return parent_item_;
+        return find_parent_item();
+    }
 
 private:
     // Node2D marks the cached transforms below an item stale when it moves.
@@ -69,6 +73,7 @@ private:
     // cleared once a move of this item has marked them all stale: while it is clear, a move
     // has nothing to mark below.
     mutable bool transform_read_below_ = false;
+    CanvasItem* find_parent_item() const;
     mutable uint64_t parent_item_of_ = 0;  // instance id of the parent the answer is for
     mutable CanvasItem* parent_item_ = nullptr;
     bool visible_ = true;

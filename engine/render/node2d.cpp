@@ -62,13 +62,11 @@ void Node2D::set_scale(Vec2 scale) {
 
 Transform2D Node2D::transform() const { return Transform2D::from_parts(rotation_, scale_, position_); }
 
-Transform2D Node2D::global_transform() const {
-    if (global_dirty_) {
-        const CanvasItem* parent = parent_item();
-        if (parent) parent->transform_read_below_ = true;
-        global_ = parent ? parent->global_transform() * transform() : transform();
-        global_dirty_ = false;
-    }
+Transform2D Node2D::compute_global_transform() const {
+    const CanvasItem* parent = parent_item();
+    if (parent) parent->transform_read_below_ = true;
+    global_ = parent ? parent->global_transform() * transform() : transform();
+    global_dirty_ = false;
     return global_;
 }
 

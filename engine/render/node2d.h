@@ -22,7 +22,11 @@ public:
     void translate(Vec2 offset) { set_position(position_ + offset); }
 
     Transform2D transform() const;
-    Transform2D global_transform() const override;
+    // No Node2D reworks this, so calls through a Node2D read the kept transform inline.
+    Transform2D global_transform() const final {
+        if (!global_dirty_) return global_;
+        return compute_global_transform();
+    }
     Vec2 global_position() const { return global_transform().origin; }
     // Moves the node so that its origin lands on `position` in world space.
     void set_global_position(Vec2 position);
@@ -39,6 +43,7 @@ protected:
     virtual void _transform_changed() {}
 
 private:
+    Transform2D compute_global_transform() const;
     void mark_global_dirty();
     static void mark_children_dirty(CanvasItem& item);
 
