@@ -61,8 +61,10 @@ Node::~Node() {
     for (auto& t : tasks_) t.state->alive = false;
     tasks_.clear();
     while (!children_.empty()) {
-        children_.back()->parent_ = nullptr;
+        Node* child = children_.back();
+        child->parent_ = nullptr;
         children_.pop_back();
+        delete child;
     }
 }
 
@@ -91,7 +93,7 @@ std::string Node::unique_child_name(const std::string& wanted, const Node* excep
     auto taken = [&](const std::string& candidate) {
         if (child_names_) return child_names_->count(candidate) != 0 && !(except && except->name_ == candidate);
         for (const auto& child : children_) {
-            if (child.get() != except && child->name_ == candidate) return true;
+            if (child != except && child->name_ == candidate) return true;
         }
         return false;
     };
@@ -127,7 +129,8 @@ void Node::add_child_node(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     if (raw->own_mode_count_ != 0) add_own_mode_count(raw->own_mode_count_);
     raw->index_in_parent_ = static_cast<int>(children_.size());
-    children_.push_back(std::move(child));
+    children_.push_back(raw);
+    (void)child.release();  // owned through children_ from here on
     if (child_names_) {
         child_names_->insert(raw->name_);
     } else if (children_.size() > CHILD_NAME_INDEX_MIN) {
@@ -151,7 +154,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (child->parent_ != this) return nullptr;
     if (child->own_mode_count_ != 0) add_own_mode_count(-child->own_mode_count_);
     const auto index = static_cast<size_t>(child->index_in_parent_);
-    std::unique_ptr<Node> owned = std::move(children_[index]);
+    std::unique_ptr<Node> owned(children_[index]);
     children_.erase(children_.begin() + static_cast<ptrdiff_t>(index));
     if (child_names_) child_names_->erase(owned->name_);
     renumber_children(index);
@@ -171,10 +174,14 @@ void Node::move_child(Node* child, int index) {
     index = std::clamp(index, 0, count - 1);
     const int from = child->index_in_parent_;
     if (from == index) return;
-    std::unique_ptr<Node> owned = std::move(children_[static_cast<size_t>(from)]);
+    // The siblings in between shift by one place as one block of memory; only they and the
+    // moved child change their numbers.
     children_.erase(children_.begin() + from);
-    children_.insert(children_.begin() + index, std::move(owned));
-    renumber_children(static_cast<size_t>(std::min(from, index)));
+    children_.insert(children_.begin() + index, child);
+    const auto last = static_cast<size_t>(std::max(from, index));
+    for (auto i = static_cast<size_t>(std::min(from, index)); i <= last; ++i) {
+        children_[i]->index_in_parent_ = static_cast<int>(i);
+    }
     // The siblings it passed keep their order among themselves: only the moved subtree changes
     // places.
     if (tree_) tree_->process_order_changed(child);
@@ -203,15 +210,10 @@ Node* Node::get_child(int index) const {
     const int count = get_child_count();
     if (index < 0) index += count;
     if (index < 0 || index >= count) return nullptr;
-    return children_[static_cast<size_t>(index)].get();
+    return children_[static_cast<size_t>(index)];
 }
 
-std::vector<Node*> Node::get_children() const {
-    std::vector<Node*> out;
-    out.reserve(children_.size());
-    for (const auto& child : children_) out.push_back(child.get());
-    return out;
-}
+std::vector<Node*> Node::get_children() const { return children_; }
 
 bool Node::is_ancestor_of(const Node* node) const {
     for (const Node* p = node ? node->parent_ : nullptr; p; p = p->parent_) {
@@ -248,7 +250,7 @@ Node* Node::get_node_or_null(std::string_view path) const {
         const Node* next = nullptr;
         for (const auto& child : current->children_) {
             if (child->name_ == part) {
-                next = child.get();
+                next = child;
                 break;
             }
         }
@@ -264,7 +266,7 @@ void Node::warn_missing_node(std::string_view path, bool wrong_type) const {
 
 Node* Node::find_child(std::string_view pattern, bool recursive) const {
     for (const auto& child : children_) {
-        if (wildcard_match(pattern, child->name_)) return child.get();
+        if (wildcard_match(pattern, child->name_)) return child;
     }
     if (recursive) {
         for (const auto& child : children_) {
@@ -277,7 +279,7 @@ Node* Node::find_child(std::string_view pattern, bool recursive) const {
 std::vector<Node*> Node::find_children(std::string_view pattern, bool recursive) const {
     std::vector<Node*> out;
     for (const auto& child : children_) {
-        if (wildcard_match(pattern, child->name_)) out.push_back(child.get());
+        if (wildcard_match(pattern, child->name_)) out.push_back(child);
         if (recursive) {
             auto deeper = child->find_children(pattern, true);
             out.insert(out.end(), deeper.begin(), deeper.end());

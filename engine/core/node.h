@@ -86,7 +86,7 @@ public:
     Node* get_child(int index) const;
     // The child at `index`, which must lie in [0, get_child_count()): get_child without its checks,
     // for walks over every child.
-    Node* child_at(size_t index) const { return children_[index].get(); }
+    Node* child_at(size_t index) const { return children_[index]; }
     // A copy of the child list, safe to iterate while the tree changes.
     std::vector<Node*> get_children() const;
     int get_index() const { return index_in_parent_; }
@@ -231,7 +231,9 @@ private:
     uint64_t instance_id_;
     NodeLifeToken life_;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
+    // Owned: freed by the destructor, handed out by remove_child. Plain pointers, so that a
+    // child moved among hundreds of siblings shifts them as one block of memory.
+    std::vector<Node*> children_;
     // The children's names, kept once a node has many children, so that making a new child's
     // name unique is a hash lookup rather than a scan (maps hold layers of many objects).
     std::unique_ptr<std::unordered_set<std::string>> child_names_;

@@ -230,7 +230,7 @@ void SceneTree::rebuild_process_list(bool physics) {
             any_priority |= (physics ? node->physics_priority_ : node->process_priority_) != 0;
         }
         for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
-            stack.push_back(it->get());
+            stack.push_back(*it);
         }
     }
     if (any_priority) {
@@ -342,7 +342,7 @@ void SceneTree::process_order_changed(Node* moved) {
             if (auto it = groups_.find(group); it != groups_.end()) it->second.dirty = true;
         }
         if (node->input_enabled_ || node->unhandled_input_enabled_) input_list_dirty_ = true;
-        for (const auto& child : node->children_) stack.push_back(child.get());
+        for (Node* child : node->children_) stack.push_back(child);
     }
 }
 
@@ -520,7 +520,7 @@ void SceneTree::push_input(const InputEvent& event) {
             stack.pop_back();
             if (node->input_enabled_ || node->unhandled_input_enabled_) input_list_.push_back(node);
             for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
-                stack.push_back(it->get());
+                stack.push_back(*it);
             }
         }
         input_list_dirty_ = false;
