@@ -214,6 +214,7 @@ void SceneTree::rebuild_process_list(bool physics) {
     for (Node* node : lists.pending) slot_of(node, physics) = -1;
     lists.pending.clear();
     lists.holes = 0;
+    lists.first_hole = NO_HOLE;
     list.clear();
     bool any_priority = false;
     std::vector<Node*> stack{root_.get()};
@@ -257,7 +258,7 @@ void SceneTree::merge_pending(bool physics) {
     std::sort(pending.begin(), pending.end(), before);
     std::vector<Node*>& list = lists.nodes;
     // Entries before the first emptied one and the first insertion keep their slots.
-    const auto first_hole = std::find(list.begin(), list.end(), nullptr);
+    const auto first_hole = list.begin() + static_cast<ptrdiff_t>(std::min(lists.first_hole, list.size()));
     size_t first_change = static_cast<size_t>(first_hole - list.begin());
     list.erase(std::remove(first_hole, list.end(), nullptr), list.end());
     if (!pending.empty()) {
@@ -280,6 +281,7 @@ void SceneTree::merge_pending(bool physics) {
     }
     for (size_t i = first_change; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
     lists.holes = 0;
+    lists.first_hole = NO_HOLE;
 }
 
 void SceneTree::list_node(Node* node, bool physics) {
@@ -301,6 +303,7 @@ void SceneTree::unlist_node(Node* node, bool physics) {
     if (slot >= 0) {
         lists.nodes[static_cast<size_t>(slot)] = nullptr;
         ++lists.holes;
+        lists.first_hole = std::min(lists.first_hole, static_cast<size_t>(slot));
     } else if (slot == PENDING_SLOT) {
         std::erase(lists.pending, node);
     }
@@ -329,7 +332,8 @@ void SceneTree::disabled_changed(Node* node, bool disabled) {
 }
 
 void SceneTree::process_order_changed(Node* moved) {
-    std::vector<Node*> stack{moved};
+    std::vector<Node*>& stack = order_scratch_;
+    stack.assign(1, moved);
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();

@@ -165,11 +165,14 @@ private:
         std::vector<Node*> nodes;
         // Nodes to merge in, in no order; each holds PENDING_SLOT as its slot.
         std::vector<Node*> pending;
-        // Emptied entries since the last rebuild, merge or compaction.
+        // Emptied entries since the last rebuild, merge or compaction, and the first of them
+        // (NO_HOLE when there is none), so that a merge starts there without a search.
         size_t holes = 0;
+        size_t first_hole = NO_HOLE;
         // Rebuilt from the tree at the next walk.
         bool dirty = true;
     };
+    static constexpr size_t NO_HOLE = static_cast<size_t>(-1);
     // The slot of a node waiting in a list's `pending`.
     static constexpr int PENDING_SLOT = -2;
     // More waiting nodes than this (a room streaming in) rebuild the list instead.
@@ -248,6 +251,8 @@ private:
     ProcessList physics_list_;
     // Kept between merges, so that a warm list does not allocate.
     std::vector<Node*> merge_scratch_;
+    // The walk of a moved subtree, kept so that pooled objects moving about do not allocate.
+    std::vector<Node*> order_scratch_;
     bool input_list_dirty_ = true;
     std::vector<Node*> input_list_;
 
