@@ -18,8 +18,7 @@ void VisibleOnScreenNotifier2D::update_on_screen() {
     // its parent's global transform: reading that one gives the same test without working out
     // the notifier's own after every move of its parent.
     const CanvasItem* parent = parent_item();
-    const bool at_parent = parent && position() == Vec2() && rotation() == 0 && scale() == Vec2(1, 1);
-    const Transform2D xform = at_parent ? parent->global_transform() : global_transform();
+    const Transform2D xform = parent && at_parent_origin_ ? parent->global_transform() : global_transform();
     const bool now = xform.xform(rect_).intersects(view);
     if (now == on_screen_) return;
     on_screen_ = now;
@@ -31,5 +30,9 @@ void VisibleOnScreenNotifier2D::update_on_screen() {
 }
 
 void VisibleOnScreenNotifier2D::_exit_tree() { forget_on_screen(); }
+
+void VisibleOnScreenNotifier2D::_transform_changed() {
+    at_parent_origin_ = position() == Vec2() && rotation() == 0 && scale() == Vec2(1, 1);
+}
 
 }  // namespace engine

@@ -31,9 +31,13 @@ public:
 protected:
     void _process(double delta_sec) override;
     void _exit_tree() override;
+    void _transform_changed() override;
 
 private:
     Rect2 rect_{-10, -10, 20, 20};
+    // At its parent's origin, neither turned nor scaled: it then tests with its parent's
+    // transform (see update_on_screen).
+    bool at_parent_origin_ = true;
     bool on_screen_ = false;
 };
 
