@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas.h"
 #include "engine/render/visible_on_screen_notifier_2d.h"
 
 namespace engine {
@@ -51,6 +52,43 @@ TEST(VisibleOnScreenNotifier, FollowsTheViewAndForgetsOnLeavingTheTree) {
     tree.root()->add_child_node(std::move(node));
     tree.step_frame();
     EXPECT_EQ(log, (std::vector<std::string>{"exited", "entered", "entered"}));
+}
+
+// A notifier at its parent's origin tests with the parent's transform; one moved, turned or scaled
+// away from it with its own. Either way the answer is the one its own global transform gives.
+TEST(VisibleOnScreenNotifier, AnswersFromItsOwnPlaceUnderAMovingParent) {
+    SceneTree tree;
+    auto* parent = tree.root()->create_child<Node2D>();
+    auto* notifier = parent->create_child<VisibleOnScreenNotifier2D>();
+    notifier->set_rect({-4, -2, 8, 4});
+    tree.initialize();
+    struct Placement {
+        Vec2 position;
+        float rotation;
+        Vec2 scale;
+    };
+    const Placement placements[] = {
+        {{0, 0}, 0, {1, 1}}, {{-30, 0}, 0, {1, 1}}, {{0, 0}, 1.2f, {1, 1}}, {{0, 0}, 0, {6, 1}}, {{0, 0}, 0, {1, 1}}};
+    const Rect2 view(Vec2(), Vec2(static_cast<real_t>(Canvas::WIDTH), static_cast<real_t>(Canvas::HEIGHT)));
+    int changes = 0;
+    notifier->screen_entered.connect([&] { ++changes; });
+    notifier->screen_exited.connect([&] { ++changes; });
+    for (const Placement& placement : placements) {
+        notifier->set_position(placement.position);
+        notifier->set_rotation(placement.rotation);
+        notifier->set_scale(placement.scale);
+        // The parent sweeps across the left edge of the canvas.
+        for (float x = -30; x <= 30; x += 1.5f) {
+            parent->set_position({x, 100});
+            const bool was = notifier->is_on_screen();
+            tree.step_frame();
+            const bool expected = notifier->global_transform().xform(notifier->rect()).intersects(view);
+            ASSERT_EQ(notifier->is_on_screen(), expected) << "x " << x << " rotation " << placement.rotation;
+            if (expected != was) --changes;
+        }
+    }
+    // Every change of state was signalled, and nothing else.
+    EXPECT_EQ(changes, 0);
 }
 
 }  // namespace
