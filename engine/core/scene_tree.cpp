@@ -257,14 +257,23 @@ void SceneTree::merge_pending(bool physics) {
     });
     std::sort(pending.begin(), pending.end(), before);
     std::vector<Node*>& list = lists.nodes;
-    // Entries before the first emptied one and the first insertion keep their slots.
-    const auto first_hole = list.begin() + static_cast<ptrdiff_t>(std::min(lists.first_hole, list.size()));
-    size_t first_change = static_cast<size_t>(first_hole - list.begin());
-    list.erase(std::remove(first_hole, list.end(), nullptr), list.end());
+    // Entries before the first emptied one keep their slots; those after it close the gaps,
+    // taking their new slots in the same pass.
+    size_t kept = std::min(lists.first_hole, list.size());
+    for (size_t i = kept; i < list.size(); ++i) {
+        if (Node* node = list[i]) {
+            list[kept] = node;
+            slot_of(node, physics) = static_cast<int>(kept);
+            ++kept;
+        }
+    }
+    list.resize(kept);
+    // Entries from the first insertion on take new slots again below.
+    size_t first_change = list.size();
     if (!pending.empty()) {
         // Each waiting node goes where the tree order puts it; the list keeps that order.
         const auto first_insert = std::upper_bound(list.begin(), list.end(), pending.front(), before);
-        first_change = std::min(first_change, static_cast<size_t>(first_insert - list.begin()));
+        first_change = static_cast<size_t>(first_insert - list.begin());
         std::vector<Node*>& merged = merge_scratch_;
         merged.clear();
         auto from = first_insert;
