@@ -18,6 +18,13 @@ void Area2D::set_monitorable(bool monitorable) {
     if (world()) world()->object_changed(this);
 }
 
+void Area2D::set_monitoring_and_monitorable(bool monitoring, bool monitorable) {
+    if (monitoring_ == monitoring && monitorable_ == monitorable) return;
+    monitoring_ = monitoring;
+    monitorable_ = monitorable;
+    if (world()) world()->object_changed(this);
+}
+
 std::vector<Node2D*> Area2D::get_overlapping_bodies() const {
     std::vector<Node2D*> out;
     out.reserve(bodies_.size());

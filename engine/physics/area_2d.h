@@ -19,6 +19,8 @@ public:
     void set_monitoring(bool monitoring);
     bool monitorable() const { return monitorable_; }
     void set_monitorable(bool monitorable);
+    // Both at once, telling the world of the change once (pools switch both on every use).
+    void set_monitoring_and_monitorable(bool monitoring, bool monitorable);
 
     // What overlapped this area at the last step, in the world's order.
     std::vector<Node2D*> get_overlapping_bodies() const;

@@ -120,8 +120,7 @@ void ObjectPool::_flush_pending() {
         engine::Node* instance = op.instance.get();
         if (engine::Area2D* area = instance ? parts_of(instance).area : nullptr) {
             const bool enabled = op.op == Pending::OVERLAP_ON;
-            area->set_monitoring(enabled);
-            area->set_monitorable(enabled);
+            area->set_monitoring_and_monitorable(enabled, enabled);
         }
     }
     _pending.clear();
