@@ -669,7 +669,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                 for (int i = 0; i < count; ++i) {
                     move_shapes(offset);
                     const ConvexProxy& s = moved[static_cast<size_t>(i)];
-                    const Penetration p = proxy_penetration(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
+                    const Penetration p = proxy_overlap(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
                     if (kept) kept->depths[static_cast<size_t>(i)] = p.depth;
                     if (p.depth <= CONTACT_EPSILON) continue;
                     if (ob.one_way) {
@@ -725,7 +725,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                                                ob.box.is_box ? ob.box.box : ob.proxy->aabb());
                 if (entry > 1 || (hit && entry > best.safe + bound_slack)) continue;
             }
-            const real_t depth = depths ? depths[i] : proxy_penetration(s, s_box, *ob.proxy, ob.box).depth;
+            const real_t depth = depths ? depths[i] : proxy_overlap(s, s_box, *ob.proxy, ob.box).depth;
             const auto r = cast_proxy_at_depth(s, s_box, motion, *ob.proxy, ob.box, depth);
             if (!r || (hit && r->safe >= best.safe)) continue;
             hit = true;
