@@ -505,12 +505,18 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
     gathered_stamp_ = change_count_;
     gathered_box_ = box;
     gathered_without_covered_ = skip_covered_tiles;
+    // A kept tile is visited as its kept copy; addresses move when the list grows.
+    bool grew = false;
     for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
-        if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
+        if (gathered_count_ == gathered_.size()) {
+            grew = grew || gathered_.size() == gathered_.capacity();
+            gathered_.emplace_back();
+        }
         GatheredObstacle& g = gathered_[gathered_count_++];
         g.obstacle = ob;
         g.has_depths = false;
         if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
+            g.obstacle.proxy = &g.tile;
             // The tile's points only: the rest of the proxy's array is never read.
             const ConvexProxy& tile = *ob.proxy;
             g.tile.count = tile.count;
@@ -522,43 +528,30 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
             g.cell_y = ob.shape / width;
         }
     }, also_excluded, skip_covered_tiles);
+    if (!grew) return;
+    for (size_t i = 0; i < gathered_count_; ++i) {
+        GatheredObstacle& g = gathered_[i];
+        if (g.obstacle.object->kind() == CollisionObjectKind::TILE_MAP) g.obstacle.proxy = &g.tile;
+    }
 }
 
 template <class F>
 void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
-    // The cells each tile map would walk for `box` (maps are few).
-    struct Cells {
-        const CollisionObject2D* map;
-        bool any;
-        int x0, y0, x1, y1;
-    };
-    std::array<Cells, 4> cells;
-    size_t cell_count = 0;
-    auto cells_of = [&](const CollisionObject2D* map) -> const Cells* {
-        for (size_t i = 0; i < cell_count; ++i) {
-            if (cells[i].map == map) return &cells[i];
-        }
-        if (cell_count == cells.size()) return nullptr;
-        Cells& c = cells[cell_count++];
-        c.map = map;
-        c.any = static_cast<const TileMapCollision2D*>(map)->cell_range(box, c.x0, c.y0, c.x1, c.y1);
-        return &c;
-    };
+    // The cells a tile map would walk for `box`, looked up once for each map: its tiles lie
+    // together in the list.
+    const CollisionObject2D* run_map = nullptr;
+    bool run_any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < gathered_count_; ++i) {
         GatheredObstacle& g = gathered_[i];
         const CollisionObject2D* o = g.obstacle.object;
         if (o->kind() == CollisionObjectKind::TILE_MAP) {
-            Cells fallback{};
-            const Cells* c = cells_of(o);
-            if (!c) {
-                fallback.any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, fallback.x0, fallback.y0,
-                                                                                  fallback.x1, fallback.y1);
-                c = &fallback;
+            if (o != run_map) {
+                run_any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, x0, y0, x1, y1);
+                run_map = o;
             }
-            if (!c->any || g.cell_x < c->x0 || g.cell_x > c->x1 || g.cell_y < c->y0 || g.cell_y > c->y1) continue;
-            Obstacle ob = g.obstacle;
-            ob.proxy = &g.tile;
-            fn(ob, g);
+            if (!run_any || g.cell_x < x0 || g.cell_x > x1 || g.cell_y < y0 || g.cell_y > y1) continue;
+            fn(g.obstacle, g);
         } else {
             // The broad phase's test (the object's box), then the shape's.
             if (!o->world_aabb_.intersects(box, true) ||
