@@ -59,6 +59,12 @@ bool same_bits(Vec2 a, Vec2 b) {
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
+// Whether two proxies hold the same points, bit for bit (what lies past the count aside).
+bool same_proxy(const ConvexProxy& a, const ConvexProxy& b) {
+    return a.count == b.count && a.blocked == b.blocked && std::memcmp(&a.radius, &b.radius, sizeof(real_t)) == 0 &&
+           std::memcmp(a.points.data(), b.points.data(), sizeof(Vec2) * static_cast<size_t>(a.count)) == 0;
+}
+
 template <class Overlap>
 void sort_by_slot(std::vector<Overlap>& list) {
     std::sort(list.begin(), list.end(), [](const Overlap& a, const Overlap& b) {
@@ -597,6 +603,36 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     };
     Rect2 shapes_box = shape_box(0);
     for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shape_box(i));
+    // The same question as the last one, with nothing changed since (the stamp): the same answer.
+    // A body that cannot move asks it again for each of its slides.
+    MotionMemo& memo = motion_memo_;
+    const bool same_question =
+        memo.body == &body && memo.stamp == change_count_ && memo.mask == mask && memo.recover == params.recover &&
+        params.exclude.empty() && memo.excluded == params.exclude_object && memo.from_synced == from_synced &&
+        same_bits(memo.motion, motion) && memo.count == count &&
+        std::memcmp(&memo.shapes_box, &shapes_box, sizeof(Rect2)) == 0 &&
+        std::equal(shapes.begin(), shapes.begin() + count, memo.shapes.begin(), same_proxy);
+    if (same_question) {
+        result = memo.result;
+        // A surface may change its speed without moving.
+        if (CollisionObject2D* collider = result.collider.get()) result.collider_velocity = collider->surface_velocity();
+        return memo.hit;
+    }
+    auto answer = [&](bool hit) {
+        memo.body = params.exclude.empty() ? &body : nullptr;
+        memo.stamp = change_count_;
+        memo.mask = mask;
+        memo.recover = params.recover;
+        memo.excluded = params.exclude_object;
+        memo.from_synced = from_synced;
+        memo.motion = motion;
+        memo.count = count;
+        memo.shapes_box = shapes_box;
+        std::copy(shapes.begin(), shapes.begin() + count, memo.shapes.begin());
+        memo.hit = hit;
+        memo.result = result;
+        return hit;
+    };
     auto bounds = [&](Vec2 offset) {
         Rect2 box = shapes_box;
         box.position += offset;
@@ -738,7 +774,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     }
     if (!hit) {
         result.travel = offset + motion;
-        return false;
+        return answer(false);
     }
     result.travel = offset + motion * best.safe;
     result.remainder = motion * (1 - best.safe);
@@ -753,7 +789,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     result.collider = best_obstacle.object;
     result.collider_shape_index = best_obstacle.shape;
     result.collider_velocity = best_obstacle.object->surface_velocity();
-    return true;
+    return answer(true);
 }
 
 // ---- Direct queries ----
