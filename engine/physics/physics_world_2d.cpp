@@ -59,12 +59,6 @@ bool same_bits(Vec2 a, Vec2 b) {
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
-// Whether two proxies hold the same points, bit for bit (what lies past the count aside).
-bool same_proxy(const ConvexProxy& a, const ConvexProxy& b) {
-    return a.count == b.count && a.blocked == b.blocked && std::memcmp(&a.radius, &b.radius, sizeof(real_t)) == 0 &&
-           std::memcmp(a.points.data(), b.points.data(), sizeof(Vec2) * static_cast<size_t>(a.count)) == 0;
-}
-
 template <class Overlap>
 void sort_by_slot(std::vector<Overlap>& list) {
     std::sort(list.begin(), list.end(), [](const Overlap& a, const Overlap& b) {
@@ -611,7 +605,8 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
         params.exclude.empty() && memo.excluded == params.exclude_object && memo.from_synced == from_synced &&
         same_bits(memo.motion, motion) && memo.count == count &&
         std::memcmp(&memo.shapes_box, &shapes_box, sizeof(Rect2)) == 0 &&
-        std::equal(shapes.begin(), shapes.begin() + count, memo.shapes.begin(), same_proxy);
+        std::equal(shapes.begin(), shapes.begin() + count, memo.shapes.begin(),
+                   [](const ConvexProxy& a, const ConvexProxy& b) { return a.same_bits(b); });
     if (same_question) {
         result = memo.result;
         // A surface may change its speed without moving.

@@ -125,6 +125,25 @@ TEST_F(PhysicsFixture, RestingCharacterFollowsEveryChangeUnderIt) {
     EXPECT_GT(hero->global_position().y, 90);
 }
 
+TEST_F(PhysicsFixture, RestingCharacterFollowsItsOwnChanges) {
+    body<StaticBody2D>({0, 100}, Shape2D::rectangle({200, 8}));
+    auto* hero = body<WalkingBody>({0, 80}, Shape2D::rectangle({8, 16}));
+    // On a layer of its own, which its motions never meet.
+    hero->set_collision_layer(2);
+    frames(60);
+    ASSERT_TRUE(hero->is_on_floor());
+    ASSERT_NEAR(hero->global_position().y, 88, 0.05);
+    frames(30);
+    hero->get_node<CollisionShape2D>("Shape")->set_shape(Shape2D::rectangle({8, 20}));
+    frames(2);
+    EXPECT_NEAR(hero->global_position().y, 86, 0.05) << "a taller shape stands higher";
+    EXPECT_TRUE(hero->is_on_floor());
+    hero->set_collision_mask(2);
+    frames(10);
+    EXPECT_FALSE(hero->is_on_floor()) << "nothing on its new mask holds it";
+    EXPECT_GT(hero->global_position().y, 88);
+}
+
 TEST_F(PhysicsFixture, RayThatHasNotMovedStillSeesChanges) {
     auto* ray = tree.root()->create_child<RayCast2D>("Ray");
     ray->set_position({4, 0});
