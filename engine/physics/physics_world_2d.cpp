@@ -773,14 +773,15 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     }
     result.travel = offset + motion * best.safe;
     result.remainder = motion * (1 - best.safe);
-    const ConvexProxy at = shapes[static_cast<size_t>(best_shape)].translated(offset + motion * best.unsafe);
+    ConvexProxy& at = motion_at_;
+    shapes[static_cast<size_t>(best_shape)].translated_into(offset + motion * best.unsafe, at);
     // As proxy_penetration(at, best_proxy), with the obstacle's box record already known.
     const ProxyBox at_box = proxy_box(at);
     const Penetration p = proxy_penetration(at, at_box, best_proxy, at_box.is_box ? best_obstacle.box : ProxyBox{});
     result.normal = best_obstacle.one_way ? best_obstacle.one_way_direction : p.normal;
     result.depth = std::max(real_t(0), p.depth);
-    result.position = support_point(shapes[static_cast<size_t>(best_shape)].translated(result.travel),
-                                    -result.normal);
+    shapes[static_cast<size_t>(best_shape)].translated_into(result.travel, at);
+    result.position = support_point(at, -result.normal);
     result.collider = best_obstacle.object;
     result.collider_shape_index = best_obstacle.shape;
     result.collider_velocity = best_obstacle.object->surface_velocity();

@@ -283,8 +283,9 @@ private:
     std::vector<ConvexProxy> motion_shapes_;
     std::vector<ConvexProxy> motion_moved_;
     std::vector<ProxyBox> motion_boxes_;
-    // The obstacle shape of the nearest hit so far.
+    // The obstacle shape of the nearest hit so far, and the moving shape where it meets it.
     ConvexProxy motion_best_;
+    ConvexProxy motion_at_;
     // The last motion asked (its body, the moved shapes, the filters and the change stamp) and
     // its answer.
     struct MotionMemo {
