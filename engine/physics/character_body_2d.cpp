@@ -75,6 +75,7 @@ CharacterBody2D::SlideInputs CharacterBody2D::slide_inputs(real_t delta) const {
     in.delta = delta;
     in.max_slides = max_slides;
     in.platform_on_leave = platform_on_leave;
+    in.collision_mask = collision_mask();
     in.floor_stop_on_slope = floor_stop_on_slope;
     in.on_floor = on_floor_;
     return in;
@@ -86,8 +87,10 @@ bool CharacterBody2D::move_and_slide() {
     // A platform moved since the last step carries this body before it moves itself.
     if (world()) world()->flush();
     const SlideInputs inputs = slide_inputs(dt);
+    // Its own changes are logged under its own layers, which its motions never meet: its shapes
+    // are compared instead.
     if (rest_valid_ && std::memcmp(&inputs, &rest_inputs_, sizeof inputs) == 0 && world() &&
-        world()->unchanged_since(rest_stamp_, rest_region(inputs))) {
+        same_shapes_as_at_rest() && world()->unchanged_since(rest_stamp_, rest_region(inputs), inputs.collision_mask)) {
         velocity = rest_outputs_.velocity;
         floor_normal_ = rest_outputs_.floor_normal;
         wall_normal_ = rest_outputs_.wall_normal;
@@ -198,9 +201,20 @@ void CharacterBody2D::remember_rest(const SlideInputs& inputs) {
     world()->flush();
     rest_valid_ = true;
     rest_inputs_ = inputs;
+    rest_shapes_.clear();
+    for (const WorldShape& ws : world_shapes()) rest_shapes_.push_back(ws.proxy);
     rest_outputs_ = {velocity, floor_normal_, wall_normal_, platform_velocity_, platform_, last_motion_,
                      on_floor_, on_wall_, on_ceiling_};
     rest_stamp_ = world()->change_stamp();
+}
+
+bool CharacterBody2D::same_shapes_as_at_rest() const {
+    const std::vector<WorldShape>& shapes = world_shapes();
+    if (shapes.size() != rest_shapes_.size()) return false;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!shapes[i].proxy.same_bits(rest_shapes_[i])) return false;
+    }
+    return true;
 }
 
 void CharacterBody2D::apply_floor_snap() {

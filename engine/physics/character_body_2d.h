@@ -89,12 +89,15 @@ private:
         real_t delta;
         int max_slides;
         PlatformOnLeave platform_on_leave;
+        uint32_t collision_mask;
         bool floor_stop_on_slope;
         bool on_floor;
     };
     SlideInputs slide_inputs(real_t delta) const;
     Rect2 rest_region(const SlideInputs& inputs) const;
     void remember_rest(const SlideInputs& inputs);
+    // Whether the body's shapes are those it had when it came to rest, bit for bit.
+    bool same_shapes_as_at_rest() const;
     // The state move_and_slide leaves behind besides the collisions and the position.
     struct SlideOutputs {
         Vec2 velocity;
@@ -105,11 +108,13 @@ private:
         Vec2 last_motion;
         bool on_floor, on_wall, on_ceiling;
     };
-    // A body at rest on static ground: the last call began from `rest_inputs_`, moved nothing and
-    // touched only static bodies and tiles. Started again from the same inputs with nothing near
-    // it changed in the world since `rest_stamp_`, it would end the same way.
+    // A body at rest on static ground: the last call began from `rest_inputs_` with the shapes
+    // `rest_shapes_`, moved nothing and touched only static bodies and tiles. Started again from
+    // the same inputs and shapes with nothing on the layers it meets changed near it in the world
+    // since `rest_stamp_`, it would end the same way.
     bool rest_valid_ = false;
     SlideInputs rest_inputs_{};
+    std::vector<ConvexProxy> rest_shapes_;
     SlideOutputs rest_outputs_;
     uint64_t rest_stamp_ = 0;
 

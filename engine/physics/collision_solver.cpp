@@ -18,6 +18,29 @@ bool direction_blocked(Vec2 n, uint8_t blocked) {
     return false;
 }
 
+// The unit axes already tested between two proxies. An axis equal or opposite to one of them
+// projects both proxies onto the same intervals (mirrored), so testing it again changes
+// nothing: a box's opposite sides, a tile's sides along a box's. Left unset past `count`.
+struct UnitAxes {
+    static constexpr int CAPACITY = ConvexProxy::MAX_POINTS * 2;
+    int count = 0;
+    real_t x[CAPACITY];
+    real_t y[CAPACITY];
+
+    // Whether `n` (or -n) was tested; if not, remembers it.
+    bool seen(Vec2 n) {
+        for (int i = 0; i < count; ++i) {
+            if ((x[i] == n.x && y[i] == n.y) || (x[i] == -n.x && y[i] == -n.y)) return true;
+        }
+        if (count < CAPACITY) {
+            x[count] = n.x;
+            y[count] = n.y;
+            ++count;
+        }
+        return false;
+    }
+};
+
 struct AxisResult {
     real_t best_overlap = std::numeric_limits<real_t>::max();
     Vec2 best_normal{0, -1};
@@ -29,6 +52,9 @@ struct AxisResult {
     bool separated = false;
     real_t separation = -std::numeric_limits<real_t>::max();
     Vec2 separation_normal{0, -1};
+    // Stop at the first separating axis (only whether the cores overlap is wanted).
+    bool stop_when_separated = false;
+    UnitAxes tested;
 };
 
 void project_core(const ConvexProxy& p, Vec2 n, real_t& lo, real_t& hi) {
@@ -45,6 +71,7 @@ void test_axis(Vec2 axis, const ConvexProxy& a, const ConvexProxy& b, AxisResult
     const real_t len2 = axis.length_squared();
     if (len2 < 1e-12f) return;
     const Vec2 n = axis / std::sqrt(len2);
+    if (r.tested.seen(n)) return;
     real_t a_lo = 0, a_hi = 0, b_lo = 0, b_hi = 0;
     project_core(a, n, a_lo, a_hi);
     project_core(b, n, b_lo, b_hi);
@@ -88,7 +115,7 @@ void add_axes(const ConvexProxy& p, const ConvexProxy& a, const ConvexProxy& b, 
         test_axis(d, a, b, r);
         return;
     }
-    for (int i = 0; i < p.count; ++i) {
+    for (int i = 0; i < p.count && !(r.stop_when_separated && r.separated); ++i) {
         const Vec2 e = p.points[static_cast<size_t>((i + 1) % p.count)] - p.points[static_cast<size_t>(i)];
         test_axis({-e.y, e.x}, a, b, r);
     }
@@ -222,13 +249,16 @@ bool cast_polygons(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b, real
     bool apart = false;
     // Whether the start overlaps by more than CONTACT_EPSILON on every axis.
     bool inside_at_start = true;
+    UnitAxes tested;
     auto slab = [&](Vec2 axis) {
         const real_t len2 = axis.length_squared();
         if (apart || len2 < 1e-12f) return;
         any_axis = true;
         // The unit axis and the overlaps at the start worked out as test_axis does, so that the
-        // two agree on where a touch ends and an overlap begins.
+        // two agree on where a touch ends and an overlap begins. An axis tested already (or
+        // its opposite) keeps the same times.
         const Vec2 n = axis / std::sqrt(len2);
+        if (tested.seen(n)) return;
         real_t a_lo = 0, a_hi = 0, b_lo = 0, b_hi = 0;
         project_core(a, n, a_lo, a_hi);
         project_core(b, n, b_lo, b_hi);
@@ -309,12 +339,18 @@ Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b) {
     return proxy_penetration(a, box_a, b, box_a.is_box ? proxy_box(b) : ProxyBox{});
 }
 
-Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b,
-                              const ProxyBox& box_b) {
+namespace {
+
+// proxy_penetration; with `overlap_only`, unrounded cores stop at the first axis that separates
+// them, whose gap is then no more than a lower bound of the true one.
+Penetration penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b, const ProxyBox& box_b,
+                        bool overlap_only) {
     if (a.count == 0 || b.count == 0) return {{0, -1}, -std::numeric_limits<real_t>::max()};
     if (box_a.is_box && box_b.is_box) return box_penetration(box_a.box, box_b.box, b.blocked);
     const real_t radii = a.radius + b.radius;
     AxisResult r;
+    // Rounded shapes apart on an axis may still overlap near a corner: they need every axis.
+    r.stop_when_separated = overlap_only && radii == 0;
     add_axes(a, a, b, r);
     if (!r.separated) add_axes(b, a, b, r);
     if (!r.any_axis) {
@@ -342,6 +378,23 @@ Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const
     return {r.best_normal, r.best_overlap + radii};
 }
 
+}  // namespace
+
+Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b,
+                              const ProxyBox& box_b) {
+    return penetration(a, box_a, b, box_b, false);
+}
+
+Penetration proxy_overlap(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b, const ProxyBox& box_b) {
+    return penetration(a, box_a, b, box_b, true);
+}
+
+bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b) {
+    if (a.count == 0 || b.count == 0) return false;
+    const ProxyBox box_a = proxy_box(a);
+    return proxy_overlap(a, box_a, b, box_a.is_box ? proxy_box(b) : ProxyBox{}).depth > CONTACT_EPSILON;
+}
+
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const ConvexProxy& b,
                                        real_t precision) {
     return cast_proxy(a, proxy_box(a), motion, b, proxy_box(b), precision);
@@ -350,8 +403,7 @@ std::optional<CastFraction> cast_proxy(const ConvexProxy& a, Vec2 motion, const 
 std::optional<CastFraction> cast_proxy(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,
                                        const ConvexProxy& b, const ProxyBox& box_b,
                                        real_t precision) {
-    return cast_proxy_at_depth(a, box_a, motion, b, box_b, proxy_penetration(a, box_a, b, box_b).depth,
-                               precision);
+    return cast_proxy_at_depth(a, box_a, motion, b, box_b, proxy_overlap(a, box_a, b, box_b).depth, precision);
 }
 
 std::optional<CastFraction> cast_proxy_at_depth(const ConvexProxy& a, const ProxyBox& box_a, Vec2 motion,

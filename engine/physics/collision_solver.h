@@ -44,10 +44,13 @@ Penetration proxy_penetration(const ConvexProxy& a, const ConvexProxy& b);
 Penetration proxy_penetration(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b,
                               const ProxyBox& box_b);
 
+// As proxy_penetration, except that for proxies apart it may stop at the first gap it finds and
+// give a depth (at most zero) above the true one: for callers that only compare the depth with
+// CONTACT_EPSILON.
+Penetration proxy_overlap(const ConvexProxy& a, const ProxyBox& box_a, const ConvexProxy& b, const ProxyBox& box_b);
+
 // True when the proxies overlap by more than CONTACT_EPSILON.
-inline bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b) {
-    return proxy_penetration(a, b).depth > CONTACT_EPSILON;
-}
+bool proxies_overlap(const ConvexProxy& a, const ConvexProxy& b);
 
 // Where `a` moving by `motion` first overlaps `b`; nullopt when it never does. Exact for any
 // speed (the whole swept region is tested), refined to `precision` pixels of travel.

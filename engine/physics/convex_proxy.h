@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "engine/math/rect2.h"
 #include "engine/math/transform2d.h"
@@ -52,6 +53,12 @@ struct ConvexProxy {
     void swept_into(Vec2 motion, ConvexProxy& out) const;
     // Projection interval on `axis` (radius included).
     void project(Vec2 axis, real_t& lo, real_t& hi) const;
+    // Whether `o` holds the same points, radius and blocked faces, bit for bit (what lies past
+    // the count aside).
+    bool same_bits(const ConvexProxy& o) const {
+        return count == o.count && blocked == o.blocked && std::memcmp(&radius, &o.radius, sizeof(real_t)) == 0 &&
+               std::memcmp(points.data(), o.points.data(), sizeof(Vec2) * static_cast<size_t>(count)) == 0;
+    }
 };
 
 }  // namespace engine

@@ -505,12 +505,18 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
     gathered_stamp_ = change_count_;
     gathered_box_ = box;
     gathered_without_covered_ = skip_covered_tiles;
+    // A kept tile is visited as its kept copy; addresses move when the list grows.
+    bool grew = false;
     for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
-        if (gathered_count_ == gathered_.size()) gathered_.emplace_back();
+        if (gathered_count_ == gathered_.size()) {
+            grew = grew || gathered_.size() == gathered_.capacity();
+            gathered_.emplace_back();
+        }
         GatheredObstacle& g = gathered_[gathered_count_++];
         g.obstacle = ob;
         g.has_depths = false;
         if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
+            g.obstacle.proxy = &g.tile;
             // The tile's points only: the rest of the proxy's array is never read.
             const ConvexProxy& tile = *ob.proxy;
             g.tile.count = tile.count;
@@ -522,43 +528,30 @@ void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const Col
             g.cell_y = ob.shape / width;
         }
     }, also_excluded, skip_covered_tiles);
+    if (!grew) return;
+    for (size_t i = 0; i < gathered_count_; ++i) {
+        GatheredObstacle& g = gathered_[i];
+        if (g.obstacle.object->kind() == CollisionObjectKind::TILE_MAP) g.obstacle.proxy = &g.tile;
+    }
 }
 
 template <class F>
 void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
-    // The cells each tile map would walk for `box` (maps are few).
-    struct Cells {
-        const CollisionObject2D* map;
-        bool any;
-        int x0, y0, x1, y1;
-    };
-    std::array<Cells, 4> cells;
-    size_t cell_count = 0;
-    auto cells_of = [&](const CollisionObject2D* map) -> const Cells* {
-        for (size_t i = 0; i < cell_count; ++i) {
-            if (cells[i].map == map) return &cells[i];
-        }
-        if (cell_count == cells.size()) return nullptr;
-        Cells& c = cells[cell_count++];
-        c.map = map;
-        c.any = static_cast<const TileMapCollision2D*>(map)->cell_range(box, c.x0, c.y0, c.x1, c.y1);
-        return &c;
-    };
+    // The cells a tile map would walk for `box`, looked up once for each map: its tiles lie
+    // together in the list.
+    const CollisionObject2D* run_map = nullptr;
+    bool run_any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < gathered_count_; ++i) {
         GatheredObstacle& g = gathered_[i];
         const CollisionObject2D* o = g.obstacle.object;
         if (o->kind() == CollisionObjectKind::TILE_MAP) {
-            Cells fallback{};
-            const Cells* c = cells_of(o);
-            if (!c) {
-                fallback.any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, fallback.x0, fallback.y0,
-                                                                                  fallback.x1, fallback.y1);
-                c = &fallback;
+            if (o != run_map) {
+                run_any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, x0, y0, x1, y1);
+                run_map = o;
             }
-            if (!c->any || g.cell_x < c->x0 || g.cell_x > c->x1 || g.cell_y < c->y0 || g.cell_y > c->y1) continue;
-            Obstacle ob = g.obstacle;
-            ob.proxy = &g.tile;
-            fn(ob, g);
+            if (!run_any || g.cell_x < x0 || g.cell_x > x1 || g.cell_y < y0 || g.cell_y > y1) continue;
+            fn(g.obstacle, g);
         } else {
             // The broad phase's test (the object's box), then the shape's.
             if (!o->world_aabb_.intersects(box, true) ||
@@ -604,6 +597,37 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     };
     Rect2 shapes_box = shape_box(0);
     for (int i = 1; i < count; ++i) shapes_box = shapes_box.merge(shape_box(i));
+    // The same question as the last one, with nothing changed since (the stamp): the same answer.
+    // A body that cannot move asks it again for each of its slides.
+    MotionMemo& memo = motion_memo_;
+    const bool same_question =
+        memo.body == &body && memo.stamp == change_count_ && memo.mask == mask && memo.recover == params.recover &&
+        params.exclude.empty() && memo.excluded == params.exclude_object && memo.from_synced == from_synced &&
+        same_bits(memo.motion, motion) && memo.count == count &&
+        std::memcmp(&memo.shapes_box, &shapes_box, sizeof(Rect2)) == 0 &&
+        std::equal(shapes.begin(), shapes.begin() + count, memo.shapes.begin(),
+                   [](const ConvexProxy& a, const ConvexProxy& b) { return a.same_bits(b); });
+    if (same_question) {
+        result = memo.result;
+        // A surface may change its speed without moving.
+        if (CollisionObject2D* collider = result.collider.get()) result.collider_velocity = collider->surface_velocity();
+        return memo.hit;
+    }
+    auto answer = [&](bool hit) {
+        memo.body = params.exclude.empty() ? &body : nullptr;
+        memo.stamp = change_count_;
+        memo.mask = mask;
+        memo.recover = params.recover;
+        memo.excluded = params.exclude_object;
+        memo.from_synced = from_synced;
+        memo.motion = motion;
+        memo.count = count;
+        memo.shapes_box = shapes_box;
+        std::copy(shapes.begin(), shapes.begin() + count, memo.shapes.begin());
+        memo.hit = hit;
+        memo.result = result;
+        return hit;
+    };
     auto bounds = [&](Vec2 offset) {
         Rect2 box = shapes_box;
         box.position += offset;
@@ -669,7 +693,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                 for (int i = 0; i < count; ++i) {
                     move_shapes(offset);
                     const ConvexProxy& s = moved[static_cast<size_t>(i)];
-                    const Penetration p = proxy_penetration(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
+                    const Penetration p = proxy_overlap(s, moved_box[static_cast<size_t>(i)], *ob.proxy, ob.box);
                     if (kept) kept->depths[static_cast<size_t>(i)] = p.depth;
                     if (p.depth <= CONTACT_EPSILON) continue;
                     if (ob.one_way) {
@@ -725,7 +749,7 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
                                                ob.box.is_box ? ob.box.box : ob.proxy->aabb());
                 if (entry > 1 || (hit && entry > best.safe + bound_slack)) continue;
             }
-            const real_t depth = depths ? depths[i] : proxy_penetration(s, s_box, *ob.proxy, ob.box).depth;
+            const real_t depth = depths ? depths[i] : proxy_overlap(s, s_box, *ob.proxy, ob.box).depth;
             const auto r = cast_proxy_at_depth(s, s_box, motion, *ob.proxy, ob.box, depth);
             if (!r || (hit && r->safe >= best.safe)) continue;
             hit = true;
@@ -745,22 +769,23 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     }
     if (!hit) {
         result.travel = offset + motion;
-        return false;
+        return answer(false);
     }
     result.travel = offset + motion * best.safe;
     result.remainder = motion * (1 - best.safe);
-    const ConvexProxy at = shapes[static_cast<size_t>(best_shape)].translated(offset + motion * best.unsafe);
+    ConvexProxy& at = motion_at_;
+    shapes[static_cast<size_t>(best_shape)].translated_into(offset + motion * best.unsafe, at);
     // As proxy_penetration(at, best_proxy), with the obstacle's box record already known.
     const ProxyBox at_box = proxy_box(at);
     const Penetration p = proxy_penetration(at, at_box, best_proxy, at_box.is_box ? best_obstacle.box : ProxyBox{});
     result.normal = best_obstacle.one_way ? best_obstacle.one_way_direction : p.normal;
     result.depth = std::max(real_t(0), p.depth);
-    result.position = support_point(shapes[static_cast<size_t>(best_shape)].translated(result.travel),
-                                    -result.normal);
+    shapes[static_cast<size_t>(best_shape)].translated_into(result.travel, at);
+    result.position = support_point(at, -result.normal);
     result.collider = best_obstacle.object;
     result.collider_shape_index = best_obstacle.shape;
     result.collider_velocity = best_obstacle.object->surface_velocity();
-    return true;
+    return answer(true);
 }
 
 // ---- Direct queries ----

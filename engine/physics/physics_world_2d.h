@@ -283,8 +283,26 @@ private:
     std::vector<ConvexProxy> motion_shapes_;
     std::vector<ConvexProxy> motion_moved_;
     std::vector<ProxyBox> motion_boxes_;
-    // The obstacle shape of the nearest hit so far.
+    // The obstacle shape of the nearest hit so far, and the moving shape where it meets it.
     ConvexProxy motion_best_;
+    ConvexProxy motion_at_;
+    // The last motion asked (its body, the moved shapes, the filters and the change stamp) and
+    // its answer.
+    struct MotionMemo {
+        const CollisionObject2D* body = nullptr;
+        uint64_t stamp = 0;
+        uint32_t mask = 0;
+        bool recover = false;
+        const CollisionObject2D* excluded = nullptr;
+        bool from_synced = false;
+        Vec2 motion;
+        int count = 0;
+        Rect2 shapes_box;
+        std::array<ConvexProxy, MAX_BODY_SHAPES> shapes{};
+        bool hit = false;
+        KinematicCollision2D result;
+    };
+    MotionMemo motion_memo_;
     struct GatheredObstacle {
         Obstacle obstacle;
         // Tiles: their shape (the obstacle points here when visited) and cell.

@@ -1,7 +1,9 @@
-// A character at rest and a ray that has not moved keep their last answers while nothing near
-// them changes; every kind of change near them (a body moving, coming, going, changing layers
-// or shapes, tiles changing) makes them look again.
+// A character at rest, a ray that has not moved and a motion asked again keep their last answers
+// while nothing near them changes; every kind of change near them (a body moving, coming, going,
+// changing layers or shapes, tiles changing) makes them look again.
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "engine/physics/ray_cast_2d.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -123,6 +125,25 @@ TEST_F(PhysicsFixture, RestingCharacterFollowsEveryChangeUnderIt) {
     EXPECT_GT(hero->global_position().y, 90);
 }
 
+TEST_F(PhysicsFixture, RestingCharacterFollowsItsOwnChanges) {
+    body<StaticBody2D>({0, 100}, Shape2D::rectangle({200, 8}));
+    auto* hero = body<WalkingBody>({0, 80}, Shape2D::rectangle({8, 16}));
+    // On a layer of its own, which its motions never meet.
+    hero->set_collision_layer(2);
+    frames(60);
+    ASSERT_TRUE(hero->is_on_floor());
+    ASSERT_NEAR(hero->global_position().y, 88, 0.05);
+    frames(30);
+    hero->get_node<CollisionShape2D>("Shape")->set_shape(Shape2D::rectangle({8, 20}));
+    frames(2);
+    EXPECT_NEAR(hero->global_position().y, 86, 0.05) << "a taller shape stands higher";
+    EXPECT_TRUE(hero->is_on_floor());
+    hero->set_collision_mask(2);
+    frames(10);
+    EXPECT_FALSE(hero->is_on_floor()) << "nothing on its new mask holds it";
+    EXPECT_GT(hero->global_position().y, 88);
+}
+
 TEST_F(PhysicsFixture, RayThatHasNotMovedStillSeesChanges) {
     auto* ray = tree.root()->create_child<RayCast2D>("Ray");
     ray->set_position({4, 0});
@@ -210,6 +231,53 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
         EXPECT_EQ(ray->get_collision_normal(), hit->normal);
     }
     EXPECT_GT(hits, 20) << "the changes put something in its way now and then";
+}
+
+// A body asking the same motion again (as one wedged where it cannot move does for each slide)
+// gets the answer worked out afresh after any change.
+TEST_F(PhysicsFixture, RepeatedMotionFollowsEveryChange) {
+    auto* map = tiles({"....", "....", "....", "....", "####"});
+    auto* block = body<StaticBody2D>({40, 8}, Shape2D::rectangle({8, 8}));
+    // On no layer: nobody else hears of its own changes, but its motions must still see them.
+    auto* mover = body<CharacterBody2D>({12, 24}, Shape2D::rectangle({8, 8}));
+    mover->set_collision_layer(0);
+    frames(1);
+    auto ask = [&](Vec2 motion) {
+        KinematicCollision2D c;
+        const bool hit = world->body_test_motion(*mover, mover->global_transform(), motion, {}, c);
+        return std::tuple{hit, c.travel, c.normal, c.collider.get(), c.collider_shape_index};
+    };
+    const Vec2 motion{40, 8};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the block moves into the way", [&] { block->set_position({30, 28}); }},
+        {"the block goes", [&] {
+             block->queue_free();
+             frames(1);
+         }},
+        {"the mover's shape grows", [&] {
+             mover->get_node<CollisionShape2D>("Shape")->set_shape(Shape2D::rectangle({8, 14}));
+         }},
+        {"a tile appears in the way", [&] { map->set_cell(2, 3, TileCollision::SOLID); }},
+        {"the mover's mask leaves the tiles' layer", [&] { mover->set_collision_mask(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = ask(motion);
+        EXPECT_EQ(ask(motion), before) << "asked again at once";
+        c.change();
+        const auto now = ask(motion);
+        // Another motion in between: the answer is worked out again.
+        ask({1, 0});
+        EXPECT_EQ(now, ask(motion));
+        if (std::string(c.what) != "nothing") {
+            EXPECT_NE(now, before) << "the change must show";
+        }
+    }
 }
 
 }  // namespace
