@@ -565,6 +565,12 @@ void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
 
 // ---- Body motion ----
 
+bool PhysicsWorld2D::MotionQuestion::same_as(const MotionQuestion& o) const {
+    return body == o.body && stamp == o.stamp && mask == o.mask && recover == o.recover && excluded == o.excluded &&
+           from_synced == o.from_synced && same_bits(motion, o.motion) && count == o.count &&
+           std::memcmp(&shapes_box, &o.shapes_box, sizeof(Rect2)) == 0;
+}
+
 bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Transform2D& from,
                                       Vec2 motion, const MotionParams& params,
                                       KinematicCollision2D& result) {
@@ -600,29 +606,26 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     // The same question as the last one, with nothing changed since (the stamp): the same answer.
     // A body that cannot move asks it again for each of its slides.
     MotionMemo& memo = motion_memo_;
-    const bool same_question =
-        memo.body == &body && memo.stamp == change_count_ && memo.mask == mask && memo.recover == params.recover &&
-        params.exclude.empty() && memo.excluded == params.exclude_object && memo.from_synced == from_synced &&
-        same_bits(memo.motion, motion) && memo.count == count &&
-        std::memcmp(&memo.shapes_box, &shapes_box, sizeof(Rect2)) == 0 &&
+    const MotionQuestion question{params.exclude.empty() ? &body : nullptr,
+                                  change_count_,
+                                  mask,
+                                  params.recover,
+                                  params.exclude_object,
+                                  from_synced,
+                                  motion,
+                                  count,
+                                  shapes_box};
+    if (question.body && memo.question.same_as(question) &&
         std::equal(shapes.begin(), shapes.begin() + count, memo.shapes.begin(),
-                   [](const ConvexProxy& a, const ConvexProxy& b) { return a.same_bits(b); });
-    if (same_question) {
+                   [](const ConvexProxy& a, const ConvexProxy& b) { return a.same_bits(b); })) {
         result = memo.result;
         // A surface may change its speed without moving.
         if (CollisionObject2D* collider = result.collider.get()) result.collider_velocity = collider->surface_velocity();
         return memo.hit;
     }
     auto answer = [&](bool hit) {
-        memo.body = params.exclude.empty() ? &body : nullptr;
-        memo.stamp = change_count_;
-        memo.mask = mask;
-        memo.recover = params.recover;
-        memo.excluded = params.exclude_object;
-        memo.from_synced = from_synced;
-        memo.motion = motion;
-        memo.count = count;
-        memo.shapes_box = shapes_box;
+        memo.question = question;
+        memo.question.stamp = change_count_;
         std::copy(shapes.begin(), shapes.begin() + count, memo.shapes.begin());
         memo.hit = hit;
         memo.result = result;

@@ -286,9 +286,9 @@ private:
     // The obstacle shape of the nearest hit so far, and the moving shape where it meets it.
     ConvexProxy motion_best_;
     ConvexProxy motion_at_;
-    // The last motion asked (its body, the moved shapes, the filters and the change stamp) and
-    // its answer.
-    struct MotionMemo {
+    // What a motion test depends on besides its shapes: the body (null when it left out a list
+    // of objects, which is not remembered), the filters and the change stamp.
+    struct MotionQuestion {
         const CollisionObject2D* body = nullptr;
         uint64_t stamp = 0;
         uint32_t mask = 0;
@@ -298,6 +298,12 @@ private:
         Vec2 motion;
         int count = 0;
         Rect2 shapes_box;
+        // Field by field, vectors bit for bit.
+        bool same_as(const MotionQuestion& o) const;
+    };
+    // The last motion asked (its question and moved shapes) and its answer.
+    struct MotionMemo {
+        MotionQuestion question;
         std::array<ConvexProxy, MAX_BODY_SHAPES> shapes{};
         bool hit = false;
         KinematicCollision2D result;
