@@ -119,30 +119,58 @@ bool CollisionObject2D::sync_shapes(const Transform2D& xform) {
         synced_ = false;
     }
     if (synced_ && xform == synced_xform_) return false;
-    // A move that neither turns nor scales keeps the shapes' radii and one-way directions.
+    // A move that neither turns nor scales keeps the shapes' turned points, radii and one-way
+    // directions.
     auto same_bits = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; };
     const bool moved_only = synced_ && same_bits(xform.x, synced_xform_.x) && same_bits(xform.y, synced_xform_.y);
     synced_xform_ = xform;
     synced_ = true;
     bool first = true;
     for (WorldShape& ws : world_shapes_) {
-        if (moved_only) {
-            for (int i = 0; i < ws.local.count; ++i) {
-                ws.proxy.points[static_cast<size_t>(i)] = xform.xform(ws.local.points[static_cast<size_t>(i)]);
-            }
-        } else {
-            ws.proxy = ws.local.transformed(xform);
-            ws.one_way_direction = xform.basis_xform(ws.one_way_local).normalized();
-        }
-        ws.box = proxy_box(ws.proxy);
-        // A box's bounds are the same figures aabb() would work out again.
-        ws.aabb = ws.box.is_box ? ws.box.box : ws.proxy.aabb();
-        const Rect2 box = ws.aabb;
-        world_aabb_ = first ? box : world_aabb_.merge(box);
+        if (!moved_only) ws.turn(xform);
+        ws.move_to(xform.origin);
+        world_aabb_ = first ? ws.aabb : world_aabb_.merge(ws.aabb);
         first = false;
     }
     if (first) world_aabb_ = Rect2(xform.origin, {0, 0});
     return true;
+}
+
+void CollisionObject2D::WorldShape::turn(const Transform2D& xform) {
+    turned = local.turned(xform);
+    one_way_direction = xform.basis_xform(one_way_local).normalized();
+    turned_axis_aligned = axis_aligned(turned);
+    if (turned.count == 0) return;
+    // The same comparisons in the same order as ConvexProxy::aabb() and proxy_box().
+    turned_lo = turned_hi = turned.points[0];
+    for (int i = 1; i < turned.count; ++i) {
+        const Vec2 p = turned.points[static_cast<size_t>(i)];
+        turned_lo = {std::min(turned_lo.x, p.x), std::min(turned_lo.y, p.y)};
+        turned_hi = {std::max(turned_hi.x, p.x), std::max(turned_hi.y, p.y)};
+    }
+}
+
+void CollisionObject2D::WorldShape::move_to(Vec2 origin) {
+    turned.translated_into(origin, proxy);
+    if (proxy.count == 0) {
+        box = {};
+        aabb = {};
+        return;
+    }
+    // Rounding never changes the order of two values moved by the same amount, so the moved
+    // bounds are the bounds of the moved points. Sides along an axis stay so when moved; others
+    // may become so when the origin's rounding swallows a tiny slant, hence the second look.
+    const Vec2 lo = turned_lo + origin;
+    const Vec2 hi = turned_hi + origin;
+    box.is_box = turned_axis_aligned || axis_aligned(proxy);
+    if (box.is_box) {
+        box.box = {lo, hi - lo};
+        aabb = box.box;
+    } else {
+        box.box = {};
+        const Vec2 r{proxy.radius, proxy.radius};
+        aabb = {lo - r, hi - lo + r * 2};
+    }
 }
 
 }  // namespace engine

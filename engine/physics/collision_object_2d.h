@@ -64,6 +64,18 @@ public:
         Vec2 one_way_direction{0, -1};
         Vec2 one_way_local{0, -1};
         CollisionShape2D* owner = nullptr;
+        // `local` turned and scaled into the world but not yet moved to the object's origin,
+        // with the bounds of its points and whether proxy_box() finds a box in it. A move that
+        // only translates adds the new origin to these.
+        ConvexProxy turned;
+        Vec2 turned_lo, turned_hi;
+        bool turned_axis_aligned = false;
+
+        // Turns `local` by the basis of `xform` (its origin aside).
+        void turn(const Transform2D& xform);
+        // Places the turned shape at `origin`: `proxy`, `box` and `aabb` come out as transforming
+        // `local` anew would make them, bit for bit.
+        void move_to(Vec2 origin);
     };
     const std::vector<WorldShape>& world_shapes() const { return world_shapes_; }
     // The bounding box of every enabled shape in world space.

@@ -306,26 +306,12 @@ real_t box_entry(const Rect2& a, Vec2 motion, const Rect2& b) {
 
 ProxyBox proxy_box(const ConvexProxy& p) {
     ProxyBox out;
-    if (p.radius != 0) return out;
+    if (!axis_aligned(p)) return out;
     const Vec2* v = p.points.data();
-    auto straight = [](Vec2 a, Vec2 b) { return a.x == b.x || a.y == b.y; };
     Vec2 lo = v[0], hi = v[0];
-    auto take = [&](Vec2 q) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    };
-    if (p.count == 2) {
-        if (!straight(v[0], v[1])) return out;
-        take(v[1]);
-    } else if (p.count == 4) {
-        if (!straight(v[0], v[1]) || !straight(v[1], v[2]) || !straight(v[2], v[3]) || !straight(v[3], v[0])) {
-            return out;
-        }
-        take(v[1]);
-        take(v[2]);
-        take(v[3]);
-    } else {
-        return out;
+    for (int i = 1; i < p.count; ++i) {
+        lo = {std::min(lo.x, v[i].x), std::min(lo.y, v[i].y)};
+        hi = {std::max(hi.x, v[i].x), std::max(hi.y, v[i].y)};
     }
     // As ConvexProxy::aabb() computes it, without the radius (zero).
     out.is_box = true;

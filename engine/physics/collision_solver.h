@@ -31,6 +31,15 @@ struct ProxyBox {
     Rect2 box;
 };
 ProxyBox proxy_box(const ConvexProxy& p);
+// Whether proxy_box() finds a box in `p`: 2 or 4 points, each side along an axis, no radius.
+inline bool axis_aligned(const ConvexProxy& p) {
+    if (p.radius != 0) return false;
+    const Vec2* v = p.points.data();
+    auto straight = [](Vec2 a, Vec2 b) { return a.x == b.x || a.y == b.y; };
+    if (p.count == 2) return straight(v[0], v[1]);
+    return p.count == 4 && straight(v[0], v[1]) && straight(v[1], v[2]) && straight(v[2], v[3]) &&
+           straight(v[3], v[0]);
+}
 
 // The earliest fraction of `motion` at which box `a` moving by it overlaps box `b` (by more
 // than nothing on both axes); 2 when they never do within the motion. Shapes inside the boxes

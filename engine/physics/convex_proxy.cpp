@@ -24,9 +24,16 @@ ConvexProxy ConvexProxy::translated(Vec2 offset) const {
 }
 
 ConvexProxy ConvexProxy::transformed(const Transform2D& xform) const {
+    // xform(p) is basis_xform(p) + origin: the origin added last, as here.
+    ConvexProxy out = turned(xform);
+    for (int i = 0; i < count; ++i) out.points[static_cast<size_t>(i)] += xform.origin;
+    return out;
+}
+
+ConvexProxy ConvexProxy::turned(const Transform2D& xform) const {
     ConvexProxy out = *this;
     for (int i = 0; i < count; ++i) {
-        out.points[static_cast<size_t>(i)] = xform.xform(points[static_cast<size_t>(i)]);
+        out.points[static_cast<size_t>(i)] = xform.basis_xform(points[static_cast<size_t>(i)]);
     }
     const Vec2 s = xform.scale().abs();
     out.radius = radius * std::max(s.x, s.y);

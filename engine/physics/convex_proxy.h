@@ -46,6 +46,10 @@ struct ConvexProxy {
     }
     // The proxy with every point transformed; the radius scales by the larger axis scale.
     ConvexProxy transformed(const Transform2D& xform) const;
+    // The same turned and scaled by the basis of `xform` only, not moved to its origin:
+    // translated_into(xform.origin) of it gives transformed(xform) bit for bit (the points are
+    // worked out by the same operations, the origin added last).
+    ConvexProxy turned(const Transform2D& xform) const;
     // The region covered while moving by `motion`: the hull of the points at both ends.
     ConvexProxy swept(Vec2 motion) const;
     // The same written to `out` (not this proxy), which keeps whatever lies past its count: for
