@@ -17,6 +17,7 @@ bool CollisionObject2D::valid_layer_number(int layer_number) {
 
 CollisionObject2D::CollisionObject2D(std::string name, CollisionObjectKind kind)
     : Node2D(std::move(name)), kind_(kind) {
+    hears_parent_moves_ = true;
     tree_entered.connect(nullptr, [this] {
         world_ = PhysicsWorld2D::of(get_tree());
         if (world_ && effective_process_mode() != ProcessMode::DISABLED) world_->add_object(this);
@@ -66,6 +67,10 @@ void CollisionObject2D::set_collision_mask_value(int layer_number, bool value) {
 
 void CollisionObject2D::_transform_changed() {
     if (world_) world_->mark_dirty(this);
+}
+
+void CollisionObject2D::_parent_moved() {
+    if (world_) world_->parent_moved(this);
 }
 
 void CollisionObject2D::_disabled_changed(bool disabled) {

@@ -90,6 +90,8 @@ protected:
     void _transform_changed() override;
     // Leaves the world when disabled and joins it again when enabled; call it when overriding.
     void _disabled_changed(bool disabled) override;
+    // Tells the world, which looks at it at the next step.
+    void _parent_moved() final;
 
 private:
     friend class CollisionShape2D;
@@ -116,6 +118,8 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     int slot_ = -1;
     bool queued_dirty_ = false;
+    // In the world's list of objects a parent's move reached since the last step.
+    bool parent_moved_ = false;
     // Every collision layer it has been synchronised with since it was added to the world. An
     // object that has been on no layer at all was never seen by an area, a query or a body, so
     // its moves, arrival and removal concern nobody else (the hero's pooled projectiles).

@@ -109,6 +109,7 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     object->world_ = this;
     object->synced_ = false;
     object->queued_dirty_ = false;
+    object->parent_moved_ = false;
     object->seen_layers_ = 0;
     ++live_count_;
     insert_by_slot(live_slots_, slot);
@@ -154,6 +155,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     --live_count_;
     object->slot_ = -1;
     object->queued_dirty_ = false;
+    object->parent_moved_ = false;
     // Another object may come to live at the same address.
     if (gathered_body_ == object) gathered_body_ = nullptr;
     if (object->kind() == CollisionObjectKind::AREA) {
@@ -254,6 +256,12 @@ void PhysicsWorld2D::mark_dirty(CollisionObject2D* object) {
     if (!object || object->slot_ < 0 || object->queued_dirty_) return;
     object->queued_dirty_ = true;
     dirty_.push_back(object->slot_);
+}
+
+void PhysicsWorld2D::parent_moved(CollisionObject2D* object) {
+    if (object->slot_ < 0 || object->parent_moved_) return;
+    object->parent_moved_ = true;
+    parent_moved_.push_back(object->slot_);
 }
 
 void PhysicsWorld2D::object_changed(CollisionObject2D* object) {
@@ -401,10 +409,17 @@ void PhysicsWorld2D::flush_dirty() {
 }
 
 void PhysicsWorld2D::sync_all() {
-    // Catches moves of parents, which the objects themselves do not hear about. The live slots
-    // only: slots freed by objects that left (streamed-out rooms) cost nothing.
-    for (const int slot : live_slots_) {
+    // Catches moves of parents, which the objects do not hear about as moves of their own. Only
+    // objects a parent's move reached can have a global transform other than the synchronised
+    // one without being queued already (an object's own moves, shape and layer changes and its
+    // arrival queue it), so these are all a walk over every live object would queue, queued in
+    // the same order: by slot.
+    std::sort(parent_moved_.begin(), parent_moved_.end());
+    for (const int slot : parent_moved_) {
         CollisionObject2D* o = entry(slot).object;
+        // Gone, or met already at an earlier copy of its slot.
+        if (!o || !o->parent_moved_) continue;
+        o->parent_moved_ = false;
         if (o->queued_dirty_) continue;
         if (!o->synced_ || o->local_dirty_) {
             mark_dirty(o);
@@ -418,6 +433,7 @@ void PhysicsWorld2D::sync_all() {
             mark_dirty(o);
         }
     }
+    parent_moved_.clear();
     flush_dirty();
 }
 

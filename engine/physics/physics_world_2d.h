@@ -131,6 +131,9 @@ public:
     void disable_object(CollisionObject2D* object);
     // The object moved: its shapes are resynchronised before the next query.
     void mark_dirty(CollisionObject2D* object);
+    // A parent's move made the object's global transform stale: the next step looks at it (queries
+    // before then still see it where it was synchronised).
+    void parent_moved(CollisionObject2D* object);
     // Layers, masks or shapes changed.
     void object_changed(CollisionObject2D* object);
     // Wakes sleeping rigid bodies whose box touches `box`.
@@ -249,6 +252,9 @@ private:
     // Areas on no layer: never an answer to a query, only found by changes near them.
     BroadPhaseGrid unseen_area_grid_;
     std::vector<int> dirty_;
+    // Slots of the objects parent_moved() heard of since the last step (a slot may repeat when
+    // its object left and another came).
+    std::vector<int> parent_moved_;
     std::vector<int> rigid_;
     std::vector<int> areas_;
     std::vector<int> characters_;

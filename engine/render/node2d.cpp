@@ -100,6 +100,7 @@ void Node2D::mark_children_dirty(CanvasItem& item) {
             if (n2d->global_dirty_) continue;
             n2d->global_dirty_ = true;
             ++n2d->global_version_;
+            if (n2d->hears_parent_moves_) n2d->_parent_moved();
         }
         auto* below = static_cast<CanvasItem*>(child);
         if (below->transform_read_below_) mark_children_dirty(*below);

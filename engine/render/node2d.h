@@ -41,6 +41,10 @@ public:
 protected:
     // Called after the position, rotation or scale of this node changed.
     virtual void _transform_changed() {}
+    // Called when a move of an ancestor made the kept global transform stale, for nodes that set
+    // `hears_parent_moves_` (a leaf costs the walk one check otherwise).
+    virtual void _parent_moved() {}
+    bool hears_parent_moves_ = false;
 
 private:
     Transform2D compute_global_transform() const;
