@@ -252,12 +252,6 @@ void PhysicsWorld2D::drop_from_overlaps(CollisionObject2D* object, int slot, boo
     }
 }
 
-void PhysicsWorld2D::mark_dirty(CollisionObject2D* object) {
-    if (!object || object->slot_ < 0 || object->queued_dirty_) return;
-    object->queued_dirty_ = true;
-    dirty_.push_back(object->slot_);
-}
-
 void PhysicsWorld2D::parent_moved(CollisionObject2D* object) {
     if (object->slot_ < 0 || object->parent_moved_) return;
     object->parent_moved_ = true;

@@ -129,8 +129,13 @@ public:
     // body also reports as exited what it touched (it lives on and will report entries again
     // when it comes back with add_object).
     void disable_object(CollisionObject2D* object);
-    // The object moved: its shapes are resynchronised before the next query.
-    void mark_dirty(CollisionObject2D* object);
+    // The object moved: its shapes are resynchronised before the next query. Inline: every move
+    // of a collision object calls it.
+    void mark_dirty(CollisionObject2D* object) {
+        if (!object || object->slot_ < 0 || object->queued_dirty_) return;
+        object->queued_dirty_ = true;
+        dirty_.push_back(object->slot_);
+    }
     // A parent's move made the object's global transform stale: the next step looks at it (queries
     // before then still see it where it was synchronised).
     void parent_moved(CollisionObject2D* object);
