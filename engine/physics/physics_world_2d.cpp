@@ -157,7 +157,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     object->queued_dirty_ = false;
     object->parent_moved_ = false;
     // Another object may come to live at the same address.
-    if (gathered_body_ == object) gathered_body_ = nullptr;
+    if (static_cast<size_t>(slot) < gatherings_.size()) gatherings_[static_cast<size_t>(slot)].body = nullptr;
     if (object->kind() == CollisionObjectKind::AREA) {
         auto* area = static_cast<Area2D*>(object);
         area->bodies_.clear();
@@ -327,10 +327,11 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
     if (object->kind() != CollisionObjectKind::TILE_MAP) {
         // A body is never its own obstacle, and areas are never obstacles of a motion: the body's
         // own move (and its areas following it) leaves the obstacles kept for it current.
-        const bool kept_current = (object == gathered_body_ || object->kind() == CollisionObjectKind::AREA) &&
-                                  gathered_stamp_ == change_count_;
+        const bool kept_current = gathering_ &&
+                                  (object == gathering_->body || object->kind() == CollisionObjectKind::AREA) &&
+                                  gathering_->stamp == change_count_;
         log_change(before.merge(object->world_aabb_), object->seen_layers_);
-        if (kept_current) gathered_stamp_ = change_count_;
+        if (kept_current) gathering_->stamp = change_count_;
     }
     if (object->kind() == CollisionObjectKind::TILE_MAP) {
         tiles_changed();
@@ -507,42 +508,52 @@ void PhysicsWorld2D::for_each_obstacle(const Rect2& box, uint32_t mask, const Co
 void PhysicsWorld2D::gather_obstacles(const Rect2& box, uint32_t mask, const CollisionObject2D* self,
                                       const std::vector<const CollisionObject2D*>* exclude,
                                       const CollisionObject2D* also_excluded, bool skip_covered_tiles) {
-    gathered_count_ = 0;
+    Gathering& g = *gathering_;
+    g.count = 0;
     // A list left out of the filters cannot be compared later: such a gathering is never reused.
-    gathered_body_ = exclude && !exclude->empty() ? nullptr : self;
-    gathered_excluded_ = also_excluded;
-    gathered_mask_ = mask;
-    gathered_stamp_ = change_count_;
-    gathered_box_ = box;
-    gathered_without_covered_ = skip_covered_tiles;
+    g.body = exclude && !exclude->empty() ? nullptr : self;
+    g.excluded = also_excluded;
+    g.mask = mask;
+    g.stamp = change_count_;
+    g.box = box;
+    g.without_covered = skip_covered_tiles;
+    std::vector<GatheredObstacle>& list = g.obstacles;
     // A kept tile is visited as its kept copy; addresses move when the list grows.
     bool grew = false;
     for_each_obstacle(box, mask, self, exclude, true, false, [&](const Obstacle& ob) {
-        if (gathered_count_ == gathered_.size()) {
-            grew = grew || gathered_.size() == gathered_.capacity();
-            gathered_.emplace_back();
+        if (g.count == list.size()) {
+            grew = grew || list.size() == list.capacity();
+            list.emplace_back();
         }
-        GatheredObstacle& g = gathered_[gathered_count_++];
-        g.obstacle = ob;
-        g.has_depths = false;
+        GatheredObstacle& kept = list[g.count++];
+        kept.obstacle = ob;
+        kept.has_depths = false;
         if (ob.object->kind() == CollisionObjectKind::TILE_MAP) {
-            g.obstacle.proxy = &g.tile;
+            kept.obstacle.proxy = &kept.tile;
             // The tile's points only: the rest of the proxy's array is never read.
             const ConvexProxy& tile = *ob.proxy;
-            g.tile.count = tile.count;
-            g.tile.radius = tile.radius;
-            g.tile.blocked = tile.blocked;
-            std::copy_n(tile.points.begin(), tile.count, g.tile.points.begin());
+            kept.tile.count = tile.count;
+            kept.tile.radius = tile.radius;
+            kept.tile.blocked = tile.blocked;
+            std::copy_n(tile.points.begin(), tile.count, kept.tile.points.begin());
             const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
-            g.cell_x = ob.shape % width;
-            g.cell_y = ob.shape / width;
+            kept.cell_x = ob.shape % width;
+            kept.cell_y = ob.shape / width;
         }
     }, also_excluded, skip_covered_tiles);
     if (!grew) return;
-    for (size_t i = 0; i < gathered_count_; ++i) {
-        GatheredObstacle& g = gathered_[i];
-        if (g.obstacle.object->kind() == CollisionObjectKind::TILE_MAP) g.obstacle.proxy = &g.tile;
+    for (size_t i = 0; i < g.count; ++i) {
+        GatheredObstacle& kept = list[i];
+        if (kept.obstacle.object->kind() == CollisionObjectKind::TILE_MAP) kept.obstacle.proxy = &kept.tile;
     }
+}
+
+PhysicsWorld2D::Gathering& PhysicsWorld2D::gathering_for(const CollisionObject2D& body) {
+    if (body.slot_ < 0) return *(gathering_ = &loose_gathering_);
+    const auto at = static_cast<size_t>(body.slot_);
+    // Growing moves the lists' storage whole, so kept tiles still point into their own lists.
+    if (gatherings_.size() <= at) gatherings_.resize(at + 1);
+    return *(gathering_ = &gatherings_[at]);
 }
 
 template <class F>
@@ -552,8 +563,9 @@ void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
     const CollisionObject2D* run_map = nullptr;
     bool run_any = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (size_t i = 0; i < gathered_count_; ++i) {
-        GatheredObstacle& g = gathered_[i];
+    Gathering& gathered = *gathering_;
+    for (size_t i = 0; i < gathered.count; ++i) {
+        GatheredObstacle& g = gathered.obstacles[i];
         const CollisionObject2D* o = g.obstacle.object;
         if (o->kind() == CollisionObjectKind::TILE_MAP) {
             if (o != run_map) {
@@ -574,6 +586,14 @@ void PhysicsWorld2D::for_each_gathered(const Rect2& box, F&& fn) {
 }
 
 // ---- Body motion ----
+
+namespace {
+
+// How far (pixels) past what its motion needs a character's obstacles are gathered, so that
+// the list serves its next steps over still ground.
+constexpr real_t CHARACTER_GATHER_MARGIN = 4;
+
+}  // namespace
 
 bool PhysicsWorld2D::MotionQuestion::same_as(const MotionQuestion& o) const {
     return body == o.body && stamp == o.stamp && mask == o.mask && recover == o.recover && excluded == o.excluded &&
@@ -634,6 +654,10 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
         return memo.hit;
     }
     auto answer = [&](bool hit) {
+        // A body that moves on changes the world, so its question cannot come again unchanged:
+        // only the answer of a body that stays where it is is kept.
+        const Vec2 end = from.origin + result.travel;
+        if (!same_bits(end, from.origin)) return hit;
         memo.question = question;
         memo.question.stamp = change_count_;
         std::copy(shapes.begin(), shapes.begin() + count, memo.shapes.begin());
@@ -665,34 +689,46 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
     move_shapes(offset);
     bool all_boxes = true;
     for (int i = 0; i < count; ++i) all_boxes = all_boxes && moved_box[static_cast<size_t>(i)].is_box;
-    // Whether the kept list was gathered for this body and these filters with nothing but the
-    // body itself changed since: then it holds the obstacles for_each_obstacle would visit in any
-    // box inside gathered_box_, in the same order.
-    bool gathered_current = gathered_body_ == &body && params.exclude.empty() &&
-                            gathered_excluded_ == params.exclude_object && gathered_mask_ == mask &&
-                            gathered_stamp_ == change_count_ && (all_boxes || !gathered_without_covered_);
+    // Whether the kept list was gathered for this body and these filters: then while it is
+    // current it holds the obstacles for_each_obstacle would visit in any box inside its box, in
+    // the same order.
+    Gathering& gathered = gathering_for(body);
+    bool gathering_matches = gathered.body == &body && params.exclude.empty() &&
+                             gathered.excluded == params.exclude_object && gathered.mask == mask &&
+                             (all_boxes || !gathered.without_covered);
+    auto gathering_serves = [&](const Rect2& box) {
+        if (!gathering_matches || !gathered.box.encloses(box)) return false;
+        if (gathered.stamp != change_count_) {
+            // Nothing the body meets changed in the gathered box since: the list still holds.
+            if (!unchanged_since(gathered.stamp, gathered.box, mask)) return false;
+            gathered.stamp = change_count_;
+        }
+        return true;
+    };
     // When recovery moves nothing, its first pass and the sweep share one gathered list.
     bool use_gathered = false;
     if (params.recover) {
         const Rect2 first = bounds(offset);
         const Rect2 sweep = first.merge(Rect2(first.position + motion, first.size)).grow(0.5f);
         const Rect2 needed = sweep.merge(first.grow(0.5f));
-        if (gathered_current && gathered_box_.encloses(needed)) {
+        if (gathering_serves(needed)) {
             // Depths kept by an earlier motion are those of another start.
-            for (size_t i = 0; i < gathered_count_; ++i) gathered_[i].has_depths = false;
+            for (size_t i = 0; i < gathered.count; ++i) gathered.obstacles[i].has_depths = false;
         } else {
             // A pixel of margin covers any rounding in the boxes built inside it; for a character
             // a little more (as far as the motion, at most a tile) keeps the list for its next
-            // slides and its floor snap from where this motion ends.
+            // slides and its floor snap from where this motion ends, and a few pixels more for
+            // its next steps over the same ground.
             const bool character = body.kind() == CollisionObjectKind::CHARACTER;
-            const real_t reach = 1 + (character ? std::min(std::abs(motion.x) + std::abs(motion.y), real_t(8)) : 0);
+            const real_t reach =
+                1 + (character ? std::min(std::abs(motion.x) + std::abs(motion.y), real_t(8)) + CHARACTER_GATHER_MARGIN : 0);
             gather_obstacles(needed.grow(reach), mask, &body, &params.exclude, params.exclude_object, all_boxes);
-            gathered_current = gathered_body_ == &body;
+            gathering_matches = gathered.body == &body;
         }
         use_gathered = true;
     }
     auto visit_obstacles = [&](const Rect2& box, auto&& fn) {
-        if (gathered_current && gathered_box_.encloses(box)) {
+        if (gathering_serves(box)) {
             for_each_gathered(box, [&](const Obstacle& ob, GatheredObstacle&) { fn(ob); });
         } else {
             for_each_obstacle(box, mask, &body, &params.exclude, true, false, fn, params.exclude_object, all_boxes);

@@ -231,6 +231,9 @@ private:
     // which must lie inside the box they were gathered for.
     template <class F>
     void for_each_gathered(const Rect2& box, F&& fn);
+    struct Gathering;
+    // The gathering kept for `body`, which becomes the current one (gathering_).
+    Gathering& gathering_for(const CollisionObject2D& body);
     void step_rigid(RigidBody2D& body, double delta);
     void note_change(CollisionObject2D* object, const Rect2& before);
     void flag_areas_to_recheck();
@@ -330,19 +333,28 @@ private:
         bool has_depths = false;
         std::array<real_t, MAX_BODY_SHAPES> depths{};
     };
-    std::vector<GatheredObstacle> gathered_;
-    size_t gathered_count_ = 0;
-    // What the kept obstacles were gathered for: a later motion of the same body with the same
-    // filters, while nothing in the world but the body itself has changed (the stamp), reuses
-    // them for any box inside `gathered_box_` (a rigid body's further slides in one step, a
-    // character's slides and floor snap). Covered tiles were left out only for a body whose
-    // shapes are all boxes, so a motion with other shapes gathers anew.
-    const CollisionObject2D* gathered_body_ = nullptr;
-    const CollisionObject2D* gathered_excluded_ = nullptr;
-    uint32_t gathered_mask_ = 0;
-    uint64_t gathered_stamp_ = 0;
-    Rect2 gathered_box_;
-    bool gathered_without_covered_ = false;
+    // Obstacles kept for one body's motions. A later motion of the same body with the same
+    // filters reuses them for any box inside `box` while nothing changed there since `stamp` on
+    // the layers the body meets (its own moves and those of areas aside, which are never its
+    // obstacles): a rigid body's further slides in one step, a character's slides and floor snap,
+    // and a body's next steps over still ground. Covered tiles were left out only for a body
+    // whose shapes are all boxes, so a motion with other shapes gathers anew.
+    struct Gathering {
+        std::vector<GatheredObstacle> obstacles;
+        size_t count = 0;
+        // Null when the gathering left out a list of objects, which cannot be compared later.
+        const CollisionObject2D* body = nullptr;
+        const CollisionObject2D* excluded = nullptr;
+        uint32_t mask = 0;
+        uint64_t stamp = 0;
+        Rect2 box;
+        bool without_covered = false;
+    };
+    // The bodies' gatherings by their slots (one apart for a body in no slot), and the one of the
+    // body that moved last (its own moves leave it current).
+    std::vector<Gathering> gatherings_;
+    Gathering loose_gathering_;
+    Gathering* gathering_ = nullptr;
     // The gravity's direction and strength for the rigid bodies of this step.
     Vec2 step_gravity_dir_;
     real_t step_gravity_length_ = 0;

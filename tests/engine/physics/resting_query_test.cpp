@@ -280,5 +280,61 @@ TEST_F(PhysicsFixture, RepeatedMotionFollowsEveryChange) {
     }
 }
 
+// A walking character keeps the obstacles it gathered from one step to the next while nothing
+// on its layers changes near it: its motions answer as motions worked out afresh would, through
+// every kind of change a few pixels from it, while a body on another layer moves every step.
+TEST_F(PhysicsFixture, KeptObstaclesAnswerAsAFreshGatheringWould) {
+    auto* map = tiles({"........................................", "........................................",
+                       "........................................", "########################################"});
+    auto* walker = body<WalkingBody>({20, 20}, Shape2D::rectangle({8, 8}));
+    walker->walk_speed = 30;
+    auto* block = body<StaticBody2D>({300, 0}, Shape2D::rectangle({4, 4}));
+    auto* slope = body<StaticBody2D>({300, 0}, Shape2D::convex_polygon({{0, 4}, {4, 0}, {4, 4}}));
+    auto* busy = body<StaticBody2D>({0, 0}, Shape2D::rectangle({4, 4}));
+    busy->set_collision_layer(2);
+    // Left out of the fresh motions only: far away, it changes nothing but their gathering.
+    auto* far = body<StaticBody2D>({-500, 0}, Shape2D::rectangle({4, 4}));
+    frames(1);
+    const auto ahead = [&](real_t x, real_t y = 0) { return walker->global_position() + Vec2(x, y); };
+    const std::function<void()> changes[] = {
+        [&] { block->set_position(ahead(7, -2)); },
+        [&] { block->set_position(ahead(6, -1)); },
+        [&] { block->set_collision_layer(2); },
+        [&] { block->set_collision_layer(1); },
+        [&] { block->get_node<CollisionShape2D>("Shape")->set_shape(Shape2D::rectangle({4, 9})); },
+        [&] { slope->set_position(ahead(-9, 1)); },
+        [&] { block->set_process_mode(ProcessMode::DISABLED); },
+        [&] { block->set_process_mode(ProcessMode::INHERIT); },
+        [&] { map->set_cell(static_cast<int>(ahead(10).x / 8), 2, TileCollision::SLOPE_45_UP_RIGHT); },
+        [&] { block->queue_free(); },
+        [&] { body<RigidBody2D>(ahead(8, -6), Shape2D::rectangle({4, 4})); },
+    };
+    auto ask = [&](Vec2 motion, bool fresh) {
+        KinematicCollision2D c;
+        PhysicsWorld2D::MotionParams params;
+        if (fresh) params.exclude = {far};
+        const bool hit = world->body_test_motion(*walker, walker->global_transform(), motion, params, c);
+        return std::tuple{hit, c.travel, c.normal, c.collider.get(), c.collider_shape_index, c.position};
+    };
+    int hits = 0;
+    for (int step = 0; step < 240; ++step) {
+        SCOPED_TRACE(step);
+        busy->set_position({static_cast<real_t>(step), 0});
+        if (step % 20 == 10 && static_cast<size_t>(step / 20) < std::size(changes)) changes[step / 20]();
+        world->flush();
+        // The walker's kept list first (as its next move would find it), then lists gathered afresh.
+        const Vec2 motions[] = {{1, 0}, {-1, 0.5f}, {0, 1}};
+        std::vector<decltype(ask({}, false))> kept;
+        for (const Vec2 motion : motions) kept.push_back(ask(motion, false));
+        for (size_t i = 0; i < std::size(motions); ++i) {
+            EXPECT_EQ(kept[i], ask(motions[i], true));
+            hits += std::get<0>(kept[i]) ? 1 : 0;
+        }
+        frames(1);
+    }
+    EXPECT_GT(walker->global_position().x, 60) << "it walked on";
+    EXPECT_GT(hits, 240) << "the floor and the changes were in the way";
+}
+
 }  // namespace
 }  // namespace engine::test
