@@ -591,7 +591,7 @@ namespace {
 
 // How far (pixels) past what its motion needs a character's obstacles are gathered, so that
 // the list serves its next steps over still ground.
-constexpr real_t CHARACTER_GATHER_MARGIN = 4;
+constexpr real_t CHARACTER_GATHER_MARGIN = 2;
 
 }  // namespace
 
