@@ -327,8 +327,7 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
     if (object->kind() != CollisionObjectKind::TILE_MAP) {
         // A body is never its own obstacle, and areas are never obstacles of a motion: the body's
         // own move (and its areas following it) leaves the obstacles kept for it current.
-        const bool kept_current = gathering_ &&
-                                  (object == gathering_->body || object->kind() == CollisionObjectKind::AREA) &&
+        const bool kept_current = (object == gathering_->body || object->kind() == CollisionObjectKind::AREA) &&
                                   gathering_->stamp == change_count_;
         log_change(before.merge(object->world_aabb_), object->seen_layers_);
         if (kept_current) gathering_->stamp = change_count_;

@@ -354,7 +354,7 @@ private:
     // body that moved last (its own moves leave it current).
     std::vector<Gathering> gatherings_;
     Gathering loose_gathering_;
-    Gathering* gathering_ = nullptr;
+    Gathering* gathering_ = &loose_gathering_;
     // The gravity's direction and strength for the rigid bodies of this step.
     Vec2 step_gravity_dir_;
     real_t step_gravity_length_ = 0;
