@@ -218,8 +218,10 @@ bool PlayerStateMachine::probe_rect(engine::Vec2 size, engine::Vec2 centre, uint
     std::memset(static_cast<void*>(&asked), 0, sizeof asked);
     asked = {world, size, centre, mask, max_results, animatable_only};
     const engine::Rect2 box = engine::Rect2(centre - size * 0.5f, size).grow(1);
+    // Only objects on the mask's layers can change the answer: others moving near the hero (enemies
+    // walking by) leave it standing.
     if (_probe->known && std::memcmp(&asked, &_probe->asked, sizeof asked) == 0 &&
-        world->unchanged_since(_probe->stamp, box)) {
+        world->unchanged_since(_probe->stamp, box, mask)) {
         return _probe->answer;
     }
     engine::PhysicsWorld2D::ShapeQuery& query = _probe->query;
