@@ -838,49 +838,114 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
 
 // ---- Direct queries ----
 
-std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQuery& query) {
-    flush_dirty();
-    ConvexProxy point;
-    point.add(query.from);
-    // A point is never a box: its box is worked out once, the obstacles' come with them.
-    const ProxyBox point_box = proxy_box(point);
-    const Vec2 motion = query.to - query.from;
-    const Rect2 box = ray_box(query.from, query.to);
-    std::optional<RayHit> best;
-    real_t best_t = 2;
-    for_each_obstacle(box, query.collision_mask, query.exclude_object, &query.exclude, query.collide_with_bodies,
-                      query.collide_with_areas, [&](const Obstacle& ob) {
+class PhysicsWorld2D::RayCaster {
+public:
+    explicit RayCaster(const RayQuery& query) : query_(query), motion_(query.to - query.from) {
+        point_.add(query.from);
+        // A point is never a box: its box is worked out once, the obstacles' come with them.
+        point_box_ = proxy_box(point_);
+    }
+    void meet(const Obstacle& ob) {
         if (ob.one_way) {
-            if (motion.dot(ob.one_way_direction) >= 0) return;
-            if (axis_depth(point, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) return;
+            if (motion_.dot(ob.one_way_direction) >= 0) return;
+            if (axis_depth(point_, *ob.proxy, ob.one_way_direction) > CONTACT_EPSILON) return;
         }
-        const auto r = cast_proxy(point, point_box, motion, *ob.proxy, ob.box, 0.01f);
+        const auto r = cast_proxy(point_, point_box_, motion_, *ob.proxy, ob.box, 0.01f);
         if (!r) return;
-        if (r->unsafe == 0 && !query.hit_from_inside) return;
-        if (r->unsafe >= best_t) return;
-        best_t = r->unsafe;
+        if (r->unsafe == 0 && !query_.hit_from_inside) return;
+        if (r->unsafe >= best_t_) return;
+        best_t_ = r->unsafe;
         RayHit hit;
         hit.collider = ob.object;
         hit.shape = ob.shape;
         if (r->unsafe == 0) {
-            hit.position = query.from;
+            hit.position = query_.from;
             hit.normal = {};
         } else {
-            hit.position = query.from + motion * r->safe;
-            const Penetration p = proxy_penetration(point.translated(motion * r->unsafe), point_box, *ob.proxy, ob.box);
+            hit.position = query_.from + motion_ * r->safe;
+            const Penetration p =
+                proxy_penetration(point_.translated(motion_ * r->unsafe), point_box_, *ob.proxy, ob.box);
             hit.normal = ob.one_way ? ob.one_way_direction : p.normal;
         }
-        best = hit;
-    });
-    return best;
+        best_ = hit;
+    }
+    const std::optional<RayHit>& best() const { return best_; }
+
+private:
+    const RayQuery& query_;
+    ConvexProxy point_;
+    ProxyBox point_box_;
+    Vec2 motion_;
+    std::optional<RayHit> best_;
+    real_t best_t_ = 2;
+};
+
+std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQuery& query) {
+    flush_dirty();
+    RayCaster caster(query);
+    for_each_obstacle(ray_box(query.from, query.to), query.collision_mask, query.exclude_object, &query.exclude,
+                      query.collide_with_bodies, query.collide_with_areas,
+                      [&](const Obstacle& ob) { caster.meet(ob); });
+    return caster.best();
 }
 
-bool PhysicsWorld2D::ray_obstacle_in(const Rect2& box, const RayQuery& query) {
+void PhysicsWorld2D::ray_obstacles_in(const Rect2& box, const RayQuery& query, std::vector<RayObstacle>& out) {
     flush_dirty();
-    bool any = false;
+    out.clear();
     for_each_obstacle(box, query.collision_mask, query.exclude_object, &query.exclude, query.collide_with_bodies,
-                      query.collide_with_areas, [&](const Obstacle&) { any = true; });
-    return any;
+                      query.collide_with_areas, [&](const Obstacle& ob) {
+        const bool tile = ob.object->kind() == CollisionObjectKind::TILE_MAP;
+        const Rect2 tile_aabb = tile ? ob.proxy->aabb() : Rect2();
+        if (tile && !tile_aabb.intersects(box, true)) return;
+        RayObstacle& kept = out.emplace_back();
+        kept.object = ob.object;
+        kept.shape = ob.shape;
+        kept.one_way = ob.one_way;
+        kept.one_way_direction = ob.one_way_direction;
+        if (!tile) return;
+        kept.tile_aabb = tile_aabb;
+        const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
+        kept.cell_x = ob.shape % width;
+        kept.cell_y = ob.shape / width;
+        // The tile's points only: the rest of the proxy's array is never read.
+        kept.tile.count = ob.proxy->count;
+        kept.tile.radius = ob.proxy->radius;
+        kept.tile.blocked = ob.proxy->blocked;
+        std::copy_n(ob.proxy->points.begin(), ob.proxy->count, kept.tile.points.begin());
+        kept.tile_box = ob.box;
+    });
+}
+
+std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray_among(const RayQuery& query,
+                                                                        const std::vector<RayObstacle>& obstacles) {
+    RayCaster caster(query);
+    const Rect2 box = ray_box(query.from, query.to);
+    // The tests for_each_obstacle makes for the ray's box: a tile map's cells (looked up once for
+    // each map: its tiles lie together in the list), an object's box then its shape's.
+    const CollisionObject2D* run_map = nullptr;
+    bool run_any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const RayObstacle& kept : obstacles) {
+        CollisionObject2D* o = kept.object;
+        if (o->kind() == CollisionObjectKind::TILE_MAP) {
+            if (o != run_map) {
+                run_any = static_cast<const TileMapCollision2D*>(o)->cell_range(box, x0, y0, x1, y1);
+                run_map = o;
+            }
+            if (!run_any || kept.cell_x < x0 || kept.cell_x > x1 || kept.cell_y < y0 || kept.cell_y > y1) continue;
+            // Visited by intersect_ray, but passed by: the ray's path keeps half a pixel away
+            // from a shape apart from its ray_box, on one of the axes every tile's shape has
+            // among its sides' normals (x and y), so no cast could find it.
+            if (!kept.tile_aabb.intersects(box, true)) continue;
+            caster.meet(Obstacle{&kept.tile, kept.tile_box, o, kept.shape, kept.one_way, kept.one_way_direction});
+            continue;
+        }
+        if (!o->world_aabb_.intersects(box, true)) continue;
+        const auto& ws = o->world_shapes_[static_cast<size_t>(kept.shape)];
+        if (!ws.aabb.intersects(box, true)) continue;
+        caster.meet(Obstacle{&ws.proxy, ws.box, o, kept.shape, kept.one_way, kept.one_way_direction});
+    }
+    return caster.best();
 }
 
 std::vector<PhysicsWorld2D::ShapeHit> PhysicsWorld2D::intersect_shape(const ShapeQuery& query,

@@ -67,9 +67,30 @@ public:
     std::optional<RayHit> intersect_ray(const RayQuery& query);
     // The box within which intersect_ray looks for what a ray from `from` to `to` meets.
     static Rect2 ray_box(Vec2 from, Vec2 to) { return Rect2(from, {0, 0}).expand(to).grow(0.5f); }
-    // Whether anything a ray with the filters of `query` could meet (its from and to aside) has
-    // a shape touching `box`. None: every ray whose ray_box lies inside `box` meets nothing.
-    bool ray_obstacle_in(const Rect2& box, const RayQuery& query);
+    // Something a ray could meet, kept by a ray that casts again and again near one place (an
+    // enemy's wall and pit rays as it walks): a shape of a body or area, read from the object
+    // when cast against, or a copy of a tile's shape.
+    struct RayObstacle {
+        CollisionObject2D* object = nullptr;
+        // The object's shape, or the tile's cell index.
+        int shape = -1;
+        bool one_way = false;
+        Vec2 one_way_direction;
+        // Tiles only: the cell and its shape with its bounding box.
+        int cell_x = 0;
+        int cell_y = 0;
+        ConvexProxy tile;
+        ProxyBox tile_box;
+        Rect2 tile_aabb;
+    };
+    // Replaces `out` with what a ray with the filters of `query` (its from and to aside) could
+    // meet within `box`, in the order intersect_ray visits it. Tiles whose shape lies apart from
+    // `box` are left out: a ray inside it passes them by at least the half pixel of its ray_box.
+    void ray_obstacles_in(const Rect2& box, const RayQuery& query, std::vector<RayObstacle>& out);
+    // intersect_ray against `obstacles` alone: the same answer, bit for bit, when ray_obstacles_in
+    // found them with the same filters for a box holding the ray's ray_box and nothing there
+    // changed since (unchanged_since with the query's mask). Pending moves are not applied.
+    std::optional<RayHit> intersect_ray_among(const RayQuery& query, const std::vector<RayObstacle>& obstacles);
 
     struct ShapeQuery {
         Shape2D shape;
@@ -192,6 +213,8 @@ private:
         bool one_way;
         Vec2 one_way_direction;
     };
+    // One ray's cast, met with obstacles one at a time in intersect_ray's order: the nearest hit.
+    class RayCaster;
     enum class EventType {
         BODY_ENTERED,
         BODY_EXITED,

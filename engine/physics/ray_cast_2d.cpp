@@ -13,8 +13,8 @@ RayCast2D::RayCast2D(std::string name) : Node2D(std::move(name)) {
 
 void RayCast2D::forget_casts() {
     cast_valid_ = false;
-    clear_valid_ = false;
-    crowded_valid_ = false;
+    kept_valid_ = false;
+    kept_.clear();
 }
 
 void RayCast2D::_physics_process(double) {
@@ -61,8 +61,9 @@ void RayCast2D::force_raycast_update() {
     query.hit_from_inside = hit_from_inside;
     query.exclude = exceptions_;
     query.exclude_object = in.filters.parent;
-    const bool clear = misses_in_clear_box(*world, in, query);
-    const auto hit = clear ? std::nullopt : world->intersect_ray(query);
+    keep_obstacles_around(*world, in, query);
+    // In a box holding nothing the ray could meet it misses without a cast.
+    const auto hit = kept_.empty() ? std::nullopt : world->intersect_ray_among(query, kept_);
     cast_valid_ = true;
     cast_inputs_ = in;
     cast_stamp_ = world->change_stamp();
@@ -74,32 +75,20 @@ void RayCast2D::force_raycast_update() {
     normal_ = hit->normal;
 }
 
-bool RayCast2D::misses_in_clear_box(PhysicsWorld2D& world, const CastInputs& in,
-                                    const PhysicsWorld2D::RayQuery& query) {
+void RayCast2D::keep_obstacles_around(PhysicsWorld2D& world, const CastInputs& in,
+                                      const PhysicsWorld2D::RayQuery& query) {
     const Rect2 box = PhysicsWorld2D::ray_box(in.from, in.to);
-    if (clear_valid_ && std::memcmp(&in.filters, &clear_filters_, sizeof in.filters) == 0 &&
-        clear_box_.encloses(box)) {
-        // Nothing the ray could meet was there, and nothing there has changed since.
-        if (world.unchanged_since(clear_stamp_, clear_box_, in.filters.collision_mask)) {
-            clear_stamp_ = world.change_stamp();
-            return true;
-        }
-        clear_valid_ = false;
-    } else if (crowded_valid_ && crowded_box_.encloses(box)) {
-        // Still where the last look found something: cast, without looking again.
-        return false;
+    if (kept_valid_ && std::memcmp(&in.filters, &kept_filters_, sizeof in.filters) == 0 &&
+        kept_box_.encloses(box) && world.unchanged_since(kept_stamp_, kept_box_, in.filters.collision_mask)) {
+        // Still all the ray could meet there: the next look need only go back to here.
+        kept_stamp_ = world.change_stamp();
+        return;
     }
-    const Rect2 around(box.position - CLEAR_REACH, box.size + CLEAR_REACH * 2);
-    if (world.ray_obstacle_in(around, query)) {
-        crowded_valid_ = true;
-        crowded_box_ = around;
-        return false;
-    }
-    clear_valid_ = true;
-    clear_filters_ = in.filters;
-    clear_box_ = around;
-    clear_stamp_ = world.change_stamp();
-    return true;
+    kept_box_ = Rect2(box.position - KEPT_REACH, box.size + KEPT_REACH * 2);
+    world.ray_obstacles_in(kept_box_, query, kept_);
+    kept_valid_ = true;
+    kept_filters_ = in.filters;
+    kept_stamp_ = world.change_stamp();
 }
 
 const CollisionObject2D* RayCast2D::parent_object() const {

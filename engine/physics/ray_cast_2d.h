@@ -12,9 +12,9 @@ namespace engine {
 // A ray from this node's position to `target_position` (local pixels), cast every physics
 // step while enabled, or on demand with force_raycast_update(). Its parent collision object
 // is left out when `exclude_parent` is set. A ray that has not moved or changed keeps its last
-// result while nothing near it changed in the world; a ray that moves within a box it found
-// empty (an enemy's wall ray walking along open floor) misses without looking, while nothing
-// in that box changes.
+// result while nothing near it changed in the world; a ray that moves within a box it looked
+// into (an enemy's wall and pit rays walking along the floor) is cast against what it found
+// there alone, while nothing in that box changes: in an empty box it misses without a cast.
 class RayCast2D : public Node2D {
 public:
     explicit RayCast2D(std::string name = "RayCast2D");
@@ -59,13 +59,15 @@ private:
         Vec2 to;
         CastFilters filters;
     };
-    // How far around a ray's box to look for an empty box: along the floor, where enemies walk,
-    // well ahead; up and down only a little, so that a ray just above the floor finds one.
-    static constexpr Vec2 CLEAR_REACH{8, 1};
+    // How far around a ray's box to look for what it could meet: along the floor, where enemies
+    // walk, well ahead; up and down only a little, so that a ray just above the floor finds the
+    // box empty.
+    static constexpr Vec2 KEPT_REACH{8, 1};
 
-    // Whether the ray of `in` (with the filters of `query`) lies in a box known to hold nothing
-    // it could meet, looking for such a box around it when it has left the last one.
-    bool misses_in_clear_box(PhysicsWorld2D& world, const CastInputs& in, const PhysicsWorld2D::RayQuery& query);
+    // Makes the kept obstacles those of a box holding the ray of `in` (with the filters of
+    // `query`): the kept ones while the ray stays inside their box and nothing there changed,
+    // else those found anew around the ray.
+    void keep_obstacles_around(PhysicsWorld2D& world, const CastInputs& in, const PhysicsWorld2D::RayQuery& query);
     void forget_casts();
 
     // The parent as a collision object (or null), worked out once per parent: the instance id
@@ -80,14 +82,12 @@ private:
     bool cast_valid_ = false;
     CastInputs cast_inputs_{};
     uint64_t cast_stamp_ = 0;
-    // A box that held nothing the ray could meet with `clear_filters_`, as of `clear_stamp_`.
-    bool clear_valid_ = false;
-    CastFilters clear_filters_{};
-    Rect2 clear_box_;
-    uint64_t clear_stamp_ = 0;
-    // The last box found to hold something: no new look while the ray stays inside it.
-    bool crowded_valid_ = false;
-    Rect2 crowded_box_;
+    // What the ray could meet with `kept_filters_` within `kept_box_`, as of `kept_stamp_`.
+    bool kept_valid_ = false;
+    CastFilters kept_filters_{};
+    Rect2 kept_box_;
+    uint64_t kept_stamp_ = 0;
+    std::vector<PhysicsWorld2D::RayObstacle> kept_;
     bool colliding_ = false;
     WeakRef<CollisionObject2D> collider_;
     int shape_ = -1;

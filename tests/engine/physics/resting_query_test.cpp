@@ -4,12 +4,33 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/physics/ray_cast_2d.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::test {
 namespace {
+
+// Casts `ray` now and checks its answer against a fresh cast of the world along the same ray
+// with the same mask, leaving out `exclude`; whether it hit.
+bool casts_as_a_fresh_ray_would(PhysicsWorld2D& world, RayCast2D& ray,
+                                std::vector<const CollisionObject2D*> exclude = {}) {
+    ray.force_raycast_update();
+    PhysicsWorld2D::RayQuery fresh;
+    fresh.from = ray.global_position();
+    fresh.to = fresh.from + ray.target_position;
+    fresh.collision_mask = ray.collision_mask;
+    fresh.exclude = std::move(exclude);
+    const auto hit = world.intersect_ray(fresh);
+    EXPECT_EQ(ray.is_colliding(), hit.has_value());
+    if (!hit || !ray.is_colliding()) return false;
+    EXPECT_EQ(ray.get_collider(), hit->collider);
+    EXPECT_EQ(ray.get_collider_shape(), hit->shape);
+    EXPECT_EQ(ray.get_collision_point(), hit->position);
+    EXPECT_EQ(ray.get_collision_normal(), hit->normal);
+    return true;
+}
 
 TEST_F(PhysicsFixture, ChangeLogTellsWhetherABoxCanHaveChanged) {
     auto* near = body<StaticBody2D>({0, 0}, Shape2D::rectangle({8, 8}));
@@ -216,21 +237,56 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
         ray->set_position({20 + 0.5f * static_cast<real_t>(step), 4});
         if (step % 30 == 5 && static_cast<size_t>(step / 30) < std::size(changes)) changes[step / 30]();
         frames(1);
-        ray->force_raycast_update();
-        PhysicsWorld2D::RayQuery fresh;
-        fresh.from = ray->global_position();
-        fresh.to = fresh.from + ray->target_position;
-        fresh.collision_mask = ray->collision_mask;
-        if (excepted) fresh.exclude = {other_layer};
-        const auto hit = world->intersect_ray(fresh);
-        ASSERT_EQ(ray->is_colliding(), hit.has_value());
-        if (!hit) continue;
-        ++hits;
-        EXPECT_EQ(ray->get_collider(), hit->collider);
-        EXPECT_EQ(ray->get_collision_point(), hit->position);
-        EXPECT_EQ(ray->get_collision_normal(), hit->normal);
+        std::vector<const CollisionObject2D*> exclude;
+        if (excepted) exclude = {other_layer};
+        hits += casts_as_a_fresh_ray_would(*world, *ray, exclude);
     }
     EXPECT_GT(hits, 20) << "the changes put something in its way now and then";
+}
+
+// A pit ray pointing down just ahead of a walker's foot, walking both ways over a floor of
+// solid, sloped and one-way tiles with gaps, while the floor changes under and ahead of it: each
+// step it hits what a fresh cast hits, at the same point with the same normal.
+TEST_F(PhysicsFixture, PitRayWalkingOverTheFloorAnswersAsAFreshCastWould) {
+    // Each walk on a floor of its own, one below the other.
+    real_t floor_y = 0;
+    for (const real_t speed : {0.37f, -0.61f}) {
+        SCOPED_TRACE(speed);
+        auto* map = tiles({"..................................................",
+                           "####/##=##..###ab##\\###cd####=##/.####...##########",
+                           "##################################################"});
+        map->set_position({0, floor_y});
+        auto* ray = tree.root()->create_child<RayCast2D>("Ray");
+        ray->enabled = false;
+        ray->target_position = {0, 8};
+        auto* block = body<StaticBody2D>({500, 0}, Shape2D::rectangle({4, 4}));
+        frames(1);
+        const real_t start = speed > 0 ? 6 : 390;
+        const auto ahead = [&](real_t x) { return ray->global_position() + Vec2(x * (speed > 0 ? 1 : -1), 4); };
+        const std::function<void()> changes[] = {
+            [&] { block->set_position(ahead(3)); },
+            [&] { block->set_position({500, 0}); },
+            [&] {
+                const Vec2i cell = map->world_to_cell(ahead(6) + Vec2(0, 4));
+                map->set_cell(cell.x, cell.y, TileCollision::NONE);
+            },
+            [&] { ray->collision_mask = 2; },
+            [&] { ray->collision_mask = 1; },
+            [&] { body<StaticBody2D>(ahead(5), Shape2D::circle(2)); },
+        };
+        int hits = 0;
+        int misses = 0;
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            ray->set_position({start + speed * static_cast<real_t>(step), floor_y + 6});
+            if (step % 90 == 40 && static_cast<size_t>(step / 90) < std::size(changes)) changes[step / 90]();
+            frames(1);
+            (casts_as_a_fresh_ray_would(*world, *ray) ? hits : misses) += 1;
+        }
+        EXPECT_GT(hits, 300) << "mostly over the floor";
+        EXPECT_GT(misses, 20) << "and over its gaps";
+        floor_y += 64;
+    }
 }
 
 // A body asking the same motion again (as one wedged where it cannot move does for each slide)
