@@ -63,7 +63,9 @@ void register_physics_classes() {
             "polygon", [](const CollisionPolygon2D& c) { return c.polygon(); },
             [](CollisionPolygon2D& c, const std::vector<Vec2>& points) { c.set_polygon(points); });
     db.register_class<RayCast2D, Node2D>("RayCast2D")
-        .property("enabled", &RayCast2D::enabled)
+        .property<bool>(
+            "enabled", [](const RayCast2D& r) { return r.is_enabled(); },
+            [](RayCast2D& r, const bool& v) { r.set_enabled(v); })
         .property("target_position", &RayCast2D::target_position)
         .property("collision_mask", &RayCast2D::collision_mask)
         .property("exclude_parent", &RayCast2D::exclude_parent)

@@ -17,8 +17,13 @@ void RayCast2D::forget_casts() {
     kept_.clear();
 }
 
+void RayCast2D::set_enabled(bool enabled) {
+    enabled_ = enabled;
+    set_physics_process(enabled);
+}
+
 void RayCast2D::_physics_process(double) {
-    if (enabled) force_raycast_update();
+    if (enabled_) force_raycast_update();
 }
 
 void RayCast2D::force_raycast_update() {

@@ -19,7 +19,11 @@ class RayCast2D : public Node2D {
 public:
     explicit RayCast2D(std::string name = "RayCast2D");
 
-    bool enabled = true;
+    // Whether the ray casts at every physics step (else only when force_raycast_update() asks):
+    // a disabled ray is not called at the steps at all.
+    bool is_enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+
     Vec2 target_position{0, 50};
     uint32_t collision_mask = 1;
     bool exclude_parent = true;
@@ -76,6 +80,7 @@ private:
     mutable uint64_t parent_object_of_ = 0;
     mutable const CollisionObject2D* parent_object_ = nullptr;
 
+    bool enabled_ = true;
     std::vector<const CollisionObject2D*> exceptions_;
     uint32_t exceptions_version_ = 0;
     // The last cast's inputs and the world's change stamp after it.

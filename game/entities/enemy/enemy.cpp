@@ -59,7 +59,7 @@ engine::RayCast2D* Enemy::add_check_ray(engine::Node2D* parent, const char* name
     ray->set_position(from);
     ray->target_position = to - from;
     ray->collision_mask = SOLID_LAYER;
-    ray->enabled = false;
+    ray->set_enabled(false);
     return ray;
 }
 

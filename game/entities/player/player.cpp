@@ -244,7 +244,7 @@ engine::RayCast2D* add_ray(engine::Node2D& parent, const char* name, engine::Vec
     ray->target_position = to - from;
     ray->collision_mask = mask;
     // Cast on demand by the checks that read it, not every step.
-    ray->enabled = false;
+    ray->set_enabled(false);
     return ray;
 }
 }  // namespace

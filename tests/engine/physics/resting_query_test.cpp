@@ -205,7 +205,7 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
     // change a few pixels ahead of it (inside the box it found empty).
     tiles({"........................................", "########################################"});
     auto* ray = tree.root()->create_child<RayCast2D>("Ray");
-    ray->enabled = false;
+    ray->set_enabled(false);
     ray->target_position = {6, 0};
     auto* block = body<StaticBody2D>({300, 0}, Shape2D::rectangle({4, 4}));
     auto* other_layer = body<StaticBody2D>({300, 20}, Shape2D::rectangle({4, 4}));
@@ -257,7 +257,7 @@ TEST_F(PhysicsFixture, PitRayWalkingOverTheFloorAnswersAsAFreshCastWould) {
                            "##################################################"});
         map->set_position({0, floor_y});
         auto* ray = tree.root()->create_child<RayCast2D>("Ray");
-        ray->enabled = false;
+        ray->set_enabled(false);
         ray->target_position = {0, 8};
         auto* block = body<StaticBody2D>({500, 0}, Shape2D::rectangle({4, 4}));
         frames(1);

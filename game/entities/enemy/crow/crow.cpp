@@ -23,7 +23,7 @@ Crow::Crow() : Enemy("Crow") {
     bomb = create_child<CrowBomb>();
     bomb->set_position({0, 6});
     sight_ray_ = create_child<engine::RayCast2D>("SightRay");
-    sight_ray_->enabled = false;
+    sight_ray_->set_enabled(false);
     sight_ray_->collision_mask = SIGHT_MASK;
 }
 

@@ -23,7 +23,7 @@ void GroundSnarvel::build_ground_parts(engine::Vec2 body_size, engine::Vec2 area
         ray->target_position = {body_half_size.x + ray_reach, 0};
         ray->collision_mask = SOLID_LAYER;
         // Cast on demand after each move, not at every physics step of the tree.
-        ray->enabled = false;
+        ray->set_enabled(false);
         return ray;
     };
     // Knee height: a step one tile high meets it; near the head: only a wall too tall to hop.

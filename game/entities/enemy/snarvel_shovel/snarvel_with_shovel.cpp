@@ -28,7 +28,7 @@ SnarvelWithShovel::SnarvelWithShovel() : Enemy("SnarvelWithShovel") {
         ray->target_position = to;
         ray->collision_mask = SOLID_LAYER;
         // Cast on demand after each move.
-        ray->enabled = false;
+        ray->set_enabled(false);
         return ray;
     };
     const engine::Vec2 half = BODY_SIZE * 0.5f;

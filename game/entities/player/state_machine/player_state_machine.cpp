@@ -150,7 +150,7 @@ PlayerBaseState* PlayerStateMachine::try_sprint(int move) {
 
 bool PlayerStateMachine::ray_hits(engine::RayCast2D* ray) {
     if (!ray) return false;
-    if (!ray->enabled) ray->force_raycast_update();
+    if (!ray->is_enabled()) ray->force_raycast_update();
     return ray->is_colliding();
 }
 

@@ -45,7 +45,7 @@ void Bubble::prepare_for_use() {
     set_process(true);
     set_physics_process(true);
     detect_area->set_monitoring(true);
-    detect_raycast->enabled = true;
+    detect_raycast->set_enabled(true);
 }
 
 void Bubble::prepare_for_pool() {
@@ -53,7 +53,7 @@ void Bubble::prepare_for_pool() {
     set_process(false);
     set_physics_process(false);
     detect_area->set_monitoring(false);
-    detect_raycast->enabled = false;
+    detect_raycast->set_enabled(false);
 }
 
 void Bubble::despawn() {
