@@ -90,6 +90,14 @@ void RayCast2D::keep_obstacles_around(PhysicsWorld2D& world, const CastInputs& i
         return;
     }
     kept_box_ = Rect2(box.position - KEPT_REACH, box.size + KEPT_REACH * 2);
+    if (cast_valid_) {
+        // Stretched the way the ray went since its last cast (a walker's, a jumper's), for the
+        // steps to come.
+        const Vec2 went = (in.from - cast_inputs_.from) * KEPT_AHEAD_STEPS;
+        const Vec2 ahead{std::clamp(went.x, -KEPT_AHEAD_MAX, KEPT_AHEAD_MAX),
+                         std::clamp(went.y, -KEPT_AHEAD_MAX, KEPT_AHEAD_MAX)};
+        kept_box_ = kept_box_.merge(Rect2(kept_box_.position + ahead, kept_box_.size));
+    }
     world.ray_obstacles_in(kept_box_, query, kept_);
     kept_valid_ = true;
     kept_filters_ = in.filters;

@@ -67,6 +67,10 @@ private:
     // walk, well ahead; up and down only a little, so that a ray just above the floor finds the
     // box empty.
     static constexpr Vec2 KEPT_REACH{8, 1};
+    // And how far further the way it moves: as far as it went in this many casts, at most
+    // KEPT_AHEAD_MAX px along each axis.
+    static constexpr real_t KEPT_AHEAD_STEPS = 8;
+    static constexpr real_t KEPT_AHEAD_MAX = 8;
 
     // Makes the kept obstacles those of a box holding the ray of `in` (with the filters of
     // `query`): the kept ones while the ray stays inside their box and nothing there changed,
