@@ -1,5 +1,6 @@
 #include "engine/render/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -91,8 +92,13 @@ std::optional<std::string> Assets::normalize(std::string_view path) {
         path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    for (const auto& part : fs::path(path)) {
+    // No part between slashes may be "." or "..": split by hand, as a filesystem path would
+    // (sounds and sheets are looked up by path each time a thrown body is made).
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
         if (part == ".." || part == ".") return std::nullopt;
+        start = end + 1;
     }
     return std::string(path);
 }

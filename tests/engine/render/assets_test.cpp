@@ -15,7 +15,9 @@ namespace {
 TEST(Assets, NormalisesResourcePathsAndRefusesEscapes) {
     EXPECT_EQ(Assets::normalize("res://assets/sprites/demo/demo"), "sprites/demo/demo");
     EXPECT_EQ(Assets::normalize("sprites/demo/demo.json"), "sprites/demo/demo.json");
-    for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x", "a\\b.png", "C:/x.png", "./a"}) {
+    EXPECT_EQ(Assets::normalize("sprites/..demo/.demo"), "sprites/..demo/.demo") << "dots inside a name are no escape";
+    for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x", "a\\b.png", "C:/x.png", "./a",
+                            "sprites/..", "sprites/./x"}) {
         EXPECT_FALSE(Assets::normalize(bad)) << bad;
     }
     ScopedLogCapture log;
