@@ -840,7 +840,9 @@ bool PhysicsWorld2D::body_test_motion(const CollisionObject2D& body, const Trans
 
 class PhysicsWorld2D::RayCaster {
 public:
-    explicit RayCaster(const RayQuery& query) : query_(query), motion_(query.to - query.from) {
+    // The nearest hit's surface goes to `surface` (left as it was without a hit).
+    RayCaster(const RayQuery& query, RayHitSurface& surface)
+        : query_(query), motion_(query.to - query.from), surface_(surface) {
         point_.add(query.from);
         // A point is never a box: its box is worked out once, the obstacles' come with them.
         point_box_ = proxy_box(point_);
@@ -858,16 +860,18 @@ public:
         RayHit hit;
         hit.collider = ob.object;
         hit.shape = ob.shape;
-        if (r->unsafe == 0) {
-            hit.position = query_.from;
-            hit.normal = {};
-        } else {
-            hit.position = query_.from + motion_ * r->safe;
-            const Penetration p =
-                proxy_penetration(point_.translated(motion_ * r->unsafe), point_box_, *ob.proxy, ob.box);
-            hit.normal = ob.one_way ? ob.one_way_direction : p.normal;
-        }
+        hit.position = r->unsafe == 0 ? query_.from : query_.from + motion_ * r->safe;
         best_ = hit;
+        // The obstacle's points only: the rest of the proxy's array is never read.
+        ConvexProxy& kept = surface_.obstacle;
+        kept.count = ob.proxy->count;
+        kept.radius = ob.proxy->radius;
+        kept.blocked = ob.proxy->blocked;
+        std::copy_n(ob.proxy->points.begin(), ob.proxy->count, kept.points.begin());
+        surface_.box = ob.box;
+        surface_.unsafe = r->unsafe;
+        surface_.one_way = ob.one_way;
+        surface_.one_way_direction = ob.one_way_direction;
     }
     const std::optional<RayHit>& best() const { return best_; }
 
@@ -876,17 +880,32 @@ private:
     ConvexProxy point_;
     ProxyBox point_box_;
     Vec2 motion_;
+    RayHitSurface& surface_;
     std::optional<RayHit> best_;
     real_t best_t_ = 2;
 };
 
+Vec2 PhysicsWorld2D::ray_hit_normal(Vec2 from, Vec2 to, const RayHitSurface& surface) {
+    // A ray starting inside has no way out to tell.
+    if (surface.unsafe == 0) return {};
+    if (surface.one_way) return surface.one_way_direction;
+    ConvexProxy point;
+    point.add(from);
+    const Vec2 motion = to - from;
+    return proxy_penetration(point.translated(motion * surface.unsafe), proxy_box(point), surface.obstacle, surface.box)
+        .normal;
+}
+
 std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray(const RayQuery& query) {
     flush_dirty();
-    RayCaster caster(query);
+    RayHitSurface surface;
+    RayCaster caster(query, surface);
     for_each_obstacle(ray_box(query.from, query.to), query.collision_mask, query.exclude_object, &query.exclude,
                       query.collide_with_bodies, query.collide_with_areas,
                       [&](const Obstacle& ob) { caster.meet(ob); });
-    return caster.best();
+    std::optional<RayHit> hit = caster.best();
+    if (hit) hit->normal = ray_hit_normal(query.from, query.to, surface);
+    return hit;
 }
 
 void PhysicsWorld2D::ray_obstacles_in(const Rect2& box, const RayQuery& query, std::vector<RayObstacle>& out) {
@@ -917,8 +936,9 @@ void PhysicsWorld2D::ray_obstacles_in(const Rect2& box, const RayQuery& query, s
 }
 
 std::optional<PhysicsWorld2D::RayHit> PhysicsWorld2D::intersect_ray_among(const RayQuery& query,
-                                                                        const std::vector<RayObstacle>& obstacles) {
-    RayCaster caster(query);
+                                                                        const std::vector<RayObstacle>& obstacles,
+                                                                        RayHitSurface& surface) {
+    RayCaster caster(query, surface);
     const Rect2 box = ray_box(query.from, query.to);
     // The tests for_each_obstacle makes for the ray's box: a tile map's cells (looked up once for
     // each map: its tiles lie together in the list), an object's box then its shape's.

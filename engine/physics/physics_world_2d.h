@@ -87,10 +87,24 @@ public:
     // meet within `box`, in the order intersect_ray visits it. Tiles whose shape lies apart from
     // `box` are left out: a ray inside it passes them by at least the half pixel of its ray_box.
     void ray_obstacles_in(const Rect2& box, const RayQuery& query, std::vector<RayObstacle>& out);
+    // What a ray hit, kept to work out the hit's normal when it is asked for (seldom: most rays
+    // only tell whether they hit).
+    struct RayHitSurface {
+        ConvexProxy obstacle;
+        ProxyBox box;
+        // Where along the ray it first overlaps (0: from the start).
+        real_t unsafe = 0;
+        bool one_way = false;
+        Vec2 one_way_direction;
+    };
+    // The normal intersect_ray gives for a hit on `surface` by the ray from `from` to `to`.
+    static Vec2 ray_hit_normal(Vec2 from, Vec2 to, const RayHitSurface& surface);
     // intersect_ray against `obstacles` alone: the same answer, bit for bit, when ray_obstacles_in
     // found them with the same filters for a box holding the ray's ray_box and nothing there
-    // changed since (unchanged_since with the query's mask). Pending moves are not applied.
-    std::optional<RayHit> intersect_ray_among(const RayQuery& query, const std::vector<RayObstacle>& obstacles);
+    // changed since (unchanged_since with the query's mask). Pending moves are not applied. The
+    // hit's normal is left unset: `surface` gets what ray_hit_normal needs (only on a hit).
+    std::optional<RayHit> intersect_ray_among(const RayQuery& query, const std::vector<RayObstacle>& obstacles,
+                                              RayHitSurface& surface);
 
     struct ShapeQuery {
         Shape2D shape;

@@ -68,7 +68,7 @@ void RayCast2D::force_raycast_update() {
     query.exclude_object = in.filters.parent;
     keep_obstacles_around(*world, in, query);
     // In a box holding nothing the ray could meet it misses without a cast.
-    const auto hit = kept_.empty() ? std::nullopt : world->intersect_ray_among(query, kept_);
+    const auto hit = kept_.empty() ? std::nullopt : world->intersect_ray_among(query, kept_, hit_surface_);
     cast_valid_ = true;
     cast_inputs_ = in;
     cast_stamp_ = world->change_stamp();
@@ -77,7 +77,17 @@ void RayCast2D::force_raycast_update() {
     collider_ = hit->collider;
     shape_ = hit->shape;
     point_ = hit->position;
-    normal_ = hit->normal;
+    hit_from_ = in.from;
+    hit_to_ = in.to;
+    normal_known_ = false;
+}
+
+Vec2 RayCast2D::get_collision_normal() const {
+    if (!normal_known_) {
+        normal_ = PhysicsWorld2D::ray_hit_normal(hit_from_, hit_to_, hit_surface_);
+        normal_known_ = true;
+    }
+    return normal_;
 }
 
 void RayCast2D::keep_obstacles_around(PhysicsWorld2D& world, const CastInputs& in,

@@ -38,7 +38,8 @@ public:
     CollisionObject2D* get_collider() const { return colliding_ ? collider_.get() : nullptr; }
     int get_collider_shape() const { return shape_; }
     Vec2 get_collision_point() const { return point_; }
-    Vec2 get_collision_normal() const { return normal_; }
+    // Worked out when first asked after a hit.
+    Vec2 get_collision_normal() const;
 
     void add_exception(const CollisionObject2D* object);
     void remove_exception(const CollisionObject2D* object);
@@ -101,7 +102,12 @@ private:
     WeakRef<CollisionObject2D> collider_;
     int shape_ = -1;
     Vec2 point_;
-    Vec2 normal_;
+    // The last hit's ray and surface, for its normal.
+    Vec2 hit_from_;
+    Vec2 hit_to_;
+    PhysicsWorld2D::RayHitSurface hit_surface_;
+    mutable bool normal_known_ = true;
+    mutable Vec2 normal_;
 };
 
 }  // namespace engine
