@@ -59,6 +59,14 @@ bool same_bits(Vec2 a, Vec2 b) {
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
+// A proxy's points in use, radius and blocked faces: the rest of its array is never read.
+void copy_used_points(const ConvexProxy& from, ConvexProxy& to) {
+    to.count = from.count;
+    to.radius = from.radius;
+    to.blocked = from.blocked;
+    std::copy_n(from.points.begin(), from.count, to.points.begin());
+}
+
 template <class Overlap>
 void sort_by_slot(std::vector<Overlap>& list) {
     std::sort(list.begin(), list.end(), [](const Overlap& a, const Overlap& b) {
@@ -862,12 +870,7 @@ public:
         hit.shape = ob.shape;
         hit.position = r->unsafe == 0 ? query_.from : query_.from + motion_ * r->safe;
         best_ = hit;
-        // The obstacle's points only: the rest of the proxy's array is never read.
-        ConvexProxy& kept = surface_.obstacle;
-        kept.count = ob.proxy->count;
-        kept.radius = ob.proxy->radius;
-        kept.blocked = ob.proxy->blocked;
-        std::copy_n(ob.proxy->points.begin(), ob.proxy->count, kept.points.begin());
+        copy_used_points(*ob.proxy, surface_.obstacle);
         surface_.box = ob.box;
         surface_.unsafe = r->unsafe;
         surface_.one_way = ob.one_way;
@@ -926,11 +929,7 @@ void PhysicsWorld2D::ray_obstacles_in(const Rect2& box, const RayQuery& query, s
         const int width = static_cast<const TileMapCollision2D*>(ob.object)->width();
         kept.cell_x = ob.shape % width;
         kept.cell_y = ob.shape / width;
-        // The tile's points only: the rest of the proxy's array is never read.
-        kept.tile.count = ob.proxy->count;
-        kept.tile.radius = ob.proxy->radius;
-        kept.tile.blocked = ob.proxy->blocked;
-        std::copy_n(ob.proxy->points.begin(), ob.proxy->count, kept.tile.points.begin());
+        copy_used_points(*ob.proxy, kept.tile);
         kept.tile_box = ob.box;
     });
 }
