@@ -161,9 +161,9 @@ TEST(AnimatedSprite2D, FrameChangesFallOnTheSameStepsAsThePlainStepping) {
                 }
                 if (step == 400) {
                     sprite.set_frame(2);
+                    if (plain.frame != 2) ++plain.changes;  // a change only when it was elsewhere
                     plain.frame = 2;
                     plain.progress = 0.0;
-                    ++plain.changes;
                 }
                 sprite.advance(delta);
                 plain.advance(delta);
