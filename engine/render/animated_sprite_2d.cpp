@@ -144,7 +144,10 @@ bool AnimatedSprite2D::look_up_forward_step(double delta_sec) {
     const double speed = anim->fps * speed_scale_ * custom_speed_;
     const double duration = anim->frames[static_cast<size_t>(frame_)].duration;
     if (!(speed > 0) || !(duration > 0)) return false;
-    kept_step_ = forward_step(duration, speed, delta_sec);
+    // The next frame of an animation mostly lasts as long as the last one.
+    if (kept_step_.duration != duration || kept_step_.speed != speed || kept_step_.delta != delta_sec) {
+        kept_step_ = forward_step(duration, speed, delta_sec);
+    }
     kept_step_sheet_changes_ = frames_->animation_changes();
     step_known_ = true;
     return true;
@@ -152,10 +155,10 @@ bool AnimatedSprite2D::look_up_forward_step(double delta_sec) {
 
 void AnimatedSprite2D::advance(double delta_sec) {
     if (!playing_) return;
-    // Most steps of a forward animation stay inside the frame: the loop below would find the
-    // time still needed longer than the step and add the step's share of the frame. The same
-    // sum is made here, and a threshold kept for the frame, speed and step length says
-    // whether the loop would end the frame instead, without its divisions.
+    // Most steps of a forward animation stay inside the frame. The loop below ends the frame
+    // exactly when the time it still needs, (1 - progress) x duration / speed, is at most the
+    // step; that time only falls as the progress grows, so this happens exactly from the kept
+    // threshold on. Below it, the loop's only work is the sum made here.
     const bool known = step_known_ && kept_step_.delta == delta_sec &&
                        frames_->animation_changes() == kept_step_sheet_changes_;
     if ((known || look_up_forward_step(delta_sec)) && frame_progress_ < kept_step_.threshold) {
@@ -164,6 +167,10 @@ void AnimatedSprite2D::advance(double delta_sec) {
     }
     // The frame may change below.
     step_known_ = false;
+    advance_across_frames(delta_sec);
+}
+
+void AnimatedSprite2D::advance_across_frames(double delta_sec) {
     double remaining = delta_sec;
     // Bounded so that a zero-length frame can never spin forever.
     for (int guard = 0; playing_ && remaining > 0 && guard < 10000; ++guard) {

@@ -85,6 +85,8 @@ private:
     // Keeps the forward step of the current frame for steps of `delta_sec`; false when the
     // animation does not simply play forward.
     bool look_up_forward_step(double delta_sec);
+    // Advances frame by frame, emitting each change (what advance() does near a frame's end).
+    void advance_across_frames(double delta_sec);
     const SpriteAnimation* current() const;
 
     std::shared_ptr<const SpriteFrames> frames_;
