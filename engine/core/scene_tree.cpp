@@ -257,40 +257,62 @@ void SceneTree::merge_pending(bool physics) {
     });
     std::sort(pending.begin(), pending.end(), before);
     std::vector<Node*>& list = lists.nodes;
-    // Entries before the first emptied one keep their slots; those after it close the gaps,
-    // taking their new slots in the same pass.
-    size_t kept = std::min(lists.first_hole, list.size());
-    for (size_t i = kept; i < list.size(); ++i) {
-        if (Node* node = list[i]) {
-            list[kept] = node;
-            slot_of(node, physics) = static_cast<int>(kept);
-            ++kept;
+    // Closing the gaps moves every entry after the first one: while they are few, they stay
+    // (the walk passes over them) and the waiting nodes are placed among the listed ones.
+    if (pending.empty() || lists.holes > list.size() / 8) {
+        // Entries before the first emptied one keep their slots; those after it close the
+        // gaps, taking their new slots in the same pass.
+        size_t kept = std::min(lists.first_hole, list.size());
+        for (size_t i = kept; i < list.size(); ++i) {
+            if (Node* node = list[i]) {
+                list[kept] = node;
+                slot_of(node, physics) = static_cast<int>(kept);
+                ++kept;
+            }
         }
+        list.resize(kept);
+        lists.holes = 0;
+        lists.first_hole = NO_HOLE;
     }
-    list.resize(kept);
-    // Entries from the first insertion on take new slots again below.
-    size_t first_change = list.size();
-    if (!pending.empty()) {
-        // Each waiting node goes where the tree order puts it; the list keeps that order.
-        const auto first_insert = std::upper_bound(list.begin(), list.end(), pending.front(), before);
-        first_change = static_cast<size_t>(first_insert - list.begin());
-        std::vector<Node*>& merged = merge_scratch_;
-        merged.clear();
-        auto from = first_insert;
-        for (Node* node : pending) {
-            const auto at = std::upper_bound(from, list.end(), node, before);
-            merged.insert(merged.end(), from, at);
-            merged.push_back(node);
-            from = at;
+    if (pending.empty()) return;
+    // The first place from `from` on where every listed node after it runs after `node`,
+    // passing over emptied entries; every listed node before `from` must run before `node`.
+    const auto place_of = [&](size_t from, const Node* node) {
+        size_t low = from;
+        size_t high = list.size();
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            size_t listed = mid;
+            while (listed < high && !list[listed]) ++listed;
+            if (listed == high || before(node, list[listed])) {
+                high = mid;
+            } else {
+                low = listed + 1;
+            }
         }
-        merged.insert(merged.end(), from, list.end());
-        list.erase(first_insert, list.end());
-        list.insert(list.end(), merged.begin(), merged.end());
-        pending.clear();
+        return low;
+    };
+    // Each waiting node goes where the tree order puts it; the list keeps that order. Emptied
+    // entries after the first insertion move along with the others.
+    const size_t first_insert = place_of(0, pending.front());
+    std::vector<Node*>& merged = merge_scratch_;
+    merged.clear();
+    size_t from = first_insert;
+    for (Node* node : pending) {
+        const size_t at = place_of(from, node);
+        merged.insert(merged.end(), list.begin() + static_cast<std::ptrdiff_t>(from), list.begin() + static_cast<std::ptrdiff_t>(at));
+        merged.push_back(node);
+        from = at;
     }
-    for (size_t i = first_change; i < list.size(); ++i) slot_of(list[i], physics) = static_cast<int>(i);
-    lists.holes = 0;
-    lists.first_hole = NO_HOLE;
+    merged.insert(merged.end(), list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+    list.resize(first_insert);
+    list.insert(list.end(), merged.begin(), merged.end());
+    pending.clear();
+    // The first emptied entry, if it was after the first insertion, moved on: the kept one
+    // still comes at or before it, all a later closing needs.
+    for (size_t i = first_insert; i < list.size(); ++i) {
+        if (list[i]) slot_of(list[i], physics) = static_cast<int>(i);
+    }
 }
 
 void SceneTree::list_node(Node* node, bool physics) {

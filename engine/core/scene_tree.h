@@ -165,8 +165,9 @@ private:
         std::vector<Node*> nodes;
         // Nodes to merge in, in no order; each holds PENDING_SLOT as its slot.
         std::vector<Node*> pending;
-        // Emptied entries since the last rebuild, merge or compaction, and the first of them
-        // (NO_HOLE when there is none), so that a merge starts there without a search.
+        // Emptied entries still in `nodes` (a merge closes them once they are many), and a place
+        // at or before the first of them (NO_HOLE when there is none), so that closing them
+        // starts there without a search.
         size_t holes = 0;
         size_t first_hole = NO_HOLE;
         // Rebuilt from the tree at the next walk.

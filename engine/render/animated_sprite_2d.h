@@ -50,7 +50,10 @@ public:
     double frame_progress() const { return frame_progress_; }
     void set_frame_and_progress(int frame, double progress);
     double speed_scale() const { return speed_scale_; }
-    void set_speed_scale(double scale) { speed_scale_ = scale; }
+    void set_speed_scale(double scale) {
+        speed_scale_ = scale;
+        step_known_ = false;
+    }
     // Speed of the running playback: speed_scale x custom speed of play().
     double get_playing_speed() const { return playing_ ? speed_scale_ * custom_speed_ : 0.0; }
     int frame_count() const;
@@ -69,6 +72,21 @@ protected:
     Texture current_texture() const override;
 
 private:
+    // A forward step inside a frame: the progress from which a step of `delta` ends a frame of
+    // `duration` at `speed` (abs. frames per second), and what a step adds below it.
+    struct ForwardStep {
+        double duration = 0;
+        double speed = 0;
+        double delta = 0;
+        double threshold = 0;
+        double increment = 0;
+    };
+    static const ForwardStep& forward_step(double duration, double speed, double delta);
+    // Keeps the forward step of the current frame for steps of `delta_sec`; false when the
+    // animation does not simply play forward.
+    bool look_up_forward_step(double delta_sec);
+    // Advances frame by frame, emitting each change (what advance() does near a frame's end).
+    void advance_across_frames(double delta_sec);
     const SpriteAnimation* current() const;
 
     std::shared_ptr<const SpriteFrames> frames_;
@@ -84,6 +102,11 @@ private:
     double speed_scale_ = 1.0;
     double custom_speed_ = 1.0;
     bool playing_ = false;
+    // The forward step of the current frame and speed, kept while `step_known_`: anything that
+    // changes the frame, animation, sheet or speed forgets it.
+    ForwardStep kept_step_;
+    uint64_t kept_step_sheet_changes_ = 0;
+    bool step_known_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ void Node2D::set_position(Vec2 position) {
 void Node2D::set_rotation(real_t radians) {
     if (rotation_ == radians) return;
     rotation_ = radians;
+    turned_basis_known_ = false;
     mark_global_dirty();
     _transform_changed();
 }
@@ -56,11 +57,23 @@ void Node2D::set_rotation(real_t radians) {
 void Node2D::set_scale(Vec2 scale) {
     if (scale_ == scale) return;
     scale_ = scale;
+    turned_basis_known_ = false;
     mark_global_dirty();
     _transform_changed();
 }
 
-Transform2D Node2D::transform() const { return Transform2D::from_parts(rotation_, scale_, position_); }
+Transform2D Node2D::transform() const {
+    if (rotation_ == 0) return Transform2D::from_parts(rotation_, scale_, position_);
+    // A turned node (a shot flying left) keeps its basis: its sine and cosine are worked out
+    // once per turn or scaling, not on every move.
+    if (!turned_basis_known_) {
+        const Transform2D turned = Transform2D::from_rotated_parts(rotation_, scale_, Vec2());
+        turned_x_ = turned.x;
+        turned_y_ = turned.y;
+        turned_basis_known_ = true;
+    }
+    return {turned_x_, turned_y_, position_};
+}
 
 Transform2D Node2D::compute_global_transform() const {
     const CanvasItem* parent = parent_item();

@@ -56,6 +56,10 @@ private:
     Vec2 scale_{1, 1};
     mutable Transform2D global_;
     mutable bool global_dirty_ = true;
+    // The local basis of a turned node, kept while its rotation and scale stay (see transform()).
+    mutable bool turned_basis_known_ = false;
+    mutable Vec2 turned_x_;
+    mutable Vec2 turned_y_;
     // Bumped each time the cached global transform goes stale.
     uint32_t global_version_ = 0;
 };

@@ -13,6 +13,7 @@
 namespace engine {
 
 void SpriteFrames::add_animation(SpriteAnimation animation) {
+    ++animation_changes_;
     for (auto& a : animations_) {
         if (a.name == animation.name) {
             a = std::move(animation);

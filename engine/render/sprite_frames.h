@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // Animations are only ever added or replaced in place: their number tells whether one
     // looked up before is still where it was.
     size_t animation_count() const { return animations_.size(); }
+    // Counts the animations added or replaced: what was read from the sheet is still good
+    // while this stays the same.
+    uint64_t animation_changes() const { return animation_changes_; }
     // The first animation of the sheet (what a sprite plays when none is named), or null.
     const SpriteAnimation* first_animation() const;
 
@@ -53,6 +57,7 @@ public:
 
 private:
     std::vector<SpriteAnimation> animations_;
+    uint64_t animation_changes_ = 0;
     std::vector<std::pair<std::string, Texture>> frames_;
 };
 

@@ -15,7 +15,10 @@ public:
     explicit VisibleOnScreenNotifier2D(std::string name = "VisibleOnScreenNotifier2D");
 
     Rect2 rect() const { return rect_; }
-    void set_rect(const Rect2& rect) { rect_ = rect; }
+    void set_rect(const Rect2& rect) {
+        rect_ = rect;
+        tested_ = false;
+    }
 
     // Whether the rectangle overlapped the view at the last check.
     bool is_on_screen() const { return on_screen_; }
@@ -34,11 +37,22 @@ protected:
     void _transform_changed() override;
 
 private:
+    // Whether the rectangle under `xform` overlaps `view`; answered from the last test while
+    // only small moves happened since.
+    bool overlaps_view(const Transform2D& xform, const Rect2& view);
+
     Rect2 rect_{-10, -10, 20, 20};
     // At its parent's origin, neither turned nor scaled: it then tests with its parent's
     // transform (see update_on_screen).
     bool at_parent_origin_ = true;
     bool on_screen_ = false;
+    // The last full test: its transform, view and answer (whatever was signalled since), and
+    // how far the origin and view may move together before the answer could turn.
+    bool tested_ = false;
+    bool tested_result_ = false;
+    real_t tested_margin_ = 0;
+    Transform2D tested_xform_;
+    Rect2 tested_view_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/animated_sprite_2d.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,78 @@ TEST(AnimatedSprite2D, PlaysBackwardsWithNegativeSpeedAndScales) {
     EXPECT_EQ(s.frame(), 1);
     s.stop();
     EXPECT_EQ(s.frame(), 0);
+}
+
+// Forward playback of a looping animation worked out step by step the plain way (the time
+// still needed against the step, then the step's share of the frame), to hold the sprite's
+// kept per-frame thresholds to.
+struct PlainForwardPlayback {
+    const SpriteAnimation* anim;
+    double speed;
+    int frame = 0;
+    double progress = 0.0;
+    int changes = 0;
+    void advance(double remaining) {
+        while (remaining > 0) {
+            if (progress >= 1.0) {
+                frame = frame + 1 < static_cast<int>(anim->frames.size()) ? frame + 1 : 0;
+                progress = 0.0;
+                ++changes;
+                continue;
+            }
+            const double duration = anim->frames[static_cast<size_t>(frame)].duration;
+            const double needed = (1.0 - progress) * duration / speed;
+            const double step = std::min(needed, remaining);
+            progress = step == needed ? 1.0 : progress + step * speed / duration;
+            remaining -= step;
+        }
+    }
+};
+
+// Frame rates, durations and step lengths whose frames end on a step boundary up to rounding,
+// as the game's do (10 fps at 60 steps a second), and some that do not; the speed, the sheet
+// and the frame change in the middle of the run.
+TEST(AnimatedSprite2D, FrameChangesFallOnTheSameStepsAsThePlainStepping) {
+    auto img = std::make_shared<Image>(4, 4, Rgba8{255, 255, 255, 255});
+    const double rates[] = {10.0, 12.0, 7.5, 30.0, 60.0, 3.0};
+    const double deltas[] = {1.0 / 60.0, 1.0 / 30.0, 0.013};
+    for (const double fps : rates) {
+        for (const double delta : deltas) {
+            auto sheet = std::make_shared<SpriteFrames>();
+            SpriteAnimation anim{"fly", fps, true, {}};
+            for (const double duration : {1.0, 2.0, 0.5, 1.0 / 3.0}) anim.frames.push_back({Texture(img, {0, 0, 4, 4}), duration});
+            sheet->add_animation(anim);
+            AnimatedSprite2D sprite;
+            sprite.set_sprite_frames(sheet);
+            int changes = 0;
+            sprite.frame_changed.connect([&changes] { ++changes; });
+            sprite.play("fly");
+            PlainForwardPlayback plain{sheet->get_animation("fly"), fps};
+            for (int step = 0; step < 600; ++step) {
+                if (step == 200) {
+                    sprite.set_speed_scale(1.5);
+                    plain.speed = fps * 1.5;
+                }
+                if (step == 300) {
+                    // The sheet's animation replaced in place, slower.
+                    anim.fps = fps / 2;
+                    sheet->add_animation(anim);
+                    plain.speed = fps / 2 * 1.5;
+                }
+                if (step == 400) {
+                    sprite.set_frame(2);
+                    if (plain.frame != 2) ++plain.changes;  // a change only when it was elsewhere
+                    plain.frame = 2;
+                    plain.progress = 0.0;
+                }
+                sprite.advance(delta);
+                plain.advance(delta);
+                ASSERT_EQ(sprite.frame(), plain.frame) << "fps " << fps << " delta " << delta << " step " << step;
+                ASSERT_EQ(sprite.frame_progress(), plain.progress) << "fps " << fps << " delta " << delta << " step " << step;
+            }
+            EXPECT_EQ(changes, plain.changes);
+        }
+    }
 }
 
 TEST(AnimatedSprite2D, UnknownAnimationWarnsAndAutoplayRunsInTheTree) {

@@ -91,5 +91,57 @@ TEST(VisibleOnScreenNotifier, AnswersFromItsOwnPlaceUnderAMovingParent) {
     EXPECT_EQ(changes, 0);
 }
 
+// The answer is kept while only small moves happen; it must turn on exactly the step the full
+// test turns: a shot creeping over the view's edge in tiny steps, one flying fast, a turned one,
+// under a camera that moves, jumps and stands still.
+TEST(VisibleOnScreenNotifier, KeptAnswersTurnOnTheSameStepAsTheFullTest) {
+    SceneTree tree;
+    auto* shot = tree.root()->create_child<Node2D>();
+    auto* notifier = shot->create_child<VisibleOnScreenNotifier2D>();
+    notifier->set_rect({-2, -2, 4, 4});
+    auto* camera = tree.root()->create_child<Camera2D>();
+    camera->set_position({1000, 500});
+    camera->make_current();
+    tree.initialize();
+    const Vec2 view_size(static_cast<real_t>(Canvas::WIDTH), static_cast<real_t>(Canvas::HEIGHT));
+    struct Flight {
+        Vec2 start;
+        Vec2 step;
+        float rotation;
+        Vec2 camera_step;
+    };
+    // The view spans 872..1128 x 388..612 at the start.
+    const Flight flights[] = {
+        {{1120, 500}, {0.0005f, 0}, 0, {0, 0}},       // creeps over the right edge
+        {{880, 395}, {-0.0007f, -0.0003f}, 0, {0, 0}},  // over the top-left corner
+        {{700, 500}, {3.3f, 0.1f}, 0, {0, 0}},         // flies across
+        {{1000, 620}, {0, -0.02f}, 3.1415927f, {0, 0}},  // turned, rising into view
+        {{1000, 500}, {0, 0}, 0, {2.5f, 0}},           // still, the camera passes by
+        {{1126, 500}, {0.001f, 0}, 0, {0.001f, 0}},     // both creep
+    };
+    int signals = 0;
+    notifier->screen_entered.connect([&] { ++signals; });
+    notifier->screen_exited.connect([&] { ++signals; });
+    int expected_signals = 0;
+    for (const Flight& flight : flights) {
+        shot->set_position(flight.start);
+        shot->set_rotation(flight.rotation);
+        camera->set_position({1000, 500});
+        for (int i = 0; i < 20000; ++i) {
+            if (i % 5000 == 4999) camera->set_position(camera->position() + Vec2(0, 40));  // a jump
+            shot->set_position(shot->position() + flight.step);
+            camera->set_position(camera->position() + flight.camera_step);
+            const bool was = notifier->is_on_screen();
+            notifier->update_on_screen();
+            const Rect2 view = camera->get_view_rect(view_size);
+            const bool expected = notifier->global_transform().xform(notifier->rect()).intersects(view);
+            ASSERT_EQ(notifier->is_on_screen(), expected) << "flight from " << flight.start.x << " step " << i;
+            if (expected != was) ++expected_signals;
+        }
+    }
+    EXPECT_EQ(signals, expected_signals);
+    EXPECT_GT(signals, 6);
+}
+
 }  // namespace
 }  // namespace engine
