@@ -345,7 +345,7 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
         changes_.clear();
         return;
     }
-    changes_.push_back(before.merge(object->world_aabb_));
+    changes_.push_back({before.merge(object->world_aabb_), object->seen_layers_});
 }
 
 void PhysicsWorld2D::log_change(const Rect2& box, uint32_t layers) {
@@ -387,14 +387,21 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
             area->watch_.valid = false;
         }
     } else {
-        const auto recheck = [&](int slot) { kind_at<Area2D>(slot)->recheck_ = true; };
-        for (const Rect2& box : changes_) area_grid_.visit_any_layers_unordered(box, recheck);
+        // An object that has never been on a layer in an area's mask was never in its lists and
+        // is not now: its changes leave the area as it was.
+        for (const Change& change : changes_) {
+            area_grid_.visit_any_layers_unordered(change.box, [&](int slot) {
+                auto* area = kind_at<Area2D>(slot);
+                if (area->collision_mask_ & change.layers) area->recheck_ = true;
+            });
+        }
         // Past this many box tests, every watching area looks again instead.
         constexpr size_t MAX_WATCH_TESTS = 8192;
         const bool all = changes_.size() * watchers_.size() > MAX_WATCH_TESTS;
         for (const Watcher& w : watchers_) {
-            if (all || std::any_of(changes_.begin(), changes_.end(),
-                                   [&](const Rect2& box) { return box.intersects(w.box, true); })) {
+            if (all || std::any_of(changes_.begin(), changes_.end(), [&](const Change& change) {
+                    return (change.layers & w.mask) != 0 && change.box.intersects(w.box, true);
+                })) {
                 auto* area = kind_at<Area2D>(w.slot);
                 area->recheck_ = true;
                 area->watch_.valid = false;
@@ -1035,9 +1042,11 @@ void PhysicsWorld2D::watch(Area2D& area, const Rect2& box) {
     area.watch_.box = box;
     if (area.watch_.index < 0) {
         area.watch_.index = static_cast<int>(watchers_.size());
-        watchers_.push_back({box, area.slot_});
+        watchers_.push_back({box, area.collision_mask_, area.slot_});
     } else {
-        watchers_[static_cast<size_t>(area.watch_.index)].box = box;
+        Watcher& w = watchers_[static_cast<size_t>(area.watch_.index)];
+        w.box = box;
+        w.mask = area.collision_mask_;
     }
 }
 

@@ -264,6 +264,8 @@ private:
     // look again. A plain list: moving a box is one write, and few changes are tested each step.
     struct Watcher {
         Rect2 box;
+        // The area's mask.
+        uint32_t mask;
         int slot;
     };
     std::vector<Watcher> watchers_;
@@ -277,9 +279,14 @@ private:
     std::vector<int> animatables_;
     std::vector<int> tile_maps_;
     std::vector<Event> events_;
-    // Where objects moved or changed since the areas last looked (boxes before and after);
-    // only areas touching one of them can find anything new.
-    std::vector<Rect2> changes_;
+    // Where objects moved or changed since the areas last looked (boxes before and after) and
+    // the layers the object has been on: only areas touching one of them with one of those
+    // layers in their mask can find anything new.
+    struct Change {
+        Rect2 box;
+        uint32_t layers;
+    };
+    std::vector<Change> changes_;
     // Every area must look again (a tile map changed, or too many changes to list).
     bool areas_stale_ = true;
     // Every area must look at the tiles again (a tile map changed, came or left).
