@@ -283,7 +283,8 @@ TEST_F(PhysicsFixture, RepeatedMotionFollowsEveryChange) {
 // An area on no layer skips looking while nothing near the box it watches changes (one moving
 // through open air, one standing still): each must report exactly what an area on a layer (which
 // the area grid finds) reports beside it, through bodies and areas coming, going, moving into its
-// way, changing layers or becoming unmonitorable, and tiles drawn in its way.
+// way, changing layers (into and out of its mask) or becoming unmonitorable, and tiles drawn in
+// its way.
 TEST_F(PhysicsFixture, AreaOnNoLayerReportsWhatALookingAreaReports) {
     struct Pair {
         Area2D* looking;
@@ -308,11 +309,17 @@ TEST_F(PhysicsFixture, AreaOnNoLayerReportsWhatALookingAreaReports) {
     auto* hidden = body<StaticBody2D>({250, 21}, Shape2D::rectangle({6, 6}));
     hidden->set_name("Hidden");
     hidden->set_collision_layer(0);
+    // Inside the still pair on a layer outside their mask, until it comes onto one in it.
+    auto* stranger = body<StaticBody2D>({54, 26}, Shape2D::rectangle({4, 4}));
+    stranger->set_name("Stranger");
+    stranger->set_collision_layer(4);
     const std::vector<std::pair<int, std::function<void()>>> changes = {
         {12, [&] { mover->set_position({48, 21}); }},
         {20, [&] { mover->set_position({49, 22}); }},
         {36, [&] { wall->queue_free(); }},
         {45, [&] { body<StaticBody2D>({150, 20}, Shape2D::circle(3))->set_name("Newcomer"); }},
+        {50, [&] { stranger->set_collision_layer(1); }},
+        {56, [&] { stranger->set_collision_layer(4); }},
         {62, [&] { mover->set_position({60, 21}); }},
         {66, [&] { mover->set_position({40, 200}); }},
         {70, [&] { zone->set_position({54, 20}); }},
@@ -335,6 +342,8 @@ TEST_F(PhysicsFixture, AreaOnNoLayerReportsWhatALookingAreaReports) {
             EXPECT_EQ(p.skipping->get_overlapping_bodies(), p.looking->get_overlapping_bodies());
             EXPECT_EQ(p.skipping->get_overlapping_areas(), p.looking->get_overlapping_areas());
         }
+        EXPECT_EQ(still.looking->overlaps_body(stranger), frame >= 50 && frame < 56)
+            << "the stranger is seen while on a layer of the mask, from the step it comes onto it";
     }
     for (const char* name : {"Moving", "Still"}) {
         SCOPED_TRACE(name);
@@ -347,6 +356,7 @@ TEST_F(PhysicsFixture, AreaOnNoLayerReportsWhatALookingAreaReports) {
         }
         EXPECT_EQ(seen_by_skipping, seen_by_looking);
         EXPECT_GE(seen_by_looking.size(), 4u) << "it met changes of several kinds";
+
     }
 }
 
