@@ -395,16 +395,23 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
                 if (area->collision_mask_ & change.layers) area->recheck_ = true;
             });
         }
+        const auto rewatch = [&](const Watcher& w) {
+            auto* area = kind_at<Area2D>(w.slot);
+            area->recheck_ = true;
+            area->watch_.valid = false;
+        };
         // Past this many box tests, every watching area looks again instead.
         constexpr size_t MAX_WATCH_TESTS = 8192;
-        const bool all = changes_.size() * watchers_.size() > MAX_WATCH_TESTS;
-        for (const Watcher& w : watchers_) {
-            if (all || std::any_of(changes_.begin(), changes_.end(), [&](const Change& change) {
-                    return (change.layers & w.mask) != 0 && change.box.intersects(w.box, true);
-                })) {
-                auto* area = kind_at<Area2D>(w.slot);
-                area->recheck_ = true;
-                area->watch_.valid = false;
+        size_t tests = 0;
+        for (const Change& change : changes_) {
+            if ((change.layers & watched_layers_) == 0) continue;
+            tests += watchers_.size();
+            if (tests > MAX_WATCH_TESTS) {
+                for (const Watcher& w : watchers_) rewatch(w);
+                break;
+            }
+            for (const Watcher& w : watchers_) {
+                if ((change.layers & w.mask) != 0 && change.box.intersects(w.box, true)) rewatch(w);
             }
         }
     }
@@ -1040,6 +1047,7 @@ bool PhysicsWorld2D::area_settled(const Area2D& area) {
 
 void PhysicsWorld2D::watch(Area2D& area, const Rect2& box) {
     area.watch_.box = box;
+    watched_layers_ |= area.collision_mask_;
     if (area.watch_.index < 0) {
         area.watch_.index = static_cast<int>(watchers_.size());
         watchers_.push_back({box, area.collision_mask_, area.slot_});
@@ -1057,6 +1065,7 @@ void PhysicsWorld2D::unwatch(Area2D& area) {
     // The last entry takes its place.
     watchers_[static_cast<size_t>(index)] = watchers_.back();
     watchers_.pop_back();
+    if (watchers_.empty()) watched_layers_ = 0;
     if (static_cast<size_t>(index) < watchers_.size()) {
         kind_at<Area2D>(watchers_[static_cast<size_t>(index)].slot)->watch_.index = index;
     }

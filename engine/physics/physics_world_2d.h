@@ -269,6 +269,8 @@ private:
         int slot;
     };
     std::vector<Watcher> watchers_;
+    // Every layer in the mask of a watcher since the list was last empty.
+    uint32_t watched_layers_ = 0;
     std::vector<int> dirty_;
     // Slots of the objects parent_moved() heard of since the last step (a slot may repeat when
     // its object left and another came).
