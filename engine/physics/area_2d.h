@@ -55,6 +55,20 @@ private:
     // Something that may touch the area changed since it last looked (it did itself, or an
     // object near it moved or changed): the next step looks again instead of keeping its lists.
     bool recheck_ = true;
+    // For an area on no layer, which no query can find: a box around it that the world's list of
+    // watched boxes holds (at `index`), so that changes touching the box make it look again, and
+    // whether, when it last looked there, no shape of a body or monitorable area in its mask
+    // (`mask`) lay in the box (a projectile in open air). While it stays inside and nothing
+    // touches the box, it finds no body and no area without looking; a change touching the box
+    // makes the record invalid.
+    struct Watch {
+        bool valid = false;
+        bool clear = false;
+        uint32_t mask = 0;
+        Rect2 box;
+        int index = -1;
+    };
+    Watch watch_;
     // The tile maps it touches, kept until it or the tiles change (tiles never move alone).
     std::vector<Overlap> tile_hits_;
     bool retile_ = true;

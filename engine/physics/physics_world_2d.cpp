@@ -124,7 +124,11 @@ void PhysicsWorld2D::add_object(CollisionObject2D* object) {
     // Each list stays in slot order.
     switch (object->kind()) {
         case CollisionObjectKind::RIGID: insert_by_slot(rigid_, slot); break;
-        case CollisionObjectKind::AREA: insert_by_slot(areas_, slot); break;
+        case CollisionObjectKind::AREA:
+            insert_by_slot(areas_, slot);
+            // Whatever it watched was in another world's list.
+            static_cast<Area2D*>(object)->watch_ = {};
+            break;
         case CollisionObjectKind::CHARACTER: insert_by_slot(characters_, slot); break;
         case CollisionObjectKind::ANIMATABLE: {
             insert_by_slot(animatables_, slot);
@@ -149,7 +153,6 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
     MEKKANAUT_ASSERT(entry(slot).object == object, "an object's slot holds that object");
     body_grid_.remove(slot);
     area_grid_.remove(slot);
-    unseen_area_grid_.remove(slot);
     live_slots_.erase(std::lower_bound(live_slots_.begin(), live_slots_.end(), slot));
     std::erase(rigid_, slot);
     std::erase(areas_, slot);
@@ -172,6 +175,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
         area->areas_.clear();
         area->tile_hits_.clear();
         area->retile_ = true;
+        unwatch(*area);
     } else if (object->kind() == CollisionObjectKind::TILE_MAP) {
         tiles_changed();
     } else if (object->kind() == CollisionObjectKind::RIGID) {
@@ -306,15 +310,13 @@ void PhysicsWorld2D::sync(int slot) {
     o->seen_layers_ |= o->collision_layer_;
     if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
-    // The grids answer queries and change boxes by layer: a body on no layer is never among the
-    // answers, so it is left out of them. An area on no layer (a projectile) is never an answer
-    // either, but changes near it must still find it and make it look again (a still pickup must
-    // see the hero walk in): it waits in a grid of its own, which no query walks past.
+    // The grids answer queries and change boxes by layer: an object on no layer is never among
+    // the answers, so it is left out of them. Changes near an area on no layer (a projectile)
+    // must still make it look again (a still pickup must see the hero walk in): step_area keeps
+    // a box around it in the list of watched boxes, which no query walks past.
     const bool is_area = o->kind() == CollisionObjectKind::AREA;
-    const bool unseen = o->collision_layer_ == 0;
-    BroadPhaseGrid& grid = !is_area ? body_grid_ : unseen ? unseen_area_grid_ : area_grid_;
-    if (is_area) (unseen ? area_grid_ : unseen_area_grid_).remove(slot);
-    if (o->world_shapes_.empty() || (unseen && !is_area)) {
+    BroadPhaseGrid& grid = is_area ? area_grid_ : body_grid_;
+    if (o->world_shapes_.empty() || o->collision_layer_ == 0) {
         grid.remove(slot);
     } else {
         grid.update(slot, o->world_aabb_, o->collision_layer_);
@@ -351,7 +353,7 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
         changes_.clear();
         return;
     }
-    changes_.push_back(before.merge(object->world_aabb_));
+    changes_.push_back({before.merge(object->world_aabb_), object->seen_layers_});
 }
 
 void PhysicsWorld2D::log_change(const Rect2& box, uint32_t layers) {
@@ -387,12 +389,38 @@ void PhysicsWorld2D::flag_areas_to_recheck() {
         tiles_stale_ = false;
     }
     if (areas_stale_) {
-        for (int slot : areas_) kind_at<Area2D>(slot)->recheck_ = true;
+        for (int slot : areas_) {
+            auto* area = kind_at<Area2D>(slot);
+            area->recheck_ = true;
+            area->watch_.valid = false;
+        }
     } else {
-        for (const Rect2& box : changes_) {
-            const auto recheck = [&](int slot) { kind_at<Area2D>(slot)->recheck_ = true; };
-            area_grid_.visit_any_layers_unordered(box, recheck);
-            unseen_area_grid_.visit_any_layers_unordered(box, recheck);
+        // An object that has never been on a layer in an area's mask was never in its lists and
+        // is not now: its changes leave the area as it was.
+        for (const Change& change : changes_) {
+            area_grid_.visit_any_layers_unordered(change.box, [&](int slot) {
+                auto* area = kind_at<Area2D>(slot);
+                if (area->collision_mask_ & change.layers) area->recheck_ = true;
+            });
+        }
+        const auto rewatch = [&](const Watcher& w) {
+            auto* area = kind_at<Area2D>(w.slot);
+            area->recheck_ = true;
+            area->watch_.valid = false;
+        };
+        // Past this many box tests, every watching area looks again instead.
+        constexpr size_t MAX_WATCH_TESTS = 8192;
+        size_t tests = 0;
+        for (const Change& change : changes_) {
+            if ((change.layers & watched_layers_) == 0) continue;
+            tests += watchers_.size();
+            if (tests > MAX_WATCH_TESTS) {
+                for (const Watcher& w : watchers_) rewatch(w);
+                break;
+            }
+            for (const Watcher& w : watchers_) {
+                if ((change.layers & w.mask) != 0 && change.box.intersects(w.box, true)) rewatch(w);
+            }
         }
     }
     changes_.clear();
@@ -1136,6 +1164,32 @@ bool PhysicsWorld2D::area_settled(const Area2D& area) {
     return !area.recheck_ && all_announced(area.bodies_) && all_announced(area.areas_);
 }
 
+void PhysicsWorld2D::watch(Area2D& area, const Rect2& box) {
+    area.watch_.box = box;
+    watched_layers_ |= area.collision_mask_;
+    if (area.watch_.index < 0) {
+        area.watch_.index = static_cast<int>(watchers_.size());
+        watchers_.push_back({box, area.collision_mask_, area.slot_});
+    } else {
+        Watcher& w = watchers_[static_cast<size_t>(area.watch_.index)];
+        w.box = box;
+        w.mask = area.collision_mask_;
+    }
+}
+
+void PhysicsWorld2D::unwatch(Area2D& area) {
+    const int index = area.watch_.index;
+    area.watch_ = {};
+    if (index < 0) return;
+    // The last entry takes its place.
+    watchers_[static_cast<size_t>(index)] = watchers_.back();
+    watchers_.pop_back();
+    if (watchers_.empty()) watched_layers_ = 0;
+    if (static_cast<size_t>(index) < watchers_.size()) {
+        kind_at<Area2D>(watchers_[static_cast<size_t>(index)].slot)->watch_.index = index;
+    }
+}
+
 void PhysicsWorld2D::step_area(Area2D& area) {
     area.recheck_ = false;
     area.next_bodies_.clear();
@@ -1149,24 +1203,50 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             return false;
         };
         const uint32_t mask = area.collision_mask_;
-        auto visit = [&](int slot) {
-            CollisionObject2D* o = entry(slot).object;
-            if (!o || o == &area || (o->collision_layer_ & mask) == 0) return;
-            const bool is_area = o->kind() == CollisionObjectKind::AREA;
-            if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
-            bool found = false;
-            for (const auto& ws : o->world_shapes_) {
-                if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy, ws.box)) {
-                    found = true;
-                    break;
+        // Finds the bodies and monitorable areas touching the area among those whose boxes touch
+        // `reach` (the area's box or a larger one); `clear` ends false when a shape of one of
+        // them lies in `reach`.
+        const auto find = [&](const Rect2& reach, bool& clear) {
+            auto visit = [&](int slot) {
+                CollisionObject2D* o = entry(slot).object;
+                if (!o || o == &area || (o->collision_layer_ & mask) == 0) return;
+                const bool is_area = o->kind() == CollisionObjectKind::AREA;
+                if (is_area && !static_cast<Area2D*>(o)->monitorable_) return;
+                bool found = false;
+                for (const auto& ws : o->world_shapes_) {
+                    if (!ws.aabb.intersects(reach, true)) continue;
+                    clear = false;
+                    if (ws.aabb.intersects(area.world_aabb_, true) && touches(ws.proxy, ws.box)) {
+                        found = true;
+                        break;
+                    }
                 }
-            }
-            if (!found) return;
-            const Area2D::Overlap overlap{slot, entry(slot).generation, o, false};
-            (is_area ? area.next_areas_ : area.next_bodies_).push_back(overlap);
+                if (!found) return;
+                const Area2D::Overlap overlap{slot, entry(slot).generation, o, false};
+                (is_area ? area.next_areas_ : area.next_bodies_).push_back(overlap);
+            };
+            body_grid_.query(reach, mask, visit);
+            if (mask & monitorable_layers_) area_grid_.query(reach, mask, visit);
         };
-        body_grid_.query(area.world_aabb_, mask, visit);
-        if (mask & monitorable_layers_) area_grid_.query(area.world_aabb_, mask, visit);
+        Area2D::Watch& watch = area.watch_;
+        bool clear = true;
+        if (area.collision_layer_ != 0) {
+            // The area grid finds it for the changes near it: it watches no box of its own.
+            if (watch.index >= 0) unwatch(area);
+            find(area.world_aabb_, clear);
+        } else if (!watch.valid || watch.mask != mask || !watch.box.encloses(area.world_aabb_)) {
+            // It looks a little further around itself and watches that box from now on. Objects
+            // in the larger box but not near the area's own have no shape touching it, so they
+            // are found exactly as before.
+            const Rect2 reach = area.world_aabb_.grow(WATCH_MARGIN);
+            find(reach, clear);
+            watch.valid = true;
+            watch.clear = clear;
+            watch.mask = mask;
+            this->watch(area, reach);
+        } else if (!watch.clear) {
+            find(area.world_aabb_, clear);
+        }
         if (area.retile_) {
             area.tile_hits_.clear();
             for (int slot : tile_maps_) {
@@ -1184,6 +1264,10 @@ void PhysicsWorld2D::step_area(Area2D& area) {
             area.next_bodies_.insert(area.next_bodies_.end(), area.tile_hits_.begin(), area.tile_hits_.end());
             sort_by_slot(area.next_bodies_);
         }
+    } else if (area.watch_.index >= 0) {
+        // It finds nothing until it looks again (a pooled projectile parked), which a change of
+        // its own starts: nothing near it needs to tell it.
+        unwatch(area);
     }
     const int self = area.slot_;
     const uint32_t self_generation = entry(self).generation;
@@ -1214,8 +1298,13 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         }
         old_list.swap(new_list);
     };
-    diff(area.bodies_, area.next_bodies_, EventType::BODY_EXITED, EventType::BODY_ENTERED);
-    diff(area.areas_, area.next_areas_, EventType::AREA_EXITED, EventType::AREA_ENTERED);
+    // Nothing before and nothing now (a projectile in the air) reports nothing.
+    if (!area.bodies_.empty() || !area.next_bodies_.empty()) {
+        diff(area.bodies_, area.next_bodies_, EventType::BODY_EXITED, EventType::BODY_ENTERED);
+    }
+    if (!area.areas_.empty() || !area.next_areas_.empty()) {
+        diff(area.areas_, area.next_areas_, EventType::AREA_EXITED, EventType::AREA_ENTERED);
+    }
 }
 
 void PhysicsWorld2D::step_contacts(RigidBody2D& body) {

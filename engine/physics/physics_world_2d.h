@@ -201,6 +201,9 @@ private:
     static constexpr int MAX_BODY_SHAPES = 8;
     // The boxes of the most recent changes kept for unchanged_since(), for each layer.
     static constexpr size_t CHANGE_LOG_SIZE = 64;
+    // How far around itself an area on no layer watches (pixels): a few steps of a fast
+    // projectile, so that its box in the grid moves only now and then.
+    static constexpr real_t WATCH_MARGIN = 16;
     struct Entry {
         CollisionObject2D* object = nullptr;
         uint32_t generation = 0;
@@ -277,6 +280,9 @@ private:
     // True when nothing near `area` changed and it has nothing left to announce: a step would
     // find what it found before and report nothing.
     static bool area_settled(const Area2D& area);
+    // Puts `box` in the watched boxes as `area`'s, or takes its box out.
+    void watch(Area2D& area, const Rect2& box);
+    void unwatch(Area2D& area);
     void step_area(Area2D& area);
     void step_contacts(RigidBody2D& body);
     void emit_events();
@@ -294,8 +300,17 @@ private:
     // Bodies and areas apart: most queries want only one of them.
     BroadPhaseGrid body_grid_;
     BroadPhaseGrid area_grid_;
-    // Areas on no layer: never an answer to a query, only found by changes near them.
-    BroadPhaseGrid unseen_area_grid_;
+    // The boxes areas on no layer watch (see Area2D::watch_): changes touching one make its area
+    // look again. A plain list: moving a box is one write, and few changes are tested each step.
+    struct Watcher {
+        Rect2 box;
+        // The area's mask.
+        uint32_t mask;
+        int slot;
+    };
+    std::vector<Watcher> watchers_;
+    // Every layer in the mask of a watcher since the list was last empty.
+    uint32_t watched_layers_ = 0;
     std::vector<int> dirty_;
     // Slots of the objects parent_moved() heard of since the last step (a slot may repeat when
     // its object left and another came).
@@ -306,9 +321,14 @@ private:
     std::vector<int> animatables_;
     std::vector<int> tile_maps_;
     std::vector<Event> events_;
-    // Where objects moved or changed since the areas last looked (boxes before and after);
-    // only areas touching one of them can find anything new.
-    std::vector<Rect2> changes_;
+    // Where objects moved or changed since the areas last looked (boxes before and after) and
+    // the layers the object has been on: only areas touching one of them with one of those
+    // layers in their mask can find anything new.
+    struct Change {
+        Rect2 box;
+        uint32_t layers;
+    };
+    std::vector<Change> changes_;
     // Every area must look again (a tile map changed, or too many changes to list).
     bool areas_stale_ = true;
     // Every area must look at the tiles again (a tile map changed, came or left).

@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include "engine/physics/ray_cast_2d.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -114,6 +117,86 @@ TEST_F(AreaTest, AnAreaOnNoLayerNoticesABodyThatArrivesAfterItSettled) {
     arriving->set_position({2, 0});
     frames(1);
     EXPECT_EQ(sensor->get_overlapping_bodies(), std::vector<Node2D*>{arriving});
+}
+
+// An area on no layer skips looking while nothing near the box it watches changes (one moving
+// through open air, one standing still): each must report exactly what an area on a layer (which
+// the area grid finds) reports beside it, through bodies and areas coming, going, moving into its
+// way, changing layers (into and out of its mask) or becoming unmonitorable, and tiles drawn in
+// its way.
+TEST_F(AreaTest, AreaOnNoLayerReportsWhatALookingAreaReports) {
+    struct Pair {
+        Area2D* looking;
+        Area2D* skipping;
+    };
+    const auto pair = [&](const std::string& name, Vec2 at) {
+        Pair p{area("Looking" + name, at, {4, 4}), area("Skipping" + name, at, {4, 4})};
+        p.looking->set_collision_layer(1u << 7);
+        p.skipping->set_collision_layer(0);
+        for (Area2D* a : {p.looking, p.skipping}) a->set_collision_mask(1 | 2);
+        return p;
+    };
+    const Pair moving = pair("Moving", {0, 20});
+    const Pair still = pair("Still", {52, 24});
+    auto* map = tiles(std::vector<std::string>(4, std::string(48, '.')));
+    auto* wall = body<StaticBody2D>({90, 20}, Shape2D::rectangle({8, 40}));
+    wall->set_name("Wall");
+    auto* mover = body<StaticBody2D>({60, 200}, Shape2D::rectangle({6, 6}));
+    mover->set_name("Mover");
+    Area2D* zone = area("Zone", {200, 20}, {10, 10});
+    zone->set_collision_layer(2);
+    auto* hidden = body<StaticBody2D>({250, 21}, Shape2D::rectangle({6, 6}));
+    hidden->set_name("Hidden");
+    hidden->set_collision_layer(0);
+    // Inside the still pair on a layer outside their mask, until it comes onto one in it.
+    auto* stranger = body<StaticBody2D>({54, 26}, Shape2D::rectangle({4, 4}));
+    stranger->set_name("Stranger");
+    stranger->set_collision_layer(4);
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {12, [&] { mover->set_position({48, 21}); }},
+        {20, [&] { mover->set_position({49, 22}); }},
+        {36, [&] { wall->queue_free(); }},
+        {45, [&] { body<StaticBody2D>({150, 20}, Shape2D::circle(3))->set_name("Newcomer"); }},
+        {50, [&] { stranger->set_collision_layer(1); }},
+        {56, [&] { stranger->set_collision_layer(4); }},
+        {62, [&] { mover->set_position({60, 21}); }},
+        {66, [&] { mover->set_position({40, 200}); }},
+        {70, [&] { zone->set_position({54, 20}); }},
+        {78, [&] { zone->set_monitorable(false); }},
+        {81, [&] { zone->set_monitorable(true); }},
+        {90, [&] { zone->set_position({200, 20}); }},
+        {99, [&] { hidden->set_collision_layer(1); }},
+        {105, [&] { map->set_cell(35, 2, TileCollision::SOLID); }},
+        {114, [&] { map->set_cell(35, 2, TileCollision::NONE); }},
+    };
+    size_t next = 0;
+    for (int frame = 0; frame < 130; ++frame) {
+        SCOPED_TRACE(frame);
+        if (next < changes.size() && changes[next].first == frame) changes[next++].second();
+        const Vec2 at{static_cast<real_t>(frame) * 2.5f, 20};
+        moving.looking->set_position(at);
+        moving.skipping->set_position(at);
+        frames(1);
+        for (const Pair& p : {moving, still}) {
+            EXPECT_EQ(p.skipping->get_overlapping_bodies(), p.looking->get_overlapping_bodies());
+            EXPECT_EQ(p.skipping->get_overlapping_areas(), p.looking->get_overlapping_areas());
+        }
+        EXPECT_EQ(still.looking->overlaps_body(stranger), frame >= 50 && frame < 56)
+            << "the stranger is seen while on a layer of the mask, from the step it comes onto it";
+    }
+    for (const char* name : {"Moving", "Still"}) {
+        SCOPED_TRACE(name);
+        const std::string looking = std::string("Looking") + name + " ";
+        const std::string skipping = std::string("Skipping") + name + " ";
+        std::vector<std::string> seen_by_looking, seen_by_skipping;
+        for (const std::string& e : events) {
+            if (e.starts_with(looking)) seen_by_looking.push_back(e.substr(looking.size()));
+            if (e.starts_with(skipping)) seen_by_skipping.push_back(e.substr(skipping.size()));
+        }
+        EXPECT_EQ(seen_by_skipping, seen_by_looking);
+        EXPECT_GE(seen_by_looking.size(), 4u) << "it met changes of several kinds";
+
+    }
 }
 
 TEST_F(PhysicsFixture, RigidBodyBounceSettlesAndSleeps) {
