@@ -26,10 +26,6 @@ BroadPhaseGrid::BroadPhaseGrid(real_t cell_size, int bucket_count)
     for (auto& list : buckets_) list.reserve(INITIAL_BUCKET_CAPACITY);
 }
 
-bool BroadPhaseGrid::contains(int id) const {
-    return id >= 0 && static_cast<size_t>(id) < items_.size() && items_[static_cast<size_t>(id)].present;
-}
-
 void BroadPhaseGrid::unlink(int id) {
     Item& item = items_[static_cast<size_t>(id)];
     if (!item.present) return;
@@ -106,10 +102,6 @@ void BroadPhaseGrid::update(int id, const Rect2& box, uint32_t layers) {
     item.x1 = x1;
     item.y1 = y1;
     link(id);
-}
-
-void BroadPhaseGrid::remove(int id) {
-    if (contains(id)) unlink(id);
 }
 
 void BroadPhaseGrid::collect(const Rect2& box, uint32_t mask) {

@@ -18,8 +18,13 @@ public:
 
     // Adds or moves `id` to `box`; `layers` are the object's collision layers.
     void update(int id, const Rect2& box, uint32_t layers = 0xFFFFFFFFu);
-    void remove(int id);
-    bool contains(int id) const;
+    // Inline: every move of an object on no layer calls it.
+    void remove(int id) {
+        if (contains(id)) unlink(id);
+    }
+    bool contains(int id) const {
+        return id >= 0 && static_cast<size_t>(id) < items_.size() && items_[static_cast<size_t>(id)].present;
+    }
 
     // Calls `fn(id)` once for every id whose box touches `box` (borders included) and whose
     // layers meet `mask`, in ascending id order.

@@ -155,7 +155,8 @@ void CollisionObject2D::WorldShape::turn(const Transform2D& xform) {
     }
 }
 
-void CollisionObject2D::WorldShape::move_to(Vec2 origin) {
+// Inline: sync_shapes, above, calls it for every shape of every moved object.
+inline void CollisionObject2D::WorldShape::move_to(Vec2 origin) {
     turned.translated_into(origin, proxy);
     if (proxy.count == 0) {
         box = {};

@@ -303,13 +303,16 @@ void PhysicsWorld2D::sync(int slot) {
     if (!o) return;
     const Transform2D xform = o->global_transform();
     o->synced_version_ = o->global_transform_version();
-    const bool was_synced = o->synced_ && !o->local_dirty_;
+    // sync_shapes rebuilds changed shapes and forgets the synchronised transform itself.
+    const bool carries = o->kind() == CollisionObjectKind::ANIMATABLE && o->synced_ && !o->local_dirty_;
     const Vec2 old_origin = o->synced_xform_.origin;
-    o->synced_ = o->synced_ && !o->local_dirty_;
     const Rect2 before = o->world_aabb_;
     o->seen_layers_ |= o->collision_layer_;
     if (o->sync_shapes(xform)) note_change(o, before);
     if (o->kind() == CollisionObjectKind::TILE_MAP) return;
+    // An object enters a grid only on a layer, which it then has been seen on: one never seen
+    // is in none (most often a projectile, which moves every step).
+    if (o->seen_layers_ == 0 && !carries) return;
     // The grids answer queries and change boxes by layer: an object on no layer is never among
     // the answers, so it is left out of them. Changes near an area on no layer (a projectile)
     // must still make it look again (a still pickup must see the hero walk in): step_area keeps
@@ -321,7 +324,7 @@ void PhysicsWorld2D::sync(int slot) {
     } else {
         grid.update(slot, o->world_aabb_, o->collision_layer_);
     }
-    if (o->kind() == CollisionObjectKind::ANIMATABLE && was_synced && !(old_origin == xform.origin)) {
+    if (carries && !(old_origin == xform.origin)) {
         carry_riders(o, xform.origin - old_origin);
     }
 }
