@@ -1194,6 +1194,12 @@ void PhysicsWorld2D::unwatch(Area2D& area) {
     }
 }
 
+namespace {
+// How far an area that found tiles too near for a free box moves before it looks for one again
+// (pixels).
+constexpr real_t NEAR_TILES_MARGIN = 16;
+}  // namespace
+
 void PhysicsWorld2D::step_area(Area2D& area) {
     area.recheck_ = false;
     area.next_bodies_.clear();
@@ -1255,15 +1261,19 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         if (area.retile_ && !(area.tile_free_version_ == tile_version_ &&
                               area.tile_free_box_.encloses(area.world_aabb_))) {
             area.tile_hits_.clear();
+            // With no free box, tile_free_box_ holds the box around it where it last found tiles
+            // too near for one (an enemy walking on the ground): while it stays in there it only
+            // tests the tiles it covers.
+            const bool near_tiles = area.tile_free_version_ == 0 && area.tile_free_box_.encloses(area.world_aabb_);
             // Any map's tiles count, on the area's layers or not, so that the free box stays
             // true whatever layers change.
-            bool free_of_tiles = !tile_maps_.empty();
+            bool free_of_tiles = !near_tiles && !tile_maps_.empty();
             Rect2 free_box;
             for (size_t i = 0; i < tile_maps_.size(); ++i) {
                 const int slot = tile_maps_[i];
                 auto* map = kind_at<TileMapCollision2D>(slot);
                 Rect2 map_free;
-                if (map->tile_free_box(area.world_aabb_, map_free)) {
+                if (!near_tiles && map->tile_free_box(area.world_aabb_, map_free)) {
                     // It visits no tile of this map.
                     free_box = i == 0 ? map_free : free_box.intersection(map_free);
                     continue;
@@ -1276,9 +1286,13 @@ void PhysicsWorld2D::step_area(Area2D& area) {
                 });
                 if (found) area.tile_hits_.push_back({slot, entry(slot).generation, map, false});
             }
-            area.tile_free_box_ = free_box;
-            area.tile_free_version_ =
-                free_of_tiles && free_box.encloses(area.world_aabb_) ? tile_version_ : 0;
+            if (free_of_tiles && free_box.encloses(area.world_aabb_)) {
+                area.tile_free_box_ = free_box;
+                area.tile_free_version_ = tile_version_;
+            } else {
+                if (!near_tiles) area.tile_free_box_ = area.world_aabb_.grow(NEAR_TILES_MARGIN);
+                area.tile_free_version_ = 0;
+            }
         }
         area.retile_ = false;
         if (!area.tile_hits_.empty()) {
