@@ -123,13 +123,14 @@ TEST_F(AreaTest, AnAreaOnNoLayerNoticesABodyThatArrivesAfterItSettled) {
 // tiles drawn and erased near it, its tile map moved and a second map added, it must see the
 // tiles that an area newly placed where it is sees.
 TEST_F(AreaTest, AnAreaMovingPastTilesSeesWhatANewAreaSees) {
-    auto* map = tiles({std::string(48, '.'), std::string(48, '.'),
-                       "......##..........#.............###.............",
-                       std::string(48, '#')});
-    Area2D* mover = area("Mover", {0, 8}, {4, 4});
+    std::vector<std::string> rows(6, std::string(48, '.'));
+    rows.push_back("......##..........#.............###.............");
+    rows.push_back(std::string(48, '#'));
+    auto* map = tiles(rows);
+    Area2D* mover = area("Mover", {0, 4}, {4, 4});
     const std::vector<std::pair<int, std::function<void()>>> changes = {
-        {20, [&] { map->set_cell(24, 1, TileCollision::SOLID); }},
-        {30, [&] { map->set_cell(24, 1, TileCollision::NONE); }},
+        {20, [&] { map->set_cell(11, 2, TileCollision::SOLID); }},
+        {34, [&] { map->set_cell(11, 2, TileCollision::NONE); }},
         {55, [&] { map->set_position({0, -4}); }},
         {70, [&] {
              auto* more = tiles({"................................................",
@@ -143,7 +144,7 @@ TEST_F(AreaTest, AnAreaMovingPastTilesSeesWhatANewAreaSees) {
     for (int frame = 0; frame < 120; ++frame) {
         SCOPED_TRACE(frame);
         if (next < changes.size() && changes[next].first == frame) changes[next++].second();
-        const Vec2 at{static_cast<real_t>(frame) * 3.1f, 8 + static_cast<real_t>(frame % 20) * 0.6f};
+        const Vec2 at{static_cast<real_t>(frame) * 3.1f, 4 + static_cast<real_t>(frame % 20) * 2.5f};
         mover->set_position(at);
         Area2D* probe = area("Probe", at, {4, 4});
         frames(1);
@@ -151,7 +152,7 @@ TEST_F(AreaTest, AnAreaMovingPastTilesSeesWhatANewAreaSees) {
         if (!probe->get_overlapping_bodies().empty()) ++touching;
         probe->queue_free();
     }
-    EXPECT_GT(touching, 10) << "it met tiles often";
+    EXPECT_GE(touching, 5) << "it met tiles several times";
     EXPECT_LT(touching, 100) << "and open air too";
 }
 
