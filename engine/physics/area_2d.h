@@ -72,6 +72,10 @@ private:
     // The tile maps it touches, kept until it or the tiles change (tiles never move alone).
     std::vector<Overlap> tile_hits_;
     bool retile_ = true;
+    // A box around it holding no tile of any tile map, as the tiles were at the world's tile
+    // version `tile_free_version` (0: none): while its box stays inside, it touches no tile.
+    Rect2 tile_free_box_;
+    uint64_t tile_free_version_ = 0;
 };
 
 }  // namespace engine

@@ -175,6 +175,7 @@ void PhysicsWorld2D::remove_object(CollisionObject2D* object, bool notify) {
         area->areas_.clear();
         area->tile_hits_.clear();
         area->retile_ = true;
+        area->tile_free_version_ = 0;
         unwatch(*area);
     } else if (object->kind() == CollisionObjectKind::TILE_MAP) {
         tiles_changed();
@@ -334,6 +335,9 @@ void PhysicsWorld2D::note_change(CollisionObject2D* object, const Rect2& before)
         auto* area = static_cast<Area2D*>(object);
         area->recheck_ = true;
         area->retile_ = true;
+    } else if (object->kind() == CollisionObjectKind::TILE_MAP) {
+        // Moved, resized or just added: boxes found free of its tiles may not be now.
+        ++tile_version_;
     }
     // Only the object itself looks again when nobody can have seen it.
     if (object->seen_layers_ == 0) return;
@@ -1193,6 +1197,12 @@ void PhysicsWorld2D::unwatch(Area2D& area) {
     }
 }
 
+namespace {
+// How far an area that found tiles too near for a free box moves before it looks for one again
+// (pixels).
+constexpr real_t NEAR_TILES_MARGIN = 16;
+}  // namespace
+
 void PhysicsWorld2D::step_area(Area2D& area) {
     area.recheck_ = false;
     area.next_bodies_.clear();
@@ -1250,10 +1260,28 @@ void PhysicsWorld2D::step_area(Area2D& area) {
         } else if (!watch.clear) {
             find(area.world_aabb_, clear);
         }
-        if (area.retile_) {
+        // Inside a box free of tiles it still touches none (and its list of tiles is empty).
+        if (area.retile_ && !(area.tile_free_version_ == tile_version_ &&
+                              area.tile_free_box_.encloses(area.world_aabb_))) {
             area.tile_hits_.clear();
-            for (int slot : tile_maps_) {
+            // With no free box, tile_free_box_ holds the box around it where it last found tiles
+            // too near for one (an enemy walking on the ground): while it stays in there it only
+            // tests the tiles it covers.
+            const bool near_tiles = area.tile_free_version_ == 0 && area.tile_free_box_.encloses(area.world_aabb_);
+            // Any map's tiles count, on the area's layers or not, so that the free box stays
+            // true whatever layers change.
+            bool free_of_tiles = !near_tiles && !tile_maps_.empty();
+            Rect2 free_box;
+            for (size_t i = 0; i < tile_maps_.size(); ++i) {
+                const int slot = tile_maps_[i];
                 auto* map = kind_at<TileMapCollision2D>(slot);
+                Rect2 map_free;
+                if (!near_tiles && map->tile_free_box(area.world_aabb_, map_free)) {
+                    // It visits no tile of this map.
+                    free_box = i == 0 ? map_free : free_box.intersection(map_free);
+                    continue;
+                }
+                free_of_tiles = false;
                 if ((map->collision_layer_ & mask) == 0) continue;
                 bool found = false;
                 map->for_each_tile(area.world_aabb_, [&](const ConvexProxy& proxy, const ProxyBox& box, int, bool) {
@@ -1261,8 +1289,15 @@ void PhysicsWorld2D::step_area(Area2D& area) {
                 });
                 if (found) area.tile_hits_.push_back({slot, entry(slot).generation, map, false});
             }
-            area.retile_ = false;
+            if (free_of_tiles && free_box.encloses(area.world_aabb_)) {
+                area.tile_free_box_ = free_box;
+                area.tile_free_version_ = tile_version_;
+            } else {
+                if (!near_tiles) area.tile_free_box_ = area.world_aabb_.grow(NEAR_TILES_MARGIN);
+                area.tile_free_version_ = 0;
+            }
         }
+        area.retile_ = false;
         if (!area.tile_hits_.empty()) {
             area.next_bodies_.insert(area.next_bodies_.end(), area.tile_hits_.begin(), area.tile_hits_.end());
             sort_by_slot(area.next_bodies_);

@@ -182,6 +182,7 @@ public:
     void tiles_changed() {
         areas_stale_ = true;
         tiles_stale_ = true;
+        ++tile_version_;
         everywhere_change_ = ++change_count_;
     }
 
@@ -333,6 +334,8 @@ private:
     bool areas_stale_ = true;
     // Every area must look at the tiles again (a tile map changed, came or left).
     bool tiles_stale_ = true;
+    // Counts the changes of tile maps' cells, places and sizes and of the set of tile maps.
+    uint64_t tile_version_ = 1;
     // Where the last CHANGE_LOG_SIZE changes of the objects on one layer happened (boxes before
     // and after) and their stamps; entry `count - 1` is the newest.
     struct LayerLog {

@@ -86,6 +86,7 @@ void TileMapCollision2D::resize(int width, int height, Vec2 cell_size) {
     inverse_cell_size_ = {1 / cell_size.x, 1 / cell_size.y};
     cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     blocked_.assign(cells_.size(), 0);
+    tile_distance_stale_ = true;
     if (world()) world()->object_changed(this);
 }
 
@@ -99,6 +100,7 @@ void TileMapCollision2D::set_cell(int x, int y, TileCollision collision) {
     auto& cell = cells_[static_cast<size_t>(y * width_ + x)];
     if (cell == static_cast<uint8_t>(collision)) return;
     cell = static_cast<uint8_t>(collision);
+    tile_distance_stale_ = true;
     update_blocked(x, y);
     update_blocked(x - 1, y);
     update_blocked(x + 1, y);
@@ -113,6 +115,60 @@ void TileMapCollision2D::set_cell(int x, int y, TileCollision collision) {
 Vec2i TileMapCollision2D::world_to_cell(Vec2 world) const {
     const Vec2 local = (world - global_position()) / cell_size_;
     return {static_cast<int>(std::floor(local.x)), static_cast<int>(std::floor(local.y))};
+}
+
+void TileMapCollision2D::build_tile_distance() const {
+    // Two sweeps over the eight neighbours give the distance in whole cells for the larger of
+    // the two axes; cells off the grid hold no tile.
+    tile_distance_.assign(cells_.size(), 255);
+    const int w = width_;
+    auto at = [&](int x, int y) -> uint8_t& { return tile_distance_[static_cast<size_t>(y * w + x)]; };
+    auto relax = [&](int x, int y, int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= height_) return;
+        const int via = at(nx, ny) + 1;
+        if (via < at(x, y)) at(x, y) = static_cast<uint8_t>(via);
+    };
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (cells_[static_cast<size_t>(y * w + x)] != static_cast<uint8_t>(TileCollision::NONE)) {
+                at(x, y) = 0;
+                continue;
+            }
+            relax(x, y, x - 1, y);
+            relax(x, y, x - 1, y - 1);
+            relax(x, y, x, y - 1);
+            relax(x, y, x + 1, y - 1);
+        }
+    }
+    for (int y = height_ - 1; y >= 0; --y) {
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, x + 1, y);
+            relax(x, y, x + 1, y + 1);
+            relax(x, y, x, y + 1);
+            relax(x, y, x - 1, y + 1);
+        }
+    }
+    tile_distance_stale_ = false;
+}
+
+bool TileMapCollision2D::tile_free_box(const Rect2& box, Rect2& free) const {
+    if (width_ <= 0 || height_ <= 0) return false;
+    const Vec2 origin = global_position();
+    int x0, y0, x1, y1;
+    cells_at(origin, box, x0, y0, x1, y1);
+    if (x0 > x1 || y0 > y1) return false;
+    if (tile_distance_stale_) build_tile_distance();
+    const int cx = (x0 + x1) / 2;
+    const int cy = (y0 + y1) / 2;
+    const int d = tile_distance_[static_cast<size_t>(cy * width_ + cx)];
+    // Cells cx - d + 1 ... cx + d - 1 (and the same in y) hold no tile. The box handed back keeps
+    // a whole cell off that range's low edges and its high edges' last cell, so that rounding
+    // in cells_at can never reach a cell beyond it.
+    const Vec2 low = origin + Vec2(static_cast<real_t>(cx - d + 2), static_cast<real_t>(cy - d + 2)) * cell_size_;
+    const Vec2 high = origin + Vec2(static_cast<real_t>(cx + d - 1), static_cast<real_t>(cy + d - 1)) * cell_size_;
+    if (!(high.x > low.x && high.y > low.y)) return false;
+    free = Rect2(low, high - low);
+    return free.encloses(box);
 }
 
 void TileMapCollision2D::set_collision_enabled(bool enabled) {

@@ -83,6 +83,10 @@ public:
             }
         }
     }
+    // A box enclosing `box` such that for_each_tile visits no tile for it or any box inside it
+    // (whether collision is on or not); false when no such box is found (a tile in or near the
+    // cells of `box`, or `box` off the grid).
+    bool tile_free_box(const Rect2& box, Rect2& free) const;
     // The cells for_each_tile visits for `box` (inclusive); false when it visits none.
     bool cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
         if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return false;
@@ -129,6 +133,11 @@ private:
     Vec2 inverse_cell_size_{0.125f, 0.125f};
     std::vector<uint8_t> cells_;
     std::vector<uint8_t> blocked_;
+    // For each cell, how many cells away (in x or y, whichever is more) the nearest tile is: 0
+    // on a tile, at most 255. Built when first needed after the cells change.
+    mutable std::vector<uint8_t> tile_distance_;
+    mutable bool tile_distance_stale_ = true;
+    void build_tile_distance() const;
     bool collision_enabled_ = true;
 };
 

@@ -119,6 +119,43 @@ TEST_F(AreaTest, AnAreaOnNoLayerNoticesABodyThatArrivesAfterItSettled) {
     EXPECT_EQ(sensor->get_overlapping_bodies(), std::vector<Node2D*>{arriving});
 }
 
+// An area keeps a box free of tiles around it and skips the tiles while it stays inside: through
+// tiles drawn and erased near it, its tile map moved and a second map added, it must see the
+// tiles that an area newly placed where it is sees.
+TEST_F(AreaTest, AnAreaMovingPastTilesSeesWhatANewAreaSees) {
+    std::vector<std::string> rows(6, std::string(48, '.'));
+    rows.push_back("......##..........#.............###.............");
+    rows.push_back(std::string(48, '#'));
+    auto* map = tiles(rows);
+    Area2D* mover = area("Mover", {0, 4}, {4, 4});
+    const std::vector<std::pair<int, std::function<void()>>> changes = {
+        {20, [&] { map->set_cell(11, 2, TileCollision::SOLID); }},
+        {34, [&] { map->set_cell(11, 2, TileCollision::NONE); }},
+        {55, [&] { map->set_position({0, -4}); }},
+        {70, [&] {
+             auto* more = tiles({"................................................",
+                                 "..........................................#####."});
+             more->set_name("More");
+             more->set_position({0, 4});
+         }},
+    };
+    size_t next = 0;
+    int touching = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        if (next < changes.size() && changes[next].first == frame) changes[next++].second();
+        const Vec2 at{static_cast<real_t>(frame) * 3.1f, 4 + static_cast<real_t>(frame % 20) * 2.5f};
+        mover->set_position(at);
+        Area2D* probe = area("Probe", at, {4, 4});
+        frames(1);
+        EXPECT_EQ(mover->get_overlapping_bodies(), probe->get_overlapping_bodies());
+        if (!probe->get_overlapping_bodies().empty()) ++touching;
+        probe->queue_free();
+    }
+    EXPECT_GE(touching, 5) << "it met tiles several times";
+    EXPECT_LT(touching, 100) << "and open air too";
+}
+
 // An area on no layer skips looking while nothing near the box it watches changes (one moving
 // through open air, one standing still): each must report exactly what an area on a layer (which
 // the area grid finds) reports beside it, through bodies and areas coming, going, moving into its
