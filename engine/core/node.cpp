@@ -327,10 +327,15 @@ void Node::set_meta(std::string_view name, Variant value) {
 }
 
 Variant Node::get_meta(std::string_view name, const Variant& fallback) const {
+    const Variant* value = find_meta(name);
+    return value ? *value : fallback;
+}
+
+const Variant* Node::find_meta(std::string_view name) const {
     for (const auto& [key, v] : meta_) {
-        if (key == name) return v;
+        if (key == name) return &v;
     }
-    return fallback;
+    return nullptr;
 }
 
 bool Node::has_meta(std::string_view name) const {

@@ -130,6 +130,8 @@ public:
 
     void set_meta(std::string_view name, Variant value);
     Variant get_meta(std::string_view name, const Variant& fallback = {}) const;
+    // The stored value, or null: a look-up without copying the value out.
+    const Variant* find_meta(std::string_view name) const;
     bool has_meta(std::string_view name) const;
     void remove_meta(std::string_view name);
     std::vector<std::string> get_meta_list() const;

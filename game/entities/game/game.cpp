@@ -137,8 +137,18 @@ void Game::_exit_tree() {
 }
 
 engine::Node* Game::get_level_spawn_container() const {
+    // Sibling names are unique, so a live node of that name under the first level is the one
+    // the search below would find first.
+    const bool has_level = level_container->get_child_count() > 0;
+    if (engine::Node* kept = spawn_container_.get();
+        kept && has_level && kept->get_parent() == level_container->get_child(0) && kept->name() == SHARED_OBJECTS) {
+        return kept;
+    }
     for (int i = 0; i < level_container->get_child_count(); ++i) {
-        if (engine::Node* shared = level_container->get_child(i)->find_child(SHARED_OBJECTS, false)) return shared;
+        if (engine::Node* shared = level_container->get_child(i)->find_child(SHARED_OBJECTS, false)) {
+            if (i == 0) spawn_container_ = engine::WeakRef<engine::Node>(shared);
+            return shared;
+        }
     }
     // A level started on its own sits under the window root, outside the container: it is the
     // hero's nearest ancestor that holds the level's "SharedObjects".

@@ -5,6 +5,7 @@
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
+#include "engine/core/weak_ref.h"
 
 namespace engine {
 class AudioStream;
@@ -72,6 +73,8 @@ private:
     std::shared_ptr<const engine::AudioStream> main_music_;
     bool save_applied_ = false;
     engine::Signal<> save_applied;
+    // The "SharedObjects" last found under the container's first level (every shot asks).
+    mutable engine::WeakRef<engine::Node> spawn_container_;
 };
 
 }  // namespace game

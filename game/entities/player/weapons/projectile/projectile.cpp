@@ -1,5 +1,9 @@
 #include "game/entities/player/weapons/projectile/projectile.h"
 
+#include <array>
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/core/log.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -16,6 +20,25 @@
 #include "game/global/service_locator.h"
 
 namespace game {
+
+namespace {
+
+// A hit body as a collision object, or null. Walls and bodies hit many times a second share a
+// few classes, so the answer of the cast is kept per dynamic type (a cast walks the hierarchy).
+const engine::CollisionObject2D* as_collision_object(const engine::Node2D* body) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool object = false;
+    };
+    thread_local std::array<Known, 8> known{};
+    const std::type_info* type = &typeid(*body);
+    Known& k = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+    if (k.type != type) k = {type, dynamic_cast<const engine::CollisionObject2D*>(body) != nullptr};
+    // CollisionObject2D derives from Node2D alone, so a known answer is a plain conversion.
+    return k.object ? static_cast<const engine::CollisionObject2D*>(body) : nullptr;
+}
+
+}  // namespace
 
 Projectile::Projectile(std::string name) : engine::Area2D(std::move(name)) {
     set_collision_layer(COLLISION_LAYER);
@@ -161,7 +184,7 @@ void Projectile::_on_body_entered(engine::Node2D* body) {
     if (is_destroyed || !body) return;
     // An enemy's own slide body is no wall: enemies are hit through their tagged detection
     // areas, so a body on the enemies' layer counts only when it carries a target tag itself.
-    const auto* object = dynamic_cast<const engine::CollisionObject2D*>(body);
+    const engine::CollisionObject2D* object = as_collision_object(body);
     const bool enemy_body = object && (object->collision_layer() & ENEMY_LAYER) && !(object->collision_layer() & SOLID_LAYER);
     if (enemy_body && !body->has_meta(GameNames::TAG_ENEMY_ROOT) && !body->has_meta(GameNames::TAG_DESTRUCTIBLE_ROOT)) return;
     on_body_entered(body);

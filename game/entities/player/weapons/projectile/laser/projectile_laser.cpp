@@ -16,7 +16,8 @@ ProjectileLaser::ProjectileLaser() : Projectile("ProjectileLaser") {
 void ProjectileLaser::on_area_entered(engine::Area2D* area) { _handle_hit(area); }
 
 void ProjectileLaser::_handle_hit(engine::Node2D* target) {
-    const bool defence_block = target->get_meta(GameNames::TAG_DEFENCE_BLOCK).as_bool();
+    const engine::Variant* defence_tag = target->find_meta(GameNames::TAG_DEFENCE_BLOCK);
+    const bool defence_block = defence_tag && defence_tag->as_bool();
     if (!defence_block && hit_destructible(target)) {
         destroy();
         return;
