@@ -178,10 +178,7 @@ void Node::move_child(Node* child, int index) {
     // moved child change their numbers.
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, child);
-    const auto last = static_cast<size_t>(std::max(from, index));
-    for (auto i = static_cast<size_t>(std::min(from, index)); i <= last; ++i) {
-        children_[i]->index_in_parent_ = static_cast<int>(i);
-    }
+    renumber_children(static_cast<size_t>(std::min(from, index)), static_cast<size_t>(std::max(from, index)) + 1);
     // The siblings it passed keep their order among themselves: only the moved subtree changes
     // places.
     if (tree_) tree_->process_order_changed(child);
@@ -200,8 +197,9 @@ void Node::reparent(Node* new_parent) {
     new_parent->add_child_node(parent_->remove_child(this));
 }
 
-void Node::renumber_children(size_t from) {
-    for (size_t i = from; i < children_.size(); ++i) {
+void Node::renumber_children(size_t from, size_t end) {
+    end = std::min(end, children_.size());
+    for (size_t i = from; i < end; ++i) {
         children_[i]->index_in_parent_ = static_cast<int>(i);
     }
 }

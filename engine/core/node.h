@@ -223,7 +223,8 @@ private:
     void update_effective_mode();
     // Adds `delta` to own_mode_count_ here and in every ancestor.
     void add_own_mode_count(int delta);
-    void renumber_children(size_t from);
+    // Gives children [from, end) their index in parent (end: all after `from`).
+    void renumber_children(size_t from, size_t end = SIZE_MAX);
     std::string unique_child_name(const std::string& wanted, const Node* except) const;
     void sweep_finished_tasks();
     void warn_missing_node(std::string_view path, bool wrong_type) const;
