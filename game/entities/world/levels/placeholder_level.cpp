@@ -162,6 +162,9 @@ void PlaceholderLevel::spawn_hero() {
 }
 
 void PlaceholderLevel::_exit_tree() {
+    // As a boss level's director does on leaving: the exit's lock on the hero, kept across the
+    // outro and the load, is not the next level's to release (a regular level never does).
+    if (auto* global = Global::instance()) global->set_input_locked(false);
     EventBus::get().level_on_level_exit.emit();
 }
 

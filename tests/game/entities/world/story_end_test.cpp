@@ -30,6 +30,8 @@
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/player/player_data.h"
+#include "game/entities/player/state_machine/player_base_state.h"
+#include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/global.h"
 #include "game/global/storage.h"
@@ -293,6 +295,41 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
     image.set_pixel(2, 9, {255, 255, 255, 20});
     EXPECT_EQ(FinaleScene::lowest_opaque_row(image, 0, 0, 4, 10), 7) << "opacity 0.1 or less is not a foot";
     EXPECT_EQ(FinaleScene::lowest_opaque_row(image, 0, 7, 4, 3), 3) << "transparent: the full height";
+}
+
+// Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
+// its stage card, then loads the next level, where the hero answers the keys again: he walks
+// and jumps. Nothing of the boss level (its exit's lock on the hero, the outro) holds on.
+TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
+    start();
+    engine::TranslationServer::instance().set_locale("en");
+    const std::pair<const char*, const char*> hand_overs[] = {
+        {"level1boss", "level2"}, {"level2boss", "level3"}, {"level3boss", "level4"}, {"level4boss", "level5"}};
+    for (const auto& [boss, next] : hand_overs) {
+        SCOPED_TRACE(boss);
+        load(boss);
+        // Into the doorway on foot, as a player leaves the stand-in.
+        input().action_press("right");
+        ASSERT_TRUE(run_until([&] { return Global::instance()->input_locked(); }, 600)) << "the doorway is reached";
+        input().action_release("right");
+        ASSERT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == next; }));
+        load_wait(next);
+        ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero()->is_on_floor(); }, 600));
+        save_shot(std::string("handover_") + next);
+        EXPECT_FALSE(Global::instance()->input_locked()) << "the boss level's lock outlived it";
+        input().action_press("jump");
+        run_frames(2);
+        EXPECT_LT(hero()->velocity.y, 0.0f) << "he jumps";
+        input().action_release("jump");
+        ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 300));
+        // A few steps only: levels 2 and 3 meet a character a little further on.
+        const float x = hero()->global_position().x;
+        input().action_press("right");
+        run_frames(12);
+        input().action_release("right");
+        EXPECT_GT(hero()->global_position().x, x + 4) << "he walks right";
+        run_frames(60);
+    }
 }
 
 // The whole end of the story as a player meets it, from the level-4 boss stand-in to the menu.
