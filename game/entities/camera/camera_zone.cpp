@@ -102,8 +102,15 @@ void CameraZone::on_area_entered(engine::Area2D* area) {
 
 void CameraZone::take_view() {
     Player* player = hero();
-    if (player && player->is_in_water) player->is_camera_change_in_water = true;
     CameraManager* cameras = CameraManager::instance();
+    // Back into the zone that has the view (the hero left its rectangle without touching
+    // another zone): nothing is handed over, so no glide would ever end a lock (or the hero's
+    // water hold) taken here.
+    if (cameras && cameras->current_camera.get() == zone_camera) {
+        zone_camera->set_follow_target(player ? player->camera : nullptr);
+        return;
+    }
+    if (player && player->is_in_water) player->is_camera_change_in_water = true;
     if (!cameras) return;
     if (engine::VirtualCamera2D* leaving = cameras->current_camera.get()) {
         push_vector = get_entry_direction();

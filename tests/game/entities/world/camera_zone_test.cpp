@@ -219,6 +219,45 @@ TEST_F(CameraZoneTest, EntryDirectionFromTheSideOrAtACornerFromMotionInputOrRope
     Global::instance()->set_input_locked(false);
 }
 
+// The hero leaves a room's rectangle without touching another zone and comes back: the zone
+// that has the view is entered again. Nothing is handed over, so nothing may lock input (no
+// glide would ever end it), push the hero, empty a room or reset the items.
+TEST_F(CameraZoneTest, ReenteringTheZoneThatHasTheViewHandsNothingOver) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"back in at the top edge (down)", {600, 2}},
+        {"back in at the bottom edge (up)", {700, 222}},
+        {"back in at the right edge (left, the room's left limit on)", {766, 112}},
+    };
+    Room* room3 = room("Room3");
+    room3->left_camera_limit_enabled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_hero({600, 207});
+        ASSERT_EQ(cameras()->current_room.get(), room3);
+        engine::VirtualCamera2D* view = cameras()->current_camera.get();
+        const engine::Node* previous_room = cameras()->previous_room.get();
+        hero()->set_global_position(c.at);
+        hero()->velocity = {};
+        hero()->is_in_water = true;
+        room3->camera_zone->area_entered.emit(hero()->camera_change_area);
+        hero()->is_in_water = false;
+        EXPECT_FALSE(hero()->is_camera_change_in_water) << "no hand-over holds his water handling";
+        EXPECT_EQ(hero()->global_position(), c.at) << "no push";
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(item_resets, 0);
+        EXPECT_TRUE(starts.empty());
+        EXPECT_EQ(cameras()->current_camera.get(), view);
+        EXPECT_EQ(cameras()->previous_room.get(), previous_room) << "the room is not its own previous room";
+        EXPECT_EQ(view->priority, 1);
+        run_frames(90);
+        EXPECT_FALSE(locked()) << "input is free a glide's time later";
+    }
+}
+
 TEST_F(CameraZoneTest, OnlyTheActiveZoneShakes) {
     put_hero({600, 207});
     engine::VirtualCamera2D* active = cameras()->current_camera.get();
