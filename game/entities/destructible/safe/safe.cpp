@@ -6,6 +6,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/pickable/pickable.h"
 #include "game/global/achievement_manager.h"
+#include "game/global/spawn_helper.h"
 #include "game/global/storage.h"
 
 namespace game {
@@ -16,6 +17,18 @@ void drop_keyed_bag(const ItemSpawn& entry, engine::Vec2 at, const std::string& 
     entry.drop(at, dropper, [&key](engine::Node& node) {
         if (auto* pickup = dynamic_cast<Pickable*>(&node)) pickup->safe_achievement_key = key;
     });
+}
+
+// Whether the bag carrying `key` still lies among the level's spawned objects (a safe rebuilt
+// with its room finds the bag its first instance dropped there).
+bool bag_lies_in_level(const std::string& key) {
+    const engine::Node* container = SpawnHelper::get_container();
+    if (!container) return false;
+    for (const engine::Node* child : container->get_children()) {
+        const auto* pickup = dynamic_cast<const Pickable*>(child);
+        if (pickup && !pickup->is_queued_for_deletion() && pickup->safe_achievement_key == key) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -41,11 +54,14 @@ void Safe::_ready() {
     const std::string key = safe_key();
     if (!Storage::get().load(Storage::SaveSection::PICKABLES, key, false).truthy()) return;
     // Opened in this save: the bag comes back until it is collected, the safe does not. The
-    // bag is added at the end of the frame, once the level it belongs to is in place.
+    // bag is added at the end of the frame, once the level it belongs to is in place, unless
+    // it still lies there.
     mark_destroyed();
     if (!AchievementManager::get().has_safe_bag_collected(key)) {
         get_tree()->call_deferred(
-            [bag = item_spawn, key, at = global_position(), dropper = name()] { drop_keyed_bag(bag, at, key, dropper); });
+            [bag = item_spawn, key, at = global_position(), dropper = name()] {
+                if (!bag_lies_in_level(key)) drop_keyed_bag(bag, at, key, dropper);
+            });
     }
     queue_free();
 }

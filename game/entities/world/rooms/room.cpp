@@ -238,9 +238,9 @@ void Room::rebuild(engine::WeakRef<engine::Node2D> container, const std::vector<
                 node2d->set_rotation(copy.rotation);
                 node2d->set_scale(copy.scale);
             }
-            engine::Node* added = node.get();
+            // Named before it enters the tree: its ready step may read its name (a safe's key).
+            node->set_name(copy.name);
             parent->add_child_node(std::move(node));
-            added->set_name(copy.name);
         }
     }(std::move(container), *copies));
 }

@@ -9,6 +9,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_2d.h"
+#include "engine/scene/scene_registry.h"
 #include "game/entities/destructible/destructible_piece.h"
 #include "game/entities/destructible/safe/safe.h"
 #include "game/entities/destructible/update_capsule/update_capsule.h"
@@ -169,6 +170,42 @@ TEST_F(WorldObjectsLevelTest, ScriptedRunPaysDiesRespawnsAtThePhoneAndOpensTheSa
     EXPECT_EQ(object<Safe>("Safe_A"), nullptr);
     for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
         EXPECT_EQ(dynamic_cast<Pickable*>(node), nullptr) << node->name();
+    }
+}
+
+// A safe among the room's reset items, opened: each rebuild of the room makes it anew, and
+// the new one (opened in the save) puts its bag back only while none lies there already.
+TEST_F(WorldObjectsLevelTest, RoomRebuildsPutNoSecondBagBesideAnOpenedSafesFirst) {
+    Room* objects_room = room("Room_Objects");
+    ASSERT_NE(objects_room, nullptr);
+    ASSERT_FALSE(objects_room->visible()) << "not streamed in yet: it stores its items when it is";
+    const Vec2 at = object<Safe>("Safe_A")->global_position() + Vec2(-48, 0);
+    auto made = engine::SceneRegistry::instance().instantiate(Safe::SCENE_PATH);
+    auto* safe = dynamic_cast<Safe*>(made.get());
+    ASSERT_NE(safe, nullptr);
+    made.release();
+    objects_room->reset_items_container->add_child(std::unique_ptr<Safe>(safe));
+    safe->set_name("Safe_R");
+    safe->set_global_position(at);
+    const std::string key = safe->safe_key();
+    auto bags = [&] {
+        int count = 0;
+        for (engine::Node* node : level()->get_node("SharedObjects")->get_children()) {
+            const auto* pickup = dynamic_cast<Pickable*>(node);
+            count += pickup && !pickup->is_queued_for_deletion() && pickup->safe_achievement_key == key ? 1 : 0;
+        }
+        return count;
+    };
+    put_hero(at + Vec2(-40, -1));
+    safe->take_damage(safe->health);
+    run_frames(5);
+    ASSERT_EQ(bags(), 1) << "broken, it drops its bag";
+    for (int rebuild = 1; rebuild <= 2; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        objects_room->reset();
+        run_frames(5);
+        EXPECT_EQ(objects_room->reset_items_container->get_node_or_null<Safe>("Safe_R"), nullptr) << "opened: gone";
+        EXPECT_EQ(bags(), 1) << "the first bag still lies there";
     }
 }
 
