@@ -1,6 +1,7 @@
 #include "game/entities/dead_zone/dead_zone.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/player/player.h"
@@ -44,11 +45,29 @@ engine::Area2D* DeadZone::watched() const {
     return get_node_or_null<engine::Area2D>(area);
 }
 
+DeadZone* DeadZone::watching(engine::Area2D* area) {
+    if (!area || !(area->collision_layer() & KillZoneTarget::KILL_ZONE_LAYER)) return nullptr;
+    if (auto* zone = dynamic_cast<DeadZone*>(area); zone && zone->watched() == zone) return zone;
+    if (!area->is_inside_tree()) return nullptr;
+    for (engine::Node* node : area->get_tree()->get_nodes_in_group(GROUP)) {
+        auto* zone = dynamic_cast<DeadZone*>(node);
+        if (zone && zone->watched() == area) return zone;
+    }
+    return nullptr;
+}
+
 void DeadZone::_ready() {
     engine::Area2D* target = watched();
     if (!target) {
         engine::warning("kill zone '{}': area '{}' not found; it watches itself", name(), area);
+        area.clear();
         target = this;
+    }
+    add_to_group(GROUP);
+    if (target != this) {
+        // The watched area is the region that kills: projectiles look for it, not for this one.
+        target->set_collision_layer(target->collision_layer() | KillZoneTarget::KILL_ZONE_LAYER);
+        set_collision_layer(collision_layer() & ~KillZoneTarget::KILL_ZONE_LAYER);
     }
     target->area_entered.connect(this, [this](engine::Area2D* entered) { handle_entry(entered); });
     target->body_entered.connect(this, [this](engine::Node2D* entered) { handle_entry(entered); });

@@ -18,6 +18,7 @@
 #include "game/entities/dead_zone/dead_zone.h"
 #include "game/entities/destructible/destructible.h"
 #include "game/entities/stand_in/target_dummy.h"
+#include "engine/physics/collision_shape_2d.h"
 #include "game/entities/world/environment/fire/fire.h"
 #include "game/global/object_pool.h"
 #include "game/global/pool_manager.h"
@@ -260,22 +261,54 @@ TEST_F(ProjectileTest, ADropletDousesPushesSplashesAndDriesUp) {
 }
 
 // A kill zone ends every kind at once, even the energy ball that flies through targets, and
-// the projectile goes back to its pool instead of being freed.
+// the projectile goes back to its pool instead of being freed: a zone watching itself, and one
+// watching another area (a pit, on no layer of its own), whose own shape lying in the line of
+// fire kills nothing.
 TEST_F(ProjectileTest, AKillZoneEndsEveryKindOnceAndSendsItBackToItsPool) {
-    auto* zone = place<DeadZone>({150, 110});
-    zone->set_size({16, 60});
-    for (const char* scene : {ProjectileLaser::SCENE_PATH, ProjectileEnergy::SCENE_PATH, ProjectileMissile::SCENE_PATH,
-                              ProjectileBomb::SCENE_PATH, ProjectileWater::SCENE_PATH}) {
-        SCOPED_TRACE(scene);
-        ends = 0;
-        auto* shot = launch(scene, {120, 110}, {1, 0}, 150);
-        ASSERT_TRUE(run_until([&] { return ends > 0; }, 30)) << "ended by the zone";
-        EXPECT_LT(shot->global_position().x, 150.0f) << "as it reaches the zone";
-        run_frames(2);
-        EXPECT_EQ(ends, 1);
-        EXPECT_TRUE(in_pool(shot));
+    struct Case {
+        const char* what;
+        bool watches_pit;
+        Vec2 zone_at;
+    };
+    const Case cases[] = {
+        {"watching itself", false, {150, 110}},
+        {"watching a pit, its own shape elsewhere", true, {400, 40}},
+        {"watching a pit, its own shape in the line of fire", true, {132, 110}},
+    };
+    for (const auto& [what, watches_pit, zone_at] : cases) {
+        SCOPED_TRACE(what);
+        engine::Node* holder = tree->root()->create_child<engine::Node2D>("Holder");
+        engine::Area2D* pit = nullptr;
+        if (watches_pit) {
+            pit = holder->create_child<engine::Area2D>("Pit");
+            pit->set_collision_layer(0);
+            pit->set_collision_mask(DeadZone::DEFAULT_MASK);
+            pit->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::rectangle({16, 60}));
+            pit->set_global_position({150, 110});
+        }
+        auto made = std::make_unique<DeadZone>();
+        if (watches_pit) made->area = "../Pit";
+        DeadZone* zone = holder->add_child(std::move(made));
+        zone->set_size({16, 60});
+        zone->set_global_position(zone_at);
+        for (const char* scene : {ProjectileLaser::SCENE_PATH, ProjectileEnergy::SCENE_PATH, ProjectileMissile::SCENE_PATH,
+                                  ProjectileBomb::SCENE_PATH, ProjectileWater::SCENE_PATH}) {
+            SCOPED_TRACE(scene);
+            ends = 0;
+            auto* shot = launch(scene, {110, 110}, {1, 0}, 150);
+            ASSERT_TRUE(run_until([&] { return ends > 0; }, 30)) << "ended by the zone";
+            EXPECT_LT(shot->global_position().x, 150.0f) << "as it reaches the zone";
+            if (watches_pit) {
+                EXPECT_GT(shot->global_position().x, 136.0f) << "at the pit, past the zone's own shape";
+            }
+            run_frames(2);
+            EXPECT_EQ(ends, 1);
+            EXPECT_TRUE(in_pool(shot));
+        }
+        EXPECT_EQ(zone->get_parent(), holder) << "the zone stays";
+        holder->queue_free();
+        run_frames(1);
     }
-    EXPECT_EQ(zone->get_parent(), tree->root()) << "the zone stays";
 }
 
 // However a use ends, its listener hears of it once.

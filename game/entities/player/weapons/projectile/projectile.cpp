@@ -74,7 +74,7 @@ void Projectile::_ready() {
     body_entered.connect(this, &Projectile::_on_body_entered);
     area_entered.connect(this, [this](engine::Area2D* area) {
         if (is_destroyed) return;
-        if (auto* zone = dynamic_cast<DeadZone*>(area)) {
+        if (DeadZone* zone = DeadZone::watching(area)) {
             zone->handle_entry(this);
             return;
         }

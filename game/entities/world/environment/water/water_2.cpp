@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/scene_tree.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_polygon_2d.h"
 #include "engine/physics/collision_shape_2d.h"
@@ -90,6 +91,8 @@ void Water2::splash(engine::Vec2 splash_position, double) {
     engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
     if (water_splash.empty() || !scenes.has(water_splash)) return;
     engine::Node* container = SpawnHelper::get_container();
+    // No spawn container: the splash shows under the window root of the water's own tree.
+    if (!container && is_inside_tree()) container = get_tree()->root();
     if (!container) return;
     auto made = std::make_shared<std::unique_ptr<engine::Node>>(scenes.instantiate(water_splash));
     const engine::Vec2 at = splash_position - engine::Vec2(0, static_cast<float>(water_splash_y_offset));
