@@ -160,8 +160,8 @@ bool InputEvent::is_action_released(std::string_view name) const {
 std::string InputEvent::to_text() const {
     switch (type) {
         case InputEventType::KEY:
-            return fmt::format("key {} {} {}{}", key_word(physical_key), key_word(key),
-                               pressed_word(pressed), echo ? " echo" : "");
+            return fmt::format("key {} {} {}{}{}", key_word(physical_key), key_word(key),
+                               pressed_word(pressed), echo ? " echo" : "", command_modifier ? " command" : "");
         case InputEventType::MOUSE_BUTTON:
             return fmt::format("mouse_button {} {} {} {}", mouse_button_id(mouse_button),
                                pressed_word(pressed), position.x, position.y);
@@ -189,12 +189,20 @@ std::optional<InputEvent> InputEvent::from_text(std::string_view text) {
     const auto w = split_words(text);
     if (w.empty()) return std::nullopt;
     const std::string_view kind = w[0];
-    if (kind == "key" && (w.size() == 4 || (w.size() == 5 && w[4] == "echo"))) {
+    if (kind == "key" && w.size() >= 4 && w.size() <= 6) {
         auto physical = key_from_word(w[1]);
         auto logical = key_from_word(w[2]);
         auto pressed = pressed_from_word(w[3]);
-        if (!physical || !logical || !pressed) return std::nullopt;
-        return make_key(*physical, *logical, *pressed, w.size() == 5);
+        // Optional trailing words, in this order: "echo", "command".
+        size_t next = 4;
+        const bool echo = next < w.size() && w[next] == "echo";
+        if (echo) ++next;
+        const bool command = next < w.size() && w[next] == "command";
+        if (command) ++next;
+        if (!physical || !logical || !pressed || next != w.size()) return std::nullopt;
+        InputEvent e = make_key(*physical, *logical, *pressed, echo);
+        e.command_modifier = command;
+        return e;
     }
     if (kind == "mouse_button" && w.size() == 5) {
         auto button = mouse_button_from_id(w[1]);

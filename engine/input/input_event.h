@@ -40,6 +40,9 @@ public:
     bool pressed = false;
     // A key repeat generated while the key is held.
     bool echo = false;
+    // The key went down or up while Alt, Ctrl or GUI (Super) was held (KEY): a desktop
+    // command such as Alt+Enter, never a plain press of the key.
+    bool command_modifier = false;
     // The key at this position of the board, named after a US layout (KEY).
     Key physical_key = Key::UNKNOWN;
     // The key the current layout produces (KEY); UNKNOWN when it has no engine code.
@@ -89,7 +92,8 @@ public:
     // A release of `action`.
     bool is_action_released(std::string_view action) const;
 
-    // One-line text form, e.g. "key Space Space down", "joy_axis 0 left_x -0.5",
+    // One-line text form, e.g. "key Space Space down", "key Enter Enter down command",
+    // "joy_axis 0 left_x -0.5",
     // "action jump down 1". from_text reads it back exactly (floats are written round-trip).
     std::string to_text() const;
     static std::optional<InputEvent> from_text(std::string_view text);

@@ -257,10 +257,14 @@ bool SdlInput::handle_event(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            input_.parse_input_event(InputEvent::make_key(
-                key_from_scancode(e.key.keysym.scancode), key_from_keycode(e.key.keysym.sym),
-                e.key.state == SDL_PRESSED, e.key.repeat != 0));
+        {
+            InputEvent key = InputEvent::make_key(key_from_scancode(e.key.keysym.scancode),
+                                                  key_from_keycode(e.key.keysym.sym),
+                                                  e.key.state == SDL_PRESSED, e.key.repeat != 0);
+            key.command_modifier = (e.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) != 0;
+            input_.parse_input_event(key);
             return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // touch comes as touch

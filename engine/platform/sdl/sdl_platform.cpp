@@ -25,6 +25,19 @@ constexpr double MAX_FRAME_SEC = 0.25;
 // Why the video driver SDL settled on shows the player nothing, or empty when it can. Without a
 // display SDL falls back to its offscreen driver, whose windows nobody sees; the offscreen and
 // dummy drivers count only when SDL_VIDEODRIVER asks for them (as tests do).
+// Alt+Enter (either Enter), the desktop's full-screen switch. Browsers keep full screen for
+// their own controls, so the page's build leaves the keys to the game.
+bool is_fullscreen_shortcut(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    (void)event;
+    return false;
+#else
+    if (event.type != SDL_KEYDOWN || !(event.key.keysym.mod & KMOD_ALT)) return false;
+    const SDL_Scancode key = event.key.keysym.scancode;
+    return key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+#endif
+}
+
 std::string missing_display_reason() {
     const char* current = SDL_GetCurrentVideoDriver();
     const std::string driver = current ? current : "";
@@ -199,6 +212,10 @@ void SdlPlatform::poll_events(SceneTree& tree) {
             // A phone's back button.
             back_requested.emit();
             if (auto_accept_quit_) tree.quit(0);
+        } else if (is_fullscreen_shortcut(event)) {
+            // The desktop's own shortcut, taken here: the game never sees it as a press of Enter.
+            if (!event.key.repeat) toggle_fullscreen();
+            continue;
         }
         // A copy, so that handlers may add or remove handlers.
         const auto handlers = handlers_;
@@ -255,6 +272,16 @@ int SdlPlatform::add_event_handler(EventHandler handler) {
 
 void SdlPlatform::remove_event_handler(int id) {
     std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void SdlPlatform::toggle_fullscreen() {
+    const WindowMode mode = window_mode();
+    if (mode == WindowMode::FULLSCREEN || mode == WindowMode::EXCLUSIVE_FULLSCREEN) {
+        set_window_mode(mode_before_fullscreen_);
+        return;
+    }
+    mode_before_fullscreen_ = mode == WindowMode::MINIMIZED ? WindowMode::WINDOWED : mode;
+    set_window_mode(WindowMode::FULLSCREEN);
 }
 
 void SdlPlatform::set_window_mode(WindowMode mode) {

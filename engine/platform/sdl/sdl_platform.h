@@ -69,6 +69,9 @@ public:
 
     void set_window_mode(WindowMode mode) override;
     WindowMode window_mode() const override;
+    // Alt+Enter on the desktop: full screen, and back to the mode it left (windowed when it
+    // started full screen).
+    void toggle_fullscreen();
     // Size of the window in window coordinates (not pixels on HiDPI screens).
     Vec2i window_size() const override;
     void set_window_size(Vec2i size) override;
@@ -148,6 +151,7 @@ private:
     CrtMode crt_mode_ = CrtMode::OFF;
     CrtParameters crt_parameters_;
     uint64_t last_counter_ = 0;
+    WindowMode mode_before_fullscreen_ = WindowMode::WINDOWED;
 };
 
 }  // namespace engine

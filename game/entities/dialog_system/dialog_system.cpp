@@ -78,7 +78,8 @@ void DialogSystem::_exit_tree() {
 bool DialogSystem::is_active() const { return dialog_.has_value() || dialog_node_.get() != nullptr; }
 
 bool DialogSystem::is_confirm_pressed(const engine::InputEvent& event) {
-    if (!event.pressed) return false;
+    // Alt+Enter and its kin are the desktop's commands, not a confirm.
+    if (!event.pressed || event.command_modifier) return false;
     if (event.is_action_pressed("jump")) return true;
     if (event.is_action_pressed("dialog_action")) {
         const bool mouse_off = !Global::get().mouse_controls_enabled;

@@ -50,7 +50,7 @@ public:
     bool is_active() const;
     // The one confirm test of dialogs and cut-scenes: a press of "jump"; a press of
     // "dialog_action" (a mouse button only while mouse controls are on); a press, not a
-    // repeat, of Enter or keypad Enter.
+    // repeat, of Enter or keypad Enter; never a key pressed with Alt, Ctrl or GUI.
     static bool is_confirm_pressed(const engine::InputEvent& event);
 
     // Handlers of the event hub's requests.

@@ -32,6 +32,8 @@ bool MenuInput::is_right(const InputEvent& event) {
     return _is_key(event, _RIGHT_KEYS) || _is_button(event, _RIGHT_BUTTONS);
 }
 bool MenuInput::is_confirm(const InputEvent& event) {
+    // Alt+Enter and its kin are the desktop's commands, not a confirm.
+    if (event.command_modifier) return false;
     return _is_key(event, _CONFIRM_KEYS) || _is_button(event, _CONFIRM_BUTTONS);
 }
 bool MenuInput::is_back(const InputEvent& event) {

@@ -14,7 +14,8 @@ namespace game {
 
 // Fixed menu controls that do not follow the player's bindings: single presses (automatic
 // key repeats never count) of the arrow keys and WASD by key position, Space/Enter and
-// Escape, and the gamepad's d-pad, A, B and Start; plus the held tests of hold-to-scroll.
+// Escape, and the gamepad's d-pad, A, B and Start; plus the held tests of hold-to-scroll. A key
+// pressed with Alt, Ctrl or GUI (a desktop command such as Alt+Enter) is no confirm.
 class MenuInput {
 public:
     using Keys = std::array<engine::Key, 2>;

@@ -10,10 +10,20 @@
 namespace engine {
 namespace {
 
+// A key event held with Alt, Ctrl or GUI.
+InputEvent command_key(Key key, bool pressed, bool echo) {
+    InputEvent event = InputEvent::make_key(key, key, pressed, echo);
+    event.command_modifier = true;
+    return event;
+}
+
 TEST(InputEventText, EveryKindRoundTrips) {
     const std::vector<InputEvent> events = {
         InputEvent::make_key(Key::KP_ENTER, Key::UNKNOWN, true, true),
         InputEvent::make_key(Key::Q, Key::A, false),
+        command_key(Key::ENTER, true, false),
+        command_key(Key::ENTER, true, true),
+        command_key(Key::ENTER, false, false),
         InputEvent::make_mouse_button(MouseButton::WHEEL_UP, true, Vec2(12.5f, 200.25f)),
         InputEvent::make_mouse_motion(Vec2(0.1f, 3), Vec2(-0.3f, 1e-7f)),
         InputEvent::make_joy_button(3, JoyButton::DPAD_LEFT, true),
@@ -30,7 +40,8 @@ TEST(InputEventText, EveryKindRoundTrips) {
 }
 
 TEST(InputEventText, MalformedTextIsRefused) {
-    for (const char* text : {"", "key Space", "key Nope Space down", "joy_axis 0 left_x x",
+    for (const char* text : {"", "key Space", "key Nope Space down", "key Enter Enter down command echo",
+                             "key Enter Enter down echo echo", "key Enter Enter down shift", "joy_axis 0 left_x x",
                              "joy_button -1 a down", "mouse_button left sideways 1 2",
                              "touch 0 down 1", "action jump maybe", "teleport 1 2"}) {
         EXPECT_FALSE(InputEvent::from_text(text).has_value()) << text;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -6,9 +7,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/app_config.h"
+#include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/sdl/sdl_input.h"
+#include "engine/platform/sdl/sdl_platform.h"
 
 namespace engine {
 namespace {
@@ -105,6 +109,58 @@ TEST(SdlInput, TranslatesEventsToCanvasCoordinatesAndEngineCodes) {
               "5 touch 0 up 96 28\n"
               "5 key Space Space up\n"
               "5 key F5 F5 up\n");
+}
+
+// Alt, Ctrl and GUI (Super) held with a key mark it as a desktop command; Shift and the locks
+// do not.
+TEST(SdlInput, KeysHeldWithAltCtrlOrGuiAreMarkedAsCommands) {
+    const std::pair<Uint16, bool> cases[] = {{KMOD_NONE, false}, {KMOD_LALT, true},  {KMOD_RALT, true},
+                                             {KMOD_LCTRL, true}, {KMOD_RGUI, true},  {KMOD_LSHIFT, false},
+                                             {KMOD_NUM, false},  {KMOD_CAPS, false}};
+    for (const auto& [mod, command] : cases) {
+        SCOPED_TRACE(mod);
+        Input input;
+        SdlInput sdl(input);
+        std::vector<InputEvent> seen;
+        input.event_delivered.connect([&](const InputEvent& e) { seen.push_back(e); });
+        SDL_Event down = key_event(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+        down.key.keysym.mod = mod;
+        sdl.handle_event(down);
+        input.begin_process_frame();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].command_modifier, command);
+    }
+}
+
+// On the desktop Alt+Enter (either Enter) switches full screen and back to the mode it left,
+// and never reaches the game's input; Ctrl+Enter and a plain Enter pass on as keys.
+TEST(SdlPlatform, AltEnterSwitchesFullScreenAndIsNoKeyOfTheGame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlPlatform platform("Alt+Enter test");
+    ASSERT_TRUE(platform.start(AppConfig{})) << "SDL's dummy video driver (SDL_VIDEODRIVER=dummy)";
+    SceneTree tree;
+    SdlInput sdl(tree.input());
+    int keys = 0;
+    platform.add_event_handler([&](const SDL_Event& e) { keys += sdl.handle_event(e) && e.type == SDL_KEYDOWN ? 1 : 0; });
+    auto press = [&](SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, bool repeat = false) {
+        SDL_Event down = key_event(scancode, sym, true, repeat);
+        down.key.keysym.mod = mod;
+        SDL_PushEvent(&down);
+        platform.poll_events(tree);
+    };
+    platform.set_window_mode(WindowMode::WINDOWED);
+    press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(platform.window_mode(), WindowMode::FULLSCREEN);
+    press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, true);
+    EXPECT_EQ(platform.window_mode(), WindowMode::FULLSCREEN) << "a repeat switches nothing";
+    press(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_EQ(platform.window_mode(), WindowMode::WINDOWED) << "back to the window";
+    EXPECT_EQ(keys, 0) << "the game saw none of them";
+    press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL);
+    press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+    EXPECT_EQ(platform.window_mode(), WindowMode::WINDOWED);
+    EXPECT_EQ(keys, 2);
+    platform.shutdown();
 }
 
 TEST(SdlInput, ScriptedFeedDeliversTheSameSequenceAsTheBackend) {

@@ -226,8 +226,10 @@ void MainMenu::play_ui_sound(const char* path) {
 
 void MainMenu::_unhandled_input(const engine::InputEvent& event) {
     if (action_started_) return;
-    // A pointer click is not a choice: the rows take keys and gamepad buttons only.
-    const bool accept = event.type != engine::InputEventType::MOUSE_BUTTON && event.is_action_pressed(ACTION_ACCEPT);
+    // A pointer click is not a choice: the rows take keys and gamepad buttons only; a key
+    // pressed with Alt, Ctrl or GUI is a desktop command (Alt+Enter), not one either.
+    const bool accept = event.type != engine::InputEventType::MOUSE_BUTTON && !event.command_modifier &&
+                        event.is_action_pressed(ACTION_ACCEPT);
     if (!sequence_done_) {
         if (accept) finish_title_sequence();
         return;

@@ -2,6 +2,9 @@
 // stick and pointer, blank lines, jumps, ends and the skip count.
 #include "game/entities/dialog_system/dialog_system.h"
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input_event.h"
@@ -77,6 +80,27 @@ protected:
     EventBus* bus = nullptr;
     int finished = 0;
 };
+
+// The confirm of dialogs and cut-scenes: Enter and keypad Enter count, a repeat does not, and
+// neither does a key pressed with Alt, Ctrl or GUI (Alt+Enter is the desktop's full screen).
+TEST(DialogConfirm, EnterCountsUnlessRepeatedOrPressedWithADesktopModifier) {
+    using engine::InputEvent;
+    using engine::Key;
+    auto command = [](Key key) {
+        InputEvent event = InputEvent::make_key(key, key, true);
+        event.command_modifier = true;
+        return event;
+    };
+    const std::vector<std::tuple<const char*, InputEvent, bool>> cases = {
+        {"Enter", InputEvent::make_key(Key::ENTER, Key::ENTER, true), true},
+        {"keypad Enter", InputEvent::make_key(Key::KP_ENTER, Key::KP_ENTER, true), true},
+        {"a repeat of Enter", InputEvent::make_key(Key::ENTER, Key::ENTER, true, true), false},
+        {"Enter let go", InputEvent::make_key(Key::ENTER, Key::ENTER, false), false},
+        {"Enter with a modifier", command(Key::ENTER), false},
+        {"keypad Enter with a modifier", command(Key::KP_ENTER), false},
+    };
+    for (const auto& [what, event, confirms] : cases) EXPECT_EQ(DialogSystem::is_confirm_pressed(event), confirms) << what;
+}
 
 TEST_F(DialogSystemTest, TakesItsSlotAndIsActiveFromTheRequestUntilTheWindowGoes) {
     EXPECT_EQ(ServiceLocator::dialog_system_instance(), dialogs);

@@ -194,6 +194,41 @@ TEST_F(GuiScreensTest, NewGameClearsTheProgressPlaysTheIntroAndLoadsLevelOne) {
     EXPECT_NE(ServiceLocator::gui_instance(), nullptr);
 }
 
+// A confirm key pressed with a desktop modifier is that desktop's command (Alt+Enter switches
+// full screen), never a choice: on the title it neither ends the title sequence nor starts a
+// new game, and the save is left as it was. The plain key still does both.
+TEST_F(GuiScreensTest, KeysPressedWithADesktopModifierAreNoConfirmOnTheTitle) {
+    use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+    Game* root = start_root();
+    drop_disclaimer(root);
+    Global::instance()->player_data->current_coins = 42;
+    Storage::instance()->save_player(true);
+    MainMenu* menu = add_screen<MainMenu>(root, false);
+    auto key = [&](engine::Key which, bool command) {
+        for (const bool down : {true, false}) {
+            engine::InputEvent event = engine::InputEvent::make_key(which, which, down);
+            event.command_modifier = command;
+            input().parse_input_event(event);
+            run_frames(1);
+        }
+    };
+    for (const engine::Key which : {engine::Key::ENTER, engine::Key::KP_ENTER, engine::Key::SPACE}) {
+        key(which, true);
+        EXPECT_FALSE(menu->is_ready_for_input()) << "the title sequence runs on";
+    }
+    run_seconds(2.0);
+    ASSERT_TRUE(menu->is_ready_for_input());
+    ASSERT_EQ(menu->rows().front(), MainMenu::Row::NEW_GAME);
+    for (const engine::Key which : {engine::Key::ENTER, engine::Key::KP_ENTER, engine::Key::SPACE}) {
+        key(which, true);
+        EXPECT_FALSE(menu->is_action_started()) << "no new game";
+    }
+    EXPECT_EQ(Global::instance()->player_data->current_coins, 42);
+    EXPECT_FALSE(Storage::instance()->check_section_exists(Storage::SaveSection::NEW_GAME)) << "the save is untouched";
+    key(engine::Key::ENTER, false);
+    EXPECT_TRUE(menu->is_action_started()) << "plain Enter starts the game";
+}
+
 TEST_F(GuiScreensTest, HudTakesItsSlotAndTogglesTheUpgradesPanelWithPause) {
     Game* root = start_root();
     drop_disclaimer(root);

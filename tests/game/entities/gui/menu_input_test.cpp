@@ -30,6 +30,11 @@ std::string passes(const InputEvent& e) {
 TEST(MenuInput, SinglePressesOfTheFixedControls) {
     const auto press = [](Key physical, Key logical) { return InputEvent::make_key(physical, logical, true); };
     const auto pad = [](JoyButton b, int device = 0) { return InputEvent::make_joy_button(device, b, true); };
+    const auto command = [&](Key key) {
+        InputEvent event = press(key, key);
+        event.command_modifier = true;
+        return event;
+    };
     const std::vector<std::tuple<const char*, InputEvent, std::string>> cases = {
         {"Up arrow", press(Key::UP, Key::UP), "u"},
         {"S", press(Key::S, Key::S), "d"},
@@ -44,6 +49,10 @@ TEST(MenuInput, SinglePressesOfTheFixedControls) {
         {"Enter", press(Key::ENTER, Key::ENTER), "c"},
         {"Keypad Enter", press(Key::KP_ENTER, Key::KP_ENTER), "c"},
         {"Escape", press(Key::ESCAPE, Key::ESCAPE), "b"},
+        // With Alt, Ctrl or GUI held a key is the desktop's command (Alt+Enter), no confirm.
+        {"Enter with a desktop modifier", command(Key::ENTER), ""},
+        {"Keypad Enter with a desktop modifier", command(Key::KP_ENTER), ""},
+        {"Space with a desktop modifier", command(Key::SPACE), ""},
         {"repeat of a held Down", InputEvent::make_key(Key::DOWN, Key::DOWN, true, true), ""},
         {"release of Down", InputEvent::make_key(Key::DOWN, Key::DOWN, false), ""},
         {"D-pad Up", pad(JoyButton::DPAD_UP), "u"},
