@@ -7,6 +7,10 @@ namespace engine {
 
 CameraDirector2D::CameraDirector2D(std::string name) : Node(std::move(name)) {
     camera_ = create_child<Camera2D>("Camera2D");
+    // Until a virtual camera takes the view (and with none at all: a screen run on its own)
+    // the view shows the world from its origin, as a tree without a camera does.
+    view_center_ = view_size * 0.5f;
+    camera_->set_position(view_center_);
     camera_->make_current();
 }
 

@@ -1,6 +1,9 @@
 #include "game/entities/gui/cut_scenes/cut_scenes.h"
 
+#include "engine/audio/audio_stream_player.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
+#include "engine/input/input_device_service.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "engine/ui/color_rect.h"
@@ -9,6 +12,7 @@
 #include "game/entities/dialog_system/dialog_system.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/text_pager/text_pager.h"
+#include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/input_manager.h"
 #include "game/global/service_locator.h"
@@ -57,12 +61,39 @@ void CutScenes::_ready() {
     }
     next_button_sprite->hide();
     if (auto* bus = EventBus::instance()) bus->input_on_device_changed.connect(this, &CutScenes::apply_icons);
-    const InputManager* input = ServiceLocator::input_manager_instance();
-    apply_icons(input && input->is_gamepad);
+    // A rebinding of the continue action changes its icon at once.
+    engine::InputDeviceService& devices = get_tree()->input_devices();
+    devices.keyboard_binding_changed.connect(this, [this](const std::string&, const engine::InputBinding&) { refresh_icons(); });
+    devices.gamepad_binding_changed.connect(this, [this](const std::string&, const engine::InputBinding&) { refresh_icons(); });
+    devices.bindings_reloaded.connect(this, [this] { refresh_icons(); });
+    refresh_icons();
+    if (runs_on_its_own()) stand_in_for_game_root();
 }
 
 void CutScenes::_exit_tree() {
     if (auto* bus = EventBus::instance()) bus->input_on_device_changed.disconnect_owner(this);
+    engine::InputDeviceService& devices = get_tree()->input_devices();
+    devices.keyboard_binding_changed.disconnect_owner(this);
+    devices.gamepad_binding_changed.disconnect_owner(this);
+    devices.bindings_reloaded.disconnect_owner(this);
+}
+
+bool CutScenes::runs_on_its_own() const {
+    return is_inside_tree() && !ServiceLocator::game_instance() && get_parent() == get_tree()->root();
+}
+
+void CutScenes::stand_in_for_game_root() {
+    // The game root owns the music player; without it the scenes' music would wait for ever.
+    AudioManager* audio = AudioManager::instance();
+    if (!audio || audio->has_music_player()) return;
+    auto* music = create_child<engine::AudioStreamPlayer>("MusicPlayer");
+    music->set_bus("Music");
+    audio->set_music_player(music);
+}
+
+void CutScenes::refresh_icons() {
+    const InputManager* input = ServiceLocator::input_manager_instance();
+    apply_icons(input && input->is_gamepad);
 }
 
 void CutScenes::apply_icons(bool is_gamepad) {

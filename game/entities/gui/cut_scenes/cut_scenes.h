@@ -96,9 +96,15 @@ protected:
     void _input(const engine::InputEvent& event) override;
     // Applies the continue and skip icons for the keyboard or a gamepad.
     void apply_icons(bool is_gamepad);
+    // The icons for the device in use, with the bindings as they stand.
+    void refresh_icons();
+    // A developer's run of the scene alone (`--scene=`): under the window root, no game root.
+    bool runs_on_its_own() const;
 
 private:
     engine::Task fade_panel_to(float alpha);
+    // Run on its own, the scene gives the audio service the music player the game root would.
+    void stand_in_for_game_root();
 
     bool is_typing_ = false;
     bool typing_skipped_ = false;

@@ -17,7 +17,6 @@
 #include "game/entities/gui/cut_scenes/scene_painter.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
-#include "game/global/service_locator.h"
 
 namespace game {
 
@@ -275,7 +274,7 @@ void NewGameIntro::_ready() {
     show_next_hint(false);
     if (skip_button_container) skip_button_container->skip_intro_signal.connect(this, &NewGameIntro::on_skip);
     // Run on its own (a developer's run without the game root), it plays itself.
-    if (!ServiceLocator::game_instance() && get_parent() == get_tree()->root()) run_task(start());
+    if (runs_on_its_own()) run_task(start());
 }
 
 void NewGameIntro::_exit_tree() {
@@ -315,12 +314,17 @@ engine::Task NewGameIntro::start() {
 
 engine::Task NewGameIntro::play_replica(engine::AnimatedSprite2D* animator, const std::string& talk,
                                         const std::string& idle, const std::string& key) {
+    co_await speak(animator, talk, idle, key);
+    co_await wait_for_continue();
+}
+
+engine::Task NewGameIntro::speak(engine::AnimatedSprite2D* animator, const std::string& talk,
+                                 const std::string& idle, const std::string& key) {
     const std::string text = engine::tr(key);
     if (animator && !talk.empty()) animator->play(talk);
     co_await type_replica(current_text_label, text);
     if (animator && !talk.empty()) co_await wait_min_talk_loops(animator, talk, get_typing_speed(text));
     if (animator && !idle.empty()) animator->play(idle);
-    co_await wait_for_continue();
 }
 
 engine::Task NewGameIntro::open_scene(int scene) {
@@ -399,9 +403,10 @@ engine::Task NewGameIntro::play_conversation(int scene) {
     for (size_t i = 0; i < replicas.size() && !stopped(); ++i) {
         const std::string who = i < characters.size() ? characters[i] : "none";
         if (garage && scene_4_sprock_animator && who == "sprock") scene_4_sprock_animator->play("talk");
-        co_await play_replica(speaker, who + "_talk", "", replicas[i]);
-        if (speaker) speaker->play(who + "_idle");
+        co_await speak(speaker, who + "_talk", who + "_idle", replicas[i]);
+        // Both fall silent before the scene waits for the player.
         if (garage && scene_4_sprock_animator) scene_4_sprock_animator->play("idle");
+        co_await wait_for_continue();
     }
     if (garage && scene_4_tolvin_sprite && !stopped()) {
         co_await move(scene_4_tolvin_sprite, {scene_4_tolvin_sprite->position().x, 126}, 1.0, true);

@@ -80,8 +80,13 @@ protected:
 private:
     void on_skip();
     bool stopped() const { return is_finished; }
+    // A replica in the common way: speak() it, then wait for the player.
     engine::Task play_replica(engine::AnimatedSprite2D* animator, const std::string& talk, const std::string& idle,
                               const std::string& key);
+    // The talking part of a replica: `talk` plays while the text is typed and for the minimum
+    // talking time, then `idle`, before the wait for the player.
+    engine::Task speak(engine::AnimatedSprite2D* animator, const std::string& talk, const std::string& idle,
+                       const std::string& key);
     engine::Task play_scene_1();
     engine::Task play_narration(int scene);
     engine::Task play_conversation(int scene);

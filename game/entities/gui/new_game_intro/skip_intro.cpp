@@ -21,6 +21,7 @@ namespace {
 constexpr engine::real_t ICON_SIZE = 12;
 constexpr engine::real_t BAR_W = 40;
 constexpr engine::real_t BAR_H = 4;
+constexpr double HOLD_SLACK_SEC = 1e-9;
 }  // namespace
 
 SkipIntro::SkipIntro() : engine::Control("SkipIntro") {
@@ -92,8 +93,11 @@ void SkipIntro::_process(double delta_sec) {
     is_skip_pressed_ = input && input->is_action_pressed(SKIP_ACTION);
     if (is_skip_pressed_) {
         hold_timer_ += delta_sec;
-        set_progress(hold_time > 0.0 ? hold_timer_ / hold_time * 100.0 : 100.0);
-        if (progress_ >= 100.0) {
+        // Frame steps of 1/60 s add up to a hair under 3 s after 180 frames: a nanosecond's
+        // slack lets the hold end on the frame it is due.
+        const bool held_long_enough = hold_timer_ + HOLD_SLACK_SEC >= hold_time;
+        set_progress(held_long_enough ? 100.0 : hold_timer_ / hold_time * 100.0);
+        if (held_long_enough) {
             is_finished_ = true;
             skip_intro_signal.emit();
             return;

@@ -6,7 +6,6 @@
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/gui/cut_scenes/scene_painter.h"
 #include "game/entities/gui/gui_style.h"
-#include "game/global/service_locator.h"
 
 namespace game {
 
@@ -49,7 +48,7 @@ void OutroCutScenes::_ready() {
         if (scene) scene->hide();
     }
     // Run on its own (a developer's run without the game root), it plays itself.
-    if (!ServiceLocator::game_instance() && get_parent() == get_tree()->root()) run_task(start_next_frame());
+    if (runs_on_its_own()) run_task(start_next_frame());
 }
 
 engine::Task OutroCutScenes::start_next_frame() {

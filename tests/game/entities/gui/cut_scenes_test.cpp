@@ -6,14 +6,23 @@
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/bitmap_font.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/render/canvas.h"
 #include "engine/render/canvas_layer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/camera_director_2d.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
+#include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/text_pager/text_pager.h"
+#include "game/global/audio_manager.h"
+#include "game/global/input_manager.h"
+#include "game/global/service_locator.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -196,6 +205,54 @@ TEST_F(CutScenesTest, AFinishedSceneIgnoresConfirmsAndWaitsOnlyTheCooldown) {
     EXPECT_FALSE(icon_shown());
 }
 
+// The continue icon shows the input bound to "jump" and follows a rebinding at once.
+class CutSceneIconTest : public GameFixture {};
+
+TEST_F(CutSceneIconTest, TheContinueIconFollowsARebindingOfJump) {
+    use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+    start(false);
+    auto* layer = tree->root()->add_child(std::make_unique<engine::CanvasLayer>("Layer"));
+    auto* scene = layer->add_child(std::make_unique<CutScenes>());
+    run_frames(1);
+    InputManager* inputs = ServiceLocator::input_manager_instance();
+    ASSERT_NE(inputs, nullptr);
+    const engine::Texture space = inputs->get_keyboard_icon_for_action(CutScenes::NEXT_ACTION);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(scene->next_button_sprite->texture(), space);
+    ASSERT_TRUE(inputs->rebind_action(CutScenes::NEXT_ACTION, engine::InputEvent::make_key(engine::Key::L, engine::Key::L, true)));
+    const engine::Texture bound = inputs->get_keyboard_icon_for_action(CutScenes::NEXT_ACTION);
+    ASSERT_NE(bound, space);
+    EXPECT_EQ(scene->next_button_sprite->texture(), bound) << "the icon of the new key";
+    EXPECT_EQ(scene->next_button_sprite->size(), engine::Vec2(bound.size()));
+}
+
+// A cut-scene run on its own (the program's --scene= puts it under the window root with a
+// camera director and no game root) is drawn where it is with a whole game, and its music plays.
+class CutSceneOnItsOwnTest : public GameFixture {};
+
+TEST_F(CutSceneOnItsOwnTest, IsDrawnFromTheScreensCornerAndPlaysItsMusic) {
+    start(false);
+    auto made = engine::SceneRegistry::instance().instantiate(NewGameIntro::SCENE_PATH);
+    auto* intro = dynamic_cast<NewGameIntro*>(made.get());
+    ASSERT_NE(intro, nullptr);
+    tree->root()->add_child_node(std::move(made));
+    tree->root()->create_child<engine::CameraDirector2D>("CameraDirector2D");
+    run_seconds(2.0);
+    engine::Canvas canvas;
+    engine::Renderer().render(*tree, canvas);
+    const engine::Rgba8 black{0, 0, 0, 255};
+    int lit_top_left = 0;
+    for (int y = 0; y < canvas.height() / 2; ++y) {
+        for (int x = 0; x < canvas.width() / 2; ++x) lit_top_left += canvas.image().get_pixel(x, y) == black ? 0 : 1;
+    }
+    EXPECT_GT(lit_top_left, canvas.width() * canvas.height() / 8) << "the picture fills the screen's top left quarter";
+    ASSERT_TRUE(AudioManager::instance()->has_music_player());
+    const auto* music = intro->get_node_or_null<engine::AudioStreamPlayer>("MusicPlayer");
+    ASSERT_NE(music, nullptr) << "the scene's stand-in for the game root's player";
+    EXPECT_TRUE(music->is_playing()) << "the intro music";
+    EXPECT_EQ(music->stream(), intro->intro_music);
+}
+
 class SkipIntroTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -231,6 +288,15 @@ TEST_F(SkipIntroTest, ReleasingBeforeThreeSecondsEmptiesTheBarAndANewHoldNeedsTh
     EXPECT_TRUE(skip->is_finished());
     run_seconds(3.0);
     EXPECT_EQ(skipped, 1) << "emitted once";
+}
+
+// Three seconds are 180 frames of 1/60 s: the hold ends on the 180th, not one frame late.
+TEST_F(SkipIntroTest, TheHoldEndsOnItsHundredAndEightiethFrame) {
+    input().action_press(SkipIntro::SKIP_ACTION);
+    run_frames(179);
+    EXPECT_EQ(skipped, 0);
+    run_frames(1);
+    EXPECT_EQ(skipped, 1);
 }
 
 TEST_F(SkipIntroTest, HiddenSceneIgnoresTheActionAndKeepsItsTimersAtZero) {

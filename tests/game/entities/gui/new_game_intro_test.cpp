@@ -192,6 +192,37 @@ TEST_F(IntroOnItsOwnTest, InSceneOneOnlyTheSecondReplicaIsSpoken) {
     EXPECT_EQ(animation_while_typing["third replica"], std::set<std::string>{"idle"});
 }
 
+// Scenes 4 and 5: whoever spoke falls silent once his line is typed and his talking time is
+// over, so while the scene waits for the player nothing in it talks: neither the portrait nor
+// the inventor in the picture.
+TEST_F(IntroOnItsOwnTest, InTheConversationsNothingTalksWhileTheSceneWaitsForThePlayer) {
+    for (size_t i : {0, 1, 2, 5}) intro->scene_replicas[i].clear();
+    intro->scene_6_tolvin_replicas.clear();
+    intro->scene_6_tolvin_2_replicas.clear();
+    intro->scene_6_mekk_replicas.clear();
+    ASSERT_FALSE(intro->scene_replicas[3].empty());
+    ASSERT_FALSE(intro->scene_replicas[4].empty());
+    intro->run_task(intro->start());
+    std::map<int, int> waits;
+    for (int frame = 0; frame < 60 * 120 && finished == 0; ++frame) {
+        if (intro->next_button_sprite->visible()) {
+            const int scene = intro->current_scene();
+            SCOPED_TRACE(scene + 1);
+            ++waits[scene];
+            engine::AnimatedSprite2D* portrait = scene == 3 ? intro->scene_4_animator : intro->scene_5_animator;
+            EXPECT_FALSE(portrait->animation().ends_with("_talk")) << portrait->animation();
+            EXPECT_EQ(intro->scene_4_sprock_animator->animation(), "idle");
+            input().action_press("jump");
+            run_frames(1);
+            input().action_release("jump");
+        }
+        run_frames(1);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(waits[3], int(intro->scene_replicas[3].size()));
+    EXPECT_EQ(waits[4], int(intro->scene_replicas[4].size()));
+}
+
 TEST_F(IntroOnItsOwnTest, EveryTextKeyIsTranslatedInEveryLanguage) {
     std::map<std::string, std::set<std::string>> keys_by_locale = translated_keys_by_locale();
     const std::vector<std::string> keys = intro->all_replica_keys();
