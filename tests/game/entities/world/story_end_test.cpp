@@ -18,6 +18,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/cut_scenes/scene_painter.h"
+#include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
 #include "game/entities/gui/run_summary/run_summary.h"
@@ -298,8 +299,8 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
 }
 
 // Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
-// its stage card, then loads the next level, where the hero answers the keys again: he walks
-// and jumps. Nothing of the boss level (its exit's lock on the hero, the outro) holds on.
+// its stage card, then loads the next level, where the hero answers the keys again: he jumps,
+// Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on the hero, the outro) holds on.
 TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     start();
     engine::TranslationServer::instance().set_locale("en");
@@ -322,6 +323,16 @@ TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
         EXPECT_LT(hero()->velocity.y, 0.0f) << "he jumps";
         input().action_release("jump");
         ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 300));
+        // Tab opens the upgrades panel and closes it again.
+        GUI* hud = ServiceLocator::gui_instance();
+        ASSERT_NE(hud, nullptr);
+        for (const bool open : {true, false}) {
+            input().action_press("updates_menu");
+            run_frames(1);
+            input().action_release("updates_menu");
+            run_frames(1);
+            EXPECT_EQ(hud->is_updates_menu_open(), open) << "the upgrades panel";
+        }
         // A few steps only: levels 2 and 3 meet a character a little further on.
         const float x = hero()->global_position().x;
         input().action_press("right");
