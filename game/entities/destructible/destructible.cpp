@@ -110,7 +110,11 @@ void Destructible::destroy_step() {
 
 void Destructible::fly_off() {
     set_z_index(Z_INDEX_FLYING);
-    if (collider) collider->set_disabled(true);
+    // Out of every layer and mask, it meets nothing and nothing meets it; the shape stays on,
+    // since the physics steps no rigid body without one and it would hang where it broke.
+    set_collision_layer(0);
+    set_collision_mask(0);
+    if (collider) collider->set_disabled(false);
     set_freeze(false);
     set_linear_velocity(FLY_OFF_VELOCITY);
     free_after(FLY_OFF_SEC);

@@ -94,8 +94,8 @@ protected:
     void build_body(const std::string& animation, engine::Vec2 size);
     // Hides the sprite, switches the collider off and stops the blink.
     void hide_and_disable();
-    // Unfreezes the body and sends it flying up and to the right, drawn above everything, and
-    // frees it FLY_OFF_SEC later.
+    // Unfreezes the body and sends it flying up and to the right and falling through
+    // everything, drawn above everything, and frees it FLY_OFF_SEC later.
     void fly_off();
     // Frees the object `seconds` of game time from now.
     void free_after(double seconds);

@@ -1,53 +1,56 @@
 #include "game/entities/player/player_config.h"
 
-#include <typeindex>
-
-#include "engine/core/class_db.h"
-#include "engine/core/log.h"
+#include <type_traits>
 
 namespace game {
 
 namespace {
 
-// The table's registration (kept once found: registrations live as long as the program); an
-// error once when the player's classes were never registered.
-const engine::ClassInfo* config_class() {
-    static const engine::ClassInfo* info = nullptr;
-    static bool reported = false;
-    if (!info) info = engine::ClassDB::instance().find(std::type_index(typeid(PlayerConfig)));
-    if (!info && !reported) {
-        reported = true;
-        engine::error("PlayerConfig has no registered fields: register_game_classes() was not called");
-    }
-    return info;
-}
-
-// The field whose name is `prefix` followed by `key`; compared in place, so the move states'
-// per-step lookups build no strings.
-const engine::PropertyInfo* find(std::string_view prefix, std::string_view key) {
-    const engine::ClassInfo* info = config_class();
-    if (!info) return nullptr;
-    const size_t length = prefix.size() + key.size();
-    for (const engine::PropertyInfo& p : info->properties) {
-        const std::string_view name = p.name;
-        if (name.size() == length && name.starts_with(prefix) && name.substr(prefix.size()) == key) return &p;
-    }
-    return nullptr;
+// Whether `name` is `prefix` followed by `key`, compared in place (no string is built).
+bool is_named(std::string_view name, std::string_view prefix, std::string_view key) {
+    return name.size() == prefix.size() + key.size() && name.starts_with(prefix) && name.substr(prefix.size()) == key;
 }
 
 }  // namespace
 
 engine::Variant PlayerConfig::get(std::string_view name) const {
-    const engine::PropertyInfo* p = find({}, name);
-    return p ? p->get(this) : engine::Variant();
+    engine::Variant value;
+    for_each_field([&](std::string_view field, auto member) {
+        if (field != name) return;
+        using Member = std::remove_reference_t<decltype(this->*member)>;
+        if constexpr (std::is_same_v<Member, int>) {
+            value = static_cast<int64_t>(this->*member);
+        } else {
+            value = this->*member;
+        }
+    });
+    return value;
 }
 
-bool PlayerConfig::has(std::string_view name) const { return find({}, name) != nullptr; }
+bool PlayerConfig::has(std::string_view name) const {
+    bool found = false;
+    for_each_field([&](std::string_view field, auto) { found = found || field == name; });
+    return found;
+}
+
+PlayerConfig::NumberField PlayerConfig::find_number(std::string_view prefix, std::string_view key) {
+    NumberField found;
+    for_each_field([&](std::string_view field, auto member) {
+        if (found || !is_named(field, prefix, key)) return;
+        using Pointer = decltype(member);
+        if constexpr (std::is_same_v<Pointer, double PlayerConfig::*>) {
+            found.real = member;
+        } else if constexpr (std::is_same_v<Pointer, int PlayerConfig::*>) {
+            found.integer = member;
+        }
+    });
+    return found;
+}
 
 std::optional<double> PlayerConfig::get_real(std::string_view prefix, std::string_view key) const {
-    const engine::PropertyInfo* p = find(prefix, key);
-    if (!p || (p->type != engine::Variant::Type::REAL && p->type != engine::Variant::Type::INT)) return std::nullopt;
-    return p->get(this).as_real();
+    const NumberField field = find_number(prefix, key);
+    if (!field) return std::nullopt;
+    return field.read(*this);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/entities/player/state_machine/player_base_state.h"
 
-#include "engine/core/scene_tree.h"
-#include "engine//core/log.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/animation_player.h"
 #include "game/entities/player/player.h"
@@ -105,26 +104,18 @@ engine::Variant PlayerBaseState::param(const engine::Variant& params, const char
     return dict ? dict->get(key, fallback) : fallback;
 }
 
-namespace {
-// The input of the tree that runs the states now (none between runs).
-const engine::Input* current_input() {
-    engine::SceneTree* tree = engine::SceneTree::current();
-    return tree ? &tree->input() : nullptr;
-}
-}  // namespace
-
-bool PlayerBaseState::held(const char* action) {
-    const engine::Input* input = current_input();
+bool PlayerBaseState::held(const char* action) const {
+    const engine::Input* input = state_machine ? state_machine->input() : nullptr;
     return input && input->is_action_pressed(action);
 }
 
-bool PlayerBaseState::pressed(const char* action) {
-    const engine::Input* input = current_input();
+bool PlayerBaseState::pressed(const char* action) const {
+    const engine::Input* input = state_machine ? state_machine->input() : nullptr;
     return input && input->is_action_just_pressed(action);
 }
 
-bool PlayerBaseState::released(const char* action) {
-    const engine::Input* input = current_input();
+bool PlayerBaseState::released(const char* action) const {
+    const engine::Input* input = state_machine ? state_machine->input() : nullptr;
     return input && input->is_action_just_released(action);
 }
 

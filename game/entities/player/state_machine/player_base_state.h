@@ -67,11 +67,12 @@ public:
     // "falls", "offset", ... of a parameter dictionary; `fallback` when absent or not a dictionary.
     static engine::Variant param(const engine::Variant& params, const char* key, const engine::Variant& fallback = {});
 
-    // Device reads of an action: held now, pressed or released in the current frame. They read
-    // the devices directly, also while input is locked.
-    static bool held(const char* action);
-    static bool pressed(const char* action);
-    static bool released(const char* action);
+    // Device reads of an action in the input of the machine's tree: held now, pressed or
+    // released in the current frame. They read the devices directly, also while input is
+    // locked; false while the machine is in no tree.
+    bool held(const char* action) const;
+    bool pressed(const char* action) const;
+    bool released(const char* action) const;
     // Whether player input reaches the hero now (input_locked of Global is clear).
     static bool unlocked();
     // Plays one of the hero's sounds when he has a sound controller.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/scene_tree.h"
-#include "engine/input/input.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_config.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -48,12 +46,11 @@ void PlayerJumpState::_on_exit() {
 }
 
 PlayerBaseState* PlayerJumpState::input(const engine::InputEvent& event) {
-    const engine::Input* input = &get_tree()->input();
     if (player) {
-        if (input->is_action_just_pressed("jump") && player->jumps < 1) {
+        if (pressed("jump") && player->jumps < 1) {
             player->velocity.y = static_cast<float>(-jump_force());
             ++player->jumps;
-        } else if (input->is_action_just_released("jump")) {
+        } else if (released("jump")) {
             player->velocity.y *= static_cast<float>(jump_release_force());
         }
     }

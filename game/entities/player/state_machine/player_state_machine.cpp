@@ -47,6 +47,10 @@ PlayerStateMachine::PlayerStateMachine() : engine::Node("StateMachine") {
 
 PlayerStateMachine::~PlayerStateMachine() = default;
 
+void PlayerStateMachine::_enter_tree() { _input = &get_tree()->input(); }
+
+void PlayerStateMachine::_exit_tree() { _input = nullptr; }
+
 void PlayerStateMachine::_ready() {
     const std::pair<PlayerBaseState**, const char*> slots[] = {
         {&locked_state, "Locked"},
@@ -164,8 +168,7 @@ bool PlayerStateMachine::edge_check() const {
 }
 
 bool PlayerStateMachine::swim_up_pressed() const {
-    const engine::Input& input = get_tree()->input();
-    return input.is_action_pressed("jump") || input.is_action_pressed("up");
+    return _input && (_input->is_action_pressed("jump") || _input->is_action_pressed("up"));
 }
 
 // ---- Standing shape ----

@@ -12,6 +12,7 @@
 namespace engine {
 class Area2D;
 class CollisionShape2D;
+class Input;
 class InputEvent;
 class Node2D;
 class RayCast2D;
@@ -114,11 +115,15 @@ public:
     static bool ray_hits(engine::RayCast2D* ray);
     bool edge_check() const;
     bool swim_up_pressed() const;
+    // The input of the tree the machine is in (null outside a tree): what the states read.
+    const engine::Input* input() const { return _input; }
 
     bool is_crouch_state(const PlayerBaseState* state) const;
     bool is_form_change_state(const PlayerBaseState* state) const;
 
 protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
     void _ready() override;
 
 private:
@@ -136,6 +141,7 @@ private:
     uint32_t default_probe_mask() const;
 
     std::unique_ptr<Probe> _probe;
+    const engine::Input* _input = nullptr;
 };
 
 }  // namespace game

@@ -422,6 +422,35 @@ TEST_F(TolvinStatesTest, TheArmourInWaterIsSlowerAndHeavier) {
     EXPECT_DOUBLE_EQ(hero()->current_gravity, 300);
 }
 
+// The move states find their tuning fields once, but read the values as they stand: a scene
+// (or a developer) that changes the tuning table after the hero is ready is obeyed at once,
+// walking and crawling alike.
+TEST_F(TolvinStatesTest, TuningChangedAfterReadyIsWalkedBy) {
+    struct Case {
+        const char* what;
+        double PlayerConfig::*field;
+        std::vector<const char*> held;
+        const char* walking_state;
+    };
+    const Case cases[] = {
+        {"walking", &PlayerConfig::tolvin_movement_speed, {"right"}, "TolvinWalk"},
+        {"crawling", &PlayerConfig::tolvin_crouch_speed, {"crouch", "right"}, "TolvinCrouchWalk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place({OPEN_FLOOR_X, GROUND_Y});
+        const double before = hero()->config.*c.field;
+        hero()->config.*c.field = 20;
+        for (const char* action : c.held) input().action_press(action);
+        run_frames(60);
+        EXPECT_EQ(state(), c.walking_state);
+        EXPECT_FLOAT_EQ(hero()->velocity.x, 20) << "the new top speed";
+        release_all();
+        hero()->config.*c.field = before;
+        run_frames(30);
+    }
+}
+
 // One run through the rooms as a player would go: walk right from the start, jump into the
 // pool, swim, jump out, crawl through the tunnel, climb onto the plateau, teeter, drop to the
 // rope and climb it. Hashes the hero's position, speed and state every step; the pictures of

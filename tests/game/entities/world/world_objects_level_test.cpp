@@ -2,8 +2,10 @@
 // pays at a phone, dies and respawns there, and opens the safe across reloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/weak_ref.h"
 #include "engine/input/input_event.h"
 #include "engine/render/assets.h"
 #include "engine/render/canvas.h"
@@ -275,6 +277,34 @@ TEST_F(WorldObjectsLevelTest, EveryObjectOfTheRoomIsBuiltAndBreaksAsItShould) {
     put_hero({2124, 207});
     shoot("9_ledge_bag_phone");
     EXPECT_NE(object<Pickable>("CoinBag"), nullptr) << "pickups placed in the map outlast the locking hand-overs";
+}
+
+// A broken safe or hydrant flies off as its broken look, up and away, and falls out of the
+// view before it is freed 3 s later: its body has no shape left to stand on anything, and still
+// moves (it once stayed hanging where it broke until it vanished).
+TEST_F(WorldObjectsLevelTest, BrokenSafeAndHydrantFlyOffAndFall) {
+    Room* objects_room = room("Room_Objects");
+    ASSERT_NE(objects_room, nullptr);
+    put_hero({1912, 207});
+    Destructible* hydrant = objects_room->reset_items_container->get_node_or_null<Destructible>("Hydrant");
+    Destructible* safe = object<Safe>("Safe_A");
+    for (Destructible* broken : {hydrant, safe}) {
+        ASSERT_NE(broken, nullptr);
+        const engine::WeakRef<Destructible> ref = broken;
+        const Vec2 start = broken->global_position();
+        broken->take_damage(10);
+        Vec2 highest = start;
+        for (int frame = 0; frame < 120; ++frame) {
+            run_frames(1);
+            ASSERT_NE(ref.get(), nullptr) << broken->name() << " is freed 3 s after the break";
+            highest.y = std::min(highest.y, broken->global_position().y);
+        }
+        EXPECT_LT(highest.y, start.y - 4) << broken->name() << " flies up";
+        EXPECT_GT(broken->global_position().x, start.x + 40) << broken->name() << " flies away";
+        EXPECT_GT(broken->global_position().y, start.y + 40) << broken->name() << " falls through the floor it stood on";
+        run_frames(70);
+        EXPECT_EQ(ref.get(), nullptr) << broken->name() << " is gone 3 s after the break";
+    }
 }
 
 // The interact icon follows the device: the bound key, the bound gamepad button, and on touch

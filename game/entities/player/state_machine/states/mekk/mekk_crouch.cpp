@@ -67,7 +67,7 @@ PlayerBaseState* MekkCrouch::physics_process(double delta) {
         return state_machine->mekk_idle_state;
     }
     if (_is_trapped_under_obstacle()) return state_machine->mekk_to_tolvin_state;
-    tolvin_rules::drop_through(*player);
+    tolvin_rules::drop_through(*this, *player);
     const double speed = player->current_movement_speed;
     const double vx =
         player->my_move_toward(player->velocity.x, 0.0, 3 * player->config.mekk_movement_deceleration * delta);

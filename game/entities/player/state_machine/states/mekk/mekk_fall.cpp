@@ -54,7 +54,7 @@ PlayerBaseState* MekkFall::input(const engine::InputEvent& event) {
             return state_machine->mekk_jump_state;
         }
     }
-    if (mekk_rules::flight_allowed(*player)) return state_machine->mekk_fly_state;
+    if (mekk_rules::flight_allowed(*this, *player)) return state_machine->mekk_fly_state;
     mekk_rules::sprint_cancel(*player, event);
     return nullptr;
 }

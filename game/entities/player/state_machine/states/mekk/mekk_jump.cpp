@@ -13,17 +13,14 @@ void MekkJump::enter(const engine::Variant& params) {
     set_debug_state_label("Mekk Jump");
     if (!player) return;
     play_sound(PlayerSoundController::PlayerSounds::MEKK_JUMP);
-    const bool sprint = player->is_sprinting;
-    move_speed_key = sprint ? "sprint_movement_speed" : "movement_speed";
-    acceleration_key = sprint ? "sprint_movement_acceleration" : "movement_acceleration";
-    deceleration_key = sprint ? "sprint_movement_deceleration" : "movement_deceleration";
+    set_tuning(player->is_sprinting ? PlayerMoveTuning::sprinting() : PlayerMoveTuning::walking());
     mekk_rules::aim_front(*this);
 }
 
 PlayerBaseState* MekkJump::_custom_input(const engine::InputEvent& event) {
     if (!player || !state_machine) return nullptr;
     if (mekk_rules::fire_press(event)) player->is_sprinting = false;
-    if (mekk_rules::flight_allowed(*player)) return state_machine->mekk_fly_state;
+    if (mekk_rules::flight_allowed(*this, *player)) return state_machine->mekk_fly_state;
     mekk_rules::sprint_cancel(*player, event);
     return nullptr;
 }

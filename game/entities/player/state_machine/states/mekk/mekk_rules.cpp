@@ -41,7 +41,7 @@ void aim_front(PlayerBaseState& state) {
 
 bool aim_and_pose(PlayerBaseState& state, const std::string& used) {
     if (!state.player || !state.state_machine) return false;
-    if (PlayerBaseState::held("up") && current_weapon() != Global::WeaponType::BOMB) {
+    if (state.held("up") && current_weapon() != Global::WeaponType::BOMB) {
         state.play_animation(used + "_fire_up");
         state.change_fire_point(state.state_machine->up_fire_point, {0, -1});
         return true;
@@ -51,8 +51,8 @@ bool aim_and_pose(PlayerBaseState& state, const std::string& used) {
     return false;
 }
 
-bool flight_allowed(const Player& hero) {
-    return PlayerBaseState::pressed("fly") && hero.fly_cooldown_timer <= 0 && hero.is_fly_available &&
+bool flight_allowed(const PlayerBaseState& state, const Player& hero) {
+    return state.pressed("fly") && hero.fly_cooldown_timer <= 0 && hero.is_fly_available &&
            !hero.is_in_water && Global::get().is_upgrade_available(Global::UpgradeType::FLY);
 }
 

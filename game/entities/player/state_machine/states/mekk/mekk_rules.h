@@ -34,9 +34,9 @@ void aim_front(PlayerBaseState& state);
 // The standing pose: "_fire_up" with the up muzzle while "up" is held (never with the bomb),
 // "_fire" while firing, else `used` itself, each aimed ahead. True when it aims up.
 bool aim_and_pose(PlayerBaseState& state, const std::string& used);
-// Whether a "fly" press may take off now: cool-down over, energy above the flight cost, out
-// of water, the flight upgrade complete.
-bool flight_allowed(const Player& hero);
+// Whether a "fly" press (as `state` reads it) may take off now: cool-down over, energy above
+// the flight cost, out of water, the flight upgrade complete.
+bool flight_allowed(const PlayerBaseState& state, const Player& hero);
 // In the air: a shot, a fresh press of either direction, or letting go of the facing one ends
 // the sprint.
 void sprint_cancel(Player& hero, const engine::InputEvent& event);

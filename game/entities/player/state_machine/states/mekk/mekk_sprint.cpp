@@ -9,15 +9,15 @@
 
 namespace game {
 
-MekkSprint::MekkSprint() : PlayerMoveState("MekkSprint") { animation_name = "mekk_sprint"; }
+MekkSprint::MekkSprint() : PlayerMoveState("MekkSprint") {
+    animation_name = "mekk_sprint";
+    set_tuning(PlayerMoveTuning::sprinting());
+}
 
 void MekkSprint::enter(const engine::Variant& params) {
     PlayerMoveState::enter(params);
     set_debug_state_label("Mekk Sprint");
     if (player) player->is_sprinting = true;
-    move_speed_key = "sprint_movement_speed";
-    acceleration_key = "sprint_movement_acceleration";
-    deceleration_key = "sprint_movement_deceleration";
 }
 
 PlayerBaseState* MekkSprint::input(const engine::InputEvent& event) {

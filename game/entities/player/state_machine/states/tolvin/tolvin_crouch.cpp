@@ -21,22 +21,18 @@ void TolvinCrouch::exit() {
     PlayerBaseState::exit();
 }
 
-namespace {
-bool direction_held() { return PlayerBaseState::held("left") || PlayerBaseState::held("right"); }
-}  // namespace
-
 PlayerBaseState* TolvinCrouch::input(const engine::InputEvent&) {
-    return state_machine && direction_held() ? state_machine->tolvin_crouch_walk_state : nullptr;
+    return state_machine && (held("left") || held("right")) ? state_machine->tolvin_crouch_walk_state : nullptr;
 }
 
 // Also while input is locked: a hit that ends crouched with a direction held walks on.
 PlayerBaseState* TolvinCrouch::process(double) {
-    return state_machine && direction_held() ? state_machine->tolvin_crouch_walk_state : nullptr;
+    return state_machine && (held("left") || held("right")) ? state_machine->tolvin_crouch_walk_state : nullptr;
 }
 
 PlayerBaseState* TolvinCrouch::physics_process(double delta) {
     if (!player || !state_machine) return nullptr;
-    tolvin_rules::drop_through(*player);
+    tolvin_rules::drop_through(*this, *player);
     const int move = player->get_movement_input();
     if (move != 0) player->flip(move > 0);
     const double speed = player->current_movement_speed;

@@ -6,12 +6,12 @@
 
 namespace game {
 
-TolvinCrouchWalk::TolvinCrouchWalk() : PlayerMoveState("TolvinCrouchWalk") { animation_name = "crouch_walk"; }
+TolvinCrouchWalk::TolvinCrouchWalk() : PlayerMoveState("TolvinCrouchWalk") {
+    animation_name = "crouch_walk";
+    set_tuning(PlayerMoveTuning::crouching());
+}
 
 void TolvinCrouchWalk::enter(const engine::Variant& params) {
-    move_speed_key = "crouch_speed";
-    acceleration_key = "crouch_acceleration";
-    deceleration_key = "crouch_decceleration";
     PlayerMoveState::enter(params);
     set_debug_state_label("Tolvin Crouch Walk");
 }
@@ -35,7 +35,7 @@ PlayerBaseState* TolvinCrouchWalk::input(const engine::InputEvent&) {
 PlayerBaseState* TolvinCrouchWalk::physics_process(double delta) {
     if (!player || !state_machine) return nullptr;
     apply_movement(delta);
-    tolvin_rules::drop_through(*player);
+    tolvin_rules::drop_through(*this, *player);
     if (!player->is_on_floor()) return state_machine->tolvin_fall_state;
     if (!held("crouch")) {
         if (PlayerBaseState* standing = stand_up_state()) return standing;

@@ -1,7 +1,6 @@
 #include "game/entities/player/state_machine/states/tolvin/tolvin_fall.h"
 
-#include "engine/core/scene_tree.h"
-#include "engine//input/input.h"
+#include "engine/input/input.h"
 #include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/player/player.h"
@@ -75,7 +74,7 @@ PlayerBaseState* TolvinFall::physics_process(double delta) {
     if (need_offset && (PlayerStateMachine::ray_hits(left_land_check_ray) || PlayerStateMachine::ray_hits(right_land_check_ray))) {
         tolvin_rules::apply_plain_shape(*state_machine);
     }
-    const engine::Input* device = get_tree() ? &get_tree()->input() : nullptr;
+    const engine::Input* device = state_machine->input();
     if (!player->is_in_water && unlocked() && device && device->get_action_raw_strength("up") >= ROPE_GRAB_STRENGTH &&
         player->rope_relise_time <= 0 && !player->is_on_rope && rope_in_reach()) {
         return state_machine->tolvin_rope_climbing_state;

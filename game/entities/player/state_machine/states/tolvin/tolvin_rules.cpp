@@ -11,11 +11,11 @@ PlayerBaseState* ground_input(PlayerBaseState& state) {
     Player* hero = state.player;
     PlayerStateMachine* machine = state.state_machine;
     if (!hero || !machine) return nullptr;
-    if (hero->is_in_water && PlayerBaseState::pressed("up")) return machine->tolvin_swiming_state;
-    if (PlayerBaseState::pressed("jump")) {
+    if (hero->is_in_water && state.pressed("up")) return machine->tolvin_swiming_state;
+    if (state.pressed("jump")) {
         return hero->is_in_water ? machine->tolvin_swiming_state : machine->tolvin_jump_state;
     }
-    if (PlayerBaseState::pressed("form_toggle")) machine->change_state(machine->tolvin_to_mekk_state);
+    if (state.pressed("form_toggle")) machine->change_state(machine->tolvin_to_mekk_state);
     return nullptr;
 }
 
@@ -24,8 +24,8 @@ PlayerBaseState* settle_rules(PlayerBaseState& state) {
     PlayerStateMachine* machine = state.state_machine;
     if (!hero->is_on_floor()) return machine->tolvin_fall_state;
     if (!PlayerBaseState::unlocked()) return nullptr;
-    if (PlayerBaseState::held("crouch")) return machine->tolvin_crouch_state;
-    if (PlayerBaseState::held("left") || PlayerBaseState::held("right")) return machine->tolvin_walk_state;
+    if (state.held("crouch")) return machine->tolvin_crouch_state;
+    if (state.held("left") || state.held("right")) return machine->tolvin_walk_state;
     return nullptr;
 }
 
@@ -45,8 +45,8 @@ bool can_stand_up(PlayerStateMachine& machine) {
     return !machine.crouch_obstacle_check() && machine.resolve_stand_up(0, false);
 }
 
-bool drop_through(Player& hero) {
-    if (hero.is_in_water || !PlayerBaseState::held("jump")) return false;
+bool drop_through(const PlayerBaseState& state, Player& hero) {
+    if (hero.is_in_water || !state.held("jump")) return false;
     hero.set_collision_mask(hero.collision_mask() & ~Player::ONE_WAY_LAYER);
     hero.translate({0, 1});
     return true;

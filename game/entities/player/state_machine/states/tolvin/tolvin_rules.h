@@ -19,9 +19,9 @@ PlayerBaseState* settle_rules(PlayerBaseState& state);
 void apply_plain_shape(PlayerStateMachine& machine);
 // Whether a crouching hero may stand: no crouch ray hits and the standing box is free.
 bool can_stand_up(PlayerStateMachine& machine);
-// "jump" held on land while crouched: the one-way platforms (layer 5) stop holding the hero and
-// he moves 1 px down onto his way through. True when it happened.
-bool drop_through(Player& hero);
+// "jump" held (as `state` reads it) on land while crouched: the one-way platforms (layer 5) stop
+// holding the hero and he moves 1 px down onto his way through. True when it happened.
+bool drop_through(const PlayerBaseState& state, Player& hero);
 
 }  // namespace tolvin_rules
 
