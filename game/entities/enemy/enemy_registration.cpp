@@ -205,7 +205,7 @@ void register_enemy_classes() {
         .property("stomp_cooldown", &SnarvelHeavy::stomp_cooldown)
         .property("stone_scene", &SnarvelHeavy::stone_scene);
     scenes.register_scene(SnarvelHeavy::SCENE_PATH, make_scene<SnarvelHeavy>);
-    db.register_class<HeavyStone, engine::RigidBody2D>("HeavyStone").property("health", &HeavyStone::health);
+    db.register_class<HeavyStone, Destructible>("HeavyStone");
     scenes.register_scene(HeavyStone::SCENE_PATH, make_scene<HeavyStone>);
 
     db.register_class<SnarvelWithShovel, Enemy>("SnarvelWithShovel")
@@ -255,7 +255,7 @@ void register_enemy_classes() {
         .property("spin_speed", &SnarvelWheel::spin_speed)
         .property("wheel_scene", &SnarvelWheel::wheel_scene);
     scenes.register_scene(SnarvelWheel::SCENE_PATH, make_scene<SnarvelWheel>);
-    db.register_class<Wheel, engine::RigidBody2D>("Wheel")
+    db.register_class<Wheel, Destructible>("Wheel")
         .property("damage", &Wheel::damage)
         .property("knockback", &Wheel::knockback)
         .property("hit_sound_min_speed", &Wheel::hit_sound_min_speed)
