@@ -76,13 +76,17 @@ void Destructible::take_damage(int damage, bool can_break_defence_block, engine:
     if (defence_block && !can_break_defence_block) return;
     current_health -= damage;
     play_sound(take_damage_sound);
+    blink();
+    if (current_health > 0) return;
+    _destroyed = true;
+    call_deferred([this] { run_break_steps(); });
+}
+
+void Destructible::blink() {
     if (_blink) _blink->kill();
     set_shader_intensity(1.0f);
     _blink = create_tween();
     _blink->tween_method<float>([this](const float& v) { set_shader_intensity(v); }, 1.0f, BLINK_REST, BLINK_SEC);
-    if (current_health > 0) return;
-    _destroyed = true;
-    call_deferred([this] { run_break_steps(); });
 }
 
 void Destructible::run_break_steps() {

@@ -34,8 +34,9 @@ public:
     static constexpr double FLY_OFF_SEC = 3.0;
     // Breakables are on layer 5 (what blasts look for and the hero stands on), 6 and 7 (what
     // the hero's projectiles hit).
-    static constexpr uint32_t DESTRUCTIBLE_LAYER = (1u << 4) | (1u << 5) | (1u << 6);
+    static constexpr uint32_t BLAST_LAYER = 1u << 4;
     static constexpr uint32_t HIT_LAYER = (1u << 5) | (1u << 6);
+    static constexpr uint32_t DESTRUCTIBLE_LAYER = BLAST_LAYER | HIT_LAYER;
 
     explicit Destructible(std::string name = "Destructible");
     ~Destructible() override;
@@ -97,6 +98,8 @@ protected:
     // Unfreezes the body and sends it flying up and to the right and falling through
     // everything, drawn above everything, and frees it FLY_OFF_SEC later.
     void fly_off();
+    // The hit's blink: from full down to BLINK_REST over BLINK_SEC.
+    void blink();
     // Frees the object `seconds` of game time from now.
     void free_after(double seconds);
     void play_sound(const std::string& path) const;

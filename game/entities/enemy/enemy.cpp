@@ -69,6 +69,13 @@ bool Enemy::ray_hits(engine::RayCast2D* ray) {
     return ray->is_colliding();
 }
 
+bool Enemy::must_turn(std::initializer_list<engine::RayCast2D*> wall_rays, engine::RayCast2D* floor_ray) {
+    for (engine::RayCast2D* ray : wall_rays) {
+        if (ray_hits(ray)) return true;
+    }
+    return floor_ray && !ray_hits(floor_ray);
+}
+
 void Enemy::_ready() {
     current_health = health;
     add_to_group(GROUP_ENEMY);
@@ -238,6 +245,14 @@ void Enemy::set_dead(bool value) {
 
 void Enemy::dead(engine::Vec2 knockback_direction) {
     if (is_dead) return;
+    if (state_machine && dead_state) {
+        report_kill();
+        if (!dead_state_marks_dead) set_dead(true);
+        _enemy_dying();
+        play_clip(dead_sound);
+        state_machine->change_state(dead_state, engine::Variant(knockback_direction));
+        return;
+    }
     set_dead(true);
     free_detection_area();
     report_kill();
@@ -331,5 +346,19 @@ void Enemy::flip(float direction) {
 }
 
 float Enemy::facing() const { return sprite && sprite->scale().x < 0 ? -1.0f : 1.0f; }
+
+float Enemy::side_of_hero() const {
+    const Player* hero = player.get();
+    if (!hero) return 0.0f;
+    return hero->global_position().x < global_position().x ? -1.0f : 1.0f;
+}
+
+void Enemy::turn_toward_hero() {
+    if (const float side = side_of_hero()) set_scale({side, scale().y});
+}
+
+void Enemy::flip_toward_hero() {
+    if (const float side = side_of_hero()) flip(side);
+}
 
 }  // namespace game

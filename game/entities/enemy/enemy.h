@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,12 @@ public:
     // when the enemy becomes ready and steps the machine after its own step.
     BaseStateMachine* state_machine = nullptr;
     BaseState* initial_state = nullptr;
+    // With a dead state linked, dead() reports the kill, sets is_dead (unless
+    // `dead_state_marks_dead`), runs _enemy_dying(), plays the death sound and enters that
+    // state with the throw; the base's own death steps do not run then.
+    BaseState* dead_state = nullptr;
+    // The dead state sets is_dead itself (a corpse that keeps its collision until then).
+    bool dead_state_marks_dead = false;
 
     // The hero of the moment (the service locator's at ready, then each spawned one).
     engine::WeakRef<Player> player;
@@ -141,6 +148,12 @@ public:
     void flip(float direction);
     // The facing read back from the sprite's horizontal scale (+1 without a sprite).
     float facing() const;
+    // -1 when the hero stands left of the enemy, +1 when he does not, 0 without a hero.
+    float side_of_hero() const;
+    // Mirrors the whole body (its horizontal scale) toward the hero; nothing without one.
+    void turn_toward_hero();
+    // flip() toward the hero; nothing without one.
+    void flip_toward_hero();
     // Node that carries rays and areas which must point the way the enemy faces.
     engine::Node2D* flip_base = nullptr;
 
@@ -156,6 +169,9 @@ public:
     static engine::RayCast2D* add_check_ray(engine::Node2D* parent, const char* name, engine::Vec2 from, engine::Vec2 to);
     // Casts `ray` from where it stands now; false for a missing ray.
     static bool ray_hits(engine::RayCast2D* ray);
+    // Whether a walker must turn: one of `wall_rays` meets a wall, or `floor_ray` (when there
+    // is one) finds no floor ahead. Rays are cast in order until one decides.
+    static bool must_turn(std::initializer_list<engine::RayCast2D*> wall_rays, engine::RayCast2D* floor_ray);
     // Adds `node` at the end of the frame to `parent` (null: the level's spawn container, or
     // the window root without one) and places it at the global position `at`; `placed` runs
     // then (an aim, a launch). Away from the physics step that asked for it.
@@ -178,6 +194,8 @@ protected:
 
     // The kind's own readiness, after the base's and before the first state is entered.
     virtual void _enemy_ready() {}
+    // The kind's own part of a death through its dead state: after is_dead, before the sound.
+    virtual void _enemy_dying() {}
     // The kind's own frame and physics work, after the base's and the state machine's steps.
     virtual void _enemy_process(double /*delta_sec*/) {}
     virtual void _enemy_physics_process(double /*delta_sec*/) {}

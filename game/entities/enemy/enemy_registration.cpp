@@ -1,3 +1,7 @@
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/class_db.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
@@ -12,6 +16,7 @@
 #include "game/entities/enemy/crudgeon_pistol/crudgeon_pistol.h"
 #include "game/entities/enemy/crudgeon_resine/crudgeon_resine.h"
 #include "game/entities/enemy/crudgeon_resine/debris.h"
+#include "game/entities/enemy/drop_table.h"
 #include "game/entities/enemy/electric_trap/electric_trap.h"
 #include "game/entities/enemy/electric_trap/electric_trap_part.h"
 #include "game/entities/enemy/enemy.h"
@@ -58,6 +63,14 @@ void register_enemy_classes() {
         .property("knockback", &Enemy::knockback)
         .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay)
         .property("item_spawn_on_destruction", &Enemy::item_spawn_on_destruction)
+        .checked_property<std::string>(
+            "items", [](const Enemy& enemy) { return DropTable::format(enemy.items); },
+            [](Enemy& enemy, const std::string& text) {
+                std::optional<std::vector<ItemSpawn>> table = DropTable::parse(text);
+                if (!table) return false;
+                enemy.items = std::move(*table);
+                return true;
+            })
         .property("counts_as_player_kill", &Enemy::counts_as_player_kill);
 
     db.register_class<Bat, Enemy>("Bat")
@@ -192,7 +205,7 @@ void register_enemy_classes() {
         .property("stomp_cooldown", &SnarvelHeavy::stomp_cooldown)
         .property("stone_scene", &SnarvelHeavy::stone_scene);
     scenes.register_scene(SnarvelHeavy::SCENE_PATH, make_scene<SnarvelHeavy>);
-    db.register_class<HeavyStone, engine::RigidBody2D>("HeavyStone").property("health", &HeavyStone::health);
+    db.register_class<HeavyStone, Destructible>("HeavyStone");
     scenes.register_scene(HeavyStone::SCENE_PATH, make_scene<HeavyStone>);
 
     db.register_class<SnarvelWithShovel, Enemy>("SnarvelWithShovel")
@@ -242,7 +255,7 @@ void register_enemy_classes() {
         .property("spin_speed", &SnarvelWheel::spin_speed)
         .property("wheel_scene", &SnarvelWheel::wheel_scene);
     scenes.register_scene(SnarvelWheel::SCENE_PATH, make_scene<SnarvelWheel>);
-    db.register_class<Wheel, engine::RigidBody2D>("Wheel")
+    db.register_class<Wheel, Destructible>("Wheel")
         .property("damage", &Wheel::damage)
         .property("knockback", &Wheel::knockback)
         .property("hit_sound_min_speed", &Wheel::hit_sound_min_speed)

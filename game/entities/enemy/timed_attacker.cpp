@@ -27,8 +27,7 @@ void TimedAttacker::_enemy_process(double delta_sec) {
     if (is_dead) return;
     if (counts_down()) countdown_ = std::max(countdown_ - delta_sec, 0.0);
     if (!faces_hero()) return;
-    const Player* hero = player.get();
-    set_scale({hero->global_position().x < global_position().x ? -1.0f : 1.0f, scale().y});
+    turn_toward_hero();
     if (countdown_ == 0.0 && can_attack_ && may_attack()) attack();
 }
 

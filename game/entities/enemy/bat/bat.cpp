@@ -22,6 +22,7 @@ Bat::Bat() : Enemy("Bat") {
     retreat_state = state_machine->create_child<BatRetreatState>();
     fly_away_state = state_machine->create_child<BatFlyAwayState>();
     dead_state = state_machine->create_child<BatDeadState>();
+    dead_state_marks_dead = true;
     initial_state = idle_state;
 }
 
@@ -33,17 +34,10 @@ void Bat::body_damage(engine::Node2D* target) {
     state_machine->change_state(fly_away_state);
 }
 
-void Bat::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    play_clip(dead_sound);
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
-}
-
 void Bat::face_player() {
-    const Player* hero = player.get();
-    if (!hero) return;
-    flip_dir = hero->global_position().x < global_position().x ? -1 : 1;
+    const float side = side_of_hero();
+    if (side == 0.0f) return;
+    flip_dir = static_cast<int>(side);
     sprite->set_scale({static_cast<float>(flip_dir), sprite->scale().y});
 }
 

@@ -9,7 +9,6 @@ class RayCast2D;
 namespace game {
 
 class BatAttackState;
-class BatDeadState;
 class BatFlyAwayState;
 class BatIdleState;
 class BatRetreatState;
@@ -39,7 +38,6 @@ public:
     BatAttackState* attack_state = nullptr;
     BatRetreatState* retreat_state = nullptr;
     BatFlyAwayState* fly_away_state = nullptr;
-    BatDeadState* dead_state = nullptr;
 
     // +1 facing right, -1 facing left.
     int flip_dir = 1;
@@ -47,7 +45,6 @@ public:
 
     // Hits the hero, then flies away whatever it was doing.
     void body_damage(engine::Node2D* target) override;
-    void dead(engine::Vec2 knockback_direction) override;
 
     // Turns toward the hero (no change without one).
     void face_player();

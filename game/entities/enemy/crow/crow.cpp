@@ -46,7 +46,7 @@ void Crow::_enemy_process(double delta_sec) {
     if (!first_show_) {
         if (!is_on_screen()) return;
         first_show_ = true;
-        direction_ = hero->global_position().x < global_position().x ? -1.0f : 1.0f;
+        direction_ = side_of_hero();
         set_scale({direction_, scale().y});
     }
     if (is_on_screen()) {
@@ -73,8 +73,7 @@ bool Crow::clear_drop() const {
     if (!hero || std::abs(hero->global_position().x - global_position().x) > DROP_REACH_X) return false;
     sight_ray_->add_exception(hero);
     sight_ray_->target_position = {0, hero->global_position().y - global_position().y};
-    sight_ray_->force_raycast_update();
-    return !sight_ray_->is_colliding();
+    return !ray_hits(sight_ray_);
 }
 
 void Crow::_enemy_physics_process(double delta_sec) {

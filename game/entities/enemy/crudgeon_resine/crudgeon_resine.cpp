@@ -67,7 +67,7 @@ void CrudgeonResine::_enemy_physics_process(double delta_sec) {
     } else {
         stand(delta_sec);
     }
-    if (_state == State::WALK && is_on_floor() && (ray_meets_wall(wall_check_ray) || pit_ahead())) {
+    if (_state == State::WALK && is_on_floor() && (ray_hits(wall_check_ray) || pit_ahead())) {
         _facing = -_facing;
         _apply_visual();
     }

@@ -44,6 +44,7 @@ void EnemyBullet::_ready() {
     Player::apply_projectile_z_index(this);
     sprite->play("default");
     lifetime->start();
+    notifier->update_on_screen();
 }
 
 void EnemyBullet::pool_bind(ObjectPool* pool) {
@@ -62,6 +63,9 @@ void EnemyBullet::prepare_for_use() {
     set_physics_process(true);
     lifetime->start(LIFETIME_SEC);
     _in_use = true;
+    // Where it is handed out decides its first step: a bullet handed out off screen sends no
+    // exit signal, so the step ends it.
+    notifier->update_on_screen();
 }
 
 void EnemyBullet::prepare_for_pool() {
@@ -73,6 +77,8 @@ void EnemyBullet::prepare_for_pool() {
 
 void EnemyBullet::_physics_process(double delta_sec) {
     translate(direction * speed * static_cast<float>(delta_sec));
+    // The notifier's answer from its last look (each frame, and at hand-out).
+    if (!notifier->is_on_screen()) _finish();
 }
 
 void EnemyBullet::_on_contact(engine::Node2D* other) {

@@ -19,8 +19,9 @@ namespace game {
 class Room;
 
 // The pooled straight enemy projectile. It flies along `direction` at `speed`, hurts the hero
-// it touches, and ends its use when it touches anything, leaves the screen, outlives its
-// lifetime or the active room changes: back to its pool, or freed when it has none. Each use
+// it touches, and ends its use when it touches anything, is off screen at a step (handed out
+// there, or left), outlives its lifetime or the active room changes: back to its pool, or
+// freed when it has none. Each use
 // draws above the hero of the moment, like every projectile.
 class EnemyBullet : public engine::Area2D, public Poolable, public AimedProjectile {
 public:

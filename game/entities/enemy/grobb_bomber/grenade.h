@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/physics/rigid_body_2d.h"
+#include "game/entities/destructible/destructible.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -25,7 +26,7 @@ public:
     static constexpr const char* SCENE_PATH = "entities/enemy/grobb_bomber/grenade";
     static constexpr const char* SPRITE_SHEET = "sprites/enemy/grenade";
     // Layer 5, where breakables lie for blasts.
-    static constexpr uint32_t BLAST_MASK = 1u << 4;
+    static constexpr uint32_t BLAST_MASK = Destructible::BLAST_LAYER;
     static constexpr float VANISH_BELOW_PX = 24.0f;
 
     explicit Grenade(std::string name = "Grenade");

@@ -24,7 +24,7 @@ GrobbScooter::~GrobbScooter() = default;
 void GrobbScooter::_enemy_process(double) {
     if (_first_show || is_dead || !player.get() || !is_on_screen()) return;
     _first_show = true;
-    face_player();
+    flip_toward_hero();
 }
 
 bool GrobbScooter::blocked(float direction) const {

@@ -12,7 +12,7 @@ bool ChargingSnarvel::spot_player() {
     const Player* hero = player.get();
     if (!hero || hero->is_dead || !is_on_screen()) return false;
     if (global_position().distance_to(hero->global_position()) >= check_player_distance) return false;
-    face_player();
+    flip_toward_hero();
     return true;
 }
 

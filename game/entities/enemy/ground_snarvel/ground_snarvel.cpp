@@ -18,13 +18,8 @@ void GroundSnarvel::build_ground_parts(engine::Vec2 body_size, engine::Vec2 area
     body_half_size = body_size * 0.5f;
     flip_base = create_child<engine::Node2D>("FlipBase");
     const auto add_ray = [&](const char* ray_name, float height_above_feet) {
-        auto* ray = flip_base->create_child<engine::RayCast2D>(ray_name);
-        ray->set_position({0, body_half_size.y - height_above_feet});
-        ray->target_position = {body_half_size.x + ray_reach, 0};
-        ray->collision_mask = SOLID_LAYER;
-        // Cast on demand after each move, not at every physics step of the tree.
-        ray->set_enabled(false);
-        return ray;
+        const float y = body_half_size.y - height_above_feet;
+        return add_check_ray(flip_base, ray_name, {0, y}, {body_half_size.x + ray_reach, y});
     };
     // Knee height: a step one tile high meets it; near the head: only a wall too tall to hop.
     wall_check_ray = add_ray("WallCheckRay", 4.0f);
@@ -45,14 +40,6 @@ void GroundSnarvel::take_damage(int amount, engine::Vec2 damage_direction, doubl
     state_machine->change_state(knockback_state, engine::Variant(engine::Vec2(damage_direction.x, -1) * hit_push()));
 }
 
-void GroundSnarvel::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    set_dead(true);
-    play_clip(dead_sound);
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
-}
-
 void GroundSnarvel::move_forward(float direction, double delta_sec) {
     velocity.x = speed * direction * static_cast<float>(delta_sec);
     fall(delta_sec);
@@ -68,20 +55,10 @@ void GroundSnarvel::fall(double delta_sec) {
     move_and_slide();
 }
 
-bool GroundSnarvel::ray_meets_wall(engine::RayCast2D* ray) const {
-    if (!ray) return false;
-    ray->force_raycast_update();
-    return ray->is_colliding();
-}
-
 float GroundSnarvel::turn_around() {
     const float turned = -facing();
     flip(turned);
     return turned;
-}
-
-void GroundSnarvel::face_player() {
-    if (const Player* hero = player.get()) flip(hero->global_position().x < global_position().x ? -1.0f : 1.0f);
 }
 
 void GroundSnarvel::enter_knockback(const char* animation, const engine::Variant& push) {

@@ -32,13 +32,10 @@ public:
     // Down just ahead of the front foot (kinds that watch for drops build it).
     engine::RayCast2D* pit_check_ray = nullptr;
     BaseState* knockback_state = nullptr;
-    BaseState* dead_state = nullptr;
 
     // The base's hit; one that does not kill enters the knockback state with the push
     // (damage_direction.x, -1) x hit_push().
     void take_damage(int amount, engine::Vec2 damage_direction, double knockback_force = 20.0) override;
-    // Reports the kill, turns into a corpse and enters the dead state with the throw.
-    void dead(engine::Vec2 knockback_direction) override;
 
     // One physics step at `speed` along `direction` under gravity.
     void move_forward(float direction, double delta_sec);
@@ -46,17 +43,12 @@ public:
     void stand(double delta_sec);
     // One physics step under gravity, the horizontal velocity as it is (a knockback's push).
     void fall(double delta_sec);
-    // Whether `ray`, cast from where the last move left the body, meets something solid (false
-    // without the ray).
-    bool ray_meets_wall(engine::RayCast2D* ray) const;
     // Whether the pit ray finds no ground ahead of the feet (false without the ray).
     bool pit_ahead() const;
     // Whether either wall ray meets a wall.
-    bool wall_ahead() const { return ray_meets_wall(wall_top_check_ray) || ray_meets_wall(wall_check_ray); }
+    bool wall_ahead() const { return ray_hits(wall_top_check_ray) || ray_hits(wall_check_ray); }
     // Faces the other way; the new facing is the new move direction.
     float turn_around();
-    // Faces the hero (nothing without one).
-    void face_player();
     // The knockback states' entry: plays `animation` and takes the push as the velocity.
     void enter_knockback(const char* animation, const engine::Variant& push);
     // The dead states' entry: plays `animation` (null: keeps the current one), takes the body and the detection area out of

@@ -33,7 +33,7 @@ void KnifeDuck::_enemy_process(double delta_sec) {
     if (is_dead || !sprite || sprite->animation() != "idle" || !is_on_screen()) return;
     const Player* hero = player.get();
     if (!hero || hero->is_dead) return;
-    throw_dir_ = hero->global_position().x < global_position().x ? -1.0f : 1.0f;
+    throw_dir_ = side_of_hero();
     set_scale({throw_dir_, scale().y});
     idle_timer_ -= delta_sec;
     if (idle_timer_ <= 0.0) sprite->play("throw");

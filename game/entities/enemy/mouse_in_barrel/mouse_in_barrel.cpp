@@ -28,15 +28,7 @@ MouseInBarrel::MouseInBarrel() : Enemy("MouseInBarrel") {
 MouseInBarrel::~MouseInBarrel() = default;
 
 void MouseInBarrel::_enemy_ready() {
-    if (const Player* hero = player.get()) flip(hero->global_position().x < global_position().x ? -1.0f : 1.0f);
-}
-
-void MouseInBarrel::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    set_dead(true);
-    play_clip(dead_sound);
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
+    flip_toward_hero();
 }
 
 void MouseInBarrel::run_step(double delta_sec) {

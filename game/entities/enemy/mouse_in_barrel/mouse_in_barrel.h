@@ -8,7 +8,6 @@ class RayCast2D;
 
 namespace game {
 
-class MouseInBarrelDeadState;
 class MouseInBarrelJumpState;
 class MouseInBarrelRunState;
 
@@ -40,12 +39,10 @@ public:
     engine::RayCast2D* roof_check_ray = nullptr;
     MouseInBarrelRunState* run_state = nullptr;
     MouseInBarrelJumpState* jump_state = nullptr;
-    MouseInBarrelDeadState* dead_state = nullptr;
 
     // +1 runs right, -1 left.
     float move_direction = 1.0f;
 
-    void dead(engine::Vec2 knockback_direction) override;
 
     // One physics step of running (or flying through a hop): the horizontal speed the way
     // it runs, gravity, the slide.

@@ -34,6 +34,7 @@ Pirahna::Pirahna() : Enemy("Pirahna") {
     attack_state = state_machine->create_child<PirahnaAttackState>();
     turn_state = state_machine->create_child<PirahnaTurnState>();
     dead_state = state_machine->create_child<PirahnaDeadState>();
+    dead_state_marks_dead = true;
     initial_state = swimming_state;
 }
 
@@ -69,13 +70,6 @@ bool Pirahna::sight_now() const {
     query.collision_mask = SIGHT_BLOCKING_MASK;
     query.exclude = {this, hero};
     return !get_tree()->physics_world().intersect_ray(query).has_value();
-}
-
-void Pirahna::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    play_clip(dead_sound);
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
 }
 
 void Pirahna::swim(float speed, double delta_sec) {

@@ -9,7 +9,6 @@ class RayCast2D;
 namespace game {
 
 class PirahnaAttackState;
-class PirahnaDeadState;
 class PirahnaSwimmingState;
 class PirahnaTurnState;
 
@@ -41,14 +40,12 @@ public:
     PirahnaSwimmingState* swimming_state = nullptr;
     PirahnaAttackState* attack_state = nullptr;
     PirahnaTurnState* turn_state = nullptr;
-    PirahnaDeadState* dead_state = nullptr;
 
     // +1 swims right, -1 left.
     int flip_dir = 1;
     // Whether one of the hero's areas is inside the sight zone.
     bool is_player_in_area = false;
 
-    void dead(engine::Vec2 knockback_direction) override;
 
     // The cached sight, at most SEE_PLAYER_CHECK_INTERVAL old.
     bool can_see_player() const { return _cached_can_see_player; }

@@ -33,17 +33,11 @@ void SnarvelBomber::_enemy_process(double delta_sec) {
     const Player* hero = player.get();
     if (!hero || !is_on_screen()) return;
     throw_timer = std::max(throw_timer - delta_sec, 0.0);
-    _face_player();
+    turn_toward_hero();
     if (throw_timer == 0.0 && can_throw &&
         std::abs(hero->global_position().x - global_position().x) <= throw_distance) {
         throw_bomb();
     }
-}
-
-void SnarvelBomber::_face_player() {
-    const Player* hero = player.get();
-    if (!hero) return;
-    set_scale({hero->global_position().x < global_position().x ? -1.0f : 1.0f, scale().y});
 }
 
 void SnarvelBomber::throw_bomb() {

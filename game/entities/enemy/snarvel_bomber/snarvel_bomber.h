@@ -53,7 +53,6 @@ protected:
     void _enemy_process(double delta_sec) override;
 
 private:
-    void _face_player();
     void _end_throw();
 };
 

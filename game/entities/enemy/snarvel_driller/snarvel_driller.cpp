@@ -48,15 +48,10 @@ void SnarvelDriller::_enemy_physics_process(double delta_sec) {
     velocity.x = move_speed * move_direction * static_cast<float>(delta_sec);
     velocity.y = 0;
     move_and_slide();
-    if (_must_turn()) {
+    if (must_turn({wall_check_ray, wall_check_2_ray, wall_check_3_ray}, fall_check_ray)) {
         move_direction = -facing();
         flip(move_direction);
     }
-}
-
-bool SnarvelDriller::_must_turn() const {
-    if (ray_hits(wall_check_ray) || ray_hits(wall_check_2_ray) || ray_hits(wall_check_3_ray)) return true;
-    return fall_check_ray && !ray_hits(fall_check_ray);
 }
 
 void SnarvelDriller::take_damage(int amount, engine::Vec2 damage_direction, double knockback_force) {

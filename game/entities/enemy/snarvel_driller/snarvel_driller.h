@@ -45,9 +45,6 @@ public:
 protected:
     void _enemy_ready() override;
     void _enemy_physics_process(double delta_sec) override;
-
-private:
-    bool _must_turn() const;
 };
 
 }  // namespace game

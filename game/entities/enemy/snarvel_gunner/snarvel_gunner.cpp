@@ -30,21 +30,6 @@ void SnarvelGunner::take_damage(int amount, engine::Vec2 damage_direction, doubl
     Enemy::take_damage(amount, damage_direction, knockback_force);
 }
 
-void SnarvelGunner::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    set_dead(true);
-    play_clip(dead_sound);
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
-}
-
-void SnarvelGunner::face_player() {
-    const Player* hero = player.get();
-    if (!hero) return;
-    const float sign = hero->global_position().x < global_position().x ? -1.0f : 1.0f;
-    set_scale({sign, scale().y});
-}
-
 void SnarvelGunner::fire_bullet() {
     play_clip(shoot_sound);
     if (auto* pools = PoolManager::instance()) {

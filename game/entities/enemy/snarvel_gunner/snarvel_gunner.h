@@ -7,7 +7,6 @@
 namespace game {
 
 class SnarvelGunnerAttackState;
-class SnarvelGunnerDeadState;
 class SnarvelGunnerIdleState;
 
 // Stands still, turns to face the hero between bursts and fires bursts of `bullet_count`
@@ -37,18 +36,14 @@ public:
     engine::Node2D* shoot_point = nullptr;
     SnarvelGunnerIdleState* idle_state = nullptr;
     SnarvelGunnerAttackState* attack_state = nullptr;
-    SnarvelGunnerDeadState* dead_state = nullptr;
 
     // Seconds of on-screen time until the next burst may start.
     double shot_timer = 0.0;
 
     void take_damage(int amount, engine::Vec2 damage_direction, double knockback_force = 20.0) override;
-    void dead(engine::Vec2 knockback_direction) override;
 
     // +1 facing right, -1 facing left.
     float facing_x() const { return scale().x < 0 ? -1.0f : 1.0f; }
-    // Turns the whole body toward the hero.
-    void face_player();
     // One bullet from the muzzle the way the gunner faces.
     void fire_bullet();
 };

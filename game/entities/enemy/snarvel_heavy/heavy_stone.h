@@ -1,21 +1,16 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
-#include "engine/physics/rigid_body_2d.h"
-#include "game/global/destructible_damage_target.h"
-
-namespace engine {
-class AnimatedSprite2D;
-class AudioStream;
-}  // namespace engine
+#include "game/entities/destructible/destructible.h"
 
 namespace game {
 
-// The stone the Snarvel heavy's stomp brings down: a falling rock that breaks at the first
-// hit (crumbling, with a crack) and frees itself once the crumble has played.
-class HeavyStone : public engine::RigidBody2D, public DestructibleDamageTarget {
+// The stone the Snarvel heavy's stomp brings down: a breakable (blinking when hit, refusing
+// hits off screen, dropping its item when set) that the heavy sets falling. It breaks at the
+// first hit, stops where it broke and crumbles, and frees itself once the crumble has played.
+class HeavyStone : public Destructible {
 public:
     static constexpr const char* SCENE_PATH = "entities/destructible/stone/stone";
     static constexpr const char* SPRITE_SHEET = "sprites/enemy/heavy_stone";
@@ -25,20 +20,10 @@ public:
 
     explicit HeavyStone(std::string name = "Stone");
 
-    int health = 1;
-    int current_health = 1;
-    std::shared_ptr<const engine::AudioStream> destruction_sound;
-    engine::AnimatedSprite2D* sprite = nullptr;
-
-    // Any hit of 1 or more breaks it at 0 health; later hits do nothing.
-    void take_damage(int damage, bool can_break_defence_block = false, engine::Vec2 damage_direction = {}) override;
-    bool is_destroyed() const { return destroyed_; }
-
 protected:
     void _ready() override;
-
-private:
-    bool destroyed_ = false;
+    // Out of all collision, held where it broke, the crumble playing.
+    void destroy_step() override;
 };
 
 }  // namespace game

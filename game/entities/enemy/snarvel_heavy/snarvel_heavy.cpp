@@ -35,7 +35,7 @@ void SnarvelHeavy::_enemy_process(double delta_sec) {
     const Player* hero = player.get();
     if (!hero || !is_on_screen()) return;
     stomp_timer_ = std::max(stomp_timer_ - delta_sec, 0.0);
-    set_scale({hero->global_position().x < global_position().x ? -1.0f : 1.0f, scale().y});
+    turn_toward_hero();
     if (can_stomp_ && stomp_timer_ <= 0.0) stomp();
 }
 

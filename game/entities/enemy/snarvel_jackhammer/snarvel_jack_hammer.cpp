@@ -26,12 +26,12 @@ SnarvelJackHammer::SnarvelJackHammer() : GroundSnarvel("SnarvelJackHammer") {
 
 SnarvelJackHammer::~SnarvelJackHammer() = default;
 
-void SnarvelJackHammer::_enemy_ready() { face_player(); }
+void SnarvelJackHammer::_enemy_ready() { flip_toward_hero(); }
 
 void SnarvelJackHammer::_enemy_process(double) {
     if (_faced_on_first_sight || is_dead || !player.get() || !is_on_screen()) return;
     _faced_on_first_sight = true;
-    face_player();
+    flip_toward_hero();
 }
 
 BaseState* SnarvelJackHammer::after_rise_step() {

@@ -29,9 +29,8 @@ void SnarvelShooter::_enemy_ready() {
 void SnarvelShooter::_enemy_process(double delta_sec) {
     if (is_dead || !is_on_screen()) return;
     shoot_timer = std::max(shoot_timer - delta_sec, 0.0);
-    const Player* hero = player.get();
-    if (!hero || !can_shoot) return;
-    set_scale({hero->global_position().x < global_position().x ? -1.0f : 1.0f, scale().y});
+    if (!player.get() || !can_shoot) return;
+    turn_toward_hero();
     if (shoot_timer == 0.0) shoot();
 }
 

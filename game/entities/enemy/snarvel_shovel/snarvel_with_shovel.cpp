@@ -80,21 +80,10 @@ void SnarvelWithShovel::_enemy_physics_process(double delta_sec) {
         play_unless_showing("walk");
     }
     move_and_slide();
-    if (must_turn()) {
+    if (must_turn({wall_check_ray, wall_check_2_ray, wall_check_3_ray}, fall_check_ray)) {
         flip(-facing());
         direction_ = facing();
     }
-}
-
-bool SnarvelWithShovel::must_turn() const {
-    for (engine::RayCast2D* ray : {wall_check_ray, wall_check_2_ray, wall_check_3_ray}) {
-        if (!ray) continue;
-        ray->force_raycast_update();
-        if (ray->is_colliding()) return true;
-    }
-    if (!fall_check_ray) return false;
-    fall_check_ray->force_raycast_update();
-    return !fall_check_ray->is_colliding();
 }
 
 void SnarvelWithShovel::play_unless_showing(const char* animation) {

@@ -55,7 +55,6 @@ private:
     void on_frame_changed();
     void on_animation_finished();
     void play_unless_showing(const char* animation);
-    bool must_turn() const;
 
     float direction_ = 1.0f;
     double cooldown_ = 0.0;

@@ -20,32 +20,33 @@
 namespace game {
 
 namespace {
-constexpr float FLASH_REST = 0.2f;
-constexpr double FLASH_SEC = 0.1;
 constexpr float RADIUS = 6.0f;
 }  // namespace
 
-Wheel::Wheel(std::string name) : engine::RigidBody2D(std::move(name)) {
+Wheel::Wheel(std::string name) : Destructible(std::move(name)) {
+    set_scene_file_path(SCENE_PATH);
     set_collision_layer(LAYER);
     set_collision_mask(Enemy::SOLID_LAYER);
+    set_freeze(false);
     bounce = 0.55f;
     friction = 0.1f;
-    create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::circle(RADIUS));
+    collider = create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::circle(RADIUS));
     sprite = create_child<engine::AnimatedSprite2D>("AnimatedSprite2D");
     sprite->set_sprite_frames(engine::Assets::sprite_frames(SPRITE_SHEET));
     detect_area = create_child<engine::Area2D>("DetectArea");
-    detect_area->set_collision_layer(LAYER);
+    detect_area->set_collision_layer(LAYER | BLAST_LAYER);
     detect_area->set_collision_mask(Enemy::HERO_LAYER);
     detect_area->create_child<engine::CollisionShape2D>("Shape", engine::Shape2D::circle(RADIUS));
     visible_notifier = create_child<engine::VisibleOnScreenNotifier2D>("VisibleOnScreenNotifier2D");
     visible_notifier->set_rect({-RADIUS, -RADIUS, 2 * RADIUS, 2 * RADIUS});
+    visible_on_screen = visible_notifier;
     hit_sound = engine::AudioLibrary::get().load("audio/sfx/wheel_bounce");
-    take_damage_sound = engine::AudioLibrary::get().load(Enemy::HIT_SOUND);
+    take_damage_sound = Enemy::HIT_SOUND;
 }
 
 void Wheel::_ready() {
-    current_health = health;
-    ObjectTag::set(this, GameNames::TAG_DESTRUCTIBLE_ROOT, this);
+    Destructible::_ready();
+    if (detect_area) ObjectTag::set(detect_area, GameNames::TAG_DESTRUCTIBLE_ROOT, this);
     get_tree()->create_timer(LIFE_SEC, false)->timeout.connect(this, [this] { queue_free(); });
     if (detect_area) detect_area->area_entered.connect(this, &Wheel::on_area_entered);
     contact_monitor = true;
@@ -55,8 +56,6 @@ void Wheel::_ready() {
     if (sprite) sprite->play("spin", angular_velocity < 0 ? -1.0 : 1.0, angular_velocity < 0);
 }
 
-bool Wheel::on_screen() const { return visible_notifier && visible_notifier->is_on_screen(); }
-
 void Wheel::_physics_process(double delta_sec) {
     life_time_ += delta_sec;
     if (life_time_ > SHOW_SEC && visible_notifier && !visible_notifier->is_on_screen()) queue_free();
@@ -65,7 +64,7 @@ void Wheel::_physics_process(double delta_sec) {
 void Wheel::on_bounce() {
     if (is_dead || !hit_sound) return;
     if (hit_sound_max_count > 0 && sounds_played_ >= hit_sound_max_count) return;
-    if (!on_screen() || linear_velocity().length() < hit_sound_min_speed) return;
+    if (!is_on_screen() || linear_velocity().length() < hit_sound_min_speed) return;
     const auto now = static_cast<int64_t>(engine::OS::ticks_msec());
     if (last_sound_msec_ >= 0 && now - last_sound_msec_ < static_cast<int64_t>(hit_sound_cooldown * 1000.0)) return;
     last_sound_msec_ = now;
@@ -83,15 +82,10 @@ void Wheel::on_area_entered(engine::Area2D* area) {
 }
 
 void Wheel::take_damage(int amount, bool /*can_break_defence_block*/, engine::Vec2 damage_direction) {
-    if (is_dead || !on_screen()) return;
+    if (is_dead || !is_on_screen()) return;
     current_health -= amount;
-    Enemy::play_clip(take_damage_sound);
-    if (amount > 0 && sprite && is_inside_tree()) {
-        if (flash_) flash_->kill();
-        sprite->set_flash(1.0f);
-        flash_ = create_tween();
-        flash_->tween_method<float>([this](const float& v) { sprite->set_flash(v); }, 1.0f, FLASH_REST, FLASH_SEC, this);
-    }
+    play_sound(take_damage_sound);
+    if (amount > 0) blink();
     if (current_health > 0) return;
     // Only a wheel shot down counts; one that hits the hero does not.
     if (auto* achievements = AchievementManager::instance()) achievements->notify_wheel_destroyed();

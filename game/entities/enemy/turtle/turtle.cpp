@@ -81,15 +81,7 @@ void Turtle::take_damage(int amount, engine::Vec2 damage_direction, double) {
     if (apply_hit(amount)) dead({damage_direction.x * knockback_force, DEAD_JUMP_VELOCITY});
 }
 
-void Turtle::dead(engine::Vec2 knockback_direction) {
-    if (is_dead) return;
-    report_kill();
-    set_dead(true);
-    set_vulnerable(false);
-    play_clip(dead_sound);
-    spawn_item();
-    state_machine->change_state(dead_state, engine::Variant(knockback_direction));
-}
+void Turtle::_enemy_dying() { set_vulnerable(false); }
 
 void Turtle::set_vulnerable(bool value) {
     _is_vulnerable = value;
@@ -111,7 +103,7 @@ void Turtle::flip(int direction) {
 int Turtle::flip_base_direction() const { return flip_base && flip_base->scale().x < 0 ? -1 : 1; }
 
 void Turtle::face_player() {
-    if (const Player* hero = player.get()) flip(hero->global_position().x < global_position().x ? -1 : 1);
+    if (const float side = side_of_hero()) flip(static_cast<int>(side));
 }
 
 bool Turtle::hero_on_attack_line(const Player& hero) const {
@@ -130,7 +122,7 @@ void Turtle::decide_direction_on_emerge() {
     } else if (hero_on_attack_line(*hero)) {
         face_player();
     } else {
-        flip(hero->global_position().x < global_position().x ? 1 : -1);
+        flip(static_cast<int>(-side_of_hero()));
     }
     // Never straight back into the wall it hit last.
     if (last_wall_dir != 0 && last_wall_dir == move_direction) flip(-move_direction);

@@ -10,7 +10,6 @@ class RayCast2D;
 namespace game {
 
 class TurtleBounceState;
-class TurtleDeadState;
 class TurtleDriveState;
 class TurtleEmergeState;
 class TurtleHiddenState;
@@ -71,7 +70,6 @@ public:
     TurtleRevState* rev_state = nullptr;
     TurtleDriveState* drive_state = nullptr;
     TurtleBounceState* bounce_state = nullptr;
-    TurtleDeadState* dead_state = nullptr;
 
     // +1 right, -1 left.
     int move_direction = 1;
@@ -81,7 +79,6 @@ public:
     // Refused in the shell, off screen or dead; the corpse is pushed by the hit's direction x
     // knockback_force, whatever the shot's own knockback.
     void take_damage(int amount, engine::Vec2 damage_direction, double knockback_force = 60.0) override;
-    void dead(engine::Vec2 knockback_direction) override;
 
     bool is_vulnerable() const { return _is_vulnerable; }
     // Out of the shell: the body leaves layer 3 and the hurt box is switched on (at the end of
@@ -102,6 +99,8 @@ public:
 
 protected:
     void _enemy_ready() override;
+    // Closes the shell for good as it dies.
+    void _enemy_dying() override;
     void _enemy_process(double delta_sec) override;
 
 private:

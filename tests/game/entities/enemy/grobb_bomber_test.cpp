@@ -11,6 +11,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/grobb_bomber/grenade.h"
 #include "game/entities/enemy/grobb_bomber/grobb_bomber.h"
+#include "game/entities/enemy/snarvel_wheel/wheel.h"
 #include "game/global/destructible_damage_target.h"
 #include "game/global/event_bus.h"
 #include "game/global/game_names.h"
@@ -109,6 +110,24 @@ TEST_F(GrobbBomberTest, AnUntouchedGrenadeExplodesAfterThreeSecondsBreakingWhatL
     EXPECT_EQ(owner->hits, std::vector<int>{1}) << "reached through its tagged part";
     run_seconds(1.0);
     EXPECT_FALSE(find_grenade()) << "freed once the blast has played";
+}
+
+TEST_F(GrobbBomberTest, TheBlastBreaksAThrownWheelInItsReach) {
+    auto place_wheel = [this](Vec2 at) {
+        auto made = engine::SceneRegistry::instance().instantiate(Wheel::SCENE_PATH);
+        auto* wheel = dynamic_cast<Wheel*>(made.get());
+        wheel->set_position(at);
+        wheel->gravity_scale = 0;
+        tree->root()->add_child_node(std::move(made));
+        return wheel;
+    };
+    Wheel* near = place_wheel({150, 150});
+    Wheel* far = place_wheel({200, 150});
+    Grenade* grenade = place_grenade({120, 170});
+    ASSERT_TRUE(run_until([&] { return grenade->is_exploded(); }, 200));
+    EXPECT_TRUE(near->is_dead) << "a wheel 36 px from the blast";
+    EXPECT_GT(near->linear_velocity().x, 0) << "flies off away from the grenade";
+    EXPECT_FALSE(far->is_dead) << "a wheel 80 px from the blast";
 }
 
 TEST_F(GrobbBomberTest, ARoomChangeRemovesTheGrenadeWithoutAnExplosion) {

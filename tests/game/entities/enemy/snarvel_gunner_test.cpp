@@ -90,6 +90,19 @@ TEST_F(SnarvelGunnerTest, WaitsOnlyWhileOnScreen) {
     EXPECT_EQ(new_bullets_after(0.2).size(), 1u);
 }
 
+TEST_F(SnarvelGunnerTest, AGunnerThatFallsAsleepOffScreenDropsTheRestOfItsBurst) {
+    ASSERT_EQ(new_bullets_after(1.05).size(), 1u) << "the burst has begun";
+    gunner->set_position({1000, 172});
+    run_frames(1);
+    ASSERT_TRUE(gunner->is_asleep());
+    EXPECT_TRUE(new_bullets_after(2.0).empty()) << "no bullet from a sleeping gunner";
+    gunner->set_position({180, 172});
+    run_frames(2);
+    EXPECT_EQ(gunner->state_machine->current_state, gunner->idle_state) << "back on screen it waits for its next burst";
+    EXPECT_TRUE(new_bullets_after(1.85).empty());
+    EXPECT_EQ(new_bullets_after(0.2).size(), 1u) << "a fresh burst after shoot_time";
+}
+
 TEST_F(SnarvelGunnerTest, AHitThatDoesNotKillOnlyFlashes) {
     run_seconds(0.5);
     gunner->take_damage(1, {1, 0});

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/destructible/destructible.h"
 #include "game/entities/enemy/snarvel_heavy/heavy_stone.h"
 #include "game/entities/enemy/snarvel_heavy/snarvel_heavy.h"
+#include "game/entities/pickable/pickable.h"
 #include "game/global/event_bus.h"
 #include "game/global/service_locator.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -103,6 +106,42 @@ TEST_F(SnarvelHeavyTest, StompsComeTwoSecondsAfterTheLastEndedAndAMissFallsThrou
     EXPECT_EQ(stone_at_drop[0].x, 75) << "over where the hero stood at the stomp";
     EXPECT_EQ(stone_at_drop[1].x, 15);
     EXPECT_GT(lowest_stone, 220) << "through the floor";
+}
+
+// The stone is a breakable: a hit blinks it, one off screen changes nothing, and breaking drops
+// its item when it has one.
+TEST_F(SnarvelHeavyTest, TheStoneIsABreakableThatBlinksRefusesHitsOffScreenAndDrops) {
+    heavy->queue_free();
+    auto place_stone = [this](Vec2 at) -> Destructible* {
+        auto made = engine::SceneRegistry::instance().instantiate(HeavyStone::SCENE_PATH);
+        auto* stone = dynamic_cast<Destructible*>(made.get());
+        if (!stone) return nullptr;
+        stone->set_position(at);
+        tree->root()->add_child_node(std::move(made));
+        return stone;
+    };
+    Destructible* off = place_stone({400, 100});
+    Destructible* stone = place_stone({150, 100});
+    ASSERT_TRUE(off && stone) << "the stone scene makes a breakable";
+    stone->item_spawn_on_destruction = true;
+    stone->item_spawn = {100, "entities/pickable/coin/coin"};
+    run_frames(1);
+    off->take_damage(10);
+    EXPECT_FALSE(off->is_destroyed()) << "off screen";
+    EXPECT_EQ(off->current_health, 1);
+    stone->take_damage(10);
+    EXPECT_TRUE(stone->is_destroyed());
+    EXPECT_EQ(stone->sprite->flash(), 1.0f) << "the hit's blink";
+    run_frames(1);
+    EXPECT_EQ(stone->collision_layer(), 0u) << "crumbling, it touches nothing";
+    int coins = 0;
+    for (engine::Node* child : tree->root()->get_children()) {
+        if (auto* pickup = dynamic_cast<Pickable*>(child)) {
+            ++coins;
+            EXPECT_EQ(pickup->global_position(), Vec2(150, 100));
+        }
+    }
+    EXPECT_EQ(coins, 1);
 }
 
 TEST_F(SnarvelHeavyTest, NeitherCountsDownNorTurnsOffScreenOrWithoutAHero) {

@@ -13,11 +13,8 @@ void BatRetreatState::enter(const engine::Variant&) { owner().sprite->play("atta
 BaseState* BatRetreatState::physics_process(double delta) {
     Bat& bat = owner();
     bat.move_per_step(bat.speed_retreat, {0, -1}, delta);
-    if (bat.wall_check_ray) {
-        // Cast from where the step left the bat, not from where the last physics step had it.
-        bat.wall_check_ray->force_raycast_update();
-        if (bat.wall_check_ray->is_colliding()) return bat.idle_state;
-    }
+    // Cast from where the step left the bat, not from where the last physics step had it.
+    if (Enemy::ray_hits(bat.wall_check_ray)) return bat.idle_state;
     return bat.is_on_screen() ? nullptr : bat.fly_away_state;
 }
 

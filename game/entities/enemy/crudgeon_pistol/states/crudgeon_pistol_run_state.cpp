@@ -34,9 +34,9 @@ BaseState* CrudgeonPistolRunState::physics_process(double delta) {
         return nullptr;
     };
     if (!pistol.is_on_floor()) return jump(0.0f);
-    if (pistol.ray_meets_wall(pistol.wall_top_check_ray)) {
+    if (Enemy::ray_hits(pistol.wall_top_check_ray)) {
         move_direction = pistol.turn_around();
-    } else if (pistol.ray_meets_wall(pistol.wall_check_ray)) {
+    } else if (Enemy::ray_hits(pistol.wall_check_ray)) {
         return jump(pistol.jump_force);
     }
     if (pistol.pit_ahead()) return jump(pistol.jump_force);

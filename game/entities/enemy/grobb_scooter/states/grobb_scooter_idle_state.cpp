@@ -11,7 +11,7 @@ BaseState* GrobbScooterIdleState::process(double) {
     GrobbScooter& scooter = owner();
     const Player* hero = scooter.player.get();
     if (!hero || hero->is_dead || !scooter.is_on_screen()) return nullptr;
-    scooter.face_player();
+    scooter.flip_toward_hero();
     return scooter.run_state;
 }
 

@@ -23,9 +23,11 @@ void SnarvelGunnerAttackState::exit() {
     _frame_connection = 0;
 }
 
-// The sprite runs on while the gunner sleeps, so a burst begun on screen still completes.
+// The sprite runs on while the gunner sleeps; a gunner that fell asleep drops the rest of its
+// burst, and back on screen it returns to idle.
 void SnarvelGunnerAttackState::_on_frame_changed() {
     SnarvelGunner& gunner = owner();
+    if (gunner.is_asleep()) bullets_left = 0;
     if (gunner.sprite->frame() != 0 || bullets_left <= 0) return;
     gunner.fire_bullet();
     --bullets_left;

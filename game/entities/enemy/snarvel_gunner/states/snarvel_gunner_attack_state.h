@@ -8,7 +8,8 @@ namespace game {
 class SnarvelGunner;
 
 // A burst: one bullet on entry and one more at each new loop of "attack" until bullet_count
-// have left; back to idle then, or at once without a hero or off screen.
+// have left; back to idle then, or at once without a hero or off screen. A gunner that falls
+// asleep fires no more of its burst.
 class SnarvelGunnerAttackState : public EnemyState<SnarvelGunner> {
 public:
     SnarvelGunnerAttackState() : EnemyState<SnarvelGunner>("SnarvelGunnerAttackState") {}

@@ -22,7 +22,7 @@ BaseState* SnarvelGunnerIdleState::process(double delta) {
     if (!hero || !gunner.is_on_screen()) return nullptr;
     if (gunner.spawn_wait > 0.0) gunner.spawn_wait = std::max(gunner.spawn_wait - delta, 0.0);
     gunner.shot_timer = std::max(gunner.shot_timer - delta, 0.0);
-    if (!hero->is_dead) gunner.face_player();
+    if (!hero->is_dead) gunner.turn_toward_hero();
     return gunner.shot_timer == 0.0 && gunner.spawn_wait == 0.0 ? gunner.attack_state : nullptr;
 }
 

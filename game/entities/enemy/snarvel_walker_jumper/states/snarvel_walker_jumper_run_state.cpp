@@ -22,9 +22,9 @@ BaseState* SnarvelWalkerJumperRunState::physics_process(double delta) {
         return nullptr;
     };
     if (!walker.is_on_floor()) return jump(0.0f);
-    if (walker.ray_meets_wall(walker.wall_top_check_ray)) {
+    if (Enemy::ray_hits(walker.wall_top_check_ray)) {
         move_direction = walker.turn_around();
-    } else if (walker.ray_meets_wall(walker.wall_check_ray) || walker.pit_ahead()) {
+    } else if (Enemy::ray_hits(walker.wall_check_ray) || walker.pit_ahead()) {
         return jump(walker.jump_force);
     }
     return walker.is_on_screen() ? nullptr : walker.idle_state;

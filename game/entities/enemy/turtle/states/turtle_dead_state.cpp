@@ -7,6 +7,7 @@ namespace game {
 
 void TurtleDeadState::enter(const engine::Variant& params) {
     Turtle& turtle = owner();
+    turtle.spawn_item();
     turtle.set_vulnerable(false);
     turtle.sprite->play("shell");
     turtle.velocity = params.as_vec2();
