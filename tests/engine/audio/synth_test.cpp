@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/music_score.h"
 #include "engine/audio/music_synth.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/audio/sfx_definition.h"
 #include "engine/audio/sfx_synth.h"
 #include "engine/core/log.h"
@@ -132,7 +134,10 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     server.reset();
     server.set_output_active(true);
     auto voice = server.play(music.whole, AudioServer::MUSIC, 1.0f, 1.0f, 0.0);
-    const size_t total = intro + 3 * loop + 100;
+    // The mixer's output is the stream at the master's headroom, a limiter's look-ahead late.
+    const size_t late = PeakLimiter(RATE).latency_frames();
+    const float headroom = db_to_linear(AudioServer::MASTER_HEADROOM_DB);
+    const size_t total = intro + 3 * loop + 100 + late;
     std::vector<float> out(total * 2);
     for (size_t done = 0; done < total;) {
         const size_t n = std::min<size_t>(1024, total - done);
@@ -143,12 +148,16 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     server.reset();
     EXPECT_FALSE(voice->finished.load());
     auto frames = [&](size_t from, size_t count) {
-        return std::vector<float>(out.begin() + long(from * 2), out.begin() + long((from + count) * 2));
+        return std::vector<float>(out.begin() + long((from + late) * 2), out.begin() + long((from + late + count) * 2));
+    };
+    auto at_headroom = [&](std::vector<float> samples) {
+        for (float& sample : samples) sample *= headroom;
+        return samples;
     };
     const std::vector<float>& whole = music.whole->samples();
-    EXPECT_EQ(frames(0, intro), std::vector<float>(whole.begin(), whole.begin() + long(intro * 2)));
+    EXPECT_EQ(frames(0, intro), at_headroom(std::vector<float>(whole.begin(), whole.begin() + long(intro * 2))));
     for (size_t pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(frames(intro + pass * loop, loop), music.loop->samples()) << "pass " << pass;
+        EXPECT_EQ(frames(intro + pass * loop, loop), at_headroom(music.loop->samples())) << "pass " << pass;
     }
     EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
 }
