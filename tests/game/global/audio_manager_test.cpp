@@ -164,6 +164,27 @@ TEST(AudioManagerRing, MadeOnFirstUseBeforeSetupAndNotAgainBySetup) {
     EXPECT_EQ(audio->get_child_count(), 20);
 }
 
+// With a device mixing, the service synthesizes every effect of the game when it is made, at
+// start, so that no frame of play pays for a first sound; without one it synthesizes nothing.
+TEST(AudioManagerStart, EveryEffectIsSynthesizedAtStartWhenADeviceMixes) {
+    engine::AudioLibrary& library = engine::AudioLibrary::get();
+    for (bool mixing : {false, true}) {
+        SCOPED_TRACE(mixing ? "mixing" : "headless");
+        library.clear();
+        engine::AudioServer::get().set_output_active(mixing);
+        AudioManager audio;
+        for (const char* path : {"audio/player/switch_form", "audio/sfx/explosion", "audio/sfx/coin"}) {
+            SCOPED_TRACE(path);
+            EXPECT_TRUE(library.is_loaded(path));
+            const auto effect = library.load(path);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->rendered_frames(), mixing ? effect->frames() : 0u);
+        }
+    }
+    engine::AudioServer::get().set_output_active(false);
+    engine::AudioServer::get().reset();
+}
+
 // ---- Loop sound and level unload ----
 
 TEST_F(AudioManagerTest, LevelUnloadStopsTheLoopAndDropsQuietingButNotMusic) {
