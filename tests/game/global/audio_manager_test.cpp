@@ -17,6 +17,7 @@
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/service_locator.h"
+#include "game/global/storage.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -487,7 +488,8 @@ TEST(TitleMusic, RendersWithoutClippingAndSitsBelowTheEffects) {
         const auto [peak, rms] = peak_and_rms(*part);
         EXPECT_LT(peak, 0.9);  // the renderer clamps at 1: stay clear of it
         EXPECT_GT(rms, 0.04);
-        EXPECT_LT(rms, click_rms);
+        // As heard: the music bus at its default level.
+        EXPECT_LT(rms * Storage::DEFAULT_MUSIC_LEVEL / 10.0, click_rms);
     }
     EXPECT_LT(click_peak, 0.9);
 }

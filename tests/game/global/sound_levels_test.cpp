@@ -13,7 +13,6 @@
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_math.h"
-#include "engine/audio/audio_server.h"
 #include "engine/audio/peak_limiter.h"
 #include "game/global/storage.h"
 
@@ -80,8 +79,8 @@ TEST(SoundLevels, EffectsStayWithinTheirMarginAboveTheMusic) {
     }
 }
 
-// Each piece at the full music level stays below the master limiter's ceiling on its own, so
-// music never drives the limiter.
+// Each piece at the full music level stays below the master limiter's ceiling on its own (and
+// so below the full scale its synthesis clamps at), so music alone never drives the limiter.
 TEST(SoundLevels, EveryPieceOfMusicPeaksBelowTheLimiter) {
     const std::filesystem::path root = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets";
     size_t count = 0;
@@ -91,7 +90,11 @@ TEST(SoundLevels, EveryPieceOfMusicPeaksBelowTheLimiter) {
         SCOPED_TRACE(path);
         const auto music = engine::AudioLibrary::get().load(path);
         ASSERT_NE(music, nullptr);
-        EXPECT_LT(measure(*music, engine::db_to_linear(engine::AudioServer::MASTER_HEADROOM_DB), 0.0).peak_db,
+        if (std::getenv("MEKKANAUT_SOUND_LEVELS")) {
+            const Level level = measure(*music, 1.0f, 0.0);
+            fmt::print("{:40} peak {:6.1f} dBFS, RMS {:6.1f} dBFS at the full music level\n", path, level.peak_db, level.rms_db);
+        }
+        EXPECT_LT(measure(*music, 1.0f, 0.0).peak_db,
                   engine::linear_to_db(engine::PeakLimiter::CEILING));
         ++count;
     }
