@@ -1,5 +1,8 @@
 #include "engine/audio/audio_library.h"
 
+#include <filesystem>
+#include <set>
+
 #include "engine/audio/audio_server.h"
 #include "engine/audio/music_score.h"
 #include "engine/audio/music_synth.h"
@@ -84,6 +87,34 @@ std::shared_ptr<const AudioStream> AudioLibrary::load(std::string_view path) {
     return stream;
 }
 
+size_t AudioLibrary::preload_effects(std::string_view folder, bool synthesize) {
+    namespace fs = std::filesystem;
+    const auto resource_folder = Assets::normalize(folder);
+    if (!resource_folder) {
+        warning("audio {}: not a folder inside the assets folders", folder);
+        return 0;
+    }
+    std::set<std::string> paths;
+    for (const std::string& root : Assets::roots()) {
+        std::error_code ec;
+        const fs::path base = fs::path(root) / *resource_folder;
+        if (!fs::is_directory(base, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->path().extension() != ".sfx" || !it->is_regular_file(ec)) continue;
+            paths.insert(fs::relative(it->path(), root, ec).replace_extension().generic_string());
+        }
+    }
+    size_t count = 0;
+    for (const std::string& path : paths) {
+        auto stream = load(path);
+        if (!stream) continue;
+        if (synthesize) stream->prepare();
+        ++count;
+    }
+    return count;
+}
+
 std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view path) {
     auto split = split_sound_path(path);
     if (!split) {
@@ -102,9 +133,10 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     if (part.empty() && (ext.empty() || ext == ".sfx")) {
         if (auto file = Assets::resolve(stem + ".sfx")) {
             if (auto text = read_text_file(*file)) {
-                // Parsed now (so bad lines warn at load), synthesized when first played.
+                // Parsed and measured now (so bad lines warn at load and players know its
+                // length), synthesized when prepared or first mixed.
                 SfxDefinition def = SfxDefinition::parse(*text, *file);
-                return std::make_shared<AudioStream>(rate, 1, def.loop,
+                return std::make_shared<AudioStream>(rate, 1, sfx_frame_count(def, rate), def.loop,
                                                      [def, rate] { return render_sfx_samples(def, rate); });
             }
         }

@@ -19,7 +19,8 @@ namespace engine {
 // path picks one part alone; the bare path gives the intro followed by the looping part.
 // Synthesized sounds are rendered at the mixer's rate, and only when they are used: an effect
 // on its first play, music block by block as the mixer reaches it (see AudioStream). Loading
-// reads and checks the definition.
+// reads and checks the definition (and finds an effect's length); preload_effects renders the
+// effects ahead of play.
 class AudioLibrary {
 public:
     static AudioLibrary& get();
@@ -27,6 +28,10 @@ public:
     // The stream for a path, or null with one warning per path (missing file, bad content,
     // a path that leaves the asset root).
     std::shared_ptr<const AudioStream> load(std::string_view path);
+    // Loads every effect definition (.sfx) under `folder` of the assets folders (a resource
+    // path such as "audio"), so that later loads find them cached; with `synthesize` each is
+    // also rendered now, so that no first play pays for it. Returns the number of effects.
+    size_t preload_effects(std::string_view folder, bool synthesize);
     // Forgets every cached sound (after the mix rate or the asset folders changed).
     void clear();
     size_t cached_count() const;

@@ -101,6 +101,7 @@ bool AudioServer::set_mix_rate(int rate) {
         return false;
     }
     mix_rate_ = rate;
+    limiter_.set_sample_rate(rate);
     return true;
 }
 
@@ -149,7 +150,8 @@ float AudioServer::route_gain(int bus) const {
                    : db_to_linear(entry.volume_db.load(std::memory_order_relaxed));
     };
     if (bus < 0 || bus >= BUS_COUNT) bus = MASTER;
-    const float master = gain_of(MASTER);
+    static const float headroom = db_to_linear(MASTER_HEADROOM_DB);
+    const float master = gain_of(MASTER) * headroom;
     return bus == MASTER ? master : gain_of(bus) * master;
 }
 
@@ -225,6 +227,7 @@ void AudioServer::mix(float* out, size_t frames) {
         if (clear_requested_) {
             for (Voice& voice : voices_) voice.control->stop_requested = true;
             voices_.clear();
+            limiter_.reset();
             clear_requested_ = false;
         }
         for (Voice& voice : pending_) voices_.push_back(std::move(voice));
@@ -249,6 +252,8 @@ void AudioServer::mix(float* out, size_t frames) {
                 voices_.pop_back();
             }
         }
+        limiter_.process(out, frames);
+        // The limiter keeps below full scale; the clamp only guards against rounding.
         for (size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
     voice_count_ = voices_.size();

@@ -10,11 +10,14 @@
 
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_voice_control.h"
+#include "engine/audio/peak_limiter.h"
 
 namespace engine {
 
 // The mixer: stereo float output at 44.1 or 48 kHz, with the buses "Master", "SFX" and "Music"
-// ("SFX" and "Music" feed "Master"), each with a volume in dB and a mute switch.
+// ("SFX" and "Music" feed "Master"), each with a volume in dB and a mute switch. The master
+// sum keeps MASTER_HEADROOM_DB below the buses' levels and passes a look-ahead peak limiter
+// (PeakLimiter: 1 ms later, never above -1 dBFS), so a busy fight never clips.
 //
 // Threads: the main thread starts voices and sets volumes; the audio device's thread calls
 // mix(). Starting a voice hands it over through a short lock that mix() holds only to take
@@ -27,6 +30,8 @@ public:
     static constexpr int MUSIC = 2;
     static constexpr int BUS_COUNT = 3;
     static constexpr int DEFAULT_MIX_RATE = 48000;
+    // Fixed gain of the master sum before its limiter: room for many voices at once.
+    static constexpr float MASTER_HEADROOM_DB = -3.0f;
 
     // The one mixer of the program.
     static AudioServer& get();
@@ -56,7 +61,8 @@ public:
     // mix() themselves.
     void set_output_active(bool active);
     bool is_output_active() const { return output_active_.load(); }
-    // Mixes `frames` stereo frames into `out` (2 * frames floats, overwritten). Audio thread.
+    // Mixes `frames` stereo frames into `out` (2 * frames floats, overwritten), limited to
+    // PeakLimiter::CEILING. Audio thread.
     void mix(float* out, size_t frames);
 
     // ---- Voices ----
@@ -100,6 +106,7 @@ private:
     bool clear_requested_ = false;
     // Audio thread only.
     std::vector<Voice> voices_;
+    PeakLimiter limiter_{DEFAULT_MIX_RATE};
 };
 
 }  // namespace engine

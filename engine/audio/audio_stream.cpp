@@ -35,6 +35,24 @@ AudioStream::AudioStream(int sample_rate, int channels, bool loop, std::function
         loop_ = false;
         return;
     }
+    length_known_ = false;
+    sized_.store(false, std::memory_order_release);
+}
+
+AudioStream::AudioStream(int sample_rate, int channels, size_t frames, bool loop,
+                         std::function<std::vector<float>()> render)
+    : sample_rate_(checked_rate(sample_rate)), channels_(channels), frames_(frames), loop_(loop), deferred_(std::move(render)) {
+    const int asked_channels = channels_;
+    validate_channels();
+    if (channels_ != asked_channels || !deferred_) {
+        frames_ = 0;
+        deferred_ = nullptr;
+    }
+    if (frames_ == 0) {
+        loop_ = false;
+        deferred_ = nullptr;
+        return;
+    }
     sized_.store(false, std::memory_order_release);
 }
 
@@ -69,26 +87,28 @@ void AudioStream::render_deferred() const {
     if (sized_.load(std::memory_order_relaxed)) return;
     samples_ = deferred_();
     deferred_ = nullptr;
-    frames_ = samples_.size() / size_t(channels_);
-    samples_.resize(frames_ * size_t(channels_));
-    if (frames_ == 0) loop_ = false;
+    if (!length_known_) {
+        frames_ = samples_.size() / size_t(channels_);
+        if (frames_ == 0) loop_ = false;
+    }
+    samples_.resize(frames_ * size_t(channels_), 0.0f);
     data_ = samples_.data();
     rendered_.store(frames_, std::memory_order_release);
     sized_.store(true, std::memory_order_release);
 }
 
 size_t AudioStream::frames() const {
-    render_deferred();
+    if (!length_known_) render_deferred();
     return frames_;
 }
 
 bool AudioStream::loop() const {
-    render_deferred();
+    if (!length_known_) render_deferred();
     return loop_;
 }
 
 size_t AudioStream::loop_begin() const {
-    render_deferred();
+    if (!length_known_) render_deferred();
     return loop_begin_;
 }
 

@@ -17,8 +17,9 @@ namespace engine {
 // thread as std::shared_ptr<const AudioStream>: what it sounds like never changes once shared.
 //
 // Synthesized sounds need not exist as samples before they play:
-// - a deferred stream is rendered whole the first time anything about it but its rate and
-//   channels is asked (a player starting it, its length): short effects, on the main thread;
+// - a deferred stream is rendered whole by prepare() or the first time its samples are read
+//   (a player starting it on a mixing output); made with its length, it tells its length and
+//   loop without rendering, otherwise their first question renders it too: short effects;
 // - a streamed stream knows its length up front and is rendered block by block as the mixer
 //   reaches it, into one buffer that later passes of a loop read again: long music, which a
 //   headless run (no mixing) never renders at all.
@@ -35,6 +36,9 @@ public:
                 size_t loop_begin = 0);
     // A deferred stream: `render` gives the samples on first use (loop from frame 0).
     AudioStream(int sample_rate, int channels, bool loop, std::function<std::vector<float>()> render);
+    // A deferred stream of a known length: `render` must give `frames` frames (what it gives is
+    // cut or padded with silence to that).
+    AudioStream(int sample_rate, int channels, size_t frames, bool loop, std::function<std::vector<float>()> render);
     // A streamed stream of `frames` frames, rendered by `renderer` as playback reaches them.
     AudioStream(int sample_rate, int channels, size_t frames, bool loop, size_t loop_begin,
                 std::unique_ptr<AudioBlockRenderer> renderer);
@@ -56,6 +60,8 @@ public:
     bool empty() const { return frames() == 0; }
     // Frames rendered so far (all of them for a stream of ready samples).
     size_t rendered_frames() const { return rendered_.load(std::memory_order_acquire); }
+    // Renders a deferred stream now, so that no later play pays for it (nothing for others).
+    void prepare() const { render_deferred(); }
 
 private:
     // Renders a deferred stream whole, once.
@@ -77,6 +83,9 @@ private:
     mutable std::atomic<size_t> rendered_{0};
     // Set once a deferred stream has rendered (ready and streamed streams start with it set).
     mutable std::atomic<bool> sized_{true};
+    // The length and loop are fixed from the start (all but a deferred stream made without
+    // its length).
+    bool length_known_ = true;
     mutable std::function<std::vector<float>()> deferred_;
     mutable std::unique_ptr<AudioBlockRenderer> renderer_;
 };

@@ -54,25 +54,51 @@ double envelope_at(const SfxDefinition& def, double t) {
     return 0.0;
 }
 
+// The frequency of the slide `since_repeat` seconds after the start or the last repeat.
+double slide_frequency(const SfxDefinition& def, double since_repeat) {
+    const double octaves = def.slide * since_repeat + 0.5 * def.slide_accel * since_repeat * since_repeat;
+    return def.frequency * std::exp2(octaves);
+}
+
+// The seconds since the start or the last repeat, restarted once a repeat period has passed.
+double restart_repeat(const SfxDefinition& def, double since_repeat) {
+    if (def.repeat > 0.0f && since_repeat >= def.repeat) since_repeat = 0.0;
+    return since_repeat;
+}
+
+size_t total_frames(const SfxDefinition& def, double rate) { return size_t(std::llround(def.length_sec() * rate)); }
+
 }  // namespace
+
+size_t sfx_frame_count(const SfxDefinition& def, int sample_rate) {
+    const double rate = double(sample_rate);
+    const size_t total = total_frames(def, rate);
+    const bool falling = def.slide < 0.0f || def.slide_accel < 0.0f;
+    if (def.frequency_min <= 0.0f || !falling) return total;
+    double since_repeat = 0.0;
+    for (size_t n = 0; n < total; ++n) {
+        since_repeat = restart_repeat(def, since_repeat);
+        if (slide_frequency(def, since_repeat) < def.frequency_min) return n;
+        since_repeat += 1.0 / rate;
+    }
+    return total;
+}
 
 std::vector<float> render_sfx_samples(const SfxDefinition& def, int sample_rate) {
     const double rate = double(sample_rate);
-    const size_t total = size_t(std::llround(def.length_sec() * rate));
+    const size_t total = total_frames(def, rate);
+    // Where a falling slide ends the sound, found by the same steps as the loop below takes.
+    const size_t count = sfx_frame_count(def, sample_rate);
     std::vector<float> samples;
-    samples.reserve(total);
+    samples.reserve(count);
     Oscillator osc(def.wave, def.seed);
     Lowpass lowpass;
     Highpass highpass;
-    const bool falling = def.slide < 0.0f || def.slide_accel < 0.0f;
     double since_repeat = 0.0;
-    for (size_t n = 0; n < total; ++n) {
+    for (size_t n = 0; n < count; ++n) {
         const double t = double(n) / rate;
-        if (def.repeat > 0.0f && since_repeat >= def.repeat) since_repeat = 0.0;
-        const double octaves =
-            def.slide * since_repeat + 0.5 * def.slide_accel * since_repeat * since_repeat;
-        double frequency = def.frequency * std::exp2(octaves);
-        if (def.frequency_min > 0.0f && falling && frequency < def.frequency_min) break;
+        since_repeat = restart_repeat(def, since_repeat);
+        double frequency = slide_frequency(def, since_repeat);
         if (def.arpeggio != 0.0f && since_repeat >= def.arpeggio_delay) {
             frequency *= std::exp2(def.arpeggio / 12.0);
         }
@@ -94,7 +120,7 @@ std::vector<float> render_sfx_samples(const SfxDefinition& def, int sample_rate)
         since_repeat += 1.0 / rate;
     }
     // A sound cut short by its slide fades over its last 2 ms instead of clicking.
-    if (samples.size() < total) {
+    if (count < total) {
         const size_t fade = std::min(samples.size(), size_t(rate * 0.002));
         for (size_t i = 0; i < fade; ++i) {
             samples[samples.size() - fade + i] *= float(fade - i) / float(fade);

@@ -13,5 +13,8 @@ namespace engine {
 std::shared_ptr<AudioStream> render_sfx(const SfxDefinition& def, int sample_rate);
 // The same effect's mono samples alone.
 std::vector<float> render_sfx_samples(const SfxDefinition& def, int sample_rate);
+// How many frames render_sfx_samples gives, found without synthesizing: the definition's length,
+// or less where a falling slide reaches frequency_min.
+size_t sfx_frame_count(const SfxDefinition& def, int sample_rate);
 
 }  // namespace engine

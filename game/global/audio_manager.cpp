@@ -17,6 +17,9 @@ namespace game {
 AudioManager::AudioManager() : BaseManager("AudioManager") {
     _token_rng.randomize();
     auto& library = engine::AudioLibrary::get();
+    // Every effect is read now, at start (and synthesized when a device mixes), so that no
+    // frame of play pays for a sound's first use.
+    library.preload_effects("audio", engine::AudioServer::get().is_output_active());
     ui_audio = {
         {"click", library.load("audio/ui/Click sounds 5")},
         {"switch", library.load("audio/ui/switch2")},

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
@@ -54,6 +55,7 @@ DialogSystem::DialogSystem() : engine::CanvasLayer("DialogSystem") {
     set_layer(Game::GUI_LAYER);
     set_process_input(true);
     set_process_unhandled_input(true);
+    cursor_sound = engine::AudioLibrary::get().load(CURSOR_SOUND);
     // The scene can be built with no game around it (the check that builds every scene).
     if (auto* locator = ServiceLocator::instance()) locator->DialogSystemInstance = this;
 }

@@ -42,6 +42,8 @@ public:
     static constexpr std::string_view EMPTY_DIALOG_PAGE = "__EMPTY__";
     static constexpr double CHARACTERS_PER_SEC = 40.0;
     static constexpr double FINISHED_DELAY_SEC = 0.1;
+    // The interface click the menus play on a cursor move.
+    static constexpr const char* CURSOR_SOUND = "audio/ui/Click sounds 5";
 
     DialogSystem();
     ~DialogSystem() override;

@@ -1,6 +1,7 @@
 #include "game/entities/dialog_system/text_with_portrait.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_device_service.h"
@@ -23,7 +24,11 @@ constexpr float SCREEN_WIDTH = 256.0f;
 constexpr float SCREEN_HEIGHT = 224.0f;
 constexpr float PORTRAIT_SIZE = 32.0f;
 constexpr float TEXT_LEFT = PORTRAIT_SIZE + 4.0f;
-constexpr float ICON_SPACE = 14.0f;
+// The confirm icon's slot in the bottom-right corner, inside the frame: wide enough for the
+// widest hint icon (numpad Enter, 28 px) and tall enough for the gamepad sticks (17 px).
+constexpr float ICON_SLOT_WIDTH = 30.0f;
+constexpr float ICON_SLOT_HEIGHT = 19.0f;
+constexpr float FRAME_BORDER = 1.0f;
 constexpr float CHOICE_PADDING = 3.0f;
 constexpr int LINE_SPACING = 2;
 constexpr const char* CONFIRM_ACTION = "jump";
@@ -52,11 +57,11 @@ DialogSystemTextWithPortrait::DialogSystemTextWithPortrait() : engine::Control("
     text_label->set_font(gui_style::text_font());
     // Small glyphs get a pixel between lines: three lines in the box instead of four cramped.
     if (text_label->font() && text_label->font()->height() < 16) text_label->set_line_spacing(LINE_SPACING);
-    text_label->set_rect({{TEXT_LEFT, 1}, {window.x - TEXT_LEFT - ICON_SPACE, window.y - 2}});
+    text_label->set_rect({{TEXT_LEFT, 1}, {window.x - TEXT_LEFT - ICON_SLOT_WIDTH, window.y - 2}});
     text_label->set_autowrap_mode(engine::AutowrapMode::OFF);
 
     button_sprite = create_child<engine::Sprite2D>("ButtonSprite");
-    button_sprite->set_position({window.x - ICON_SPACE / 2, window.y - ICON_SPACE / 2});
+    button_sprite->set_centered(false);
 
     choice_container = gui_style::add_panel(this, {{window.x, -CHOICE_PADDING}, {0, 0}}, gui_style::INK);
     choice_container->set_name("ChoiceContainer");
@@ -87,10 +92,29 @@ void DialogSystemTextWithPortrait::apply_icon() {
     }
     if (!icon.is_valid()) icon = gamepad ? gamepad_icon : keyboard_icon;
     button_sprite->set_texture(icon);
+    place_icon();
+}
+
+engine::Rect2 DialogSystemTextWithPortrait::icon_slot() const {
+    const engine::Vec2 corner = size() - engine::Vec2(FRAME_BORDER, FRAME_BORDER);
+    return {corner - engine::Vec2(ICON_SLOT_WIDTH, ICON_SLOT_HEIGHT), {ICON_SLOT_WIDTH, ICON_SLOT_HEIGHT}};
+}
+
+void DialogSystemTextWithPortrait::place_icon() {
+    const engine::Texture& icon = button_sprite->texture();
+    if (!icon.is_valid()) return;
+    // Centred in its slot on whole pixels; an icon larger than the slot is shrunk to fit it.
+    const engine::Rect2 slot = icon_slot();
+    const float fit = std::min({1.0f, slot.size.x / float(icon.width()), slot.size.y / float(icon.height())});
+    const engine::Vec2 drawn(float(icon.width()) * fit, float(icon.height()) * fit);
+    button_sprite->set_scale({fit, fit});
+    button_sprite->set_position({std::floor(slot.position.x + (slot.size.x - drawn.x) / 2),
+                                 std::floor(slot.position.y + (slot.size.y - drawn.y) / 2)});
 }
 
 void DialogSystemTextWithPortrait::place_on_top() {
     set_rect({{MARGIN_X, TOP_OFFSET}, {size().x, BOTTOM_OFFSET - TOP_OFFSET}});
+    place_icon();
     // The answers then open below the window instead of above it.
     choice_container->set_position({choice_container->position().x, BOTTOM_OFFSET - TOP_OFFSET + CHOICE_PADDING});
 }

@@ -42,6 +42,9 @@ public:
     // The row under a screen point, or -1.
     int choice_at(engine::Vec2 screen_point) const;
     int choice_count() const;
+    // Where the confirm icon goes, in window coordinates: a corner inside the frame that the
+    // text box leaves free.
+    engine::Rect2 icon_slot() const;
 
     engine::AnimatedSprite2D* portrait_sprite = nullptr;
     engine::RichTextLabel* text_label = nullptr;
@@ -56,6 +59,7 @@ protected:
 
 private:
     void apply_icon();
+    void place_icon();
     engine::Control* choice_rows_ = nullptr;
 };
 

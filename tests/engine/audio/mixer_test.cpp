@@ -8,6 +8,7 @@
 #include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/core/class_db.h"
 #include "engine/core/scene_tree.h"
 #include "engine/engine_classes.h"
@@ -93,7 +94,8 @@ TEST_F(MixerTest, BusVolumesAndMutesRouteThroughMaster) {
         player->set_bus(c.bus);
         player->set_volume_db(c.player_db);
         player->play();
-        EXPECT_NEAR(mix_peak(2048), c.peak, 1e-4)
+        // The master sum keeps its headroom below the buses' levels.
+        EXPECT_NEAR(mix_peak(2048), c.peak * db_to_linear(AudioServer::MASTER_HEADROOM_DB), 1e-4)
             << c.bus << " player " << c.player_db << " sfx " << c.sfx_db << " master "
             << c.master_db << " mutes " << c.mute_sfx << c.mute_music << c.mute_master;
         player->stop();
@@ -147,7 +149,12 @@ TEST_F(MixerTest, PausedTreeHoldsAPausablePlayer) {
     tree.set_paused(true);
     tree.step_frame();  // the player notices the pause at the frame's start
     const double held = player->get_playback_position();
-    EXPECT_EQ(mix_peak(4800), 0.0f);
+    // Silent once the limiter's look-ahead has played out.
+    std::vector<float> out(2 * 4800);
+    server.mix(out.data(), 4800);
+    EXPECT_EQ(*std::max_element(out.begin() + long(2 * PeakLimiter(RATE).latency_frames()), out.end(),
+                                [](float a, float b) { return std::fabs(a) < std::fabs(b); }),
+              0.0f);
     EXPECT_EQ(player->get_playback_position(), held);
     tree.set_paused(false);
     tree.step_frame();
@@ -160,11 +167,16 @@ TEST_F(MixerTest, LeavingTheTreeStopsTheSoundWithoutAClick) {
     EXPECT_GT(mix_peak(800), 0.5f);
     player->queue_free();
     tree.step_frame();
-    // The next block fades the sound out instead of cutting it; then it is gone.
+    // The next block fades the sound out instead of cutting it (heard a limiter's look-ahead
+    // later); then it is gone.
     std::vector<float> fade(1600);
     server.mix(fade.data(), 800);
     EXPECT_GT(std::fabs(fade[100]), 0.1f);
-    EXPECT_LT(std::fabs(fade[1598]), 0.01f);
+    std::vector<float> tail(1600);
+    server.mix(tail.data(), 800);
+    const size_t fade_end = 2 * PeakLimiter(RATE).latency_frames();
+    EXPECT_LT(std::fabs(tail[fade_end - 2]), 0.01f);
+    for (size_t i = fade_end; i < tail.size(); ++i) ASSERT_EQ(tail[i], 0.0f) << i;
     EXPECT_EQ(mix_peak(800), 0.0f);
     EXPECT_EQ(server.voice_count(), 0u);
 }

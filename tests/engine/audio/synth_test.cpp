@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/music_score.h"
 #include "engine/audio/music_synth.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/audio/sfx_definition.h"
 #include "engine/audio/sfx_synth.h"
 #include "engine/core/log.h"
@@ -132,7 +134,10 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     server.reset();
     server.set_output_active(true);
     auto voice = server.play(music.whole, AudioServer::MUSIC, 1.0f, 1.0f, 0.0);
-    const size_t total = intro + 3 * loop + 100;
+    // The mixer's output is the stream at the master's headroom, a limiter's look-ahead late.
+    const size_t late = PeakLimiter(RATE).latency_frames();
+    const float headroom = db_to_linear(AudioServer::MASTER_HEADROOM_DB);
+    const size_t total = intro + 3 * loop + 100 + late;
     std::vector<float> out(total * 2);
     for (size_t done = 0; done < total;) {
         const size_t n = std::min<size_t>(1024, total - done);
@@ -143,12 +148,16 @@ TEST(MusicSynth, IntroPlaysOnceThenTheLoopPartRepeats) {
     server.reset();
     EXPECT_FALSE(voice->finished.load());
     auto frames = [&](size_t from, size_t count) {
-        return std::vector<float>(out.begin() + long(from * 2), out.begin() + long((from + count) * 2));
+        return std::vector<float>(out.begin() + long((from + late) * 2), out.begin() + long((from + late + count) * 2));
+    };
+    auto at_headroom = [&](std::vector<float> samples) {
+        for (float& sample : samples) sample *= headroom;
+        return samples;
     };
     const std::vector<float>& whole = music.whole->samples();
-    EXPECT_EQ(frames(0, intro), std::vector<float>(whole.begin(), whole.begin() + long(intro * 2)));
+    EXPECT_EQ(frames(0, intro), at_headroom(std::vector<float>(whole.begin(), whole.begin() + long(intro * 2))));
     for (size_t pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(frames(intro + pass * loop, loop), music.loop->samples()) << "pass " << pass;
+        EXPECT_EQ(frames(intro + pass * loop, loop), at_headroom(music.loop->samples())) << "pass " << pass;
     }
     EXPECT_NE(frames(intro + loop, 1000), frames(0, 1000));
 }
@@ -236,8 +245,12 @@ TEST(AssetSounds, LoadingSynthesizesNothingUntilFirstUse) {
     // The music's length comes from its score, without rendering.
     EXPECT_NEAR(music->length_sec(), 64 * 60.0 / 144, 1.0 / RATE);
     EXPECT_EQ(music->rendered_frames(), 0u);
-    // An effect renders whole on first use (a player asks whether it is empty), once.
+    // An effect's length comes from its definition, without rendering (a player asks it on
+    // every play); it renders whole once prepared.
     EXPECT_FALSE(effect->empty());
+    EXPECT_NEAR(effect->length_sec(), 0.2, 0.1);
+    EXPECT_EQ(effect->rendered_frames(), 0u);
+    effect->prepare();
     EXPECT_EQ(effect->rendered_frames(), effect->frames());
     EXPECT_EQ(library.load("audio/sfx/jump"), effect);
     EXPECT_EQ(render_sfx(SfxDefinition::parse(*read_text_file(*Assets::resolve("audio/sfx/jump.sfx")), "jump"),
@@ -271,6 +284,54 @@ TEST(AssetSounds, EveryDefinitionLoadsCleanlyAndIsCached) {
     ASSERT_TRUE(intro && loop);
     EXPECT_NEAR(intro->length_sec(), 16 * 60.0 / 144, 1.0 / RATE);
     EXPECT_NEAR(loop->length_sec(), 64 * 60.0 / 144, 1.0 / RATE);
+}
+
+// Every effect of the game at both mix rates, and slides that end on frequency_min early, late,
+// after repeats and with a falling acceleration: the length known up front is the render's.
+TEST(SfxSynth, TheLengthKnownBeforeSynthesisIsTheRendersLength) {
+    std::vector<std::pair<std::string, std::string>> definitions = {
+        {"fall", "frequency = 1000\nfrequency_min = 100\nslide = -10\nsustain = 1\ndecay = 0\n"},
+        {"repeat", "frequency = 800\nfrequency_min = 300\nslide = -4\nrepeat = 0.1\nsustain = 0.5\n"},
+        {"accel", "frequency = 600\nfrequency_min = 200\nslide = 1\nslide_accel = -30\nsustain = 0.6\n"},
+        {"rising", "frequency = 200\nfrequency_min = 300\nslide = 2\nsustain = 0.2\n"},
+        {"never", "frequency = 900\nfrequency_min = 10\nslide = -1\nsustain = 0.1\n"},
+    };
+    const std::filesystem::path root = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets/audio";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() == ".sfx") {
+            definitions.emplace_back(entry.path().filename().string(), *read_text_file(entry.path().string()));
+        }
+    }
+    ASSERT_GE(definitions.size(), 60u);
+    for (const auto& [name, text] : definitions) {
+        for (int rate : {44100, 48000}) {
+            SCOPED_TRACE(name + " at " + std::to_string(rate));
+            const SfxDefinition def = SfxDefinition::parse(text, name);
+            EXPECT_EQ(sfx_frame_count(def, rate), render_sfx_samples(def, rate).size());
+        }
+    }
+}
+
+TEST(AssetSounds, PreloadReadsEveryEffectAndSynthesizesOnlyWhenAsked) {
+    auto& library = AudioLibrary::get();
+    library.clear();
+    ScopedLogCapture log;
+    const size_t count = library.preload_effects("audio", false);
+    EXPECT_GE(count, 60u);
+    EXPECT_EQ(library.cached_count(), count);
+    EXPECT_TRUE(library.is_loaded("audio/player/switch_form"));
+    auto effect = library.load("audio/player/switch_form");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->rendered_frames(), 0u);
+    EXPECT_EQ(library.preload_effects("assets/audio", true), count);
+    EXPECT_EQ(library.cached_count(), count) << "the same sounds, cached once";
+    EXPECT_EQ(effect->rendered_frames(), effect->frames());
+    EXPECT_EQ(library.load("audio/sfx/explosion")->rendered_frames(), library.load("audio/sfx/explosion")->frames());
+    EXPECT_FALSE(library.is_loaded("audio/music/title_main")) << "music streams as it plays";
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(library.preload_effects("../outside", true), 0u);
+    EXPECT_EQ(log.warnings().size(), 1u);
+    library.clear();
 }
 
 TEST(AssetSounds, BadPathsGiveNothingWithAWarning) {

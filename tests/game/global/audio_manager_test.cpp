@@ -17,6 +17,7 @@
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/service_locator.h"
+#include "game/global/storage.h"
 #include "tests/game/game_fixture.h"
 
 namespace game::testing {
@@ -162,6 +163,27 @@ TEST(AudioManagerRing, MadeOnFirstUseBeforeSetupAndNotAgainBySetup) {
     tree.initialize();
     EXPECT_EQ(audio->audio_players().size(), 20u);
     EXPECT_EQ(audio->get_child_count(), 20);
+}
+
+// With a device mixing, the service synthesizes every effect of the game when it is made, at
+// start, so that no frame of play pays for a first sound; without one it synthesizes nothing.
+TEST(AudioManagerStart, EveryEffectIsSynthesizedAtStartWhenADeviceMixes) {
+    engine::AudioLibrary& library = engine::AudioLibrary::get();
+    for (bool mixing : {false, true}) {
+        SCOPED_TRACE(mixing ? "mixing" : "headless");
+        library.clear();
+        engine::AudioServer::get().set_output_active(mixing);
+        AudioManager audio;
+        for (const char* path : {"audio/player/switch_form", "audio/sfx/explosion", "audio/sfx/coin"}) {
+            SCOPED_TRACE(path);
+            EXPECT_TRUE(library.is_loaded(path));
+            const auto effect = library.load(path);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->rendered_frames(), mixing ? effect->frames() : 0u);
+        }
+    }
+    engine::AudioServer::get().set_output_active(false);
+    engine::AudioServer::get().reset();
 }
 
 // ---- Loop sound and level unload ----
@@ -466,7 +488,8 @@ TEST(TitleMusic, RendersWithoutClippingAndSitsBelowTheEffects) {
         const auto [peak, rms] = peak_and_rms(*part);
         EXPECT_LT(peak, 0.9);  // the renderer clamps at 1: stay clear of it
         EXPECT_GT(rms, 0.04);
-        EXPECT_LT(rms, click_rms);
+        // As heard: the music bus at its default level.
+        EXPECT_LT(rms * Storage::DEFAULT_MUSIC_LEVEL / 10.0, click_rms);
     }
     EXPECT_LT(click_peak, 0.9);
 }

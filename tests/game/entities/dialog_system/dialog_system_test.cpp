@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_stream_player.h"
 #include "engine/input/input_event.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/ui/rich_text_label.h"
@@ -15,6 +16,7 @@
 #include "game/entities/dialog_system/events/dialog_text_event.h"
 #include "game/entities/dialog_system/text_with_portrait.h"
 #include "game/global/achievement_manager.h"
+#include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/service_locator.h"
@@ -288,6 +290,33 @@ TEST_F(DialogSystemTest, TheStickStepsOnceAPushAndMustBeReleasedFirst) {
         SCOPED_TRACE(step.y);
         stick(step.y);
         EXPECT_EQ(dialogs->current_choice_index(), step.selected);
+    }
+}
+
+TEST_F(DialogSystemTest, EveryChangeOfTheAnswerPlaysTheCursorSound) {
+    ASSERT_NE(dialogs->cursor_sound, nullptr);
+    DialogResource dialog;
+    DialogChoiceEvent question;
+    question.text = "Q";
+    for (const char* text : {"a", "b"}) question.choices.push_back(answer(text, [] {}));
+    dialog.add(std::move(question));
+    open(dialog);
+    confirm();  // typed out
+    const auto cursor_sounds_playing = [this] {
+        int count = 0;
+        for (const engine::AudioStreamPlayer* player : AudioManager::get().audio_players()) {
+            count += player->is_playing() && player->stream() == dialogs->cursor_sound ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(cursor_sounds_playing(), 0);
+    for (const char* action : {"right", "left"}) {
+        SCOPED_TRACE(action);
+        send(engine::InputEvent::make_action(action, true));
+        send(engine::InputEvent::make_action(action, false));
+        EXPECT_GE(cursor_sounds_playing(), 1);
+        run_seconds(0.5);
+        EXPECT_EQ(cursor_sounds_playing(), 0) << "the click is short";
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_binding.h"
+#include "engine/input/input_device_service.h"
 #include "engine/input/input_event.h"
+#include "engine/render/sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rich_text_label.h"
@@ -66,7 +69,7 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         Global::Language language;
     };
     for (const Case c : {Case{"en", Global::Language::ENG}, Case{"ja", Global::Language::JA},
-                         Case{"ru", Global::Language::RU}}) {
+                         Case{"ru", Global::Language::RU}, Case{"de", Global::Language::DE}}) {
         SCOPED_TRACE(c.name);
         Global::instance()->set_language(c.language);
         const DialogResource dialog = guide->with_speakers("tolvin", "npc");
@@ -97,6 +100,51 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         confirm();
         run_seconds(0.5);
         EXPECT_FALSE(dialogs->is_active());
+    }
+}
+
+// The confirm icon for each binding of "jump" (the default Space, the widest key icon, a
+// gamepad button and stick) lies inside the window's frame and clear of the text box.
+TEST_F(DialogWindowTest, TheConfirmIconFitsInsideTheFrameBesideTheText) {
+    use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+    const std::optional<DialogResource> guide = DialogFileReader::load("test_level_guide");
+    ASSERT_TRUE(guide);
+    const DialogResource dialog = guide->with_speakers("tolvin", "npc");
+    EventBus::instance()->show_dialog_with_portrait.emit(const_cast<DialogResource*>(&dialog));
+    run_frames(2);
+    DialogSystemTextWithPortrait* window = ServiceLocator::dialog_system_instance()->dialog_node();
+    ASSERT_NE(window, nullptr);
+    engine::InputDeviceService& devices = tree->input_devices();
+    struct Case {
+        const char* name;
+        engine::InputBinding binding;
+    };
+    for (const Case& c : {Case{"space", engine::InputBinding::physical(engine::Key::SPACE)},
+                          Case{"numpad enter", engine::InputBinding::physical(engine::Key::KP_ENTER)},
+                          Case{"pad a", engine::InputBinding::button(engine::JoyButton::A)},
+                          Case{"left stick", engine::InputBinding::button(engine::JoyButton::LEFT_STICK)}}) {
+        SCOPED_TRACE(c.name);
+        const bool pad = c.binding.side() == engine::BindingSide::GAMEPAD;
+        ASSERT_TRUE(devices.replace_binding("jump", c.binding.side(), 0, c.binding));
+        if (pad) {
+            // A push of the right stick makes the gamepad the device in use.
+            input().set_joy_connected(0, true, "pad");
+            input().parse_input_event(engine::InputEvent::make_joy_axis(0, engine::JoyAxis::RIGHT_X, 0.9f));
+            run_frames(1);
+            input().parse_input_event(engine::InputEvent::make_joy_axis(0, engine::JoyAxis::RIGHT_X, 0.0f));
+        }
+        run_frames(1);
+        ASSERT_EQ(devices.is_gamepad(), pad);
+        const engine::Sprite2D& icon = *window->button_sprite;
+        ASSERT_TRUE(icon.texture().is_valid());
+        const engine::Vec2 drawn_size = engine::Vec2(icon.texture().size()) * icon.scale();
+        const engine::Rect2 drawn{window->global_position() + icon.position(), drawn_size};
+        const engine::Rect2 window_rect = window->get_global_rect();
+        const engine::Rect2 inside{window_rect.position + engine::Vec2(1, 1), window_rect.size - engine::Vec2(2, 2)};
+        EXPECT_TRUE(inside.encloses(drawn)) << "the icon at " << drawn.position.x << "," << drawn.position.y << " size "
+                                            << drawn.size.x << "x" << drawn.size.y << " leaves the frame";
+        EXPECT_FALSE(window->text_label->get_global_rect().intersects(drawn)) << "the icon covers the text box";
+        shoot(std::string("icon_") + c.name);
     }
 }
 
