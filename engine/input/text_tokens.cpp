@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/io/durable_file.h"
 
 namespace engine {
 
@@ -81,12 +81,9 @@ std::string_view strip_comment(std::string_view line) {
 }
 
 std::optional<std::string> read_text_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return std::move(text).str();
+    std::string text;
+    if (DurableFile::read_data_file(path, text) != FileError::OK) return std::nullopt;
+    return text;
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ std::optional<double> parse_double(std::string_view text);
 std::optional<long long> parse_integer(std::string_view text);
 // Text without comments: everything from '#' to the end of the line.
 std::string_view strip_comment(std::string_view line);
-// The whole file as bytes, or null when it cannot be read.
+// The whole file as bytes, or null when it cannot be read (up to 64 MiB; a FIFO, device or
+// folder is refused with a warning, never waited on).
 std::optional<std::string> read_text_file(const std::string& path);
 
 }  // namespace engine

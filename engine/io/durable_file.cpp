@@ -178,6 +178,33 @@ bool DurableFile::exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string_view DurableFile::describe(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return "a link to nothing";
+    if (S_ISREG(st.st_mode)) return "a file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "something unknown";
+}
+
+std::optional<std::string_view> DurableFile::irregular_entry(const std::string& path) {
+    const std::string_view kind = describe(path);
+    if (kind == "a file" || kind == "missing") return std::nullopt;
+    return kind;
+}
+
+FileError DurableFile::read_data_file(const std::string& path, std::string& out, size_t max_bytes) {
+    const FileError error = read_all(path, out, max_bytes);
+    if (error != FileError::CANT_OPEN) return error;
+    if (const auto kind = irregular_entry(path)) {
+        warning("'{}' is {}, not a regular file; it is not read", escape_control(path), *kind);
+    }
+    return error;
+}
+
 FileError DurableFile::read_all(const std::string& path, std::string& out, size_t max_bytes) {
     out.clear();
     if (path.empty() || path.find('\0') != std::string::npos) return FileError::CANT_OPEN;
@@ -284,6 +311,50 @@ FileError DurableFile::write_keeping(const std::string& path, std::string_view b
     return replace_with(temporary, path) ? FileError::OK : FileError::CANT_WRITE;
 }
 
+std::vector<std::string> DurableFile::set_aside_copies(const std::string& path) {
+    const std::string folder = folder_of(path);
+    const std::string first = base_name(unreadable_path(path));
+    // The index of a set-aside name (0 for the first), or -1 for any other name.
+    const auto index_of = [&](std::string_view name) -> long {
+        if (!name.starts_with(first)) return -1;
+        const std::string_view rest = name.substr(first.size());
+        if (rest.empty()) return 0;
+        if (rest.size() < 2 || rest.size() > 5 || rest[0] != '.' || rest[1] == '0') return -1;
+        long index = 0;
+        for (char c : rest.substr(1)) {
+            if (c < '0' || c > '9') return -1;
+            index = index * 10 + (c - '0');
+        }
+        return index < MAX_UNREADABLE_COPIES ? index : -1;
+    };
+    struct Copy {
+        std::string name;
+        timespec written;
+        long index;
+    };
+    std::vector<Copy> copies;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return {};
+    while (const dirent* entry = ::readdir(dir)) {
+        const long index = index_of(entry->d_name);
+        if (index < 0) continue;
+        const std::string full = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        copies.push_back({full, st.st_mtim, index});
+    }
+    ::closedir(dir);
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec > b.written.tv_sec;
+        if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec > b.written.tv_nsec;
+        return a.index > b.index;
+    });
+    std::vector<std::string> names;
+    names.reserve(copies.size());
+    for (Copy& copy : copies) names.push_back(std::move(copy.name));
+    return names;
+}
+
 int DurableFile::remove_stale_temporaries(const std::string& path) {
     const std::string folder = folder_of(path);
     // Writing the file also writes its backup, and may write the file beside it and its backup.
@@ -326,7 +397,9 @@ DurableFile::BackupRead DurableFile::read_with_backup(
     }
     const auto take_backup = [&](const std::string& of, std::string_view state) {
         const std::string backup = backup_path(of);
-        if (read_all(backup, bytes, max_bytes) != FileError::OK || !accept(bytes, true)) return false;
+        const FileError error = read_all(backup, bytes, max_bytes);
+        if (of == path) result.backup_error = error;
+        if (error != FileError::OK || !accept(bytes, true)) return false;
         warning("'{}' is {}; using its backup '{}'", of, state, backup);
         return true;
     };

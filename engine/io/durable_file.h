@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,28 @@ public:
     static std::string beside_path(std::string_view path);
     // Set-aside names tried before a write gives up (a guard against a folder gone wrong).
     static constexpr int MAX_UNREADABLE_COPIES = 1000;
+    // The regular files set aside from `path` (unreadable_path names), the most recently
+    // written first (a later set-aside name first where two were written in the same instant).
+    static std::vector<std::string> set_aside_copies(const std::string& path);
 
     static bool exists(const std::string& path);
+    // What is at `path`, for messages: "missing", "a file", "a folder", "a FIFO", "a socket",
+    // "a device", "a link to nothing" (a link whose target is missing) or "something unknown".
+    // For words only: the readers decide on what they opened, never on this.
+    static std::string_view describe(const std::string& path);
+    // What is at `path` (as describe) when it is there and is no regular file (a folder, a FIFO,
+    // a dangling link...); nullopt for a regular file or nothing at all.
+    static std::optional<std::string_view> irregular_entry(const std::string& path);
 
-    // Reads the whole regular file at `path` into `out`.
+    // Reads the whole regular file at `path` into `out`. It is opened without blocking and
+    // checked once open, so a FIFO, a device or a folder (or a link to one) is refused with
+    // CANT_OPEN and never waited on.
     static FileError read_all(const std::string& path, std::string& out,
                               size_t max_bytes = DEFAULT_MAX_BYTES);
+    // read_all for a file of the game's data that may be anything: warns ("'<path>' is a FIFO,
+    // not a regular file; it is not read") when it refuses what is there for not being a file.
+    static FileError read_data_file(const std::string& path, std::string& out,
+                                    size_t max_bytes = DEFAULT_MAX_BYTES);
 
     // Replaces (or creates) `path` with `bytes` atomically. The folder must exist.
     static FileError write_atomic(const std::string& path, std::string_view bytes);
@@ -77,6 +94,8 @@ public:
     struct BackupRead {
         // How reading the main file went (NOT_FOUND when it is missing).
         FileError main_error = FileError::NOT_FOUND;
+        // How reading the main file's backup went, when it was tried.
+        FileError backup_error = FileError::NOT_FOUND;
         // Which copy `accept` took, if any.
         Source source = Source::NONE;
     };

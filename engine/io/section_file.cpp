@@ -423,10 +423,28 @@ SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
         return SectionFileStatus::OK;
     }
     clear();
+    // A backup that could not be read as a file (too large, a folder, a FIFO) says so.
+    if (read.backup_error != FileError::OK && read.backup_error != FileError::NOT_FOUND) {
+        backup_status_ = from_file_error(read.backup_error);
+    }
     // A missing main file with a damaged backup still reports the damage.
     if (read.main_error == FileError::NOT_FOUND) return backup_status_;
     if (read.main_error != FileError::OK) return from_file_error(read.main_error);
     return main_status;
+}
+
+std::optional<std::string> SectionFile::load_set_aside(const std::string& path, std::string_view pass) {
+    std::vector<std::string> copies = DurableFile::set_aside_copies(path);
+    if (copies.size() > MAX_SET_ASIDE_TRIED) copies.resize(MAX_SET_ASIDE_TRIED);
+    std::string bytes;
+    for (const std::string& copy : copies) {
+        if (DurableFile::read_all(copy, bytes) == FileError::OK &&
+            parse_encrypted(bytes, pass) == SectionFileStatus::OK) {
+            return copy;
+        }
+    }
+    clear();
+    return std::nullopt;
 }
 
 SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,

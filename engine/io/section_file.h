@@ -90,6 +90,14 @@ public:
     // With the main file missing or unreadable and a good backup, the backup is loaded (OK,
     // with a warning, loaded_from_backup() true).
     SectionFileStatus load_encrypted_pass(const std::string& path, std::string_view pass);
+    // Loads the newest copy that saves set aside from `path` (DurableFile::set_aside_copies)
+    // which opens with `pass`, trying at most MAX_SET_ASIDE_TRIED of them; gives its name, or
+    // nullopt with the contents empty when none opens. Nothing is moved or removed. For a save
+    // whose file and backup do not open (kept aside by a run under another pass phrase).
+    std::optional<std::string> load_set_aside(const std::string& path, std::string_view pass);
+    // Each copy of another salt costs a key derivation: a folder full of copies must not stall
+    // the start.
+    static constexpr size_t MAX_SET_ASIDE_TRIED = 16;
     // Writes the contents crash-safely, keeping the previous copy (see DurableFile).
     SectionFileStatus save_encrypted_pass(const std::string& path, std::string_view pass);
     bool loaded_from_backup() const { return loaded_from_backup_; }

@@ -14,19 +14,9 @@
 namespace engine {
 
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    // A regular file is read in one piece into a buffer of its size; anything else in chunks.
-    std::vector<uint8_t> bytes;
-    struct stat info {};
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    }
-    uint8_t buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
+    std::string text;
+    if (DurableFile::read_data_file(path, text) != FileError::OK) return std::nullopt;
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 Image::Image(int width, int height, Rgba8 fill)

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// The whole content of a binary file, or nothing when it cannot be opened.
+// The whole content of a binary file (up to 64 MiB), or nothing when it cannot be read; a FIFO,
+// device or folder is refused with a warning, never waited on.
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
 
 // One pixel, 8 bits per channel, not premultiplied; bytes are in R, G, B, A order in memory,

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 
 namespace engine {
 
@@ -58,14 +57,12 @@ Texture SpriteFrames::get_frame(std::string_view name) const {
 }
 
 std::optional<SpriteFrames> SpriteFrames::load(const std::string& json_path) {
-    std::ifstream in(json_path);
-    if (!in) {
+    std::string text;
+    if (DurableFile::read_data_file(json_path, text) != FileError::OK) {
         warning("cannot open the sprite sheet {}", json_path);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") || !doc["image"].is_string()) {
         warning("the sprite sheet {} is not a sheet description", json_path);
         return std::nullopt;

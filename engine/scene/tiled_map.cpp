@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 #include "engine/io/json.h"
 
 namespace engine {
@@ -20,34 +20,24 @@ using json = nlohmann::json;
 constexpr int64_t MAX_LAYER_CELLS = 4'000'000;
 
 // Reads a map or tileset file of at most TiledMap::MAX_FILE_BYTES into `text`; false with a
-// warning ("<where>: cannot read <what>") when it is missing, too large or unreadable.
+// warning ("<where>: cannot read <what>: why") when it is missing, too large, unreadable or not a
+// regular file (a FIFO or a device is refused, never waited on).
 bool read_limited(const std::filesystem::path& file, const std::string& where, const std::string& what,
                   std::string& text) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > TiledMap::MAX_FILE_BYTES) {
+    const FileError error = DurableFile::read_all(file.string(), text, TiledMap::MAX_FILE_BYTES);
+    if (error == FileError::OK) return true;
+    if (error == FileError::TOO_LARGE) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
         warning("{}: cannot read {}: it has {} bytes, more than the {} a map may have", escape_control(where),
-                escape_control(what), size, TiledMap::MAX_FILE_BYTES);
-        return false;
+                escape_control(what), ec ? std::string("more") : std::to_string(size), TiledMap::MAX_FILE_BYTES);
+    } else if (const auto kind = error == FileError::CANT_OPEN ? DurableFile::irregular_entry(file.string())
+                                                               : std::nullopt) {
+        warning("{}: cannot read {}: it is {}, not a regular file", escape_control(where), escape_control(what), *kind);
+    } else {
+        warning("{}: cannot read {}: {}", escape_control(where), escape_control(what), file_error_name(error));
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        warning("{}: cannot read {}", escape_control(where), escape_control(what));
-        return false;
-    }
-    // Read in pieces up to the limit, so a file that grows (or a device) cannot exceed it.
-    text.clear();
-    char buffer[16384];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > TiledMap::MAX_FILE_BYTES) {
-            warning("{}: cannot read {}: it has more than the {} bytes a map may have", escape_control(where),
-                    escape_control(what), TiledMap::MAX_FILE_BYTES);
-            return false;
-        }
-    }
-    return true;
+    return false;
 }
 
 // The editor writes colours as #AARRGGBB; elsewhere they are #RRGGBBAA.

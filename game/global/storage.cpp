@@ -188,19 +188,39 @@ void Storage::ensure_loaded() {
     }
     const engine::SectionFileStatus status = contents_.load_encrypted_pass(*path, pass_phrase());
     engine::startup_trace("save read");
-    if (status == engine::SectionFileStatus::OK || status == engine::SectionFileStatus::FILE_NOT_FOUND) return;
+    if (status == engine::SectionFileStatus::OK) return;
+    // A run under another pass phrase (or a damaged file) leaves the real save among the
+    // set-aside copies: the newest that opens is taken back.
+    if (restore_set_aside(*path, status)) return;
+    if (status == engine::SectionFileStatus::FILE_NOT_FOUND) return;
     // The unreadable file stays on disk until the first successful write sets it aside.
     const std::string backup = engine::DurableFile::backup_path(*path);
-    const auto reason = [](engine::SectionFileStatus s) {
-        return s == engine::SectionFileStatus::FILE_NOT_FOUND ? std::string_view("missing") : engine::section_file_status_name(s);
+    // What a copy is: what stands there when it is no file (a folder, a FIFO, a dangling link),
+    // else how it read.
+    const auto state_of = [](const std::string& file, engine::SectionFileStatus s) -> std::string {
+        if (const auto kind = engine::DurableFile::irregular_entry(file)) return fmt::format("{}, not a file", *kind);
+        return s == engine::SectionFileStatus::FILE_NOT_FOUND ? "missing" : std::string(engine::section_file_status_name(s));
     };
     // With the main file missing, the status is the backup's.
     const bool main_present = engine::DurableFile::exists(*path);
     engine::warning(
         "Storage: failed to load save file (error {}). '{}': {}; its backup '{}': {}. The game goes on with "
         "default settings and no saved progress; the unreadable file is kept.",
-        static_cast<int>(status), *path, main_present ? reason(status) : "missing", backup, reason(contents_.backup_status()));
+        static_cast<int>(status), *path, state_of(*path, main_present ? status : engine::SectionFileStatus::FILE_NOT_FOUND),
+        backup, state_of(backup, contents_.backup_status()));
     post_notice(fmt::format("Save unreadable ({}): defaults in use, file kept.", engine::section_file_status_name(status)));
+}
+
+bool Storage::restore_set_aside(const std::string& path, engine::SectionFileStatus status) {
+    const std::optional<std::string> copy = contents_.load_set_aside(path, pass_phrase());
+    if (!copy) return false;
+    engine::warning("Storage: '{}' and its backup do not open ({}); the save kept as '{}' is restored.", path,
+                    engine::section_file_status_name(status), *copy);
+    post_notice(RESTORED_NOTICE);
+    // Written back at once as the save itself; what stood in its place is set aside, and the copy stays.
+    is_dirty_ = true;
+    flush_to_disk();
+    return true;
 }
 
 engine::Variant Storage::load(SaveSection save_section, std::string_view key, engine::Variant default_value) {

@@ -94,9 +94,13 @@ public:
     // Emitted once, early in the second frame, after the put-off read (see above).
     engine::Signal<> first_read_done;
 
+    // The notice that a set-aside copy was restored: a translation key (the notice panel
+    // translates what it shows).
+    static constexpr const char* RESTORED_NOTICE = "SAVE_NOTICE_RESTORED";
     // A short text for the player about a problem with the save file (it could not be read, it
-    // was set aside, a write failed); empty when there is none. Posted before any interface
-    // exists, so an interface that appears later reads it here.
+    // was set aside, a write failed, a kept copy was restored), or a translation key of one;
+    // lines apart; empty when there is none. Posted before any interface exists, so an
+    // interface that appears later reads it here.
     const std::string& notice() const { return notice_; }
     // How many key derivations the reads and writes of this service have cost on its own thread
     // (the launch-time worker's is not counted): diagnostics and tests.
@@ -113,6 +117,9 @@ protected:
 private:
     // The one read of the file, on first use.
     void ensure_loaded();
+    // When the file and its backup at `path` gave `status`: loads the newest set-aside copy that
+    // opens, tells the player and writes it back as the file; false when none opens.
+    bool restore_set_aside(const std::string& path, engine::SectionFileStatus status);
     // What becoming ready needs of the file: the read, a write left waiting for the timer, the
     // stored language.
     void finish_ready();

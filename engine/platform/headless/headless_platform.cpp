@@ -1,27 +1,22 @@
 #include "engine/platform/headless/headless_platform.h"
 
-#include <atomic>
-#include <csignal>
 #include <thread>
 
 #include "engine/core/scene_tree.h"
 #include "engine/platform/os/os.h"
+#include "engine/platform/stop_signals.h"
+#include "engine/platform/window_service.h"
 
 namespace engine {
 
 namespace {
 
 constexpr double FRAME_SEC = 1.0 / 60.0;
-std::atomic<bool> g_stop_requested{false};
-
-void on_stop_signal(int) { g_stop_requested = true; }
 
 }  // namespace
 
 bool HeadlessPlatform::start(const AppConfig&) {
-    g_stop_requested = false;
-    std::signal(SIGINT, on_stop_signal);
-    std::signal(SIGTERM, on_stop_signal);
+    StopSignals::install();
     next_frame_ = std::chrono::steady_clock::now();
     frames_ = 0;
     if (!realtime_) OS::set_manual_ticks_usec(frame_clock_usec(0));
@@ -49,7 +44,11 @@ void HeadlessPlatform::shutdown() {
 }
 
 void HeadlessPlatform::poll_events(SceneTree& tree) {
-    if (g_stop_requested) tree.quit(0);
+    // A stop signal is the headless window's close.
+    if (!StopSignals::take()) return;
+    WindowService& window = WindowService::instance();
+    window.close_requested.emit();
+    if (window.auto_accept_quit()) tree.quit(0);
 }
 
 }  // namespace engine

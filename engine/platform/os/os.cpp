@@ -7,9 +7,6 @@
 #include <optional>
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -145,14 +142,6 @@ std::string OS::user_data_dir(const std::string& app_name) {
     std::string out(path);
     SDL_free(path);
     return out;
-#endif
-}
-
-void OS::persist_files() {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module.mekkanautPersistFiles) Module.mekkanautPersistFiles();
-    });
 #endif
 }
 

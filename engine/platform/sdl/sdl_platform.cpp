@@ -10,6 +10,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/platform/canvas_viewport.h"
 #include "engine/platform/sdl/gl_presenter.h"
+#include "engine/platform/stop_signals.h"
 
 namespace engine {
 
@@ -73,6 +74,9 @@ SdlPlatform::~SdlPlatform() { shutdown(); }
 
 bool SdlPlatform::start(const AppConfig&) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The stop signals are the engine's (SDL's own handler would leave a stuck start deaf to them).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error("cannot open a window: {} (run with --headless to play without one)", SDL_GetError());
         return false;
@@ -199,11 +203,16 @@ double SdlPlatform::begin_frame() {
 }
 
 void SdlPlatform::poll_events(SceneTree& tree) {
+    const auto close = [&] {
+        close_requested.emit();
+        if (auto_accept_quit_) tree.quit(0);
+    };
+    // A stop signal closes the window.
+    if (StopSignals::take()) close();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
-            close_requested.emit();
-            if (auto_accept_quit_) tree.quit(0);
+            close();
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_changed.emit(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_changed.emit(false);

@@ -1,10 +1,10 @@
 #include "game/entities/dialog_system/dialog_file_reader.h"
 
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/io/durable_file.h"
 #include "engine/render/assets.h"
 #include "game/entities/dialog_system/dialog_file_parser.h"
 #include "game/global/event_bus.h"
@@ -37,17 +37,18 @@ std::optional<DialogResource> DialogFileReader::parse(std::string_view text, std
 }
 
 std::optional<DialogResource> DialogFileReader::read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    const engine::FileError read_error = engine::DurableFile::read_data_file(path, text, DialogFileParser::MAX_FILE_BYTES);
+    std::string error;
+    std::optional<DialogResource> dialog;
+    if (read_error == engine::FileError::TOO_LARGE) {
+        error = fmt::format("larger than {} bytes", DialogFileParser::MAX_FILE_BYTES);
+    } else if (read_error != engine::FileError::OK) {
         engine::warning("dialog file '{}': cannot be read; the game goes on without this dialog", engine::escape_control(path));
         return std::nullopt;
+    } else {
+        dialog = parse(text, &error);
     }
-    // Reads one byte past the limit, enough to tell an oversized file without holding it.
-    std::string text(DialogFileParser::MAX_FILE_BYTES + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    std::string error;
-    std::optional<DialogResource> dialog = parse(text, &error);
     if (!dialog) {
         engine::warning("dialog file '{}': {}; the game goes on without this dialog", engine::escape_control(path), error);
     }

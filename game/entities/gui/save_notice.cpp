@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/timer.h"
+#include "engine/io/translation_server.h"
 #include "engine/ui/label.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/global/storage.h"
@@ -37,11 +38,31 @@ std::string SaveNotice::shown_text() const { return panel_->visible() ? label_->
 void SaveNotice::_ready() {
     Storage& storage = Storage::get();
     storage.notice_posted.connect(this, &SaveNotice::show_notice);
+    // The language may be settled only after the notice came (a headless start reads the save
+    // in its second frame).
+    engine::TranslationServer::instance().locale_changed.connect(this, [this] {
+        if (panel_->visible()) lay_out(notice_);
+    });
     if (!storage.notice().empty()) show_notice(storage.notice());
 }
 
 void SaveNotice::show_notice(const std::string& text) {
-    label_->set_text(text);
+    notice_ = text;
+    lay_out(text);
+    panel_->show();
+    hide_timer_->start(SHOW_SECONDS);
+}
+
+void SaveNotice::lay_out(const std::string& text) {
+    // Each line is a text or a translation key.
+    std::string shown;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (start) shown += '\n';
+        shown += engine::tr(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+    label_->set_text(shown);
     const engine::real_t text_h = engine::real_t(std::max(label_->get_content_height(), 16));
     label_->set_size({label_->size().x, text_h});
     const engine::real_t panel_h = text_h + 2 * PADDING;
@@ -50,8 +71,6 @@ void SaveNotice::show_notice(const std::string& text) {
     if (auto* fill = dynamic_cast<engine::Control*>(panel_->find_child("Fill", false))) {
         fill->set_size(panel_->size() - engine::Vec2(2, 2));
     }
-    panel_->show();
-    hide_timer_->start(SHOW_SECONDS);
 }
 
 void SaveNotice::hide_notice() { panel_->hide(); }

@@ -13,8 +13,9 @@ class Timer;
 namespace game {
 
 // A small panel at the bottom of the screen that tells the player about a problem with the save
-// file (the notice of `Storage`): shown when the notice is posted, or at once when one was
-// posted before this node became ready, and hidden after `SHOW_SECONDS`. Above the interface and
+// file (the notice of `Storage`, each line translated in the current language): shown when the
+// notice is posted, or at once when one was posted before this node became ready, and hidden
+// after `SHOW_SECONDS`. Above the interface and
 // the fades, in the pause menu too.
 class SaveNotice : public engine::CanvasLayer {
 public:
@@ -31,11 +32,15 @@ protected:
 
 private:
     void show_notice(const std::string& text);
+    // Sets the translated lines of `text` and sizes the panel to them.
+    void lay_out(const std::string& text);
     void hide_notice();
 
     engine::Control* panel_ = nullptr;
     engine::Label* label_ = nullptr;
     engine::Timer* hide_timer_ = nullptr;
+    // The notice shown, untranslated.
+    std::string notice_;
 };
 
 }  // namespace game

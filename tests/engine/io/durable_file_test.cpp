@@ -1,21 +1,97 @@
 #include "engine/io/durable_file.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/input/input_map.h"
+#include "engine/input/text_tokens.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/scene/tiled_map.h"
 #include "tests/engine/io/temp_dir.h"
 
 namespace engine {
 namespace {
+
+// Every reader of the game's data files, handed a FIFO, a link to one or a folder where a file
+// should be: each refuses it with a warning that says what is there, at once. A reader that
+// waits on the FIFO is let go after 5 s by a writer that opens and closes it, and the case fails.
+TEST(IoDurableFile, EveryReaderOfDataFilesRefusesWhatIsNoFileWithoutWaiting) {
+    struct Reader {
+        const char* name;
+        std::function<bool(const std::string&)> reads;
+    };
+    const Reader readers[] = {
+        {"map", [](const std::string& p) { return TiledMap::load(p).has_value(); }},
+        {"text file", [](const std::string& p) { return read_text_file(p).has_value(); }},
+        {"input map", [](const std::string& p) { return InputMap::load_json_file(p).has_value(); }},
+        {"picture", [](const std::string& p) { return Image::load_png(p).has_value(); }},
+        {"sprite sheet", [](const std::string& p) { return SpriteFrames::load(p).has_value(); }},
+    };
+    test::TempDir dir;
+    const std::string fifo = dir.file("fifo.tmj");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir.file("linked.tmj"));
+    std::filesystem::create_directory(dir.file("folder.tmj"));
+    const std::pair<std::string, const char*> entries[] = {
+        {fifo, "a FIFO"}, {dir.file("linked.tmj"), "a FIFO"}, {dir.file("folder.tmj"), "a folder"}};
+    for (const Reader& reader : readers) {
+        for (const auto& [path, kind] : entries) {
+            SCOPED_TRACE(std::string(reader.name) + " at " + path);
+            ScopedLogCapture log;
+            auto done = std::async(std::launch::async, reader.reads, path);
+            if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                ADD_FAILURE() << "the reader waits on the FIFO";
+                const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) ::close(writer);
+            }
+            EXPECT_FALSE(done.get());
+            EXPECT_TRUE(log.has_warning(std::string(kind) + ", not a regular file"))
+                << (log.warnings().empty() ? "no warning" : log.warnings().front());
+        }
+    }
+    // A map's tileset is refused the same way, and the map with it.
+    std::ofstream(dir.file("map.tmj")) << R"({"width":1,"height":1,"tilewidth":16,"tileheight":16,
+        "tilesets":[{"firstgid":1,"source":"fifo.tmj"}],"layers":[]})";
+    ScopedLogCapture log;
+    auto done = std::async(std::launch::async, [&] { return TiledMap::load(dir.file("map.tmj")).has_value(); });
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the tileset's reader waits on the FIFO";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    done.get();
+    EXPECT_TRUE(log.has_warning("tileset file")) << (log.warnings().empty() ? "no warning" : log.warnings().front());
+    EXPECT_TRUE(log.has_warning("a FIFO, not a regular file"));
+}
+
+TEST(IoDurableFile, DescribesWhatStandsAtAPath) {
+    test::TempDir dir;
+    std::ofstream(dir.file("file")) << "x";
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.file("gone"), dir.file("dangling"));
+    std::filesystem::create_symlink(dir.file("file"), dir.file("linked"));
+    std::filesystem::create_symlink("/dev/null", dir.file("device"));
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"missing", "missing"}, {"file", "a file"}, {"linked", "a file"}, {"fifo", "a FIFO"},
+        {"dangling", "a link to nothing"}, {"device", "a device"}, {"", "a folder"}};
+    for (const auto& [name, said] : cases) {
+        EXPECT_EQ(DurableFile::describe(name.empty() ? dir.path() : dir.file(name)), said) << name;
+    }
+}
 
 TEST(IoDurableFile, ReplacesContentsAndLeavesNoTemporaryFiles) {
     test::TempDir dir;

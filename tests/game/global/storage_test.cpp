@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include "engine/io/durable_file.h"
 #include "engine/io/section_file.h"
 #include "engine/io/section_file_key_worker.h"
+#include "engine/io/translation_server.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "game/entities/game/game.h"
@@ -673,35 +678,144 @@ TEST_F(StorageTest, AMissingFileWithADamagedBackupIsReportedAsSuch) {
     EXPECT_FALSE(storage().check_section_exists(Section::NEW_GAME));
 }
 
-TEST_F(StorageTest, ARunWithAnotherPassPhraseThenANormalRunLeaveTheOriginalSaveOnDisk) {
-    write_save([](SectionFile& f) {
-        f.set_value("NEW_GAME", "is_new_game", true);
-        f.set_value("NPC", "original", true);
-    });
-    const std::string original = read_bytes(save_path());
-    // Two runs, each writing more than once: one with a wrong pass phrase, then a normal one.
-    for (const char* pass : {"a wrong pass phrase for one run", ""}) {
-        SCOPED_TRACE(*pass ? "wrong pass phrase" : "normal");
-        if (*pass) {
-            ::setenv("MEKKANAUT_SAVE_PASS", pass, 1);
-        } else {
-            ::unsetenv("MEKKANAUT_SAVE_PASS");
-        }
+struct BackupEntryCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* said;
+};
+
+void PrintTo(const BackupEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupEntryTest : public StorageTest, public ::testing::WithParamInterface<BackupEntryCase> {};
+
+TEST_P(BackupEntryTest, ABackupThatIsNoFileIsNamedForWhatItIs) {
+    fs::create_directories(data_dir + "/save");
+    write_bytes(save_path(), "damaged");
+    GetParam().make(engine::DurableFile::backup_path(save_path()));
+    engine::ScopedLogCapture log;
+    start(false);
+    const std::string said = "its backup '" + engine::DurableFile::backup_path(save_path()) + "': " + GetParam().said + ".";
+    EXPECT_TRUE(log.has_warning(said)) << (log.warnings().empty() ? "no warning" : log.warnings().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BackupEntryTest,
+    ::testing::Values(BackupEntryCase{"Missing", [](const std::string&) {}, "missing"},
+                      BackupEntryCase{"Folder", [](const std::string& path) { fs::create_directory(path); }, "a folder, not a file"},
+                      BackupEntryCase{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "a FIFO, not a file"},
+                      BackupEntryCase{"Socket",
+                                      [](const std::string& path) {
+                                          // Bound by its name inside the folder: socket addresses are short.
+                                          const fs::path here = fs::current_path();
+                                          fs::current_path(fs::path(path).parent_path());
+                                          const std::string name = fs::path(path).filename().string();
+                                          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                          sockaddr_un address{};
+                                          address.sun_family = AF_UNIX;
+                                          std::copy(name.begin(), name.end(), address.sun_path);
+                                          const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                                          ::close(fd);
+                                          fs::current_path(here);
+                                          ASSERT_EQ(bound, 0);
+                                      },
+                                      "a socket, not a file"},
+                      BackupEntryCase{"DanglingLink",
+                                      [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+                                      "a link to nothing, not a file"},
+                      BackupEntryCase{"LinkToADevice", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+                                      "a device, not a file"},
+                      BackupEntryCase{"OverTheSizeLimit",
+                                      [](const std::string& path) {
+                                          write_bytes(path, "x");
+                                          fs::resize_file(path, engine::DurableFile::DEFAULT_MAX_BYTES + 1);
+                                      },
+                                      "file too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, ARunWithAnotherPassPhraseThenANormalRunPlaysOnTheOriginalSaveAgain) {
+    // A save with progress, as a normal run leaves it (with its backup).
+    start();
+    global().player_data->current_coins = 77;
+    global().player_data->current_scene = 3;
+    storage().save_player(true);
+    storage().save(Section::NPC, "original", true, true);
+    const engine::Record progress = global().player_data->to_record();
+    restart();
+    // One run with a wrong pass phrase, writing more than once: the save and its backup are
+    // set aside and replaced by files of that phrase.
+    ::setenv("MEKKANAUT_SAVE_PASS", "a wrong pass phrase for one run", 1);
+    {
         engine::ScopedLogCapture log;
-        start(false);
+        start();
         EXPECT_TRUE(log.has_warning("Storage: failed to load save file"));
+        EXPECT_EQ(global().player_data->current_coins, 0);
         storage().save(Section::NPC, "first_change", true, true);
         storage().save(Section::NPC, "second_change", true, true);
         restart();
     }
-    std::vector<std::string> copies;
-    for (const auto& entry : fs::directory_iterator(data_dir + "/save")) {
-        if (read_bytes(entry.path().string()) == original) copies.push_back(entry.path().filename().string());
+    ::unsetenv("MEKKANAUT_SAVE_PASS");
+    ASSERT_TRUE(fs::exists(engine::DurableFile::unreadable_path(save_path())));
+    const auto kept_copies = [&] {
+        std::map<std::string, std::string> copies;
+        for (const auto& entry : fs::directory_iterator(data_dir + "/save")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("save.dat.unreadable")) copies[name] = read_bytes(entry.path().string());
+        }
+        return copies;
+    };
+    const std::map<std::string, std::string> kept_before = kept_copies();
+    const std::string wrong_phrase_save = read_bytes(save_path());
+    // The normal run finds neither the file nor its backup opening, and takes the original back.
+    engine::ScopedLogCapture log;
+    start();
+    EXPECT_FALSE(log.has_warning("Storage: failed to load save file"));
+    EXPECT_TRUE(log.has_warning("is restored")) << (log.warnings().empty() ? "no warning" : log.warnings().front());
+    EXPECT_EQ(global().player_data->to_record(), progress);
+    EXPECT_TRUE(storage().is_quest_completed("original"));
+    EXPECT_FALSE(storage().check_section_key_exists(Section::NPC, "first_change"));
+    run_frames(1);
+    // In the player's language, followed by where the file of the wrong phrase went.
+    EXPECT_TRUE(shown_notice().starts_with(engine::tr(Storage::RESTORED_NOTICE) + "\nUnusable save moved to"))
+        << shown_notice();
+    EXPECT_EQ(shown_notice().find(Storage::RESTORED_NOTICE), std::string::npos) << shown_notice();
+    // Written back as the save itself; nothing is deleted: the files of the wrong phrase are
+    // set aside in turn, the restored copy stays where it was.
+    EXPECT_EQ(on_disk(Section::PLAYER, Storage::PLAYER_KEY), Variant(progress));
+    const std::map<std::string, std::string> kept_after = kept_copies();
+    for (const auto& [name, bytes] : kept_before) {
+        ASSERT_TRUE(kept_after.count(name)) << name;
+        EXPECT_EQ(kept_after.at(name), bytes) << name;
     }
-    ASSERT_FALSE(copies.empty()) << "the original save is gone";
-    SectionFile kept;
-    ASSERT_EQ(kept.load_encrypted_pass(data_dir + "/save/" + copies.front(), Storage::pass_phrase()), SectionFileStatus::OK);
-    EXPECT_EQ(kept.get_value("NPC", "original"), Variant(true));
+    bool wrong_phrase_kept = false;
+    for (const auto& [name, bytes] : kept_after) wrong_phrase_kept = wrong_phrase_kept || bytes == wrong_phrase_save;
+    EXPECT_TRUE(wrong_phrase_kept);
+    // The next start opens the save as it is.
+    restart();
+    engine::ScopedLogCapture next;
+    start();
+    EXPECT_FALSE(next.has_warning("Storage:"));
+    EXPECT_EQ(global().player_data->current_coins, 77);
+}
+
+TEST_F(StorageTest, TheNewestSetAsideCopyThatOpensIsRestored) {
+    const auto save_with = [&](const std::string& marker, std::string_view pass, const std::string& where, int age_sec) {
+        SectionFile file;
+        file.set_value("NPC", marker, true);
+        write_bytes(where, *file.encode_encrypted(pass));
+        const auto written = fs::file_time_type::clock::now() - std::chrono::seconds(age_sec);
+        fs::last_write_time(where, written);
+    };
+    fs::create_directories(data_dir + "/save");
+    const std::string other = "another pass phrase";
+    save_with("main", other, save_path(), 0);
+    save_with("oldest", Storage::pass_phrase(), engine::DurableFile::unreadable_path(save_path(), 0), 300);
+    save_with("newest_other", other, engine::DurableFile::unreadable_path(save_path(), 1), 10);
+    save_with("newer", Storage::pass_phrase(), engine::DurableFile::unreadable_path(save_path(), 2), 100);
+    write_bytes(engine::DurableFile::unreadable_path(save_path(), 3), "damaged");
+    start(false);
+    EXPECT_TRUE(storage().is_quest_completed("newer"));
+    EXPECT_FALSE(storage().is_quest_completed("oldest"));
+    EXPECT_FALSE(storage().is_quest_completed("main"));
 }
 
 struct UnusableCase {

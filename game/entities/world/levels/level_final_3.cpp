@@ -1,7 +1,5 @@
 #include "game/entities/world/levels/level_final_3.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
+#include "engine/io/durable_file.h"
 #include "engine/io/translation_server.h"
 #include "engine/render/assets.h"
 #include "engine/render/canvas_layer.h"
@@ -113,15 +112,13 @@ const std::vector<CreditsSection>& LevelFinal3::stored_credits() {
     static const std::vector<CreditsSection> cached = [] {
         std::vector<CreditsSection> sections;
         const std::optional<std::string> path = engine::Assets::resolve(CREDITS_FILE);
-        std::ifstream file(path ? *path : std::string());
-        if (!path || !file) {
+        std::string text;
+        if (!path || engine::DurableFile::read_data_file(*path, text) != engine::FileError::OK) {
             engine::warning("credits file '{}' not found; the credits roll empty", CREDITS_FILE);
             return sections;
         }
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!parse_credits(text.str(), sections, &error)) {
+        if (!parse_credits(text, sections, &error)) {
             engine::warning("credits file '{}' is malformed ({}); the credits roll empty", CREDITS_FILE, error);
         }
         return sections;

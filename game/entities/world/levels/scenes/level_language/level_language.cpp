@@ -144,8 +144,14 @@ std::vector<LevelLanguage::Source> LevelLanguage::build_sources() {
     };
     std::set<std::string> named;
     for (const auto& [title, file] : dialogs) {
-        dialog(title, file);
         named.insert(file);
+        // The encounters still to be built have no file yet: said, not checked. Any other source
+        // without replicas fails the check.
+        if (!engine::Assets::resolve(fmt::format("{}/{}.json", DialogFileReader::FOLDER, file))) {
+            engine::info("text-fit: the dialog file '{}' is not in the game yet; it is not checked", file);
+            continue;
+        }
+        dialog(title, file);
     }
     // Every other dialog file of the game is paged too, so a new encounter is checked as soon
     // as its file exists.
@@ -383,13 +389,15 @@ void LevelLanguage::set_portrait(const std::string& speaker) {
 
 engine::Task LevelLanguage::show_replica(int index) {
     const Source& source = sources_[size_t(source_index_)];
+    // Any newer show, or a source opened since, supersedes a show still waiting for its frame:
+    // the windows it would lay out may be gone by then.
+    const int token = ++show_token_;
     if (replicas_.empty()) {
         status_label->set_text(fmt::format("{} — реплик нет", source.title));
         state_label->set_text("");
         co_return;
     }
     replica_index_ = wrap(index, int(replicas_.size()));
-    const int token = ++show_token_;
     const Replica replica = replicas_[size_t(replica_index_)];
     show_only(replica);
     if (source.kind != SourceKind::CUT_SCENE) set_portrait(replica.speaker);
@@ -415,7 +423,10 @@ void LevelLanguage::show_page(int index) {
 }
 
 bool LevelLanguage::overflows(const engine::RichTextLabel& label) const {
-    return float(label.get_content_height()) > label.size().y + 0.5f;
+    // The label's box is the room its window leaves the text (the dialog window's stops short of
+    // the confirm icon): a page overflows when its lines are too many or one is too wide.
+    return float(label.get_content_height()) > label.size().y + 0.5f ||
+           float(label.get_content_width()) > label.size().x + 0.5f;
 }
 
 void LevelLanguage::advance() {
@@ -472,6 +483,12 @@ engine::Task LevelLanguage::run_check() {
             // Fresh windows for each language, as the game makes them.
             open_source(int(s));
             co_await engine::next_frame();
+            // A source without replicas (a dialog file gone or unreadable, a scene without
+            // windows) would otherwise pass unchecked.
+            if (replicas_.empty()) {
+                result.problems.push_back(fmt::format("{} · реплик нет", title));
+                break;
+            }
             for (size_t r = 0; r < replicas_.size(); ++r) {
                 const Replica replica = replicas_[r];
                 const std::string text = engine::tr(replica.key);

@@ -61,7 +61,8 @@ public:
     LevelLanguage();
     ~LevelLanguage() override;
 
-    // The fifteen sources of the game's scenes and dialogs, then every other dialog file.
+    // The fifteen sources of the game's scenes and dialogs (a named dialog whose file is not in
+    // the game yet is left out, with a line in the log), then every other dialog file.
     static std::vector<Source> build_sources();
     // The action of a key or gamepad event (the stick through `stick`).
     static Action action_of(const engine::InputEvent& event, MenuStick& stick);
