@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "demo/demo_classes.h"
 #include "engine/core/scene_tree.h"
 #include "engine/engine_classes.h"
@@ -15,16 +15,13 @@
 #include "game/game_setup.h"
 
 // The game's services on a tree of their own for a benchmark: the engine's and the demo
-// classes registered, a save folder of its own under the temporary folder (a bench never
+// classes registered, a save folder of this run's own under the temporary folder (a bench never
 // touches a player's save), a headless window and a clock stepped one 1/60 s frame at a time.
 struct HeadlessGame {
-    explicit HeadlessGame(const std::string& folder_name) {
+    explicit HeadlessGame(const std::string& folder_name) : data_dir(folder_name) {
         engine::register_engine_classes();
         engine::register_demo_classes();
-        const std::string data_dir = (std::filesystem::temp_directory_path() / folder_name).string();
-        std::filesystem::remove_all(data_dir);
-        std::filesystem::create_directories(data_dir);
-        engine::UserDataDir::init(data_dir, "mekkanaut");
+        engine::UserDataDir::init(data_dir.path(), "mekkanaut");
         engine::WindowService::set_instance(&window);
         engine::OS::set_manual_ticks_usec(clock_usec);
         game::start_game(tree, true);
@@ -41,6 +38,8 @@ struct HeadlessGame {
         tree.step_frame();
     }
 
+    // Declared first: the tree, whose save service writes on its way out, goes before it.
+    BenchFolder data_dir;
     engine::HeadlessWindow window;
     engine::SceneTree tree;
     uint64_t clock_usec = 1'000'000;

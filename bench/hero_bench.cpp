@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -135,6 +134,20 @@ void place_enemy(engine::Node* room, const char* scene, engine::Vec2 at) {
     room->add_child_node(std::move(made));
 }
 
+// Counters of the enemies in `room`: how many there are and how many of them are awake (not
+// asleep and not dead), as the measurement leaves them.
+void count_enemies(engine::Node* room, benchmark::State& state) {
+    std::size_t awake = 0, total = 0;
+    for (engine::Node* child : room->get_children()) {
+        if (auto* enemy = dynamic_cast<game::Enemy*>(child)) {
+            ++total;
+            awake += !enemy->is_asleep() && !enemy->is_dead;
+        }
+    }
+    state.counters["awake"] = static_cast<double>(awake);
+    state.counters["enemies"] = static_cast<double>(total);
+}
+
 // One frame of exactly one physics step with the hero walking and jumping.
 void BM_HeroStepTestLevel(benchmark::State& state) {
     HeroLevel level;
@@ -236,7 +249,9 @@ void BM_HeroSwimsAmongBubbles(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroSwimsAmongBubbles)->Unit(benchmark::kMicrosecond);
 
-// One frame with 30 enemies awake around the standing hero, of every kind in turn: bats hanging
+// One frame with 30 enemies awake around the standing hero (a wall at the screen's right edge
+// turns the walkers, so none walks off and sleeps; the counters show all 30 awake at the end), of
+// every kind in turn: bats hanging
 // from the ceiling counting down a dive that never comes, gunners on the floor firing their
 // bursts, jackhammers hopping, shields and walker-jumpers charging, turtles coming out, revving,
 // driving and bouncing off the walls, mice running and hopping, piranhas swimming to and fro
@@ -260,8 +275,10 @@ void BM_EnemiesAwakeAroundTheHero(benchmark::State& state) {
         const Kind& kind = kinds[i % std::size(kinds)];
         place_enemy(room, kind.scene, standing_place(room, kind, 16.0f + 7.5f * static_cast<float>(i)));
     }
+    place_wall(room, 248.0f);
     for (int i = 0; i < 120; ++i) level.step();
     for (auto _ : state) level.step();
+    count_enemies(room, state);
 }
 BENCHMARK(BM_EnemiesAwakeAroundTheHero)->Unit(benchmark::kMicrosecond);
 
@@ -385,12 +402,7 @@ void BM_MixedEnemiesWithThrownBodiesAroundTheHero(benchmark::State& state) {
     state.counters["thrown_in_flight"] =
         benchmark::Counter(static_cast<double>(airborne), benchmark::Counter::kAvgIterations);
     state.counters["throwers"] = static_cast<double>(thrower_count);
-    std::size_t awake = 0, total = 0;
-    for (engine::Node* child : room->get_children()) {
-        if (auto* enemy = dynamic_cast<game::Enemy*>(child)) { ++total; awake += !enemy->is_asleep() && !enemy->is_dead; }
-    }
-    state.counters["awake"] = static_cast<double>(awake);
-    state.counters["enemies"] = static_cast<double>(total);
+    count_enemies(room, state);
 }
 BENCHMARK(BM_MixedEnemiesWithThrownBodiesAroundTheHero)->Unit(benchmark::kMicrosecond);
 

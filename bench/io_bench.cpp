@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
+#include "bench/bench_folder.h"
 #include "engine/io/section_file.h"
 #include "engine/io/translation_server.h"
 
@@ -20,13 +20,11 @@ void fill(SectionFile& file) {
     file.set_value("SETTINGS", "resolution", engine::Vec2i(1024, 896));
 }
 
-std::string temp_path() {
-    return (std::filesystem::temp_directory_path() / "mekkanaut-bench-save.dat").string();
-}
 
 // Loading derives the key from the pass phrase with the default iteration count.
 void BM_SectionFileLoad(benchmark::State& state) {
-    const std::string path = temp_path();
+    const BenchFolder folder("mekkanaut-bench-save");
+    const std::string path = folder.path() + "/save.dat";
     {
         SectionFile file;
         fill(file);
@@ -36,22 +34,19 @@ void BM_SectionFileLoad(benchmark::State& state) {
         SectionFile file;
         benchmark::DoNotOptimize(file.load_encrypted_pass(path, "bench pass phrase"));
     }
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + ".bak");
 }
 BENCHMARK(BM_SectionFileLoad)->Unit(benchmark::kMillisecond);
 
 // Saving again after a load reuses the derived key: encryption plus the durable write.
 void BM_SectionFileSaveAgain(benchmark::State& state) {
-    const std::string path = temp_path();
+    const BenchFolder folder("mekkanaut-bench-save");
+    const std::string path = folder.path() + "/save.dat";
     SectionFile file;
     fill(file);
     file.save_encrypted_pass(path, "bench pass phrase");
     for (auto _ : state) {
         benchmark::DoNotOptimize(file.save_encrypted_pass(path, "bench pass phrase"));
     }
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + ".bak");
 }
 BENCHMARK(BM_SectionFileSaveAgain)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include <time.h>
 
+#include "bench/bench_folder.h"
 #include "demo/demo_classes.h"
 #include "engine/core/application.h"
 #include "engine/engine_classes.h"
@@ -45,10 +45,8 @@ struct Playthrough {
 // Level 1 played headless through the real main loop from its recorded input script (the one
 // level1_run_test replays), timing every frame.
 Playthrough play(const engine::InputScript& script) {
-    const std::string data_dir = (std::filesystem::temp_directory_path() / "mekkanaut_bench_level1").string();
-    std::filesystem::remove_all(data_dir);
-    std::filesystem::create_directories(data_dir);
-    engine::UserDataDir::init(data_dir, "mekkanaut");
+    const BenchFolder data_dir("mekkanaut_bench_level1");
+    engine::UserDataDir::init(data_dir.path(), "mekkanaut");
 
     Playthrough result;
     engine::Application app(engine::CommandLine({"--headless", "--scene=level1", "--seed=7"}));

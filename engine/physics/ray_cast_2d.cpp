@@ -64,7 +64,9 @@ void RayCast2D::force_raycast_update() {
     query.collide_with_bodies = collide_with_bodies;
     query.collide_with_areas = collide_with_areas;
     query.hit_from_inside = hit_from_inside;
-    query.exclude = exceptions_;
+    for (const WeakRef<CollisionObject2D>& excepted : exceptions_) {
+        if (CollisionObject2D* object = excepted.get()) query.exclude.push_back(object);
+    }
     query.exclude_object = in.filters.parent;
     keep_obstacles_around(*world, in, query);
     // In a box holding nothing the ray could meet it misses without a cast.
@@ -125,14 +127,18 @@ const CollisionObject2D* RayCast2D::parent_object() const {
 }
 
 void RayCast2D::add_exception(const CollisionObject2D* object) {
-    if (object && std::find(exceptions_.begin(), exceptions_.end(), object) == exceptions_.end()) {
-        exceptions_.push_back(object);
-        ++exceptions_version_;
-    }
+    if (!object) return;
+    std::erase_if(exceptions_, [](const WeakRef<CollisionObject2D>& e) { return !e; });
+    const auto same = [object](const WeakRef<CollisionObject2D>& e) { return e.get() == object; };
+    if (std::find_if(exceptions_.begin(), exceptions_.end(), same) != exceptions_.end()) return;
+    // Held weakly: only ever compared, never changed through.
+    exceptions_.emplace_back(const_cast<CollisionObject2D*>(object));
+    ++exceptions_version_;
 }
 
 void RayCast2D::remove_exception(const CollisionObject2D* object) {
-    if (std::erase(exceptions_, object) > 0) ++exceptions_version_;
+    const auto same_or_gone = [object](const WeakRef<CollisionObject2D>& e) { return !e || e.get() == object; };
+    if (std::erase_if(exceptions_, same_or_gone) > 0) ++exceptions_version_;
 }
 
 void RayCast2D::clear_exceptions() {

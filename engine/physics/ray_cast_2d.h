@@ -41,6 +41,8 @@ public:
     // Worked out when first asked after a hit.
     Vec2 get_collision_normal() const;
 
+    // Objects the ray passes through. An excepted object that is freed drops out, so a newcomer
+    // that happens to get its address is met as any other.
     void add_exception(const CollisionObject2D* object);
     void remove_exception(const CollisionObject2D* object);
     void clear_exceptions();
@@ -86,7 +88,7 @@ private:
     mutable const CollisionObject2D* parent_object_ = nullptr;
 
     bool enabled_ = true;
-    std::vector<const CollisionObject2D*> exceptions_;
+    std::vector<WeakRef<CollisionObject2D>> exceptions_;
     uint32_t exceptions_version_ = 0;
     // The last cast's inputs and the world's change stamp after it.
     bool cast_valid_ = false;

@@ -73,7 +73,13 @@ TileCollision mirrored_tile_collision(TileCollision c) {
 }
 
 TileMapCollision2D::TileMapCollision2D(std::string name)
-    : CollisionObject2D(std::move(name), CollisionObjectKind::TILE_MAP) {}
+    : CollisionObject2D(std::move(name), CollisionObjectKind::TILE_MAP) {
+    // A map filled before it joins the world (a level's layers) gets its distances while the
+    // level loads, not in the first step that asks for a free box.
+    tree_entered.connect(nullptr, [this] {
+        if (tile_distance_stale_) build_tile_distance();
+    });
+}
 
 void TileMapCollision2D::resize(int width, int height, Vec2 cell_size) {
     width_ = std::max(0, width);

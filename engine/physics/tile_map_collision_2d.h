@@ -87,6 +87,8 @@ public:
     // (whether collision is on or not); false when no such box is found (a tile in or near the
     // cells of `box`, or `box` off the grid).
     bool tile_free_box(const Rect2& box, Rect2& free) const;
+    // Whether the distances tile_free_box reads are up to date with the cells (diagnostics).
+    bool has_tile_distances() const { return !tile_distance_stale_; }
     // The cells for_each_tile visits for `box` (inclusive); false when it visits none.
     bool cell_range(const Rect2& box, int& x0, int& y0, int& x1, int& y1) const {
         if (!collision_enabled_ || width_ <= 0 || height_ <= 0) return false;
@@ -134,7 +136,8 @@ private:
     std::vector<uint8_t> cells_;
     std::vector<uint8_t> blocked_;
     // For each cell, how many cells away (in x or y, whichever is more) the nearest tile is: 0
-    // on a tile, at most 255. Built when first needed after the cells change.
+    // on a tile, at most 255. Built when the map enters the tree, and again when first needed
+    // after the cells change.
     mutable std::vector<uint8_t> tile_distance_;
     mutable bool tile_distance_stale_ = true;
     void build_tile_distance() const;

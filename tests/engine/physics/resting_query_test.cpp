@@ -211,7 +211,7 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
     auto* other_layer = body<StaticBody2D>({300, 20}, Shape2D::rectangle({4, 4}));
     other_layer->set_collision_layer(2);
     frames(1);
-    bool excepted = false;
+    WeakRef<CollisionObject2D> excepted;
     // `x` px beyond the ray's end, at its height.
     const auto ahead = [&](real_t x) { return ray->global_position() + ray->target_position + Vec2(x, 0); };
     const std::function<void()> changes[] = {
@@ -221,7 +221,7 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
         [&] { other_layer->set_collision_layer(3); },   // ... until it comes onto its layer
         [&] {
             ray->add_exception(other_layer);
-            excepted = true;
+            excepted = other_layer;
         },
         [&] { other_layer->queue_free(); },
         [&] { body<StaticBody2D>(ahead(3), Shape2D::circle(1)); },
@@ -238,10 +238,36 @@ TEST_F(PhysicsFixture, WalkingRayAnswersAsAFreshCastWould) {
         if (step % 30 == 5 && static_cast<size_t>(step / 30) < std::size(changes)) changes[step / 30]();
         frames(1);
         std::vector<const CollisionObject2D*> exclude;
-        if (excepted) exclude = {other_layer};
+        // Freed, it is excepted no more.
+        if (excepted) exclude = {excepted.get()};
         hits += casts_as_a_fresh_ray_would(*world, *ray, exclude);
     }
     EXPECT_GT(hits, 20) << "the changes put something in its way now and then";
+}
+
+// An exception on an object that is then freed hides no newcomer: freed memory is soon handed
+// out again (in an optimised build mostly to the next object of the same size), and an
+// exception kept by address would let the ray pass through the new body.
+TEST_F(PhysicsFixture, ExceptionOfAFreedObjectHidesNoNewcomer) {
+    auto* ray = tree.root()->create_child<RayCast2D>("Ray");
+    ray->target_position = {0, 100};
+    auto* excepted = body<StaticBody2D>({0, 50}, Shape2D::rectangle({8, 8}));
+    ray->add_exception(excepted);
+    frames(1);
+    EXPECT_FALSE(ray->is_colliding());
+    const void* freed_at = excepted;
+    excepted->queue_free();
+    frames(1);
+    // Newcomers across the ray, each nearer its start, until one takes the freed address.
+    std::vector<StaticBody2D*> newcomers;
+    for (int i = 0; i < 8 && (newcomers.empty() || newcomers.back() != freed_at); ++i) {
+        newcomers.push_back(body<StaticBody2D>({0, 60.0f - static_cast<real_t>(i)}, Shape2D::rectangle({8, 8})));
+    }
+    frames(1);
+    SCOPED_TRACE(newcomers.back() == freed_at ? "the nearest took the freed address" : "no address reused");
+    ASSERT_TRUE(ray->is_colliding());
+    EXPECT_EQ(ray->get_collider(), newcomers.back());
+    EXPECT_TRUE(casts_as_a_fresh_ray_would(*world, *ray));
 }
 
 // A pit ray pointing down just ahead of a walker's foot, walking both ways over a floor of

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collision_solver.h"
 #include "engine/physics/tile_map_collision_2d.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::test {
 namespace {
@@ -54,6 +55,29 @@ TEST(TileMapCollisionTest, TileBoxRecordsMatchProxyBox) {
         });
         EXPECT_EQ(seen, 8);
     }
+}
+
+// A map filled before it enters the tree (as a level's layers are) has its tile distances when
+// it arrives, so the first step that asks for a free box builds nothing; a cell changed later
+// makes the next question build them again, and the answers follow the new cell.
+TEST_F(PhysicsFixture, FilledMapKnowsItsTileDistancesWhenItEntersTheTree) {
+    auto filled = std::make_unique<TileMapCollision2D>("Tiles");
+    filled->resize(40, 6, {8, 8});
+    for (int x = 0; x < 40; ++x) filled->set_cell(x, 5, TileCollision::SOLID);
+    EXPECT_FALSE(filled->has_tile_distances());
+    TileMapCollision2D* map = tree.root()->add_child(std::move(filled));
+    EXPECT_TRUE(map->has_tile_distances()) << "built while the level loads";
+    const Rect2 box({160, 8}, {4, 4});
+    Rect2 free;
+    ASSERT_TRUE(map->tile_free_box(box, free));
+    EXPECT_TRUE(free.encloses(box));
+    EXPECT_LE(free.end().y, 40.0f) << "clear of the floor";
+    map->set_cell(20, 1, TileCollision::SOLID);
+    EXPECT_FALSE(map->has_tile_distances());
+    EXPECT_FALSE(map->tile_free_box(box, free)) << "a tile next to the box";
+    EXPECT_TRUE(map->has_tile_distances());
+    map->set_cell(20, 1, TileCollision::NONE);
+    EXPECT_TRUE(map->tile_free_box(box, free));
 }
 
 }  // namespace
