@@ -14,14 +14,26 @@
 //   per glyph, sorted by code point: u32 code point, u32 width in pixels, u32 offset of its rows
 //   the row bytes: for each glyph, height rows of ceil(width / 8) bytes
 //
-// Usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt
+// With --only-text-of PATH... the output keeps only the glyphs of printable ASCII, of U+FFFD
+// and of every character in the text files under those paths (the game's texts and sources:
+// .csv .json .tmj .tsj .txt .cpp .h), and fails naming the file and character of any such
+// character the source font lacks. The browser build ships these smaller fonts.
+//
+// Usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt [--only-text-of PATH...]
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -138,11 +150,93 @@ bool read_table(std::istream& in, const std::string& where, Font& font) {
     return true;
 }
 
+constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr std::array<std::string_view, 7> TEXT_EXTENSIONS = {".csv", ".json", ".tmj", ".tsj", ".txt", ".cpp", ".h"};
+
+// Where a character was first seen, for the error that names it.
+using FirstSeen = std::map<char32_t, std::string>;
+
+// Adds every character of a UTF-8 file; false (with a message) on bytes that are no UTF-8.
+bool collect_text(const std::filesystem::path& file, FirstSeen& seen) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            std::cerr << file.string() << ": byte " << i << " is no UTF-8\n";
+            return false;
+        }
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next >> 6) != 0x2) {
+                std::cerr << file.string() << ": byte " << i << " is no UTF-8\n";
+                return false;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        i += static_cast<size_t>(extra) + 1;
+        // Line breaks and tabs are laid out, never drawn.
+        if (cp >= 0x20 && cp != 0x7F) seen.emplace(cp, file.string());
+    }
+    return true;
+}
+
+bool is_text_file(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    return std::find(TEXT_EXTENSIONS.begin(), TEXT_EXTENSIONS.end(), ext) != TEXT_EXTENSIONS.end();
+}
+
+// The characters of every text file under `paths` (files or folders).
+bool collect_texts(const std::vector<std::string>& paths, FirstSeen& seen) {
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            if (!collect_text(path, seen)) return false;
+            continue;
+        }
+        if (!std::filesystem::is_directory(path, ec)) {
+            std::cerr << "font_compiler: no file or folder " << path << "\n";
+            return false;
+        }
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+            if (entry.is_regular_file() && is_text_file(entry.path())) files.push_back(entry.path());
+        }
+        // Sorted, so that the file an error names does not depend on the folder's order.
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            if (!collect_text(file, seen)) return false;
+        }
+    }
+    return true;
+}
+
+// Keeps the glyphs of printable ASCII, U+FFFD and `seen`; false when one in `seen` is missing.
+bool keep_only(Font& font, const FirstSeen& seen) {
+    std::set<char32_t> wanted{REPLACEMENT};
+    for (char32_t cp = 0x20; cp < 0x7F; ++cp) wanted.insert(cp);
+    bool complete = true;
+    for (const auto& [cp, file] : seen) {
+        wanted.insert(cp);
+        if (font.glyphs.count(cp)) continue;
+        std::ostringstream code;
+        code << std::hex << std::uppercase << static_cast<uint32_t>(cp);
+        std::cerr << file << ": the font has no glyph for U+" << code.str() << "\n";
+        complete = false;
+    }
+    std::erase_if(font.glyphs, [&](const auto& entry) { return !wanted.count(entry.first); });
+    return complete;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt\n";
+    const std::string only_flag = "--only-text-of";
+    if (argc < 3 || (argc > 3 && (argv[3] != only_flag || argc == 4))) {
+        std::cerr << "usage: font_compiler INPUT.hex|INPUT.txt OUTPUT.fnt [--only-text-of PATH...]\n";
         return 2;
     }
     const std::string input = argv[1];
@@ -154,6 +248,10 @@ int main(int argc, char** argv) {
     Font font;
     const bool table = input.size() > 4 && input.compare(input.size() - 4, 4, ".txt") == 0;
     if (!(table ? read_table(in, input, font) : read_hex(in, input, font))) return 1;
+    if (argc > 3) {
+        FirstSeen seen;
+        if (!collect_texts(std::vector<std::string>(argv + 4, argv + argc), seen) || !keep_only(font, seen)) return 1;
+    }
 
     std::vector<uint8_t> out{'M', 'K', 'F', 'O', 'N', 'T', '1', 0};
     put_u32(out, static_cast<uint32_t>(font.glyphs.size()));

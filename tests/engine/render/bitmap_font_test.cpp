@@ -1,6 +1,10 @@
 #include "engine/render/bitmap_font.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,57 @@ TEST(BitmapFont, RefusesDamagedFiles) {
     EXPECT_FALSE(BitmapFont::load(path));
     EXPECT_TRUE(log.has_warning("damaged"));
     EXPECT_FALSE(BitmapFont::load(path + ".missing"));
+}
+
+// The browser build's fonts keep only the glyphs the game's texts use: every character of every
+// translation table (menus, dialogs, cut-scenes, credits) is there, in a file a small part of
+// the full font's size.
+TEST(BitmapFont, BrowserFontsHoldEveryCharacterOfTheTranslations) {
+    const std::filesystem::path web_fonts = std::filesystem::path(MEKKANAUT_BINARY_DIR) / "web-fonts";
+    for (const char* name : {"unifont.fnt", "unifont_jp.fnt"}) {
+        const auto font = BitmapFont::load((web_fonts / name).string());
+        ASSERT_TRUE(font) << name;
+        EXPECT_LT(std::filesystem::file_size(web_fonts / name), 400'000u) << name;
+        EXPECT_TRUE(font->has_glyph(0xFFFD));
+        size_t checked = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/i18n")) {
+            std::ifstream in(entry.path());
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            const std::string text = buffer.str();
+            for (size_t pos = 0; pos < text.size();) {
+                const char32_t cp = utf8_next(text, pos);
+                if (cp < 0x20) continue;
+                EXPECT_TRUE(font->has_glyph(cp)) << name << " lacks U+" << std::hex << uint32_t(cp) << " of "
+                                                 << entry.path().filename();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 10'000u);
+    }
+}
+
+// The conversion that makes them fails, naming the file, on a character the font lacks.
+TEST(BitmapFont, BrowserFontConversionRefusesATextTheFontCannotDraw) {
+    const std::filesystem::path dir = std::filesystem::path(MEKKANAUT_BINARY_DIR) / "font_subset_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "texts");
+    std::ofstream(dir / "tiny.hex") << "0041:0000000018242442427E424242420000\n"
+                                       "0416:0000000049492A2A1C1C2A2A49490000\n";
+    const std::string out = (dir / "tiny.fnt").string();
+    const std::string command = std::string(MEKKANAUT_FONT_COMPILER) + " " + (dir / "tiny.hex").string() + " " + out +
+                                " --only-text-of " + (dir / "texts").string() + " 2>" + (dir / "errors.txt").string();
+    std::ofstream(dir / "texts" / "menu.csv") << "A\u0416\n";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto font = BitmapFont::load(out);
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->has_glyph(U'\u0416'));
+    std::ofstream(dir / "texts" / "dialog.json") << "A\u00e9";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream errors(dir / "errors.txt");
+    std::stringstream said;
+    said << errors.rdbuf();
+    EXPECT_NE(said.str().find("dialog.json: the font has no glyph for U+E9"), std::string::npos) << said.str();
 }
 
 }  // namespace
