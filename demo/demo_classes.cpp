@@ -29,9 +29,9 @@ void register_demo_classes() {
     SceneRegistry& scenes = SceneRegistry::instance();
 
     db.register_class<StandInBox, CharacterBody2D>("StandInBox")
-        .property("walk_speed", &StandInBox::walk_speed)
-        .property("jump_speed", &StandInBox::jump_speed)
-        .property("jump_interval", &StandInBox::jump_interval);
+        .property("walk_speed", &StandInBox::walk_speed).range(-100000, 100000)
+        .property("jump_speed", &StandInBox::jump_speed).range(-100000, 100000)
+        .property("jump_interval", &StandInBox::jump_interval).range(0, 3600);
     scenes.register_scene("engine/stand_in_box", [] {
         auto box = std::make_unique<StandInBox>();
         box->create_child<CollisionShape2D>("CollisionShape2D", Shape2D::rectangle({12, 16}));
@@ -41,7 +41,7 @@ void register_demo_classes() {
 
     db.register_class<ShuttleBody2D, AnimatableBody2D>("ShuttleBody2D")
         .property("travel", &ShuttleBody2D::travel)
-        .property("period", &ShuttleBody2D::period)
+        .property("period", &ShuttleBody2D::period).range(0, 3600)
         .property<Vec2>(
             "size", [](const ShuttleBody2D& b) { return b.size(); },
             [](ShuttleBody2D& b, const Vec2& v) { b.set_size(v); });

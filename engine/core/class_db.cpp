@@ -1,5 +1,8 @@
 #include "engine/core/class_db.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -70,6 +73,60 @@ bool ClassDB::set(const ClassInfo& info, void* object, std::string_view property
         return false;
     }
     return true;
+}
+
+namespace {
+
+// One number of a map's value against a property's range; false when it cannot be used.
+bool check_map_number(double& x, const std::optional<PropertyRange>& range) {
+    if (!std::isfinite(x)) return false;
+    if (range) {
+        x = std::clamp(x, range->min, range->max);
+        return true;
+    }
+    return std::abs(x) <= ClassDB::MAX_MAP_NUMBER;
+}
+
+std::string range_text(const std::optional<PropertyRange>& range) {
+    if (!range) return fmt::format("a finite number within +-{}", ClassDB::MAX_MAP_NUMBER);
+    return fmt::format("{} to {}", range->min, range->max);
+}
+
+}  // namespace
+
+MapValueCheck ClassDB::check_map_value(const ClassInfo& info, std::string_view property, const Variant& value) const {
+    const PropertyInfo* p = info.find(property);
+    if (!p) return {value, {}};
+    const auto& range = p->range;
+    bool usable = true;
+    Variant checked = value;
+    if (value.is(Variant::Type::REAL)) {
+        double x = value.as_real();
+        usable = check_map_number(x, range);
+        checked = x;
+    } else if (value.is(Variant::Type::INT)) {
+        double x = static_cast<double>(value.as_int());
+        usable = check_map_number(x, range);
+        if (range) checked = static_cast<int64_t>(x);
+    } else if (value.is(Variant::Type::VEC2) || value.is(Variant::Type::VEC2I)) {
+        const Vec2 v = value.as_vec2();
+        double x = v.x;
+        double y = v.y;
+        usable = check_map_number(x, range) && check_map_number(y, range);
+        if (usable && range) {
+            checked = value.is(Variant::Type::VEC2)
+                          ? Variant(Vec2(static_cast<real_t>(x), static_cast<real_t>(y)))
+                          : Variant(Vec2i(static_cast<int>(x), static_cast<int>(y)));
+        }
+    } else {
+        return {value, {}};
+    }
+    if (!usable) return {std::nullopt, fmt::format("{} is not {}", value.to_string(), range_text(range))};
+    if (checked != value) {
+        return {checked, fmt::format("{} is outside {}; {} is used", value.to_string(), range_text(range),
+                                     checked.to_string())};
+    }
+    return {value, {}};
 }
 
 std::optional<Variant> ClassDB::get(const ClassInfo& info, const void* object,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/variant.h"
@@ -31,15 +34,29 @@ struct VariantCodec<bool> {
     }
 };
 
+// The whole number a number variant holds when it fits `T` (a real is cut toward zero); false
+// for other types, non-finite reals and numbers past `T`'s range, which a cast would wrap.
+template <class T>
+bool variant_to_integer(const Variant& v, T& out) {
+    int64_t whole = 0;
+    if (const double* d = v.get_if<double>()) {
+        if (!(*d > -9.2e18 && *d < 9.2e18)) return false;
+        whole = static_cast<int64_t>(*d);
+    } else if (v.is(Variant::Type::INT)) {
+        whole = v.as_int();
+    } else {
+        return false;
+    }
+    if (!std::in_range<T>(whole)) return false;
+    out = static_cast<T>(whole);
+    return true;
+}
+
 template <class T>
 struct VariantCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr Variant::Type type = Variant::Type::INT;
     static Variant encode(T v) { return static_cast<int64_t>(v); }
-    static bool decode(const Variant& v, T& out) {
-        if (!v.is_number()) return false;
-        out = static_cast<T>(v.as_int());
-        return true;
-    }
+    static bool decode(const Variant& v, T& out) { return variant_to_integer(v, out); }
 };
 
 template <class T>
@@ -48,7 +65,10 @@ struct VariantCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Variant encode(T v) { return static_cast<double>(v); }
     static bool decode(const Variant& v, T& out) {
         if (!v.is_number()) return false;
-        out = static_cast<T>(v.as_real());
+        const double d = v.as_real();
+        // A finite number too large for the field would become infinite (or undefined).
+        if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(d);
         return true;
     }
 };
@@ -59,8 +79,9 @@ struct VariantCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr Variant::Type type = Variant::Type::INT;
     static Variant encode(T v) { return static_cast<int64_t>(v); }
     static bool decode(const Variant& v, T& out) {
-        if (!v.is_number()) return false;
-        out = static_cast<T>(v.as_int());
+        std::underlying_type_t<T> raw{};
+        if (!variant_to_integer(v, raw)) return false;
+        out = static_cast<T>(raw);
         return true;
     }
 };
@@ -199,6 +220,26 @@ struct VariantCodec<std::map<K, V>> {
     }
 };
 
+// The values a map may give a number property (each component of a vector property), both
+// ends included.
+struct PropertyRange {
+    double min = 0;
+    double max = 0;
+};
+
+// Ranges that many properties share.
+namespace map_range {
+// A delay, duration, interval or lifetime in seconds: nothing in a level waits an hour.
+inline constexpr PropertyRange SECONDS{0, 3600};
+// A speed, force or acceleration in px/s (some kinds keep per-step speeds, 60 times larger):
+// faster than this crosses a whole level in one step.
+inline constexpr PropertyRange SPEED{-100'000, 100'000};
+// The size of an area, body or drawing in pixels: larger than any level.
+inline constexpr PropertyRange SIZE_PX{0, 65'536};
+// Damage, health and amounts of a level's objects.
+inline constexpr PropertyRange AMOUNT{0, 1'000'000};
+}  // namespace map_range
+
 // One exported property: a name, its value type and typed access through a type-erased object
 // pointer of the class that declared it.
 struct PropertyInfo {
@@ -206,6 +247,16 @@ struct PropertyInfo {
     Variant::Type type;
     std::function<Variant(const void* object)> get;
     std::function<bool(void* object, const Variant& value)> set;
+    // What a level can use, for properties that size work or memory or that a wild value would
+    // break (counts, sizes, times, speeds); maps' values outside it are clamped with a warning.
+    std::optional<PropertyRange> range;
+};
+
+// A map's value for a property after ClassDB::check_map_value: the value to apply (null when
+// it cannot be used at all) and, when it was changed or refused, what was wrong with it.
+struct MapValueCheck {
+    std::optional<Variant> value;
+    std::string problem;
 };
 
 // The exported properties of one class and a link to its registered base class.
@@ -239,6 +290,13 @@ public:
         return *this;
     }
 
+    // Gives the property exported last the values a map may set (see PropertyInfo::range).
+    ClassBuilder& range(PropertyRange range) {
+        if (!info_.properties.empty()) info_.properties.back().range = range;
+        return *this;
+    }
+    ClassBuilder& range(double min, double max) { return range(PropertyRange{min, max}); }
+
     // Exports a data member under `name`.
     template <class M>
     ClassBuilder& property(std::string name, M T::*member) {
@@ -249,7 +307,8 @@ public:
             },
             [member](void* o, const Variant& v) {
                 return VariantCodec<M>::decode(v, static_cast<T*>(o)->*member);
-            }});
+            },
+            std::nullopt});
         return *this;
     }
     // Exports a property read and written through functions of the class.
@@ -273,7 +332,8 @@ public:
             [setter](void* o, const Variant& v) {
                 M value{};
                 return VariantCodec<M>::decode(v, value) && setter(*static_cast<T*>(o), value);
-            }});
+            },
+            std::nullopt});
         return *this;
     }
 
@@ -342,6 +402,15 @@ public:
 
     bool set(const ClassInfo& info, void* object, std::string_view property,
              const Variant& value) const;
+
+    // Magnitude past which a map's number for a property without a range is refused: no
+    // position, time or speed of a level comes near it.
+    static constexpr double MAX_MAP_NUMBER = 1e9;
+    // Checks a value a map gives `property` of `info`'s class before it is set: numbers (and
+    // vector components) must be finite, within the property's range (clamped into it) or, for
+    // properties without one, within MAX_MAP_NUMBER (refused). Other values and unknown
+    // properties pass unchanged; `set` judges them.
+    MapValueCheck check_map_value(const ClassInfo& info, std::string_view property, const Variant& value) const;
     std::optional<Variant> get(const ClassInfo& info, const void* object,
                                std::string_view property) const;
     Dictionary get_all(const ClassInfo& info, const void* object) const;

@@ -29,22 +29,22 @@ void register_physics_classes() {
             "collision_enabled", [](const TileMapCollision2D& o) { return o.collision_enabled(); },
             [](TileMapCollision2D& o, const bool& v) { o.set_collision_enabled(v); });
     db.register_class<CharacterBody2D, CollisionObject2D>("CharacterBody2D")
-        .property("velocity", &CharacterBody2D::velocity)
+        .property("velocity", &CharacterBody2D::velocity).range(engine::map_range::SPEED)
         .property("up_direction", &CharacterBody2D::up_direction)
-        .property("floor_max_angle", &CharacterBody2D::floor_max_angle)
-        .property("floor_snap_length", &CharacterBody2D::floor_snap_length)
+        .property("floor_max_angle", &CharacterBody2D::floor_max_angle).range(0, 3.15)
+        .property("floor_snap_length", &CharacterBody2D::floor_snap_length).range(0, 1024)
         .property("floor_stop_on_slope", &CharacterBody2D::floor_stop_on_slope)
-        .property("max_slides", &CharacterBody2D::max_slides)
+        .property("max_slides", &CharacterBody2D::max_slides).range(0, 16)
         .property("platform_on_leave", &CharacterBody2D::platform_on_leave);
     db.register_class<RigidBody2D, CollisionObject2D>("RigidBody2D")
-        .property("mass", &RigidBody2D::mass)
-        .property("gravity_scale", &RigidBody2D::gravity_scale)
-        .property("linear_damp", &RigidBody2D::linear_damp)
-        .property("bounce", &RigidBody2D::bounce)
-        .property("friction", &RigidBody2D::friction)
+        .property("mass", &RigidBody2D::mass).range(0.001, 1000000)
+        .property("gravity_scale", &RigidBody2D::gravity_scale).range(-100, 100)
+        .property("linear_damp", &RigidBody2D::linear_damp).range(0, 1000)
+        .property("bounce", &RigidBody2D::bounce).range(0, 1)
+        .property("friction", &RigidBody2D::friction).range(0, 1)
         .property("can_sleep", &RigidBody2D::can_sleep)
         .property("contact_monitor", &RigidBody2D::contact_monitor)
-        .property("max_contacts_reported", &RigidBody2D::max_contacts_reported)
+        .property("max_contacts_reported", &RigidBody2D::max_contacts_reported).range(0, 64)
         .property<Vec2>(
             "linear_velocity", [](const RigidBody2D& o) { return o.linear_velocity(); },
             [](RigidBody2D& o, const Vec2& v) { o.set_linear_velocity(v); })
@@ -66,7 +66,7 @@ void register_physics_classes() {
         .property<bool>(
             "enabled", [](const RayCast2D& r) { return r.is_enabled(); },
             [](RayCast2D& r, const bool& v) { r.set_enabled(v); })
-        .property("target_position", &RayCast2D::target_position)
+        .property("target_position", &RayCast2D::target_position).range(-65536, 65536)
         .property("collision_mask", &RayCast2D::collision_mask)
         .property("exclude_parent", &RayCast2D::exclude_parent)
         .property("collide_with_bodies", &RayCast2D::collide_with_bodies)

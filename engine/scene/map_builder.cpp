@@ -162,14 +162,39 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             if (o.rotation != 0) n2d->set_rotation(static_cast<real_t>(o.rotation * PI / 180.0));
         }
         ClassDB& db = ClassDB::instance();
-        if (is_rect && has_exported(*node, "size")) db.set(*node, "size", o.size);
+        const Node& made = *node;
+        const ClassInfo* info = db.find(std::type_index(typeid(made)));
+        // The first property that did not apply, for classes that leave such objects out.
+        std::string refused;
+        // Sets one property of the object from the map, its value checked against what a level
+        // can use first (ClassDB::check_map_value).
+        const auto apply = [&](const std::string& key, const Variant& value) {
+            Variant checked = value;
+            if (info) {
+                MapValueCheck check = db.check_map_value(*info, key, value);
+                if (!check.problem.empty()) {
+                    warning("map '{}': object {} ('{}', {}): property '{}': {}{}", escape_control(map.path), o.id,
+                            escape_control(p.name), escape_control(o.type), escape_control(key), check.problem,
+                            check.value ? "" : "; skipped");
+                }
+                if (!check.value) {
+                    if (refused.empty()) refused = fmt::format("property '{}' is out of range", escape_control(key));
+                    return;
+                }
+                checked = std::move(*check.value);
+            }
+            if (!db.set(*node, key, checked)) {
+                warning("map '{}': object {} ('{}'): property '{}' skipped", escape_control(map.path), o.id,
+                        escape_control(p.name), escape_control(key));
+                if (refused.empty()) refused = fmt::format("property '{}' does not take that value", escape_control(key));
+            }
+        };
+        if (is_rect && has_exported(*node, "size")) apply("size", o.size);
         if (!o.polygon.empty() && has_exported(*node, "polygon")) {
             Array points;
             for (Vec2 v : o.polygon) points.push_back(v);
             db.set(*node, "polygon", points);
         }
-        // The first property that did not apply, for classes that leave such objects out.
-        std::string refused;
         for (const auto& entry : o.properties) {
             const std::string key = entry.key.as_string();
             Variant value = entry.value;
@@ -186,14 +211,8 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
                 value = target->second.layer == p.layer ? fmt::format("../{}", target->second.name)
                                                         : fmt::format("../../{}/{}", target_layer, target->second.name);
             }
-            if (!db.set(*node, key, value)) {
-                warning("map '{}': object {} ('{}'): property '{}' skipped", escape_control(map.path), o.id,
-                        escape_control(p.name), escape_control(key));
-                if (refused.empty()) refused = fmt::format("property '{}' does not take that value", escape_control(key));
-            }
+            apply(key, value);
         }
-        const Node& made = *node;
-        const ClassInfo* info = db.find(std::type_index(typeid(made)));
         if (!refused.empty() && info && info->is_strict_map_input()) {
             warning("map '{}': object {} ('{}', {}) left out: {}", escape_control(map.path), o.id, escape_control(p.name),
                     escape_control(o.type), refused);

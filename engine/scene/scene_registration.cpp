@@ -9,8 +9,8 @@ namespace engine {
 void register_scene_classes() {
     ClassDB& db = ClassDB::instance();
     db.register_class<VirtualCamera2D, Node2D>("VirtualCamera2D")
-        .property("priority", &VirtualCamera2D::priority)
-        .property("tween_duration", &VirtualCamera2D::tween_duration)
+        .property("priority", &VirtualCamera2D::priority).range(-1000000, 1000000)
+        .property("tween_duration", &VirtualCamera2D::tween_duration).range(engine::map_range::SECONDS)
         .property("follow_axis_lock", &VirtualCamera2D::follow_axis_lock)
         .property("dead_zone", &VirtualCamera2D::dead_zone)
         .property("smoothing", &VirtualCamera2D::smoothing)

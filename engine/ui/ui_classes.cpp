@@ -11,22 +11,22 @@ void register_ui_classes() {
     ClassDB& db = ClassDB::instance();
     db.register_class<Control, CanvasItem>("Control")
         .property<Vec2>("position", &Control::position, &Control::set_position)
-        .property<Vec2>("size", &Control::size, &Control::set_size);
+        .property<Vec2>("size", &Control::size, &Control::set_size).range(engine::map_range::SIZE_PX);
     db.register_class<Label, Control>("Label")
         .property<std::string>("text", &Label::text, &Label::set_text)
-        .property<double>("visible_ratio", &Label::visible_ratio, &Label::set_visible_ratio)
-        .property<int>("visible_characters", &Label::visible_characters, &Label::set_visible_characters)
+        .property<double>("visible_ratio", &Label::visible_ratio, &Label::set_visible_ratio).range(0, 1)
+        .property<int>("visible_characters", &Label::visible_characters, &Label::set_visible_characters).range(-1, 65536)
         .property<Color>("font_color", &Label::font_color, &Label::set_font_color)
-        .property<int>("outline_size", &Label::outline_size, &Label::set_outline_size)
+        .property<int>("outline_size", &Label::outline_size, &Label::set_outline_size).range(0, 8)
         .property<Color>("outline_color", &Label::outline_color, &Label::set_outline_color);
     db.register_class<RichTextLabel, Label>("RichTextLabel");
     db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
     db.register_class<NinePatchRect, Control>("NinePatchRect")
-        .property<int>("patch_margin_left", &NinePatchRect::patch_margin_left, &NinePatchRect::set_patch_margin_left)
-        .property<int>("patch_margin_top", &NinePatchRect::patch_margin_top, &NinePatchRect::set_patch_margin_top)
-        .property<int>("patch_margin_right", &NinePatchRect::patch_margin_right, &NinePatchRect::set_patch_margin_right)
+        .property<int>("patch_margin_left", &NinePatchRect::patch_margin_left, &NinePatchRect::set_patch_margin_left).range(0, 4096)
+        .property<int>("patch_margin_top", &NinePatchRect::patch_margin_top, &NinePatchRect::set_patch_margin_top).range(0, 4096)
+        .property<int>("patch_margin_right", &NinePatchRect::patch_margin_right, &NinePatchRect::set_patch_margin_right).range(0, 4096)
         .property<int>("patch_margin_bottom", &NinePatchRect::patch_margin_bottom,
-                       &NinePatchRect::set_patch_margin_bottom)
+                       &NinePatchRect::set_patch_margin_bottom).range(0, 4096)
         .property<bool>("draw_center", &NinePatchRect::draw_center, &NinePatchRect::set_draw_center);
 
     NodeProperties::add_class<Control>();

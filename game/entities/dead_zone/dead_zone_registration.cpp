@@ -11,7 +11,7 @@ void register_dead_zone_classes() {
     db.register_class<DeadZone, engine::Area2D>("DeadZone")
         .strict()
         .property("area", &DeadZone::area)
-        .property<engine::Vec2>("size", &DeadZone::size, &DeadZone::set_size);
+        .property<engine::Vec2>("size", &DeadZone::size, &DeadZone::set_size).range(engine::map_range::SIZE_PX);
     engine::SceneRegistry::instance().register_scene(DeadZone::SCENE_PATH, make_scene<DeadZone>);
 }
 

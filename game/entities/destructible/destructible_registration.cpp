@@ -56,7 +56,7 @@ void register_destructible_classes() {
 
     db.register_class<Destructible, engine::RigidBody2D>("Destructible")
         .strict()
-        .property("health", &Destructible::health)
+        .property("health", &Destructible::health).range(engine::map_range::AMOUNT)
         .property("defence_block", &Destructible::defence_block)
         .property("is_animation_destroy", &Destructible::is_animation_destroy)
         .property("item_spawn_on_destruction", &Destructible::item_spawn_on_destruction)
@@ -72,9 +72,9 @@ void register_destructible_classes() {
             })
         .property("debris_spawn_on_destruction", &Destructible::debris_spawn_on_destruction)
         .property("debris_scene", &Destructible::debris_scene)
-        .property("debris_explode_force", &Destructible::debris_explode_force)
-        .property("debris_explode_spread", &Destructible::debris_explode_spread)
-        .property("debris_count", &Destructible::debris_count)
+        .property("debris_explode_force", &Destructible::debris_explode_force).range(engine::map_range::SPEED)
+        .property("debris_explode_spread", &Destructible::debris_explode_spread).range(0, 16)
+        .property("debris_count", &Destructible::debris_count).range(0, 32)
         .property("is_need_save", &Destructible::is_need_save)
         .property("destruction_sound", &Destructible::destruction_sound)
         .property("take_damage_sound", &Destructible::take_damage_sound);
@@ -82,7 +82,7 @@ void register_destructible_classes() {
     scenes.register_scene(CRATE_SCENE, make_crate);
     scenes.register_scene(DEFENCE_BLOCK_SCENE, make_defence_block);
 
-    db.register_class<DestructiblePiece, engine::RigidBody2D>("DestructiblePiece").property("lifetime", &DestructiblePiece::lifetime);
+    db.register_class<DestructiblePiece, engine::RigidBody2D>("DestructiblePiece").property("lifetime", &DestructiblePiece::lifetime).range(engine::map_range::SECONDS);
     scenes.register_scene(DestructiblePiece::SCENE_PATH, make_scene<DestructiblePiece>);
 
     db.register_class<Hydrant, Destructible>("Hydrant");
@@ -90,8 +90,8 @@ void register_destructible_classes() {
     db.register_class<Safe, Destructible>("Safe");
     scenes.register_scene(Safe::SCENE_PATH, make_scene<Safe>);
     db.register_class<Stalactite, Destructible>("Stalactite")
-        .property("damage", &Stalactite::damage)
-        .property("knockback", &Stalactite::knockback);
+        .property("damage", &Stalactite::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Stalactite::knockback).range(engine::map_range::SPEED);
     scenes.register_scene(Stalactite::SCENE_PATH, make_scene<Stalactite>);
     db.register_class<Streetlight, Destructible>("Streetlight");
     scenes.register_scene(Streetlight::SCENE_PATH, make_scene<Streetlight>);

@@ -58,10 +58,10 @@ void register_enemy_classes() {
     engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
 
     db.register_class<Enemy, engine::CharacterBody2D>("Enemy")
-        .property("health", &Enemy::health)
-        .property("damage", &Enemy::damage)
-        .property("knockback", &Enemy::knockback)
-        .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay)
+        .property("health", &Enemy::health).range(engine::map_range::AMOUNT)
+        .property("damage", &Enemy::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Enemy::knockback).range(engine::map_range::SPEED)
+        .property("offscreen_deactivate_delay", &Enemy::offscreen_deactivate_delay).range(engine::map_range::SECONDS)
         .property("item_spawn_on_destruction", &Enemy::item_spawn_on_destruction)
         .checked_property<std::string>(
             "items", [](const Enemy& enemy) { return DropTable::format(enemy.items); },
@@ -74,9 +74,9 @@ void register_enemy_classes() {
         .property("counts_as_player_kill", &Enemy::counts_as_player_kill);
 
     db.register_class<Bat, Enemy>("Bat")
-        .property("speed_retreat", &Bat::speed_retreat)
-        .property("speed_attack", &Bat::speed_attack)
-        .property("time_to_attack", &Bat::time_to_attack);
+        .property("speed_retreat", &Bat::speed_retreat).range(engine::map_range::SPEED)
+        .property("speed_attack", &Bat::speed_attack).range(engine::map_range::SPEED)
+        .property("time_to_attack", &Bat::time_to_attack).range(engine::map_range::SECONDS);
     scenes.register_scene(Bat::SCENE_PATH, [] {
         auto bat = std::make_unique<Bat>();
         // Per-step speeds at 60 steps a second: a 80 px/s dive, rising and flying off at 40 px/s.
@@ -87,37 +87,37 @@ void register_enemy_classes() {
 
     db.register_class<EnemyBullet, engine::Area2D>("EnemyBullet")
         .property("direction", &EnemyBullet::direction)
-        .property("speed", &EnemyBullet::speed)
+        .property("speed", &EnemyBullet::speed).range(engine::map_range::SPEED)
         .property("source_name", &EnemyBullet::source_name)
-        .property("damage", &EnemyBullet::damage)
-        .property("knockback_force", &EnemyBullet::knockback_force);
+        .property("damage", &EnemyBullet::damage).range(engine::map_range::AMOUNT)
+        .property("knockback_force", &EnemyBullet::knockback_force).range(engine::map_range::SPEED);
     scenes.register_scene(EnemyBullet::SCENE_PATH, make_scene<EnemyBullet>);
 
     db.register_class<SnarvelGunner, Enemy>("SnarvelGunner")
-        .property("spawn_wait", &SnarvelGunner::spawn_wait)
-        .property("shoot_time", &SnarvelGunner::shoot_time)
-        .property("bullet_count", &SnarvelGunner::bullet_count)
+        .property("spawn_wait", &SnarvelGunner::spawn_wait).range(engine::map_range::SECONDS)
+        .property("shoot_time", &SnarvelGunner::shoot_time).range(engine::map_range::SECONDS)
+        .property("bullet_count", &SnarvelGunner::bullet_count).range(0, 32)
         .property("bullet_scene", &SnarvelGunner::bullet_scene);
     scenes.register_scene(SnarvelGunner::SCENE_PATH, make_scene<SnarvelGunner>);
     // The same bullet in a pool of the gunner's own.
     scenes.register_scene(SnarvelGunner::BULLET_SCENE_PATH, make_scene<EnemyBullet>);
 
     db.register_class<GroundSnarvel, Enemy>("GroundSnarvel")
-        .property("speed", &GroundSnarvel::speed)
-        .property("gravity", &GroundSnarvel::gravity);
+        .property("speed", &GroundSnarvel::speed).range(engine::map_range::SPEED)
+        .property("gravity", &GroundSnarvel::gravity).range(engine::map_range::SPEED);
     db.register_class<ChargingSnarvel, GroundSnarvel>("ChargingSnarvel")
-        .property("check_player_distance", &ChargingSnarvel::check_player_distance);
+        .property("check_player_distance", &ChargingSnarvel::check_player_distance).range(engine::map_range::SIZE_PX);
 
     db.register_class<SnarvelJackHammer, GroundSnarvel>("SnarvelJackHammer")
-        .property("jump_force", &SnarvelJackHammer::jump_force)
-        .property("knokback", &SnarvelJackHammer::knokback);
+        .property("jump_force", &SnarvelJackHammer::jump_force).range(engine::map_range::SPEED)
+        .property("knokback", &SnarvelJackHammer::knokback).range(engine::map_range::SPEED);
     scenes.register_scene(SnarvelJackHammer::SCENE_PATH, make_scene<SnarvelJackHammer>);
 
     db.register_class<SnarvelShield, ChargingSnarvel>("SnarvelShield");
     scenes.register_scene(SnarvelShield::SCENE_PATH, make_scene<SnarvelShield>);
 
     db.register_class<SnarvelWalkerJumper, ChargingSnarvel>("SnarvelWalkerJumper")
-        .property("jump_force", &SnarvelWalkerJumper::jump_force);
+        .property("jump_force", &SnarvelWalkerJumper::jump_force).range(engine::map_range::SPEED);
     scenes.register_scene(SnarvelWalkerJumper::SCENE_PATH, [] {
         auto walker = std::make_unique<SnarvelWalkerJumper>();
         // A hop that clears a one-tile step; the class default barely leaves the floor.
@@ -126,15 +126,15 @@ void register_enemy_classes() {
     });
 
     db.register_class<Barrel, engine::Node2D>("Barrel")
-        .property("small_heal", &Barrel::small_heal)
+        .property("small_heal", &Barrel::small_heal).range(engine::map_range::AMOUNT)
         .property("mouse", &Barrel::mouse);
     scenes.register_scene(Barrel::SCENE_PATH, make_scene<Barrel>);
 
     db.register_class<MouseInBarrel, Enemy>("MouseInBarrel")
-        .property("speed", &MouseInBarrel::speed)
-        .property("gravity", &MouseInBarrel::gravity)
-        .property("start_jump_force", &MouseInBarrel::start_jump_force)
-        .property("jump_force", &MouseInBarrel::jump_force);
+        .property("speed", &MouseInBarrel::speed).range(engine::map_range::SPEED)
+        .property("gravity", &MouseInBarrel::gravity).range(engine::map_range::SPEED)
+        .property("start_jump_force", &MouseInBarrel::start_jump_force).range(engine::map_range::SPEED)
+        .property("jump_force", &MouseInBarrel::jump_force).range(engine::map_range::SPEED);
     scenes.register_scene(MouseInBarrel::SCENE_PATH, [] {
         auto mouse = std::make_unique<MouseInBarrel>();
         // Hops that clear what its rays call low: a 8 px hop over the barrel's rim, a 17 px one
@@ -145,8 +145,8 @@ void register_enemy_classes() {
     });
 
     db.register_class<Pirahna, Enemy>("Pirahna")
-        .property("speed_normal", &Pirahna::speed_normal)
-        .property("speed_agro", &Pirahna::speed_agro);
+        .property("speed_normal", &Pirahna::speed_normal).range(engine::map_range::SPEED)
+        .property("speed_agro", &Pirahna::speed_agro).range(engine::map_range::SPEED);
     scenes.register_scene(Pirahna::SCENE_PATH, [] {
         auto fish = std::make_unique<Pirahna>();
         // Per-step speeds at 60 steps a second: swimming at 40 px/s, charging at 80 px/s.
@@ -156,61 +156,61 @@ void register_enemy_classes() {
     });
 
     db.register_class<Turtle, Enemy>("Turtle")
-        .property("start_speed", &Turtle::start_speed)
-        .property("max_speed", &Turtle::max_speed)
-        .property("acceleration", &Turtle::acceleration)
-        .property("gravity", &Turtle::gravity)
-        .property("knockback_force", &Turtle::knockback_force)
-        .property("attack_line_threshold", &Turtle::attack_line_threshold)
-        .property("wake_time", &Turtle::wake_time)
-        .property("rev_time", &Turtle::rev_time)
-        .property("bounce_speed", &Turtle::bounce_speed)
-        .property("bounce_decel", &Turtle::bounce_decel)
-        .property("bounce_time", &Turtle::bounce_time)
-        .property("dust_offset_y", &Turtle::dust_offset_y)
-        .property("dust_offset_back", &Turtle::dust_offset_back)
-        .property("rev_shake_pixels", &Turtle::rev_shake_pixels)
-        .property("rev_shake_speed", &Turtle::rev_shake_speed)
-        .property("rev_dust_interval", &Turtle::rev_dust_interval)
-        .property("drive_dust_interval", &Turtle::drive_dust_interval);
+        .property("start_speed", &Turtle::start_speed).range(engine::map_range::SPEED)
+        .property("max_speed", &Turtle::max_speed).range(engine::map_range::SPEED)
+        .property("acceleration", &Turtle::acceleration).range(engine::map_range::SPEED)
+        .property("gravity", &Turtle::gravity).range(engine::map_range::SPEED)
+        .property("knockback_force", &Turtle::knockback_force).range(engine::map_range::SPEED)
+        .property("attack_line_threshold", &Turtle::attack_line_threshold).range(engine::map_range::SIZE_PX)
+        .property("wake_time", &Turtle::wake_time).range(engine::map_range::SECONDS)
+        .property("rev_time", &Turtle::rev_time).range(engine::map_range::SECONDS)
+        .property("bounce_speed", &Turtle::bounce_speed).range(engine::map_range::SPEED)
+        .property("bounce_decel", &Turtle::bounce_decel).range(engine::map_range::SPEED)
+        .property("bounce_time", &Turtle::bounce_time).range(engine::map_range::SECONDS)
+        .property("dust_offset_y", &Turtle::dust_offset_y).range(-65536, 65536)
+        .property("dust_offset_back", &Turtle::dust_offset_back).range(-65536, 65536)
+        .property("rev_shake_pixels", &Turtle::rev_shake_pixels).range(0, 64)
+        .property("rev_shake_speed", &Turtle::rev_shake_speed).range(engine::map_range::SPEED)
+        .property("rev_dust_interval", &Turtle::rev_dust_interval).range(engine::map_range::SECONDS)
+        .property("drive_dust_interval", &Turtle::drive_dust_interval).range(engine::map_range::SECONDS);
     scenes.register_scene(Turtle::SCENE_PATH, make_scene<Turtle>);
 
     // The static hazards.
     db.register_class<ElectricTrapPart, engine::Node2D>("ElectricTrapPart")
-        .property("damage", &ElectricTrapPart::damage)
-        .property("knockback", &ElectricTrapPart::knockback);
+        .property("damage", &ElectricTrapPart::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &ElectricTrapPart::knockback).range(engine::map_range::SPEED);
     scenes.register_scene(ElectricTrapPart::SCENE_PATH, make_scene<ElectricTrapPart>);
     db.register_class<ElectricTrap, engine::Node2D>("ElectricTrap")
-        .property("part_count", &ElectricTrap::part_count)
+        .property("part_count", &ElectricTrap::part_count).range(0, 64)
         .property("part_scene", &ElectricTrap::part_scene)
         .property("hit_area_mask", &ElectricTrap::hit_area_mask);
     scenes.register_scene(ElectricTrap::SCENE_PATH, make_scene<ElectricTrap>);
     db.register_class<Saw, engine::Node2D>("Saw")
-        .property("damage", &Saw::damage)
-        .property("knockback", &Saw::knockback)
-        .property("move_speed", &Saw::move_speed)
-        .property("start_delay", &Saw::start_delay)
+        .property("damage", &Saw::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Saw::knockback).range(engine::map_range::SPEED)
+        .property("move_speed", &Saw::move_speed).range(engine::map_range::SPEED)
+        .property("start_delay", &Saw::start_delay).range(engine::map_range::SECONDS)
         .property("left_marker", &Saw::left_marker_path)
         .property("right_marker", &Saw::right_marker_path);
     scenes.register_scene(Saw::SCENE_PATH, make_scene<Saw>);
     db.register_class<Thorns, engine::Area2D>("Thorns")
-        .property("damage", &Thorns::damage)
-        .property("knockback", &Thorns::knockback)
+        .property("damage", &Thorns::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Thorns::knockback).range(engine::map_range::SPEED)
         .property("steel_wheel_avoid", &Thorns::steel_wheel_avoid)
-        .property("size", &Thorns::size);
+        .property("size", &Thorns::size).range(engine::map_range::SIZE_PX);
     scenes.register_scene(Thorns::SCENE_PATH, make_scene<Thorns>);
 
     db.register_class<SnarvelHeavy, Enemy>("SnarvelHeavy")
-        .property("stone_damage", &SnarvelHeavy::stone_damage)
-        .property("stomp_cooldown", &SnarvelHeavy::stomp_cooldown)
+        .property("stone_damage", &SnarvelHeavy::stone_damage).range(engine::map_range::AMOUNT)
+        .property("stomp_cooldown", &SnarvelHeavy::stomp_cooldown).range(engine::map_range::SECONDS)
         .property("stone_scene", &SnarvelHeavy::stone_scene);
     scenes.register_scene(SnarvelHeavy::SCENE_PATH, make_scene<SnarvelHeavy>);
     db.register_class<HeavyStone, Destructible>("HeavyStone");
     scenes.register_scene(HeavyStone::SCENE_PATH, make_scene<HeavyStone>);
 
     db.register_class<SnarvelWithShovel, Enemy>("SnarvelWithShovel")
-        .property("move_speed", &SnarvelWithShovel::move_speed)
-        .property("attack_cooldown", &SnarvelWithShovel::attack_cooldown);
+        .property("move_speed", &SnarvelWithShovel::move_speed).range(engine::map_range::SPEED)
+        .property("attack_cooldown", &SnarvelWithShovel::attack_cooldown).range(engine::map_range::SECONDS);
     scenes.register_scene(SnarvelWithShovel::SCENE_PATH, [] {
         auto shovel = std::make_unique<SnarvelWithShovel>();
         // A patrol a player sees moving; the class default is a near standstill.
@@ -219,10 +219,10 @@ void register_enemy_classes() {
     });
 
     db.register_class<KnifeDuck, Enemy>("KnifeDuck")
-        .property("idle_time", &KnifeDuck::idle_time)
+        .property("idle_time", &KnifeDuck::idle_time).range(engine::map_range::SECONDS)
         .property("knife_scene", &KnifeDuck::knife_scene)
-        .property("knife_speed", &KnifeDuck::knife_speed)
-        .property("knife_spawn_frame", &KnifeDuck::knife_spawn_frame);
+        .property("knife_speed", &KnifeDuck::knife_speed).range(engine::map_range::SPEED)
+        .property("knife_spawn_frame", &KnifeDuck::knife_spawn_frame).range(0, 1024);
     scenes.register_scene(KnifeDuck::SCENE_PATH, make_scene<KnifeDuck>);
     // The knife: the plain enemy bullet with a blade's look, in a pool of its own.
     scenes.register_scene(KnifeDuck::KNIFE_SCENE_PATH, [] {
@@ -231,7 +231,7 @@ void register_enemy_classes() {
         return std::unique_ptr<engine::Node>(std::move(knife));
     });
 
-    db.register_class<Crow, Enemy>("Crow").property("speed", &Crow::speed).property("with_bomb", &Crow::with_bomb);
+    db.register_class<Crow, Enemy>("Crow").property("speed", &Crow::speed).range(engine::map_range::SPEED).property("with_bomb", &Crow::with_bomb);
     scenes.register_scene(Crow::SCENE_PATH, [] {
         auto crow = std::make_unique<Crow>();
         // A flight a player sees crossing the room; the class default is a near standstill.
@@ -239,83 +239,83 @@ void register_enemy_classes() {
         return std::unique_ptr<engine::Node>(std::move(crow));
     });
     db.register_class<CrowBomb, engine::RigidBody2D>("CrowBomb")
-        .property("damage", &CrowBomb::damage)
-        .property("knockback", &CrowBomb::knockback);
+        .property("damage", &CrowBomb::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &CrowBomb::knockback).range(engine::map_range::SPEED);
 
-    db.register_class<TimedAttacker, Enemy>("TimedAttacker").property("spawn_wait", &TimedAttacker::spawn_wait);
+    db.register_class<TimedAttacker, Enemy>("TimedAttacker").property("spawn_wait", &TimedAttacker::spawn_wait).range(engine::map_range::SECONDS);
     db.register_class<GrobbWithPistol, TimedAttacker>("GrobbWithPistol")
-        .property("shoot_time", static_cast<double GrobbWithPistol::*>(&TimedAttacker::attack_time))
+        .property("shoot_time", static_cast<double GrobbWithPistol::*>(&TimedAttacker::attack_time)).range(engine::map_range::SECONDS)
         .property("bullet_scene", &GrobbWithPistol::bullet_scene);
     scenes.register_scene(GrobbWithPistol::SCENE_PATH, make_scene<GrobbWithPistol>);
 
     db.register_class<SnarvelWheel, TimedAttacker>("SnarvelWheel")
-        .property("shoot_time", static_cast<double SnarvelWheel::*>(&TimedAttacker::attack_time))
-        .property("throw_speed_x", &SnarvelWheel::throw_speed_x)
-        .property("throw_speed_y", &SnarvelWheel::throw_speed_y)
-        .property("spin_speed", &SnarvelWheel::spin_speed)
+        .property("shoot_time", static_cast<double SnarvelWheel::*>(&TimedAttacker::attack_time)).range(engine::map_range::SECONDS)
+        .property("throw_speed_x", &SnarvelWheel::throw_speed_x).range(engine::map_range::SPEED)
+        .property("throw_speed_y", &SnarvelWheel::throw_speed_y).range(engine::map_range::SPEED)
+        .property("spin_speed", &SnarvelWheel::spin_speed).range(engine::map_range::SPEED)
         .property("wheel_scene", &SnarvelWheel::wheel_scene);
     scenes.register_scene(SnarvelWheel::SCENE_PATH, make_scene<SnarvelWheel>);
     db.register_class<Wheel, Destructible>("Wheel")
-        .property("damage", &Wheel::damage)
-        .property("knockback", &Wheel::knockback)
-        .property("hit_sound_min_speed", &Wheel::hit_sound_min_speed)
-        .property("hit_sound_cooldown", &Wheel::hit_sound_cooldown)
-        .property("hit_sound_max_count", &Wheel::hit_sound_max_count);
+        .property("damage", &Wheel::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Wheel::knockback).range(engine::map_range::SPEED)
+        .property("hit_sound_min_speed", &Wheel::hit_sound_min_speed).range(engine::map_range::SPEED)
+        .property("hit_sound_cooldown", &Wheel::hit_sound_cooldown).range(engine::map_range::SECONDS)
+        .property("hit_sound_max_count", &Wheel::hit_sound_max_count).range(0, 1024);
     scenes.register_scene(Wheel::SCENE_PATH, make_scene<Wheel>);
 
     db.register_class<GrobbBomber, TimedAttacker>("GrobbBomber")
-        .property("throw_time", static_cast<double GrobbBomber::*>(&TimedAttacker::attack_time))
-        .property("throw_distance", &GrobbBomber::throw_distance)
+        .property("throw_time", static_cast<double GrobbBomber::*>(&TimedAttacker::attack_time)).range(engine::map_range::SECONDS)
+        .property("throw_distance", &GrobbBomber::throw_distance).range(-65536, 65536)
         .property("bomb_scene", &GrobbBomber::bomb_scene);
     scenes.register_scene(GrobbBomber::SCENE_PATH, make_scene<GrobbBomber>);
     db.register_class<Grenade, engine::RigidBody2D>("Grenade")
-        .property("explosion_radius", &Grenade::explosion_radius)
-        .property("explosion_damage", &Grenade::explosion_damage)
-        .property("damage", &Grenade::damage)
-        .property("knockback", &Grenade::knockback)
-        .property("destroy_time", &Grenade::destroy_time);
+        .property("explosion_radius", &Grenade::explosion_radius).range(0, 512)
+        .property("explosion_damage", &Grenade::explosion_damage).range(engine::map_range::AMOUNT)
+        .property("damage", &Grenade::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &Grenade::knockback).range(engine::map_range::SPEED)
+        .property("destroy_time", &Grenade::destroy_time).range(engine::map_range::SECONDS);
     scenes.register_scene(Grenade::SCENE_PATH, make_scene<Grenade>);
 
     db.register_class<CrudgeonPistol, ChargingSnarvel>("CrudgeonPistol")
-        .property("jump_force", &CrudgeonPistol::jump_force)
-        .property("aggro_delay", &CrudgeonPistol::aggro_delay)
-        .property("first_shot_delay", &CrudgeonPistol::first_shot_delay)
-        .property("shoot_interval", &CrudgeonPistol::shoot_interval)
+        .property("jump_force", &CrudgeonPistol::jump_force).range(engine::map_range::SPEED)
+        .property("aggro_delay", &CrudgeonPistol::aggro_delay).range(engine::map_range::SECONDS)
+        .property("first_shot_delay", &CrudgeonPistol::first_shot_delay).range(engine::map_range::SECONDS)
+        .property("shoot_interval", &CrudgeonPistol::shoot_interval).range(engine::map_range::SECONDS)
         .property("bullet_scene", &CrudgeonPistol::bullet_scene);
     scenes.register_scene(CrudgeonPistol::SCENE_PATH, make_scene<CrudgeonPistol>);
 
-    db.register_class<GrobbScooter, GroundSnarvel>("GrobbScooter").property("knokback", &GrobbScooter::knokback);
+    db.register_class<GrobbScooter, GroundSnarvel>("GrobbScooter").property("knokback", &GrobbScooter::knokback).range(engine::map_range::SPEED);
     scenes.register_scene(GrobbScooter::SCENE_PATH, make_scene<GrobbScooter>);
 
     db.register_class<CrudgeonResine, GroundSnarvel>("CrudgeonResine")
-        .property("shoot_interval", &CrudgeonResine::shoot_interval)
+        .property("shoot_interval", &CrudgeonResine::shoot_interval).range(engine::map_range::SECONDS)
         .property("bullet_scene", &CrudgeonResine::bullet_scene)
-        .property("inflate_step", &CrudgeonResine::inflate_step)
-        .property("deflate_step", &CrudgeonResine::deflate_step)
-        .property("pop_scale", &CrudgeonResine::pop_scale)
+        .property("inflate_step", &CrudgeonResine::inflate_step).range(0, 16)
+        .property("deflate_step", &CrudgeonResine::deflate_step).range(0, 16)
+        .property("pop_scale", &CrudgeonResine::pop_scale).range(0, 16)
         .property("debris_scene", &CrudgeonResine::debris_scene)
-        .property("debris_min", &CrudgeonResine::debris_min)
-        .property("debris_max", &CrudgeonResine::debris_max);
+        .property("debris_min", &CrudgeonResine::debris_min).range(0, 32)
+        .property("debris_max", &CrudgeonResine::debris_max).range(0, 32);
     scenes.register_scene(CrudgeonResine::SCENE_PATH, make_scene<CrudgeonResine>);
     db.register_class<ResineDebris, engine::Sprite2D>("ResineDebris")
-        .property("gravity", &ResineDebris::gravity)
-        .property("lifetime", &ResineDebris::lifetime);
+        .property("gravity", &ResineDebris::gravity).range(engine::map_range::SPEED)
+        .property("lifetime", &ResineDebris::lifetime).range(engine::map_range::SECONDS);
     scenes.register_scene(ResineDebris::SCENE_PATH, make_scene<ResineDebris>);
 
     db.register_class<SnarvelBomber, Enemy>("SnarvelBomber")
-        .property("spawn_wait", &SnarvelBomber::spawn_wait)
-        .property("throw_time", &SnarvelBomber::throw_time)
-        .property("throw_distance", &SnarvelBomber::throw_distance)
+        .property("spawn_wait", &SnarvelBomber::spawn_wait).range(engine::map_range::SECONDS)
+        .property("throw_time", &SnarvelBomber::throw_time).range(engine::map_range::SECONDS)
+        .property("throw_distance", &SnarvelBomber::throw_distance).range(-65536, 65536)
         .property("bomb_scene", &SnarvelBomber::bomb_scene);
     scenes.register_scene(SnarvelBomber::SCENE_PATH, make_scene<SnarvelBomber>);
     db.register_class<SnarvelBomberBomb, engine::RigidBody2D>("SnarvelBomberBomb")
-        .property("damage", &SnarvelBomberBomb::damage)
-        .property("knockback", &SnarvelBomberBomb::knockback);
+        .property("damage", &SnarvelBomberBomb::damage).range(engine::map_range::AMOUNT)
+        .property("knockback", &SnarvelBomberBomb::knockback).range(engine::map_range::SPEED);
     scenes.register_scene(SnarvelBomberBomb::SCENE_PATH, make_scene<SnarvelBomberBomb>);
     db.register_class<SnarvelBomberHelmet, engine::CharacterBody2D>("SnarvelBomberHelmet");
     scenes.register_scene(SnarvelBomberHelmet::SCENE_PATH, make_scene<SnarvelBomberHelmet>);
 
-    db.register_class<SnarvelDriller, Enemy>("SnarvelDriller").property("move_speed", &SnarvelDriller::move_speed);
+    db.register_class<SnarvelDriller, Enemy>("SnarvelDriller").property("move_speed", &SnarvelDriller::move_speed).range(engine::map_range::SPEED);
     scenes.register_scene(SnarvelDriller::SCENE_PATH, [] {
         auto driller = std::make_unique<SnarvelDriller>();
         // A creep the player can see; the class default barely moves.
@@ -324,8 +324,8 @@ void register_enemy_classes() {
     });
 
     db.register_class<SnarvelShooter, Enemy>("SnarvelShooter")
-        .property("spawn_wait", &SnarvelShooter::spawn_wait)
-        .property("shoot_time", &SnarvelShooter::shoot_time)
+        .property("spawn_wait", &SnarvelShooter::spawn_wait).range(engine::map_range::SECONDS)
+        .property("shoot_time", &SnarvelShooter::shoot_time).range(engine::map_range::SECONDS)
         .property("bullet_scene", &SnarvelShooter::bullet_scene);
     scenes.register_scene(SnarvelShooter::SCENE_PATH, make_scene<SnarvelShooter>);
 }

@@ -25,7 +25,7 @@ void register_gui_classes() {
 
     db.register_class<CutScenes, engine::Control>("CutScenes");
     auto intro = db.register_class<NewGameIntro, CutScenes>("NewGameIntro")
-                     .property("scene_6_music_fade_time", &NewGameIntro::scene_6_music_fade_time);
+                     .property("scene_6_music_fade_time", &NewGameIntro::scene_6_music_fade_time).range(engine::map_range::SECONDS);
     cut_scene_links::link_scenes(intro, &NewGameIntro::scene_control, &NewGameIntro::scene_text);
     for (size_t i = 0; i < std::tuple_size_v<decltype(NewGameIntro::scene_replicas)>; ++i) {
         intro.property<std::vector<std::string>>(
@@ -39,8 +39,8 @@ void register_gui_classes() {
     scenes.register_scene(NewGameIntro::SCENE_PATH, make_scene<NewGameIntro>);
 
     db.register_class<SkipIntro, engine::Control>("SkipIntro")
-        .property("show_time", &SkipIntro::show_time)
-        .property("hold_time", &SkipIntro::hold_time);
+        .property("show_time", &SkipIntro::show_time).range(engine::map_range::SECONDS)
+        .property("hold_time", &SkipIntro::hold_time).range(engine::map_range::SECONDS);
 
     db.register_class<GUI, engine::CanvasLayer>("GUI");
     scenes.register_scene(GUI::SCENE_PATH, make_scene<GUI>);

@@ -34,11 +34,11 @@ void register_npc_classes() {
         .property("quest_key", &NpcCutscene::quest_key)
         .property("npc_character", &NpcCutscene::npc_character)
         .property("dialog_resource", &NpcCutscene::dialog_file)
-        .property("move_distance", &NpcCutscene::move_distance)
+        .property("move_distance", &NpcCutscene::move_distance).range(-65536, 65536)
         .property("move_target", &NpcCutscene::move_target)
         .property<float>(
             "detector_width", [](const NpcCutscene& npc) { return npc.detector_size().x; },
-            [](NpcCutscene& npc, const float& width) { npc.set_detector_size({width, npc.detector_size().y}); })
+            [](NpcCutscene& npc, const float& width) { npc.set_detector_size({width, npc.detector_size().y}); }).range(engine::map_range::SIZE_PX)
         .property<float>(
             "detector_height", [](const NpcCutscene& npc) { return npc.detector_size().y; },
             [](NpcCutscene& npc, const float& height) { npc.set_detector_size({npc.detector_size().x, height}); })

@@ -19,7 +19,7 @@ void register_pickable_classes() {
                 p.pickup_type = static_cast<Pickable::PickupType>(value);
                 return true;
             })
-        .property("pickup_amount", &Pickable::pickup_amount)
+        .property("pickup_amount", &Pickable::pickup_amount).range(engine::map_range::AMOUNT)
         .property("pickup_audio_clip", &Pickable::pickup_audio_clip)
         .property("is_need_quiet_music", &Pickable::is_need_quiet_music)
         .property("is_need_save", &Pickable::is_need_save)

@@ -49,7 +49,7 @@ void register_weapon_classes() {
     db.register_class<Projectile, engine::Area2D>("Projectile")
         .property("idle_animation", &Projectile::idle_animation)
         .property("align_rotation_to_direction", &Projectile::align_rotation_to_direction)
-        .property("knockback", &Projectile::knockback)
+        .property("knockback", &Projectile::knockback).range(engine::map_range::SPEED)
         .property("shoot_sound", &Projectile::shoot_sound)
         .property("dead_sound", &Projectile::dead_sound);
     db.register_class<ProjectileLaser, Projectile>("ProjectileLaser");
@@ -59,12 +59,12 @@ void register_weapon_classes() {
     db.register_class<ProjectileBomb, Projectile>("ProjectileBomb");
     scenes.register_scene(ProjectileBomb::SCENE_PATH, make_scene<ProjectileBomb>);
     db.register_class<ProjectileMissile, Projectile>("ProjectileMissile")
-        .property("acceleration", &ProjectileMissile::acceleration);
+        .property("acceleration", &ProjectileMissile::acceleration).range(engine::map_range::SPEED);
     scenes.register_scene(ProjectileMissile::SCENE_PATH, make_scene<ProjectileMissile>);
     db.register_class<ProjectileWater, Projectile>("ProjectileWater")
-        .property("fall_gravity", &ProjectileWater::fall_gravity)
-        .property("launch_up", &ProjectileWater::launch_up)
-        .property("max_lifetime", &ProjectileWater::max_lifetime)
+        .property("fall_gravity", &ProjectileWater::fall_gravity).range(engine::map_range::SPEED)
+        .property("launch_up", &ProjectileWater::launch_up).range(engine::map_range::SPEED)
+        .property("max_lifetime", &ProjectileWater::max_lifetime).range(engine::map_range::SECONDS)
         .property("water_death_animation", &ProjectileWater::water_death_animation)
         .property("splash_animation", &ProjectileWater::splash_animation);
     scenes.register_scene(ProjectileWater::SCENE_PATH, make_scene<ProjectileWater>);
