@@ -36,6 +36,7 @@
 #include "game/global/achievement_manager.h"
 #include "game/global/global.h"
 #include "game/global/storage.h"
+#include "game/game_setup.h"
 #include "tests/game/entities/world/level_fixture.h"
 
 namespace game::testing {
@@ -103,6 +104,40 @@ protected:
             },
             900));
         run_frames(40);
+    }
+    // From a boss stand-in: walks into its doorway, confirms through the outro and the stage
+    // card into the level `next`, and moves the hero there: a jump, the upgrades panel (Tab)
+    // open and shut, a few steps.
+    void walk_out_and_move_in(const std::string& next) {
+        input().action_press("right");
+        ASSERT_TRUE(run_until([&] { return Global::instance()->input_locked(); }, 600)) << "the doorway is reached";
+        input().action_release("right");
+        ASSERT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == next; }));
+        load_wait(next);
+        ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero()->is_on_floor(); }, 600));
+        save_shot("handover_" + next);
+        EXPECT_FALSE(Global::instance()->input_locked()) << "the boss level's lock outlived it";
+        input().action_press("jump");
+        run_frames(2);
+        EXPECT_LT(hero()->velocity.y, 0.0f) << "he jumps";
+        input().action_release("jump");
+        ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 300));
+        GUI* hud = ServiceLocator::gui_instance();
+        ASSERT_NE(hud, nullptr);
+        for (const bool open : {true, false}) {
+            input().action_press("updates_menu");
+            run_frames(1);
+            input().action_release("updates_menu");
+            run_frames(1);
+            EXPECT_EQ(hud->is_updates_menu_open(), open) << "the upgrades panel";
+        }
+        // A few steps only: levels 2 and 3 meet a character a little further on.
+        const float x = hero()->global_position().x;
+        input().action_press("right");
+        run_frames(12);
+        input().action_release("right");
+        EXPECT_GT(hero()->global_position().x, x + 4) << "he walks right";
+        run_frames(60);
     }
     // Plays an outro of level 3 or 4 with confirms: whether the scene-2 picture showed while
     // the first and while the second list of scene 2 was typed.
@@ -300,7 +335,8 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
 
 // Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
 // its stage card, then loads the next level, where the hero answers the keys again: he jumps,
-// Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on the hero, the outro) holds on.
+// Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on
+// the hero, the outro) holds on.
 TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     start();
     engine::TranslationServer::instance().set_locale("en");
@@ -309,38 +345,19 @@ TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     for (const auto& [boss, next] : hand_overs) {
         SCOPED_TRACE(boss);
         load(boss);
-        // Into the doorway on foot, as a player leaves the stand-in.
-        input().action_press("right");
-        ASSERT_TRUE(run_until([&] { return Global::instance()->input_locked(); }, 600)) << "the doorway is reached";
-        input().action_release("right");
-        ASSERT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == next; }));
-        load_wait(next);
-        ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero()->is_on_floor(); }, 600));
-        save_shot(std::string("handover_") + next);
-        EXPECT_FALSE(Global::instance()->input_locked()) << "the boss level's lock outlived it";
-        input().action_press("jump");
-        run_frames(2);
-        EXPECT_LT(hero()->velocity.y, 0.0f) << "he jumps";
-        input().action_release("jump");
-        ASSERT_TRUE(run_until([&] { return hero()->is_on_floor(); }, 300));
-        // Tab opens the upgrades panel and closes it again.
-        GUI* hud = ServiceLocator::gui_instance();
-        ASSERT_NE(hud, nullptr);
-        for (const bool open : {true, false}) {
-            input().action_press("updates_menu");
-            run_frames(1);
-            input().action_release("updates_menu");
-            run_frames(1);
-            EXPECT_EQ(hud->is_updates_menu_open(), open) << "the upgrades panel";
-        }
-        // A few steps only: levels 2 and 3 meet a character a little further on.
-        const float x = hero()->global_position().x;
-        input().action_press("right");
-        run_frames(12);
-        input().action_release("right");
-        EXPECT_GT(hero()->global_position().x, x + 4) << "he walks right";
-        run_frames(60);
+        walk_out_and_move_in(next);
     }
+}
+
+// The same from the level-1 stand-in started on its own, as the program's --scene=level1boss
+// starts it (no root until the level loader makes one).
+TEST_F(StoryEndTest, TheLevelOneOutroStartedOnItsOwnHandsTheHeroOverToLevelTwo) {
+    start_game(*tree, false, "level1boss");
+    tree->initialize();
+    engine::TranslationServer::instance().set_locale("en");
+    load_wait("level1boss");
+    ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading; }, 600));
+    walk_out_and_move_in("level2");
 }
 
 // The whole end of the story as a player meets it, from the level-4 boss stand-in to the menu.
