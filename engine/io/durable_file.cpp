@@ -329,7 +329,7 @@ std::vector<std::string> DurableFile::set_aside_copies(const std::string& path) 
     };
     struct Copy {
         std::string name;
-        timespec written;
+        time_t written_sec;
         long index;
     };
     std::vector<Copy> copies;
@@ -341,13 +341,12 @@ std::vector<std::string> DurableFile::set_aside_copies(const std::string& path) 
         const std::string full = folder + "/" + entry->d_name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        copies.push_back({full, st.st_mtim, index});
+        copies.push_back({full, st.st_mtim.tv_sec, index});
     }
     ::closedir(dir);
     std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec > b.written.tv_sec;
-        if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec > b.written.tv_nsec;
-        return a.index > b.index;
+        if (a.written_sec != b.written_sec) return a.written_sec > b.written_sec;
+        return a.index < b.index;
     });
     std::vector<std::string> names;
     names.reserve(copies.size());

@@ -45,7 +45,9 @@ public:
     // Set-aside names tried before a write gives up (a guard against a folder gone wrong).
     static constexpr int MAX_UNREADABLE_COPIES = 1000;
     // The regular files set aside from `path` (unreadable_path names), the most recently
-    // written first (a later set-aside name first where two were written in the same instant).
+    // written first, by whole seconds. Within one second the name set aside first comes first: a
+    // save rewrites its backup with the older contents in the same instant as the file itself,
+    // and a run that cannot read the pair sets the file aside before its backup.
     static std::vector<std::string> set_aside_copies(const std::string& path);
 
     static bool exists(const std::string& path);

@@ -812,10 +812,24 @@ TEST_F(StorageTest, TheNewestSetAsideCopyThatOpensIsRestored) {
     save_with("newest_other", other, engine::DurableFile::unreadable_path(save_path(), 1), 10);
     save_with("newer", Storage::pass_phrase(), engine::DurableFile::unreadable_path(save_path(), 2), 100);
     write_bytes(engine::DurableFile::unreadable_path(save_path(), 3), "damaged");
+    {
+        start(false);
+        EXPECT_TRUE(storage().is_quest_completed("newer"));
+        EXPECT_FALSE(storage().is_quest_completed("oldest"));
+        EXPECT_FALSE(storage().is_quest_completed("main"));
+        restart();
+    }
+    // A file and its backup, written in the same instant and set aside in that order by a run
+    // under another phrase: the file's newer contents are taken.
+    save_with("main", other, save_path(), 0);
+    fs::remove(engine::DurableFile::backup_path(save_path()));
+    const auto same_instant = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) + std::chrono::seconds(60);
+    save_with("pair_file", Storage::pass_phrase(), engine::DurableFile::unreadable_path(save_path(), 4), 0);
+    save_with("pair_backup", Storage::pass_phrase(), engine::DurableFile::unreadable_path(save_path(), 5), 0);
+    fs::last_write_time(engine::DurableFile::unreadable_path(save_path(), 4), same_instant);
+    fs::last_write_time(engine::DurableFile::unreadable_path(save_path(), 5), same_instant + std::chrono::milliseconds(2));
     start(false);
-    EXPECT_TRUE(storage().is_quest_completed("newer"));
-    EXPECT_FALSE(storage().is_quest_completed("oldest"));
-    EXPECT_FALSE(storage().is_quest_completed("main"));
+    EXPECT_TRUE(storage().is_quest_completed("pair_file"));
 }
 
 struct UnusableCase {

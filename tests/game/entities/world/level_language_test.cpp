@@ -71,17 +71,26 @@ protected:
         run_frames(2);
         return screen;
     }
+    static LevelLanguage::Source cramped_source() {
+        LevelLanguage::Source cramped;
+        cramped.title = "Тесно";
+        cramped.scene = CRAMPED;
+        return cramped;
+    }
+    // A dialog whose file is not there.
+    static LevelLanguage::Source source_without_replicas() {
+        LevelLanguage::Source none;
+        none.title = "Пусто";
+        none.kind = LevelLanguage::SourceKind::DIALOG;
+        none.dialog = "no_such_dialog";
+        return none;
+    }
 };
 
 TEST_F(LevelLanguageTest, CheckListsEachPageThatDoesNotFitInEveryLanguage) {
     LevelLanguage* screen = start_screen();
-    LevelLanguage::Source cramped;
-    cramped.title = "Тесно";
-    cramped.scene = CRAMPED;
-    LevelLanguage::Source none;
-    none.title = "Пусто";
-    none.kind = LevelLanguage::SourceKind::DIALOG;
-    none.dialog = "no_such_dialog";
+    const LevelLanguage::Source cramped = cramped_source();
+    const LevelLanguage::Source none = source_without_replicas();
     screen->set_sources({cramped, none});
     screen->switch_locale(1);
     run_frames(2);
@@ -140,13 +149,8 @@ TEST_F(LevelLanguageTest, CheckListsAPageWiderThanItsWindow) {
 
 TEST_F(LevelLanguageTest, SourceWithoutReplicasOpenedWhileAShowWaitsLaysOutNothingGone) {
     LevelLanguage* screen = start_screen();
-    LevelLanguage::Source cramped;
-    cramped.title = "Тесно";
-    cramped.scene = CRAMPED;
-    LevelLanguage::Source none;
-    none.title = "Пусто";
-    none.kind = LevelLanguage::SourceKind::DIALOG;
-    none.dialog = "no_such_dialog";
+    const LevelLanguage::Source cramped = cramped_source();
+    const LevelLanguage::Source none = source_without_replicas();
     screen->set_sources({none, cramped, none});
     run_frames(2);
     // Two Down presses in the source list in one frame: the first opens the scene and its show
