@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 RUN_ARGS ?=
 
-.PHONY: deps build run test bench fuzz clean web-deps web web-test maps-check
+.PHONY: deps build run test test-release bench fuzz clean web-deps web web-test maps-check
 
 # Installs the Debian packages of a list that are missing.
 define install_packages
@@ -38,6 +38,18 @@ test: deps
 	cmake --preset asan -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The engine's tests, the determinism hashes and the recorded level-1 run on the release build:
+# the benches, the bot and the trainer run optimised code, which must do what the sanitizer
+# build does.
+RELEASE_TEST_TARGETS := $(patsubst tests/engine/%/CMakeLists.txt,test_engine_%,$(wildcard tests/engine/*/CMakeLists.txt)) \
+  test_engine_io_http game_tests
+RELEASE_GAME_TESTS := ^(GameDeterminismTest|Level1RunTest)\.
+test-release: deps
+	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target $(RELEASE_TEST_TARGETS)
+	ctest --preset release -j $(JOBS) -L engine
+	ctest --preset release -j $(JOBS) -R '$(RELEASE_GAME_TESTS)'
 
 # Every map in assets/levels opened and written back by the Tiled editor (offscreen) must build
 # the same world as the original (tools/maps_check/maps_check.sh).

@@ -186,15 +186,29 @@ void Canvas::blit(const Texture& texture, Vec2i pos, bool flip_h, bool flip_v, c
     if (!dst.has_area()) return;
     const Image& image = *texture.image();
     const bool plain = shade.is_identity();
+    // The texel of the row's first drawn pixel, and the step to the next one.
+    const int first = dst.x - pos.x;
+    const int tx0 = flip_h ? src.w - 1 - first : first;
+    const int step = flip_h ? -1 : 1;
     for (int y = dst.y; y < dst.y + dst.h; ++y) {
         const int ty = flip_v ? src.h - 1 - (y - pos.y) : y - pos.y;
-        const Rgba8* src_row = image.row(src.y + ty) + src.x;
-        Rgba8* out = image_.row(y);
-        for (int x = dst.x; x < dst.x + dst.w; ++x) {
-            const int tx = flip_h ? src.w - 1 - (x - pos.x) : x - pos.x;
-            const Rgba8 s = src_row[tx];
-            if (s.a == 0) continue;
-            blend(out[x], plain ? s : shade.apply(s));
+        const Rgba8* in = image.row(src.y + ty) + src.x + tx0;
+        Rgba8* out = image_.row(y) + dst.x;
+        if (plain) {
+            // Tiles and most sprites: mostly opaque or empty texels, copied or skipped.
+            for (int i = 0; i < dst.w; ++i, in += step) {
+                const Rgba8 s = *in;
+                if (s.a == 255) {
+                    out[i] = s;
+                } else if (s.a != 0) {
+                    blend(out[i], s);
+                }
+            }
+        } else {
+            for (int i = 0; i < dst.w; ++i, in += step) {
+                const Rgba8 s = *in;
+                if (s.a != 0) blend(out[i], shade.apply(s));
+            }
         }
     }
 }
