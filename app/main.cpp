@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     if (!app.config().headless) {
 #ifdef __EMSCRIPTEN__
         auto sdl = std::make_unique<engine::WebPlatform>("Mekkanaut");
+        sdl->set_bindings(&input.input_map());
 #else
         auto sdl = std::make_unique<engine::SdlPlatform>("Mekkanaut");
 #endif

@@ -104,7 +104,7 @@ void TouchControls::build() {
 }
 
 bool TouchControls::is_touch_device() {
-    if (engine::OS::has_feature("mobile")) return true;
+    if (engine::OS::has_feature("mobile") || engine::OS::has_coarse_pointer()) return true;
     if (engine::OS::get_environment(ENVIRONMENT_SWITCH) == "1") return true;
     if (!engine::UserDataDir::is_initialized()) return false;
     const auto flag = engine::UserDataDir::path(TEST_FLAG_PATH);
@@ -123,19 +123,30 @@ std::vector<engine::CanvasLayer*> TouchControls::inset_layers() const {
 }
 
 void TouchControls::_ready() {
-    active = is_touch_device();
-    if (!active) {
-        // Switched off for the whole run: none of the layer's parts are ever made.
-        hide();
-        set_process(false);
-        return;
-    }
-    build();
-    game_preview_->hide();
     // Pausing hides the controls, so the layer keeps running while the game is paused.
     set_process_mode(engine::ProcessMode::ALWAYS);
+    if (is_touch_device()) {
+        switch_on();
+        return;
+    }
+    // Switched off: none of the layer's parts are made. A browser may learn that it runs on a
+    // touch device only from the first touch, which then switches the layer on; elsewhere it
+    // stays off for the whole run.
+    hide();
+    set_process(false);
+    set_process_input(engine::OS::has_feature("web"));
+}
+
+void TouchControls::switch_on() {
+    active = true;
+    show();
+    set_process(true);
+    build();
+    game_preview_->hide();
     set_process_input(true);
-    mouse_as_touch_ = !engine::OS::has_feature("mobile");
+    // In a browser fingers come as touches and the mouse stays a mouse.
+    const bool web = engine::OS::has_feature("web");
+    mouse_as_touch_ = !engine::OS::has_feature("mobile") && !web;
     design_joystick_radius_ = joystick_->base_radius;
     controls_->hide();
     set_gameplay_visible(false);
@@ -162,7 +173,8 @@ void TouchControls::_ready() {
     });
     // A reset to the default map or a restore brings the mouse bindings back with the rest.
     devices.bindings_reloaded.connect(this, [this] { call_deferred([this] { strip_mouse_bindings(); }); });
-    if (mouse_as_touch_) engage();
+    // A browser engages at once too: its page is the window, whatever touched it first.
+    if (mouse_as_touch_ || web) engage();
 }
 
 void TouchControls::_exit_tree() {
@@ -465,6 +477,12 @@ void TouchControls::release_everything() {
 
 void TouchControls::_input(const engine::InputEvent& event) {
     using engine::InputEventType;
+    if (!active) {
+        if (event.type != InputEventType::TOUCH || !event.pressed) return;
+        switch_on();
+        // The game root registered long ago: catch up with what its registration does.
+        if (Game* game = ServiceLocator::game_instance()) on_register_game_component(game);
+    }
     switch (event.type) {
         case InputEventType::TOUCH:
             if (event.pressed) {

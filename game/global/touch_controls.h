@@ -26,7 +26,8 @@ class TouchJoystick;
 // Engaged, it widens the window's logical screen to the window's shape: the 256-wide game view
 // sits between two side bars that hold the controls, and the interface layers are moved onto
 // the strip over the view. Key-hint icons hide while touch is the input. Switched on once,
-// when it becomes ready; inactive it builds nothing, is hidden and does nothing for the run.
+// when it becomes ready (in a browser also at the first touch); inactive it builds nothing, is
+// hidden and does nothing for the run.
 class TouchControls : public engine::CanvasLayer, public Service<TouchControls> {
 public:
     static constexpr int LAYER = 110;
@@ -48,14 +49,15 @@ public:
     TouchControls();
     ~TouchControls() override;
 
-    // A mobile platform, MEKKANAUT_TOUCH=1, or "touch_test.flag" in the user data folder.
+    // A mobile platform, a browser with a coarse pointer, MEKKANAUT_TOUCH=1, or
+    // "touch_test.flag" in the user data folder.
     static bool is_touch_device();
     // Active, engaged and no gamepad connected: hints show touch texts instead of key icons.
     bool is_touch_input() const;
     // True when the game's touch layer is active.
     static bool is_active_layer();
 
-    // Set once, when the layer becomes ready.
+    // Set when the layer becomes ready, or in a browser at the first touch.
     bool active = false;
     // Width of each side bar in logical pixels, 0 without bars.
     float bar_width = 0.0f;
@@ -110,6 +112,8 @@ private:
         bool game_area = false;
     };
 
+    // Builds the parts, follows the window and the game, and engages where that is at once.
+    void switch_on();
     void build();
     // Takes the window's logical screen size when it has changed.
     void follow_window_screen();

@@ -1,7 +1,11 @@
-// Plays the browser build in Debian's headless Chromium: serves build/web on 127.0.0.1, waits
-// for the main menu, starts a new game with the keyboard (skipping the intro), walks the hero, measures 600 frames
-// of the level, reloads the page and checks that the save kept what the game wrote. Fails on
-// any console error, page error or engine error line.
+// Plays the browser build in Debian's headless Chromium: serves build/web on 127.0.0.1, checks
+// the data file's size, waits for the main menu, checks that the browser's shortcut keys stay
+// the browser's and that a hidden tab is silent, starts a new game with the keyboard (skipping
+// the intro), walks the hero, measures 600 frames of the level, opens a second tab that must
+// say the save is held and must not write it, reloads the page and checks that the save kept
+// what the game wrote. Then a phone-shaped touch viewport must give a canvas of the page's size
+// in device pixels at once and show the touch controls, and a first touch on the desktop page
+// must bring them too. Fails on any console error, page error or engine error line.
 // Usage: node tools/web/web_test.cjs BUILD_DIR OUT_DIR   (playwright-core through NODE_PATH)
 'use strict';
 
@@ -18,6 +22,8 @@ const CANVAS_H = 224;
 const SCALE = 3;
 // Time-outs are generous: a loaded machine renders WebGL in software.
 const STEP_TIMEOUT_MS = 90000;
+// The page's data file (the packed assets) must stay below this.
+const MAX_DATA_BYTES = 3000000;
 const GOLD = [0xff, 0xcd, 0x75];
 const MIST = [0x94, 0xb0, 0xc2];
 
@@ -192,6 +198,80 @@ async function saveBytes(page) {
   });
 }
 
+// Starts a new game from the main menu (its first row) and skips the intro by holding Enter for
+// three seconds of game time; the level's picture, or null.
+async function startNewGame(page) {
+  await page.keyboard.press('Enter');
+  await waitFrames(page, 2);
+  await page.keyboard.down('Enter');
+  const held = await page.evaluate(() => Module.mekkanautFrames.elapsed);
+  await page.waitForFunction((until) => Module.mekkanautFrames.elapsed >= until, held + 3500,
+                             { timeout: STEP_TIMEOUT_MS });
+  await page.keyboard.up('Enter');
+  return waitForPicture(page, 'level 1', levelShown);
+}
+
+function watchPage(page, log, name) {
+  page.on('console', (message) => {
+    const text = message.text();
+    log.push(name + ' ' + message.type() + ': ' + text);
+    if (message.type() === 'error') fail(name + ': console error: ' + text);
+    else if (/^ERROR\b/.test(text)) fail(name + ': engine error: ' + text);
+  });
+  page.on('pageerror', (error) => fail(name + ': page error: ' + error.message));
+}
+
+async function waitForStart(page) {
+  await page.waitForFunction(() => window.Module && Module.mekkanautFrames.count > 0, null,
+                             { timeout: STEP_TIMEOUT_MS });
+}
+
+// The save file as the browser storage (IndexedDB) holds it, bytes joined by commas.
+async function storedSaveBytes(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('/persistent');
+    request.onerror = () => resolve('');
+    request.onsuccess = () => {
+      const db = request.result;
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+        .get('/persistent/mekkanaut/save/save.dat');
+      get.onsuccess = () => {
+        // The storage keeps the bytes signed: read them as the file's bytes.
+        const contents = get.result && get.result.contents;
+        resolve(contents ? Array.from(new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)).join(',') : '');
+      };
+      get.onerror = () => resolve('');
+    };
+  }));
+}
+
+// Keys pressed through the browser: whether the page cancelled each (recorded by a listener
+// that runs before the page's own).
+async function keysCancelled(page, presses) {
+  await page.evaluate(() => { window.keyEventsSeen = []; });
+  for (const keys of presses) await page.keyboard.press(keys);
+  await waitFrames(page, 2);
+  return page.evaluate(() => window.keyEventsSeen.filter((e) => e.type === 'keydown' &&
+                                                               !/^(Control|Shift|Alt|Meta)/.test(e.code))
+    .map((e) => ({ code: e.code, cancelled: e.defaultPrevented })));
+}
+
+// The side bars of the touch layer: the share of two columns of the page, a fifth in from its
+// left and right edges (mid height), in the bars' colour.
+async function barShare(page, name) {
+  const image = decodePng(await page.screenshot({ path: path.join(outDir, name + '.png') }));
+  let bar = 0, all = 0;
+  for (let y = Math.floor(image.height * 0.3); y < image.height * 0.7; y += 4) {
+    for (const x of [Math.floor(image.width * 0.2), Math.floor(image.width * 0.8)]) {
+      const i = (y * image.width + x) * 4;
+      ++all;
+      if (Math.abs(image.pixels[i] - 0x14) < 6 && Math.abs(image.pixels[i + 1] - 0x12) < 6 &&
+          Math.abs(image.pixels[i + 2] - 0x1c) < 6) ++bar;
+    }
+  }
+  return bar / all;
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(buildDir);
@@ -202,20 +282,21 @@ async function main() {
            '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
   });
   const context = await browser.newContext({ viewport: { width: CANVAS_W * SCALE, height: CANVAS_H * SCALE } });
+  await context.addInitScript(() => {
+    window.keyEventsSeen = [];
+    window.addEventListener('keydown', (event) => window.keyEventsSeen.push(event), true);
+  });
   const page = await context.newPage();
   const log = [];
-  page.on('console', (message) => {
-    const text = message.text();
-    log.push(message.type() + ': ' + text);
-    if (message.type() === 'error') fail('console error: ' + text);
-    else if (/^ERROR\b/.test(text)) fail('engine error: ' + text);
-  });
-  page.on('pageerror', (error) => fail('page error: ' + error.message));
+  watchPage(page, log, 'tab 1');
 
   try {
+    const dataBytes = fs.statSync(path.join(buildDir, 'mekkanaut.data')).size;
+    console.log('data file: ' + dataBytes + ' bytes');
+    if (dataBytes > MAX_DATA_BYTES) fail('the data file has ' + dataBytes + ' bytes, more than ' + MAX_DATA_BYTES);
+
     await page.goto(url);
-    await page.waitForFunction(() => window.Module && Module.mekkanautFrames.count > 0, null,
-                               { timeout: STEP_TIMEOUT_MS });
+    await waitForStart(page);
     // The first click lets the page start its audio.
     await page.mouse.click(CANVAS_W * SCALE / 2, CANVAS_H * SCALE / 2);
     const menu = await waitForPicture(page, 'the main menu', menuShown);
@@ -223,17 +304,41 @@ async function main() {
     await shot(page, '1-main-menu');
     const firstRows = menuRows(menu);
     const savedBefore = await saveBytes(page);
+    if (!(await page.evaluate(() => Module.mekkanautSaveLock.held))) fail('the only tab does not hold the save');
 
-    // New game is the selected row; it plays the intro, which holding Enter for three seconds
-    // of game time skips.
-    await page.keyboard.press('Enter');
-    await waitFrames(page, 2);
-    await page.keyboard.down('Enter');
-    const held = await page.evaluate(() => Module.mekkanautFrames.elapsed);
-    await page.waitForFunction((until) => Module.mekkanautFrames.elapsed >= until, held + 3500,
-                               { timeout: STEP_TIMEOUT_MS });
-    await page.keyboard.up('Enter');
-    const level = await waitForPicture(page, 'level 1', levelShown);
+    // Reload, zoom, full screen and the developer tools stay the browser's; a key the game
+    // binds (Tab, the upgrades panel) is the game's.
+    const keys = await keysCancelled(page, ['F12', 'Control+Shift+KeyI', 'Control+Equal', 'Control+Minus',
+                                            'Control+Digit0', 'F11', 'Tab']);
+    console.log('keys cancelled by the page: ' + JSON.stringify(keys));
+    for (const key of keys) {
+      if (key.cancelled !== (key.code === 'Tab')) {
+        fail('the page ' + (key.cancelled ? 'swallowed the browser key ' : 'did not take the game key ') + key.code);
+      }
+    }
+    if (keys.length !== 7) fail('expected 7 key presses, saw ' + keys.length);
+
+    // A hidden tab is silent and plays on when shown again.
+    const audioState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => value ? 'hidden' : 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const playing = await audioState();
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const hiddenState = await audioState();
+    await setHidden(false);
+    await page.waitForTimeout(300);
+    const shownState = await audioState();
+    console.log('audio: ' + playing + ', hidden: ' + hiddenState + ', shown again: ' + shownState);
+    if (playing !== 'running' || hiddenState !== 'suspended' || shownState !== 'running') {
+      fail('the sound did not stop while the tab was hidden and come back when shown');
+    }
+
+    // New game is the selected row.
+    const level = await startNewGame(page);
     if (!level) return;
     const standing = await shot(page, '2-level-1');
     await page.keyboard.down('ArrowRight');
@@ -265,9 +370,47 @@ async function main() {
     if (!savedAfterGame) fail('no save file was written');
     if (savedAfterGame === savedBefore) fail('starting a new game did not change the save file');
 
+    // A second tab finds the save held: it says so and writes nothing, though its game saves.
+    const second = await context.newPage();
+    watchPage(second, log, 'tab 2');
+    await second.goto(url);
+    await waitForStart(second);
+    await second.mouse.click(CANVAS_W * SCALE / 2, CANVAS_H * SCALE / 2);
+    if (await second.evaluate(() => Module.mekkanautSaveLock.held)) fail('the second tab holds the save too');
+    const notice = await second.evaluate(() => {
+      const element = document.getElementById('notice');
+      return element.hidden ? '' : element.textContent;
+    });
+    console.log('the second tab says: ' + JSON.stringify(notice));
+    if (!/another tab/.test(notice)) fail('the second tab does not say that another tab holds the save');
+    await waitForPicture(second, 'the main menu of the second tab', menuShown);
+    // The notice's text comes from the game's tables, in its language (English here).
+    const translated = await second.evaluate(() => Module.ccall('mekkanaut_translate', 'string', ['string'], ['WEB_SAVE_IN_OTHER_TAB']));
+    if (translated !== notice) fail('the notice is not the game\'s text ' + JSON.stringify(translated));
+    await shot(second, '5-second-tab');
+    // New game writes the save at once. The first tab plays on and may save meanwhile: the
+    // stored save must stay its save.
+    const storedBefore = await storedSaveBytes(second);
+    await second.keyboard.press('Enter');
+    await waitFrames(second, 60);
+    const secondTab = await second.evaluate(() => ({ refused: Module.mekkanautSaveLock.refused,
+                                                     copies: Module.mekkanautPersist.done }));
+    console.log('second tab: ' + JSON.stringify(secondTab));
+    if (secondTab.copies !== 0 || secondTab.refused === 0) fail('the second tab copied its files to the browser storage');
+    await page.waitForFunction(() => !Module.mekkanautPersist.running, null, { timeout: STEP_TIMEOUT_MS });
+    const stored = await storedSaveBytes(second);
+    const secondSave = await saveBytes(second);
+    const firstSave = await saveBytes(page);
+    const sizes = (bytes) => bytes.split(',').length + ' bytes ending ' + bytes.slice(-20);
+    console.log('stored save before the second tab\'s new game: ' + sizes(storedBefore) + '; after: ' + sizes(stored) +
+                '; the first tab\'s: ' + sizes(firstSave) + '; the second tab\'s: ' + sizes(secondSave));
+    if (secondSave === firstSave) fail('the second tab\'s new game left its save as the first tab\'s');
+    if (storedBefore !== savedAfterGame) fail('the stored save is not the one the first tab wrote');
+    if (stored === secondSave || (stored !== storedBefore && stored !== firstSave)) fail('the second tab changed the stored save');
+    await second.close();
+
     await page.reload();
-    await page.waitForFunction(() => window.Module && Module.mekkanautFrames.count > 0, null,
-                               { timeout: STEP_TIMEOUT_MS });
+    await waitForStart(page);
     const reloadedBytes = await saveBytes(page);
     if (reloadedBytes !== savedAfterGame) fail('the save file read after the reload differs from the one written');
     await page.mouse.click(CANVAS_W * SCALE / 2, CANVAS_H * SCALE / 2);
@@ -276,6 +419,54 @@ async function main() {
                                        (canvas) => menuShown(canvas) && menuRows(canvas).mist > firstRows.mist * 1.5);
     await shot(page, '4-main-menu-after-reload');
     if (again) console.log('menu text pixels before: ' + JSON.stringify(firstRows) + ', after the reload: ' + JSON.stringify(menuRows(again)));
+    if (!(await page.evaluate(() => Module.mekkanautSaveLock.held))) fail('the reloaded tab does not hold the save');
+
+    // A first touch on a page that took it for a desktop brings the touch controls (side bars
+    // on a screen wider than the game's).
+    await page.setViewportSize({ width: 1200, height: 600 });
+    await waitFrames(page, 10);
+    if (await barShare(page, '6-before-a-touch') > 0.1) fail('touch bars on a desktop page before any touch');
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const rect = canvas.getBoundingClientRect();
+      const touch = new Touch({ identifier: 1, target: canvas, clientX: rect.width / 2, clientY: rect.height / 2 });
+      for (const type of ['touchstart', 'touchend']) {
+        canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: type === 'touchstart' ? [touch] : [],
+                                                    targetTouches: type === 'touchstart' ? [touch] : [], changedTouches: [touch] }));
+      }
+    });
+    await waitFrames(page, 10);
+    const touchedShare = await barShare(page, '7-after-a-first-touch');
+    console.log('touch bars after a first touch: ' + touchedShare.toFixed(2));
+    if (touchedShare < 0.9) fail('a first touch did not bring the touch controls');
+
+    // A phone: a touch viewport of device pixel ratio 2. The canvas has the page's size in
+    // device pixels from the first frames on, and the touch controls show without a touch.
+    const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2,
+                                             hasTouch: true, isMobile: true });
+    const touchPage = await phone.newPage();
+    watchPage(touchPage, log, 'phone');
+    await touchPage.goto(url);
+    await waitForStart(touchPage);
+    const canvasSize = () => touchPage.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return { width: canvas.width, height: canvas.height, page: [canvas.clientWidth, canvas.clientHeight],
+               ratio: window.devicePixelRatio, coarse: matchMedia('(pointer: coarse)').matches };
+    });
+    await waitFrames(touchPage, 5);
+    const atLoad = await canvasSize();
+    console.log('phone canvas a few frames after load: ' + JSON.stringify(atLoad));
+    if (atLoad.width !== 844 * 2 || atLoad.height !== 390 * 2) fail('the canvas is not the page\'s size at load');
+    await waitFrames(touchPage, 120);
+    const phoneShare = await barShare(touchPage, '8-phone-main-menu');
+    const later = await canvasSize();
+    if (later.width !== 844 * 2 || later.height !== 390 * 2) fail('the canvas changed size on the menu: ' + JSON.stringify(later));
+    console.log('touch bars on the phone: ' + phoneShare.toFixed(2));
+    if (phoneShare < 0.9) fail('the phone page shows no touch controls');
+    await touchPage.touchscreen.tap(422, 195);
+    await waitFrames(touchPage, 10);
+    await barShare(touchPage, '9-phone-after-a-tap');
+    await phone.close();
   } catch (error) {
     fail(String(error && error.stack || error));
   } finally {

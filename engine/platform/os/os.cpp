@@ -49,6 +49,14 @@ bool OS::has_feature(std::string_view tag) {
     return !tag.empty() && tag == platform_key();
 }
 
+bool OS::has_coarse_pointer() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
 std::optional<std::string> OS::get_environment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (!value) return std::nullopt;

@@ -15,6 +15,8 @@ public:
     // Feature tags: "web", "mobile", "pc" (a desktop system), "debug" (a build with
     // assertions), and the lower-case platform name ("linux", "windows", ...).
     static bool has_feature(std::string_view tag);
+    // True in a browser whose main pointer is coarse (a finger on a phone or a tablet).
+    static bool has_coarse_pointer();
 
     // The value of an environment variable, or nullopt when it is not set.
     static std::optional<std::string> get_environment(const std::string& name);
