@@ -1,3 +1,4 @@
+#include "engine/io/durable_file.h"
 #include "engine/audio/audio_library.h"
 
 #include "engine/audio/audio_server.h"
@@ -101,7 +102,7 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     const int rate = AudioServer::get().mix_rate();
     if (part.empty() && (ext.empty() || ext == ".sfx")) {
         if (auto file = Assets::resolve(stem + ".sfx")) {
-            if (auto text = read_text_file(*file)) {
+            if (auto text = DurableFile::read_definition(*file, MAX_DEFINITION_BYTES, "sound definition")) {
                 // Parsed now (so bad lines warn at load), synthesized when first played.
                 SfxDefinition def = SfxDefinition::parse(*text, *file);
                 return std::make_shared<AudioStream>(rate, 1, def.loop,
@@ -111,7 +112,7 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     }
     if (ext.empty() || ext == ".music") {
         if (auto file = Assets::resolve(stem + ".music")) {
-            auto text = read_text_file(*file);
+            auto text = DurableFile::read_definition(*file, MAX_DEFINITION_BYTES, "music definition");
             auto score = text ? MusicScore::parse(*text, *file) : std::nullopt;
             if (!score) return nullptr;
             // Streamed: nothing is synthesized until the mixer plays it, and then only as far

@@ -178,6 +178,22 @@ bool DurableFile::exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::optional<std::string> DurableFile::read_definition(const std::string& path, size_t max_bytes,
+                                                        std::string_view what) {
+    std::string text;
+    const FileError error = read_all(path, text, max_bytes);
+    if (error == FileError::TOO_LARGE) {
+        warning("{} '{}': larger than the {} bytes such a file may have; not read", what, escape_control(path),
+                max_bytes);
+        return std::nullopt;
+    }
+    if (error != FileError::OK) {
+        warning("{} '{}': cannot be read ({})", what, escape_control(path), file_error_name(error));
+        return std::nullopt;
+    }
+    return text;
+}
+
 FileError DurableFile::read_all(const std::string& path, std::string& out, size_t max_bytes) {
     out.clear();
     if (path.empty() || path.find('\0') != std::string::npos) return FileError::CANT_OPEN;

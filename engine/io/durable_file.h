@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     // Reads the whole regular file at `path` into `out`.
     static FileError read_all(const std::string& path, std::string& out,
                               size_t max_bytes = DEFAULT_MAX_BYTES);
+
+    // Reads a definition file read at run time (a sound, sprite sheet, picture, credits list,
+    // input map, ...) of at most `max_bytes`, as read_all does; nullopt with a warning naming
+    // `what` and the file when it is missing, no regular file, larger or unreadable.
+    static std::optional<std::string> read_definition(const std::string& path, size_t max_bytes,
+                                                      std::string_view what);
 
     // Replaces (or creates) `path` with `bytes` atomically. The folder must exist.
     static FileError write_atomic(const std::string& path, std::string_view bytes);

@@ -108,6 +108,11 @@ public:
             return;
         }
         for (const json& p : *list) {
+            // Each property is looked up among the ones before it, so their count is bounded.
+            if (out.size() == TiledMap::MAX_PROPERTIES) {
+                warn("{}: properties past the first {} are skipped", where, TiledMap::MAX_PROPERTIES);
+                break;
+            }
             const std::string name = get_string(p, "name");
             const json* value = member(p, "value");
             if (name.empty() || !value) {

@@ -29,6 +29,8 @@ public:
     static constexpr int64_t MAX_TOTAL_CELLS = 8'000'000;
     // Objects of all object layers together; objects past it are skipped.
     static constexpr int MAX_OBJECTS = 100'000;
+    // Custom properties of one map, layer, tileset, tile or object; the rest are skipped.
+    static constexpr size_t MAX_PROPERTIES = 256;
     // Coordinates and sizes beyond this either way (pixels) are read as 0.
     static constexpr double MAX_COORDINATE = 1e9;
 

@@ -1,7 +1,5 @@
 #include "game/entities/world/levels/level_final_3.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
+#include "engine/io/durable_file.h"
 #include "engine/io/translation_server.h"
 #include "engine/render/assets.h"
 #include "engine/render/canvas_layer.h"
@@ -89,14 +88,25 @@ bool LevelFinal3::parse_credits(const std::string& text, std::vector<CreditsSect
         return fail("no list \"sections\"");
     }
     std::vector<CreditsSection> sections;
+    size_t lines = 0;
+    const auto full = [&lines] {
+        if (lines < MAX_CREDITS_LINES) return false;
+        engine::warning("credits: lines past the first {} are left out", MAX_CREDITS_LINES);
+        return true;
+    };
     for (const nlohmann::json& entry : document["sections"]) {
         // Entries that are not sections (and lines that are not names) are skipped.
         if (!entry.is_object()) continue;
+        if (full()) break;
+        ++lines;
         CreditsSection section;
         if (entry.contains("title") && entry["title"].is_string()) section.title = entry["title"];
+        bool cut = false;
         if (entry.contains("names") && entry["names"].is_array()) {
             for (const nlohmann::json& line : entry["names"]) {
                 if (!line.is_object()) continue;
+                if ((cut = full())) break;
+                ++lines;
                 CreditsName name;
                 if (line.contains("ru") && line["ru"].is_string()) name.ru = line["ru"];
                 if (line.contains("en") && line["en"].is_string()) name.en = line["en"];
@@ -104,27 +114,31 @@ bool LevelFinal3::parse_credits(const std::string& text, std::vector<CreditsSect
             }
         }
         sections.push_back(std::move(section));
+        if (cut) break;
     }
     out = std::move(sections);
     return true;
 }
 
+std::vector<CreditsSection> LevelFinal3::load_credits(const std::string& path) {
+    std::vector<CreditsSection> sections;
+    const std::optional<std::string> text = engine::DurableFile::read_definition(path, MAX_CREDITS_BYTES, "credits file");
+    if (!text) return sections;
+    std::string error;
+    if (!parse_credits(*text, sections, &error)) {
+        engine::warning("credits file '{}' is malformed ({}); the credits roll empty", engine::escape_control(path), error);
+    }
+    return sections;
+}
+
 const std::vector<CreditsSection>& LevelFinal3::stored_credits() {
     static const std::vector<CreditsSection> cached = [] {
-        std::vector<CreditsSection> sections;
         const std::optional<std::string> path = engine::Assets::resolve(CREDITS_FILE);
-        std::ifstream file(path ? *path : std::string());
-        if (!path || !file) {
+        if (!path) {
             engine::warning("credits file '{}' not found; the credits roll empty", CREDITS_FILE);
-            return sections;
+            return std::vector<CreditsSection>();
         }
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        if (!parse_credits(text.str(), sections, &error)) {
-            engine::warning("credits file '{}' is malformed ({}); the credits roll empty", CREDITS_FILE, error);
-        }
-        return sections;
+        return load_credits(*path);
     }();
     return cached;
 }
