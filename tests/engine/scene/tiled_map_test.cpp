@@ -291,6 +291,18 @@ TEST_F(MapBuilderTest, ObjectPropertiesOverrideExportedFields) {
     EXPECT_TRUE(log.has_warning("'test/missing', which is no registered scene"));
 }
 
+// Builds a map of one object layer "O" holding `objects` (a JSON list); `seconds` is how long
+// the build took. Null when the map does not parse.
+std::unique_ptr<Node2D> build_layer_timed(const std::string& objects, double& seconds) {
+    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
+                                     "layer.tmj");
+    if (!map) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    auto root = MapBuilder::build(*map);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return root;
+}
+
 TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
     constexpr int COUNT = 60'000;
     std::string objects = "[";
@@ -299,12 +311,8 @@ TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
     }
     // An object already named like a made-up name keeps names unique.
     objects += R"(,{"id":70000,"name":"Coin_2","point":true},{"id":2,"name":"Coin_2","point":true}])";
-    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
-                                     "coins.tmj");
-    ASSERT_TRUE(map);
-    const auto start = std::chrono::steady_clock::now();
-    auto root = MapBuilder::build(*map);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = 0;
+    auto root = build_layer_timed(objects, seconds);
     ASSERT_TRUE(root);
     Node* layer = root->get_node_or_null("O");
     ASSERT_TRUE(layer);
@@ -321,12 +329,8 @@ TEST_F(MapBuilderTest, ObjectsSharingANameAndAnIdGetUniqueNamesQuickly) {
     constexpr int COUNT = 60'000;
     std::string objects = "[";
     for (int i = 0; i < COUNT; ++i) objects += fmt::format(R"({}{{"id":5,"name":"Coin","x":{},"point":true}})", i ? "," : "", i);
-    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "]}]"),
-                                     "same_ids.tmj");
-    ASSERT_TRUE(map);
-    const auto start = std::chrono::steady_clock::now();
-    auto root = MapBuilder::build(*map);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = 0;
+    auto root = build_layer_timed(objects + "]", seconds);
     ASSERT_TRUE(root);
     Node* layer = root->get_node_or_null("O");
     ASSERT_TRUE(layer);
