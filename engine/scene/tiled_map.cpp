@@ -238,6 +238,9 @@ public:
         if (const json* poly = member(o, "polygon")) {
             if (!poly->is_array()) {
                 warn("{}: 'polygon' is not a list", where);
+            } else if (poly->size() > TiledMap::MAX_POLYGON_POINTS) {
+                warn("{}: a polygon of {} points, more than the {} an outline may have, is dropped", where, poly->size(),
+                     TiledMap::MAX_POLYGON_POINTS);
             } else {
                 for (const json& p : *poly) {
                     out.polygon.push_back({get_real(p, "x", 0, where), get_real(p, "y", 0, where)});

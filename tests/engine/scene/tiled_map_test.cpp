@@ -208,6 +208,23 @@ TEST(TiledMapTest, PropertiesPastTheLimitAreSkippedWithAWarning) {
     EXPECT_TRUE(log.has_warning("properties past the first 256 are skipped"));
 }
 
+TEST(TiledMapTest, PolygonsOfMorePointsThanAnOutlineMayHaveAreDropped) {
+    for (const size_t points : {TiledMap::MAX_POLYGON_POINTS, TiledMap::MAX_POLYGON_POINTS + 1, size_t{100'000}}) {
+        SCOPED_TRACE(points);
+        std::string outline = "[";
+        for (size_t i = 0; i < points; ++i) outline += fmt::format(R"({}{{"x":{},"y":{}}})", i ? "," : "", i, i % 2);
+        outline += "]";
+        const std::string objects = R"([{"type":"objectgroup","name":"O","objects":[{"id":1,"name":"Shape","polygon":)" +
+                                    outline + "}]}]";
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(small_map(objects), "polygons.tmj");
+        ASSERT_TRUE(map);
+        const bool kept = points <= TiledMap::MAX_POLYGON_POINTS;
+        EXPECT_EQ(map->find_object(1)->polygon.size(), kept ? points : 0u);
+        EXPECT_EQ(log.has_warning("is dropped"), !kept);
+    }
+}
+
 TEST(TiledMapTest, FilesLargerThanTheLimitAreRefusedBeforeReading) {
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("tiled_limit_{}", ::getpid());
     std::filesystem::create_directories(dir);
