@@ -9,6 +9,7 @@
 #include "engine/audio/sfx_definition.h"
 #include "engine/audio/sfx_synth.h"
 #include "engine/audio/wav_file.h"
+#include "engine/io/durable_file.h"
 #include "engine/core/log.h"
 #include "engine/input/text_tokens.h"
 #include "engine/render/assets.h"
@@ -132,7 +133,7 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     const int rate = AudioServer::get().mix_rate();
     if (part.empty() && (ext.empty() || ext == ".sfx")) {
         if (auto file = Assets::resolve(stem + ".sfx")) {
-            if (auto text = read_text_file(*file)) {
+            if (auto text = DurableFile::read_definition(*file, MAX_DEFINITION_BYTES, "sound definition")) {
                 // Parsed and measured now (so bad lines warn at load and players know its
                 // length), synthesized when prepared or first mixed.
                 SfxDefinition def = SfxDefinition::parse(*text, *file);
@@ -143,7 +144,7 @@ std::shared_ptr<const AudioStream> AudioLibrary::load_uncached(std::string_view 
     }
     if (ext.empty() || ext == ".music") {
         if (auto file = Assets::resolve(stem + ".music")) {
-            auto text = read_text_file(*file);
+            auto text = DurableFile::read_definition(*file, MAX_DEFINITION_BYTES, "music definition");
             auto score = text ? MusicScore::parse(*text, *file) : std::nullopt;
             if (!score) return nullptr;
             // Streamed: nothing is synthesized until the mixer plays it, and then only as far

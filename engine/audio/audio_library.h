@@ -24,6 +24,9 @@ namespace engine {
 class AudioLibrary {
 public:
     static AudioLibrary& get();
+    // Sound and music definitions larger than this are not read (bytes); the game's largest
+    // is a few kilobytes.
+    static constexpr size_t MAX_DEFINITION_BYTES = 256 * 1024;
 
     // The stream for a path, or null with one warning per path (missing file, bad content,
     // a path that leaves the asset root).

@@ -260,12 +260,12 @@ std::optional<MusicScore> MusicScore::parse(std::string_view text, std::string_v
                          : "expected 'tempo', 'channel', '[intro]' or '[loop]'";
         }
         if (!error.empty()) {
-            warning("music {}:{}: {}", origin, li + 1, error);
+            warning("music {}:{}: {}", escape_control(origin), li + 1, escape_control(error));
             return std::nullopt;
         }
     }
     if (!score.intro.defined && !score.loop.defined) {
-        warning("music {}: neither an [intro] nor a [loop] part", origin);
+        warning("music {}: neither an [intro] nor a [loop] part", escape_control(origin));
         return std::nullopt;
     }
     return score;

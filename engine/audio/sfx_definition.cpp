@@ -47,13 +47,15 @@ const std::array<FloatField, 21> FLOAT_FIELDS = {{
 
 SfxDefinition SfxDefinition::parse(std::string_view text, std::string_view origin) {
     SfxDefinition def;
+    // The file's name and its words are outside text.
+    const std::string where = escape_control(origin);
     const auto lines = split_lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = trim(strip_comment(lines[i]));
         if (line.empty()) continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            warning("sound effect {}:{}: expected 'name = value'", origin, i + 1);
+            warning("sound effect {}:{}: expected 'name = value'", where, i + 1);
             continue;
         }
         const std::string_view name = trim(line.substr(0, eq));
@@ -62,7 +64,7 @@ SfxDefinition SfxDefinition::parse(std::string_view text, std::string_view origi
             if (auto wave = waveform_from_name(value)) {
                 def.wave = *wave;
             } else {
-                warning("sound effect {}:{}: unknown wave '{}'", origin, i + 1, value);
+                warning("sound effect {}:{}: unknown wave '{}'", where, i + 1, escape_control(value));
             }
             continue;
         }
@@ -72,7 +74,7 @@ SfxDefinition SfxDefinition::parse(std::string_view text, std::string_view origi
             } else if (value == "false" || value == "0") {
                 def.loop = false;
             } else {
-                warning("sound effect {}:{}: loop must be true or false", origin, i + 1);
+                warning("sound effect {}:{}: loop must be true or false", where, i + 1);
             }
             continue;
         }
@@ -81,19 +83,19 @@ SfxDefinition SfxDefinition::parse(std::string_view text, std::string_view origi
             if (seed && *seed >= 0) {
                 def.seed = uint64_t(*seed);
             } else {
-                warning("sound effect {}:{}: seed must be a whole number", origin, i + 1);
+                warning("sound effect {}:{}: seed must be a whole number", where, i + 1);
             }
             continue;
         }
         auto field = std::find_if(FLOAT_FIELDS.begin(), FLOAT_FIELDS.end(),
                                   [name](const FloatField& f) { return f.name == name; });
         if (field == FLOAT_FIELDS.end()) {
-            warning("sound effect {}:{}: unknown parameter '{}'", origin, i + 1, name);
+            warning("sound effect {}:{}: unknown parameter '{}'", where, i + 1, escape_control(name));
             continue;
         }
         auto number = parse_double(value);
         if (!number) {
-            warning("sound effect {}:{}: '{}' is not a number", origin, i + 1, value);
+            warning("sound effect {}:{}: '{}' is not a number", where, i + 1, escape_control(value));
             continue;
         }
         def.*(field->member) = std::clamp(float(*number), field->min, field->max);

@@ -1,3 +1,4 @@
+#include "engine/io/durable_file.h"
 #include "engine/audio/wav_file.h"
 
 #include <cstdint>
@@ -100,11 +101,8 @@ std::shared_ptr<AudioStream> decode_wav(std::string_view bytes, std::string_view
 }
 
 std::shared_ptr<AudioStream> load_wav_file(const std::string& path, bool loop) {
-    auto bytes = read_text_file(path);
-    if (!bytes) {
-        warning("wav {}: cannot be read", path);
-        return nullptr;
-    }
+    auto bytes = DurableFile::read_definition(path, MAX_WAV_FILE_BYTES, "wav");
+    if (!bytes) return nullptr;
     return decode_wav(*bytes, path, loop);
 }
 

@@ -13,6 +13,8 @@ namespace engine {
 // truncated file.
 std::shared_ptr<AudioStream> decode_wav(std::string_view bytes, std::string_view origin,
                                         bool loop = false);
+// Recorded sounds larger than this are not read (bytes).
+inline constexpr size_t MAX_WAV_FILE_BYTES = 32u << 20;
 std::shared_ptr<AudioStream> load_wav_file(const std::string& path, bool loop = false);
 
 }  // namespace engine

@@ -236,6 +236,8 @@ inline constexpr PropertyRange SECONDS{0, 3600};
 inline constexpr PropertyRange SPEED{-100'000, 100'000};
 // The size of an area, body or drawing in pixels: larger than any level.
 inline constexpr PropertyRange SIZE_PX{0, 65'536};
+// A set of the 32 physics layers, one bit each.
+inline constexpr PropertyRange LAYER_BITS{0, 4'294'967'295.0};
 // Damage, health and amounts of a level's objects.
 inline constexpr PropertyRange AMOUNT{0, 1'000'000};
 }  // namespace map_range

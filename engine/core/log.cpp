@@ -65,7 +65,8 @@ std::string escape_control(std::string_view text) {
         const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
         bool whole = length != 0 && i + length <= text.size();
         for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        const bool c1_control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        // Only a whole sequence has a second byte to look at (a lone 0xC2 may end the text).
+        const bool c1_control = whole && length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
         if (!whole || c1_control) {
             escape(c);
             if (c1_control) escape(static_cast<unsigned char>(text[i + 1]));

@@ -1,3 +1,4 @@
+#include "engine/io/durable_file.h"
 #include "engine/input/input_map.h"
 
 #include <algorithm>
@@ -78,16 +79,21 @@ std::optional<float> InputMap::event_strength(std::string_view action,
 }
 
 std::optional<InputMap> InputMap::from_json(std::string_view text, std::string_view origin) {
+    const std::string where = escape_control(origin);
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") ||
         !doc["actions"].is_array()) {
-        warning("input map {}: not a JSON object with an \"actions\" array", origin);
+        warning("input map {}: not a JSON object with an \"actions\" array", where);
         return std::nullopt;
     }
     InputMap map;
     for (const auto& entry : doc["actions"]) {
+        if (map.actions_.size() == MAX_ACTIONS) {
+            warning("input map {}: actions past the first {} are skipped", where, MAX_ACTIONS);
+            break;
+        }
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
-            warning("input map {}: an action without a name is skipped", origin);
+            warning("input map {}: an action without a name is skipped", where);
             continue;
         }
         const std::string name = entry["name"].get<std::string>();
@@ -96,17 +102,22 @@ std::optional<InputMap> InputMap::from_json(std::string_view text, std::string_v
             deadzone = std::clamp(entry["deadzone"].get<float>(), 0.0f, 1.0f);
         }
         if (!map.add_action(name, deadzone)) {
-            warning("input map {}: action '{}' is defined twice; the second is skipped", origin,
-                    name);
+            warning("input map {}: action '{}' is defined twice; the second is skipped", where,
+                    escape_control(name));
             continue;
         }
         if (!entry.contains("bindings")) continue;
         for (const auto& item : entry["bindings"]) {
+            if (map.actions_.back().bindings.size() == MAX_BINDINGS) {
+                warning("input map {}: action '{}': bindings past the first {} are skipped", where,
+                        escape_control(name), MAX_BINDINGS);
+                break;
+            }
             auto binding = item.is_string() ? InputBinding::from_text(item.get<std::string>())
                                             : std::nullopt;
             if (!binding) {
-                warning("input map {}: action '{}': unknown binding {} skipped", origin, name,
-                        item.dump());
+                warning("input map {}: action '{}': unknown binding {} skipped", where,
+                        escape_control(name), escape_control(item.dump()));
                 continue;
             }
             map.add_binding(name, *binding);
@@ -116,11 +127,8 @@ std::optional<InputMap> InputMap::from_json(std::string_view text, std::string_v
 }
 
 std::optional<InputMap> InputMap::load_json_file(const std::string& path) {
-    auto text = read_text_file(path);
-    if (!text) {
-        warning("input map {}: cannot be read", path);
-        return std::nullopt;
-    }
+    auto text = DurableFile::read_definition(path, MAX_FILE_BYTES, "input map");
+    if (!text) return std::nullopt;
     return from_json(*text, path);
 }
 

@@ -24,6 +24,12 @@ struct InputAction {
 class InputMap {
 public:
     static constexpr float DEFAULT_DEADZONE = 0.5f;
+    // A map read from a file keeps at most this many actions, and this many bindings an action;
+    // the rest are skipped with a warning (a game has a few dozen of each).
+    static constexpr size_t MAX_ACTIONS = 1024;
+    static constexpr size_t MAX_BINDINGS = 64;
+    // Input map files larger than this are not read (bytes).
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;
 
     // Adds an action without bindings; false (no change) when it exists.
     bool add_action(std::string_view name, float deadzone = DEFAULT_DEADZONE);

@@ -1,3 +1,4 @@
+#include "engine/io/durable_file.h"
 #include "engine/input/input_script.h"
 
 #include <algorithm>
@@ -55,11 +56,8 @@ InputScript InputScript::from_text(std::string_view text, std::string_view origi
 }
 
 std::optional<InputScript> InputScript::load_file(const std::string& path) {
-    auto text = read_text_file(path);
-    if (!text) {
-        warning("input script {}: cannot be read", path);
-        return std::nullopt;
-    }
+    auto text = DurableFile::read_definition(path, MAX_FILE_BYTES, "input script");
+    if (!text) return std::nullopt;
     return from_text(*text, path);
 }
 

@@ -21,6 +21,8 @@ namespace engine {
 class InputScript {
 public:
     using Entry = std::pair<uint64_t, InputEvent>;
+    // Script files larger than this are not read (bytes): hours of recorded play.
+    static constexpr size_t MAX_FILE_BYTES = 16u << 20;
 
     // Adds an event to a frame, after the events already there.
     void add(uint64_t frame, InputEvent event);

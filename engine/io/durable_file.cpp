@@ -205,6 +205,21 @@ FileError DurableFile::read_data_file(const std::string& path, std::string& out,
     return error;
 }
 
+std::optional<std::string> DurableFile::read_definition(const std::string& path, size_t max_bytes,
+                                                        std::string_view what) {
+    std::string text;
+    const FileError error = read_data_file(path, text, max_bytes);
+    if (error == FileError::OK) return text;
+    if (error == FileError::TOO_LARGE) {
+        warning("{} '{}': larger than the {} bytes such a file may have; not read", what, escape_control(path),
+                max_bytes);
+    } else if (error != FileError::CANT_OPEN || !irregular_entry(path)) {
+        // An entry that is no file has been named by read_data_file already.
+        warning("{} '{}': cannot be read ({})", what, escape_control(path), file_error_name(error));
+    }
+    return std::nullopt;
+}
+
 FileError DurableFile::read_all(const std::string& path, std::string& out, size_t max_bytes) {
     out.clear();
     if (path.empty() || path.find('\0') != std::string::npos) return FileError::CANT_OPEN;

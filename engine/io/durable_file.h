@@ -69,6 +69,12 @@ public:
     static FileError read_data_file(const std::string& path, std::string& out,
                                     size_t max_bytes = DEFAULT_MAX_BYTES);
 
+    // Reads a definition file read at run time (a sound, sprite sheet, picture, credits list,
+    // input map, ...) of at most `max_bytes`, as read_all does; nullopt with a warning naming
+    // `what` and the file when it is missing, no regular file, larger or unreadable.
+    static std::optional<std::string> read_definition(const std::string& path, size_t max_bytes,
+                                                      std::string_view what);
+
     // Replaces (or creates) `path` with `bytes` atomically. The folder must exist.
     static FileError write_atomic(const std::string& path, std::string_view bytes);
 

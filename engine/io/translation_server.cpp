@@ -25,7 +25,7 @@ TranslationServer& TranslationServer::instance() {
 
 bool TranslationServer::load_csv_file(const std::string& path) {
     std::string text;
-    const FileError err = DurableFile::read_all(path, text);
+    const FileError err = DurableFile::read_all(path, text, MAX_TABLE_BYTES);
     if (err != FileError::OK) {
         warning("translation table '{}' not loaded: {}", path, file_error_name(err));
         return false;

@@ -19,6 +19,8 @@ public:
     // Adds a CSV table from a file; a missing or malformed table is a warning and adds
     // nothing. Keys already loaded from an earlier table are replaced.
     bool load_csv_file(const std::string& path);
+    // Tables larger than this are not read (bytes); the game's largest has tens of kilobytes.
+    static constexpr size_t MAX_TABLE_BYTES = 4u << 20;
     // Adds every "*.csv" table of a folder in name order; the number of tables loaded.
     int load_csv_folder(const std::string& folder);
     // The same from text; `source` names it in warnings.

@@ -18,10 +18,10 @@ void register_physics_classes() {
     db.register_class<CollisionObject2D, Node2D>("CollisionObject2D")
         .property<int64_t>(
             "collision_layer", [](const CollisionObject2D& o) { return int64_t{o.collision_layer()}; },
-            [](CollisionObject2D& o, const int64_t& v) { o.set_collision_layer(static_cast<uint32_t>(v)); })
+            [](CollisionObject2D& o, const int64_t& v) { o.set_collision_layer(static_cast<uint32_t>(v)); }).range(map_range::LAYER_BITS)
         .property<int64_t>(
             "collision_mask", [](const CollisionObject2D& o) { return int64_t{o.collision_mask()}; },
-            [](CollisionObject2D& o, const int64_t& v) { o.set_collision_mask(static_cast<uint32_t>(v)); });
+            [](CollisionObject2D& o, const int64_t& v) { o.set_collision_mask(static_cast<uint32_t>(v)); }).range(map_range::LAYER_BITS);
     db.register_class<StaticBody2D, CollisionObject2D>("StaticBody2D");
     db.register_class<AnimatableBody2D, StaticBody2D>("AnimatableBody2D");
     db.register_class<TileMapCollision2D, CollisionObject2D>("TileMapCollision2D")
@@ -67,7 +67,7 @@ void register_physics_classes() {
             "enabled", [](const RayCast2D& r) { return r.is_enabled(); },
             [](RayCast2D& r, const bool& v) { r.set_enabled(v); })
         .property("target_position", &RayCast2D::target_position).range(-65536, 65536)
-        .property("collision_mask", &RayCast2D::collision_mask)
+        .property("collision_mask", &RayCast2D::collision_mask).range(map_range::LAYER_BITS)
         .property("exclude_parent", &RayCast2D::exclude_parent)
         .property("collide_with_bodies", &RayCast2D::collide_with_bodies)
         .property("collide_with_areas", &RayCast2D::collide_with_areas)

@@ -96,7 +96,8 @@ void AnimatedSprite2D::set_animation(const std::string& name) {
 void AnimatedSprite2D::play(const std::string& name, double custom_speed, bool from_end) {
     const std::string wanted = name.empty() ? animation_ : name;
     if (!frames_ || !frames_->has_animation(wanted)) {
-        warning("AnimatedSprite2D '{}': no animation '{}'", this->name(), wanted);
+        // Names come from data files (a dialog's character names its portrait's animation).
+        warning("AnimatedSprite2D '{}': no animation '{}'", escape_control(this->name()), escape_control(wanted));
         return;
     }
     const bool same = wanted == animation_;

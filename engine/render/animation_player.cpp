@@ -46,7 +46,7 @@ void AnimationPlayer::play(const std::string& name, double custom_speed, bool fr
     const std::string wanted = name.empty() ? assigned_ : name;
     std::shared_ptr<Animation> anim = get_animation(wanted);
     if (!anim) {
-        warning("AnimationPlayer '{}': no animation '{}'", this->name(), wanted);
+        warning("AnimationPlayer '{}': no animation '{}'", escape_control(this->name()), escape_control(wanted));
         return;
     }
     custom_speed_ = custom_speed;

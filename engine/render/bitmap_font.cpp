@@ -76,11 +76,8 @@ void utf8_append(std::string& out, char32_t cp) {
 }
 
 std::optional<BitmapFont> BitmapFont::load(const std::string& path) {
-    auto bytes = read_file_bytes(path);
-    if (!bytes) {
-        warning("cannot open the font {}", path);
-        return std::nullopt;
-    }
+    auto bytes = read_file_bytes(path, MAX_FILE_BYTES, "font");
+    if (!bytes) return std::nullopt;
     const std::vector<uint8_t>& data = *bytes;
 
     auto damaged = [&] {
@@ -93,7 +90,8 @@ std::optional<BitmapFont> BitmapFont::load(const std::string& path) {
     const uint32_t count = read_u32(&data[8]);
     font.height_ = static_cast<int>(read_u32(&data[12]));
     font.ascent_ = static_cast<int>(read_u32(&data[16]));
-    if (font.height_ <= 0 || font.height_ > 64 || font.ascent_ > font.height_ || count > BMP_SIZE * 17) {
+    if (font.height_ <= 0 || font.height_ > 64 || font.ascent_ < 0 || font.ascent_ > font.height_ ||
+        count > BMP_SIZE * 17) {
         return damaged();
     }
     const size_t table_end = HEADER + size_t(count) * 12;

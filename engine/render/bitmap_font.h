@@ -38,6 +38,8 @@ public:
         const uint8_t* rows = nullptr;
     };
 
+    // Compiled font files larger than this are not read (bytes); the whole-BMP build has 2.4 MB.
+    static constexpr size_t MAX_FILE_BYTES = 16u << 20;
     // Reads a compiled font file; nothing, with a warning, when it is missing or damaged.
     static std::optional<BitmapFont> load(const std::string& path);
 

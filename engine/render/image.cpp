@@ -13,10 +13,10 @@
 
 namespace engine {
 
-std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
-    std::string text;
-    if (DurableFile::read_data_file(path, text) != FileError::OK) return std::nullopt;
-    return std::vector<uint8_t>(text.begin(), text.end());
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path, size_t max_bytes, std::string_view what) {
+    const auto text = DurableFile::read_definition(path, max_bytes, what);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 Image::Image(int width, int height, Rgba8 fill)
@@ -37,6 +37,17 @@ void Image::fill(Rgba8 color) { std::fill(pixels_.begin(), pixels_.end(), color)
 
 std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, const std::string& what) {
     int w = 0, h = 0, channels = 0;
+    if (size > MAX_FILE_BYTES) {
+        warning("cannot decode the picture {}: {} bytes, more than the {} a picture may have", escape_control(what), size,
+                MAX_FILE_BYTES);
+        return std::nullopt;
+    }
+    // The size first: a small file can describe a picture of gigabytes.
+    if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) && (w > MAX_SIDE || h > MAX_SIDE)) {
+        warning("cannot decode the picture {}: {} x {} pixels, more than the {} a side may have", escape_control(what), w,
+                h, MAX_SIDE);
+        return std::nullopt;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!data) {
         warning("cannot decode the picture {}: {}", what, stbi_failure_reason());
@@ -49,11 +60,8 @@ std::optional<Image> Image::decode(const uint8_t* bytes, size_t size, const std:
 }
 
 std::optional<Image> Image::load_png(const std::string& path) {
-    auto bytes = read_file_bytes(path);
-    if (!bytes) {
-        warning("cannot open the picture {}", path);
-        return std::nullopt;
-    }
+    auto bytes = read_file_bytes(path, MAX_FILE_BYTES, "picture");
+    if (!bytes) return std::nullopt;
     return decode(bytes->data(), bytes->size(), path);
 }
 

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
-// The whole content of a binary file (up to 64 MiB), or nothing when it cannot be read; a FIFO,
-// device or folder is refused with a warning, never waited on.
-std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path);
+// The whole content of a binary regular file of at most `max_bytes`, or nothing (with a warning
+// naming `what` and the file) when it cannot be read or is larger.
+std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path, size_t max_bytes, std::string_view what);
 
 // One pixel, 8 bits per channel, not premultiplied; bytes are in R, G, B, A order in memory,
 // as PNG files and GL_RGBA/GL_UNSIGNED_BYTE uploads expect.
@@ -45,8 +46,13 @@ public:
     void set_pixel(int x, int y, Rgba8 color);
     void fill(Rgba8 color);
 
+    // Picture files larger than this are not read (bytes), and pictures wider or higher than
+    // MAX_SIDE are not decoded (4096 x 4096 RGBA is 64 MiB); the game's atlases are a few hundred
+    // pixels a side.
+    static constexpr size_t MAX_FILE_BYTES = 16u << 20;
+    static constexpr int MAX_SIDE = 4096;
     // Decodes a PNG (or another format stb_image reads) into RGBA; nothing, with a warning,
-    // when the file is missing or not a picture.
+    // when the file is missing, too large or not a picture.
     static std::optional<Image> load_png(const std::string& path);
     // Decodes a picture held in memory.
     static std::optional<Image> decode(const uint8_t* bytes, size_t size, const std::string& what);

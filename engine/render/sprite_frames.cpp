@@ -1,3 +1,4 @@
+#include "engine/io/durable_file.h"
 #include "engine/render/sprite_frames.h"
 
 #include <algorithm>
@@ -57,12 +58,9 @@ Texture SpriteFrames::get_frame(std::string_view name) const {
 }
 
 std::optional<SpriteFrames> SpriteFrames::load(const std::string& json_path) {
-    std::string text;
-    if (DurableFile::read_data_file(json_path, text) != FileError::OK) {
-        warning("cannot open the sprite sheet {}", json_path);
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto text = DurableFile::read_definition(json_path, MAX_DESCRIPTION_BYTES, "sprite sheet");
+    if (!text) return std::nullopt;
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") || !doc["image"].is_string()) {
         warning("the sprite sheet {} is not a sheet description", json_path);
         return std::nullopt;

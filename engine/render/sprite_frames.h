@@ -29,6 +29,8 @@ struct SpriteAnimation {
 // from their JSON description (see docs/SPRITES.md); code can also build one by hand.
 class SpriteFrames {
 public:
+    // Sheet descriptions larger than this are not read (bytes).
+    static constexpr size_t MAX_DESCRIPTION_BYTES = 4u << 20;
     // Adds or replaces an animation.
     void add_animation(SpriteAnimation animation);
     bool has_animation(std::string_view name) const { return get_animation(name) != nullptr; }

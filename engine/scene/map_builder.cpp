@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/class_db.h"
@@ -123,15 +124,18 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
     std::vector<Placed> order;
     for (const TiledMap::Layer& layer : map.layers) {
         if (layer.kind != TiledMap::LayerKind::OBJECTS) continue;
-        // Hashed, so a layer of many like-named objects is named in linear time.
+        // Hashed, and each repeated name goes on from the last number it was given, so a layer
+        // of many like-named objects (even with the same id) is named in linear time.
         std::unordered_set<std::string> used;
+        std::unordered_map<std::string, int> next_number;
         used.reserve(layer.objects.size());
         for (const TiledMap::Object& o : layer.objects) {
             std::string name = object_node_name(o);
             if (used.count(name)) {
                 const std::string base = fmt::format("{}_{}", name, o.id);
                 name = base;
-                for (int n = 2; used.count(name); ++n) name = fmt::format("{}_{}", base, n);
+                int& n = next_number.try_emplace(base, 2).first->second;
+                while (used.count(name)) name = fmt::format("{}_{}", base, n++);
             }
             used.insert(name);
             Placed p{&layer, &o, name};
@@ -195,10 +199,11 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
             for (Vec2 v : o.polygon) points.push_back(v);
             db.set(*node, "polygon", points);
         }
+        const std::unordered_set<std::string_view> links(o.object_properties.begin(), o.object_properties.end());
         for (const auto& entry : o.properties) {
             const std::string key = entry.key.as_string();
             Variant value = entry.value;
-            if (std::find(o.object_properties.begin(), o.object_properties.end(), key) != o.object_properties.end()) {
+            if (links.count(key)) {
                 auto target = by_id.find(static_cast<int>(value.as_int()));
                 if (target == by_id.end()) {
                     warning("map '{}': object {} property '{}' refers to missing object {}", escape_control(map.path), o.id,

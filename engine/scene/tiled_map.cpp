@@ -98,6 +98,11 @@ public:
             return;
         }
         for (const json& p : *list) {
+            // Each property is looked up among the ones before it, so their count is bounded.
+            if (out.size() == TiledMap::MAX_PROPERTIES) {
+                warn("{}: properties past the first {} are skipped", where, TiledMap::MAX_PROPERTIES);
+                break;
+            }
             const std::string name = get_string(p, "name");
             const json* value = member(p, "value");
             if (name.empty() || !value) {
@@ -223,6 +228,9 @@ public:
         if (const json* poly = member(o, "polygon")) {
             if (!poly->is_array()) {
                 warn("{}: 'polygon' is not a list", where);
+            } else if (poly->size() > TiledMap::MAX_POLYGON_POINTS) {
+                warn("{}: a polygon of {} points, more than the {} an outline may have, is dropped", where, poly->size(),
+                     TiledMap::MAX_POLYGON_POINTS);
             } else {
                 for (const json& p : *poly) {
                     out.polygon.push_back({get_real(p, "x", 0, where), get_real(p, "y", 0, where)});

@@ -29,6 +29,11 @@ public:
     static constexpr int64_t MAX_TOTAL_CELLS = 8'000'000;
     // Objects of all object layers together; objects past it are skipped.
     static constexpr int MAX_OBJECTS = 100'000;
+    // Points of one polygon object; a longer outline is dropped (its pieces are cut by ear
+    // clipping, which grows faster than the square of the points).
+    static constexpr size_t MAX_POLYGON_POINTS = 256;
+    // Custom properties of one map, layer, tileset, tile or object; the rest are skipped.
+    static constexpr size_t MAX_PROPERTIES = 256;
     // Coordinates and sizes beyond this either way (pixels) are read as 0.
     static constexpr double MAX_COORDINATE = 1e9;
 

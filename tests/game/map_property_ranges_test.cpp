@@ -91,6 +91,10 @@ TEST_F(MapPropertyRangesTest, SizedPropertiesAreClampedToWhatALevelCanUseWithAWa
         {"entities/world/levels/scenes/level_final_3", "title_font_size", "int", "129", 128, true},
         {"entities/world/levels/scenes/level_final_3", "name_font_size", "int", "-16", 8, true},
         {"entities/world/levels/scenes/level_final_3", "name_font_size", "int", "1000000", 128, true},
+        // Layer masks use all 32 bits.
+        {"entities/enemy/bat/bat", "collision_layer", "int", "4294967295", 4294967295.0, false},
+        {"entities/enemy/electric_trap/electric_trap", "hit_area_mask", "int", "2147483648", 2147483648.0, false},
+        {"entities/enemy/electric_trap/electric_trap", "hit_area_mask", "int", "-1", 0, true},
         // Times and speeds: negative waits, hour-long waits and speeds past a level in a step.
         {"entities/enemy/snarvel_gunner/snarvel_gunner", "shoot_time", "float", "3600", 3600, false},
         {"entities/enemy/snarvel_gunner/snarvel_gunner", "shoot_time", "float", "-1", 0, true},

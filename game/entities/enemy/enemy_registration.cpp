@@ -183,7 +183,7 @@ void register_enemy_classes() {
     db.register_class<ElectricTrap, engine::Node2D>("ElectricTrap")
         .property("part_count", &ElectricTrap::part_count).range(0, 64)
         .property("part_scene", &ElectricTrap::part_scene)
-        .property("hit_area_mask", &ElectricTrap::hit_area_mask);
+        .property("hit_area_mask", &ElectricTrap::hit_area_mask).range(engine::map_range::LAYER_BITS);
     scenes.register_scene(ElectricTrap::SCENE_PATH, make_scene<ElectricTrap>);
     db.register_class<Saw, engine::Node2D>("Saw")
         .property("damage", &Saw::damage).range(engine::map_range::AMOUNT)

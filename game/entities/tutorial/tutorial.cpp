@@ -1,5 +1,6 @@
 #include "game/entities/tutorial/tutorial.h"
 
+#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_device_service.h"
 #include "engine/physics/area_2d.h"
@@ -37,7 +38,14 @@ Tutorial::Tutorial(std::string name) : engine::Node2D(std::move(name)) {
 
 std::string Tutorial::actions_text() const { return join_name_list(actions); }
 
-void Tutorial::set_actions_text(const std::string& text) { actions = split_name_list(text); }
+void Tutorial::set_actions_text(const std::string& text) {
+    actions = split_name_list(text);
+    if (actions.size() > MAX_ACTIONS) {
+        engine::warning("tutorial sign '{}': {} actions, only the first {} are shown", engine::escape_control(name()),
+                        actions.size(), MAX_ACTIONS);
+        actions.resize(MAX_ACTIONS);
+    }
+}
 
 void Tutorial::set_area_size(engine::Vec2 size) {
     _area_size = size;

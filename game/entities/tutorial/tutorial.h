@@ -26,6 +26,9 @@ public:
     // Where the rows sit above the sign's origin (its foot), px.
     static constexpr float ROW_HEIGHT = 40.0f;
     static constexpr engine::Vec2 DEFAULT_AREA_SIZE{64, 48};
+    // Actions a sign shows at most: a row wider than the screen helps nobody, and each action
+    // costs two sprites in each row at every rebuild.
+    static constexpr size_t MAX_ACTIONS = 16;
 
     explicit Tutorial(std::string name = "Tutorial");
 
@@ -38,7 +41,8 @@ public:
     // Its width is the width of every slot of a row.
     engine::Texture plus_texture;
 
-    // The actions as one text, separated by commas (how maps give them).
+    // The actions as one text, separated by commas (how maps give them); past MAX_ACTIONS the
+    // rest are dropped with a warning naming the sign.
     std::string actions_text() const;
     void set_actions_text(const std::string& text);
     // The size of the area the hero stands in (a map rectangle's size); its bottom is the

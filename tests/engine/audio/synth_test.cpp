@@ -66,6 +66,19 @@ TEST(SfxDefinition, BadLinesAreSkippedWithWarnings) {
     EXPECT_TRUE(log.has_warning("bad.sfx:4"));
 }
 
+TEST(SfxDefinition, WordsQuotedInWarningsHaveTheirControlBytesEscaped) {
+    // An unknown parameter, a wave and a number carrying terminal escapes.
+    ScopedLogCapture log;
+    SfxDefinition::parse("\x1b[2Jwobble = 1\nwave = \x1b]0;x\x07\nvolume = \x9b" "5\n", "bad\x1b.sfx");
+    ASSERT_EQ(log.warnings().size(), 3u);
+    for (const std::string& line : log.warnings()) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x9b'), std::string::npos) << line;
+        EXPECT_NE(line.find("bad\\x1b.sfx"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(log.has_warning("unknown parameter '\\x1b[2Jwobble'"));
+}
+
 TEST(MusicScore, NoteLanguage) {
     auto score = MusicScore::parse(
         "tempo 120\nchannel a pulse\nchannel b noise volume=0.2\n"

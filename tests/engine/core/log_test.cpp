@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,22 @@ TEST(Log, EscapeControlKeepsTextAndEscapesWhatATerminalWouldObey) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(escape_control(c.in), c.out);
     }
+}
+
+TEST(Log, EscapeControlReadsNothingPastTheEndOfItsText) {
+    // A 0xC2 lead byte last in the text was tested as a C1 control by the byte after it.
+    const std::vector<std::string> cases = {"\xc2", "abc\xc2", "\xc2\x85\xc2"};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(escape_control(text));
+        // An exact-size heap copy, so that a read past the end is a sanitizer error.
+        const std::vector<char> exact(text.begin(), text.end());
+        const std::string escaped = escape_control(std::string_view(exact.data(), exact.size()));
+        EXPECT_EQ(escaped.substr(escaped.size() - 4), "\\xc2");
+    }
+    // Cut from a longer text, the view must not take in the byte beyond it.
+    const std::string longer = "a\xc2\x85";
+    EXPECT_EQ(escape_control(std::string_view(longer).substr(0, 2)), "a\\xc2");
+    EXPECT_EQ(escape_control("\xc2" "A"), "\\xc2A");
 }
 
 }  // namespace

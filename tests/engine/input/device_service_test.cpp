@@ -1,4 +1,7 @@
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
+#include "engine/input/input_script.h"
 
 namespace engine {
 namespace {
@@ -153,6 +157,23 @@ TEST_F(DeviceServiceTest, KeyLabelsFollowTheLayout) {
     EXPECT_EQ(service.key_label(InputBinding::physical(Key::Q)), "A");
     EXPECT_EQ(service.key_label(InputBinding::logical(Key::KP_ENTER)), "Kp Enter");
     EXPECT_EQ(service.key_label(InputBinding::button(JoyButton::A)), "");
+}
+
+TEST_F(DeviceServiceTest, TheFuzzersCrashInputsRestoreAndParseClean) {
+    // Each ends in a lone 0xC2 byte that a warning quotes; the escaping read one byte past it.
+    for (const char* name : {"crash-binding-at-end.txt", "crash-lone-binding.txt", "crash-script-line-at-end.txt"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(MEKKANAUT_SOURCE_DIR) + "/tests/fuzz/corpus/input_bindings/" + name, std::ios::binary);
+        ASSERT_TRUE(file);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(static_cast<unsigned char>(bytes.back()), 0xC2);
+        const std::string_view text(bytes.data(), bytes.size());
+        ScopedLogCapture log;
+        service.restore(text);
+        (void)InputScript::from_text(text);
+        EXPECT_FALSE(log.warnings().empty());
+        for (const std::string& line : log.warnings()) EXPECT_EQ(line.find('\xc2'), std::string::npos) << line;
+    }
 }
 
 }  // namespace

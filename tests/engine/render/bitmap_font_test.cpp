@@ -212,5 +212,24 @@ TEST(BitmapFont, BrowserFontConversionRefusesATextTheFontCannotDraw) {
     EXPECT_NE(said.str().find("dialog.json: the font has no glyph for U+E9"), std::string::npos) << said.str();
 }
 
+TEST(BitmapFont, RefusesAscentsOutsideTheGlyphHeight) {
+    // A negative ascent (INT_MIN overflowed the text layout's line arithmetic) or one past the
+    // height; the header is otherwise whole, with no glyphs.
+    for (const uint32_t ascent : {0x80000000u, 0xFFFFFFFFu, 17u}) {
+        SCOPED_TRACE(ascent);
+        const std::string path = std::string(MEKKANAUT_BINARY_DIR) + "/bad_ascent.fnt";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const unsigned char bytes[] = {'M', 'K', 'F', 'O', 'N', 'T', '1', 0, 0, 0, 0, 0, 16, 0, 0, 0,
+                                       static_cast<unsigned char>(ascent), static_cast<unsigned char>(ascent >> 8),
+                                       static_cast<unsigned char>(ascent >> 16), static_cast<unsigned char>(ascent >> 24)};
+        std::fwrite(bytes, 1, sizeof bytes, f);
+        std::fclose(f);
+        ScopedLogCapture log;
+        EXPECT_FALSE(BitmapFont::load(path));
+        EXPECT_TRUE(log.has_warning("damaged"));
+    }
+}
+
 }  // namespace
 }  // namespace engine

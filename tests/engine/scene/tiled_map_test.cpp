@@ -186,6 +186,45 @@ TEST(TiledMapTest, HostileMapsStayWithinTheLimits) {
     }
 }
 
+TEST(TiledMapTest, PropertiesPastTheLimitAreSkippedWithAWarning) {
+    // 100 000 properties on one object took 33 s: each was looked up among those before it.
+    std::string properties = "[";
+    for (int i = 0; i < 100'000; ++i) {
+        properties += fmt::format(R"({}{{"name":"p{}","type":"{}","value":{}}})", i ? "," : "", i,
+                                  i % 2 ? "int" : "object", i);
+    }
+    properties += "]";
+    const std::string objects = R"([{"type":"objectgroup","name":"O","objects":[{"id":1,"name":"Many","point":true,
+        "properties":)" + properties + "}]}]";
+    ScopedLogCapture log;
+    const auto map = TiledMap::parse(small_map(objects), "many_properties.tmj");
+    ASSERT_TRUE(map);
+    const TiledMap::Object* many = map->find_object(1);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->properties.size(), TiledMap::MAX_PROPERTIES);
+    EXPECT_TRUE(many->properties.has("p255"));
+    EXPECT_FALSE(many->properties.has("p256"));
+    EXPECT_EQ(many->object_properties.size(), TiledMap::MAX_PROPERTIES / 2);
+    EXPECT_TRUE(log.has_warning("properties past the first 256 are skipped"));
+}
+
+TEST(TiledMapTest, PolygonsOfMorePointsThanAnOutlineMayHaveAreDropped) {
+    for (const size_t points : {TiledMap::MAX_POLYGON_POINTS, TiledMap::MAX_POLYGON_POINTS + 1, size_t{100'000}}) {
+        SCOPED_TRACE(points);
+        std::string outline = "[";
+        for (size_t i = 0; i < points; ++i) outline += fmt::format(R"({}{{"x":{},"y":{}}})", i ? "," : "", i, i % 2);
+        outline += "]";
+        const std::string objects = R"([{"type":"objectgroup","name":"O","objects":[{"id":1,"name":"Shape","polygon":)" +
+                                    outline + "}]}]";
+        ScopedLogCapture log;
+        const auto map = TiledMap::parse(small_map(objects), "polygons.tmj");
+        ASSERT_TRUE(map);
+        const bool kept = points <= TiledMap::MAX_POLYGON_POINTS;
+        EXPECT_EQ(map->find_object(1)->polygon.size(), kept ? points : 0u);
+        EXPECT_EQ(log.has_warning("is dropped"), !kept);
+    }
+}
+
 TEST(TiledMapTest, FilesLargerThanTheLimitAreRefusedBeforeReading) {
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("tiled_limit_{}", ::getpid());
     std::filesystem::create_directories(dir);
@@ -269,6 +308,18 @@ TEST_F(MapBuilderTest, ObjectPropertiesOverrideExportedFields) {
     EXPECT_TRUE(log.has_warning("'test/missing', which is no registered scene"));
 }
 
+// Builds a map of one object layer "O" holding `objects` (a JSON list); `seconds` is how long
+// the build took. Null when the map does not parse.
+std::unique_ptr<Node2D> build_layer_timed(const std::string& objects, double& seconds) {
+    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
+                                     "layer.tmj");
+    if (!map) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    auto root = MapBuilder::build(*map);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return root;
+}
+
 TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
     constexpr int COUNT = 60'000;
     std::string objects = "[";
@@ -277,12 +328,8 @@ TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
     }
     // An object already named like a made-up name keeps names unique.
     objects += R"(,{"id":70000,"name":"Coin_2","point":true},{"id":2,"name":"Coin_2","point":true}])";
-    const auto map = TiledMap::parse(bare_map(R"([{"type":"objectgroup","name":"O","objects":)" + objects + "}]"),
-                                     "coins.tmj");
-    ASSERT_TRUE(map);
-    const auto start = std::chrono::steady_clock::now();
-    auto root = MapBuilder::build(*map);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = 0;
+    auto root = build_layer_timed(objects, seconds);
     ASSERT_TRUE(root);
     Node* layer = root->get_node_or_null("O");
     ASSERT_TRUE(layer);
@@ -292,6 +339,25 @@ TEST_F(MapBuilderTest, ManyLikeNamedObjectsGetUniqueNamesQuickly) {
     EXPECT_EQ(names.size(), static_cast<size_t>(COUNT + 2));
     EXPECT_TRUE(names.count("Coin") && names.count("Coin_2") && names.count("Coin_60000"));
     // Linear naming takes well under a second even with sanitizers; pairwise checks took many.
+    EXPECT_LT(seconds, 4.0);
+}
+
+TEST_F(MapBuilderTest, ObjectsSharingANameAndAnIdGetUniqueNamesQuickly) {
+    constexpr int COUNT = 60'000;
+    std::string objects = "[";
+    for (int i = 0; i < COUNT; ++i) objects += fmt::format(R"({}{{"id":5,"name":"Coin","x":{},"point":true}})", i ? "," : "", i);
+    double seconds = 0;
+    auto root = build_layer_timed(objects + "]", seconds);
+    ASSERT_TRUE(root);
+    Node* layer = root->get_node_or_null("O");
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->get_child_count(), COUNT);
+    // The first keeps its name, the second gets the id, the rest a number after it, in order.
+    EXPECT_EQ(layer->get_child(0)->name(), "Coin");
+    EXPECT_EQ(layer->get_child(1)->name(), "Coin_5");
+    EXPECT_EQ(layer->get_child(2)->name(), "Coin_5_2");
+    EXPECT_EQ(layer->get_child(COUNT - 1)->name(), fmt::format("Coin_5_{}", COUNT - 1));
+    // Each name tried every number before its own: 219 s; now well under a second.
     EXPECT_LT(seconds, 4.0);
 }
 

@@ -88,14 +88,25 @@ bool LevelFinal3::parse_credits(const std::string& text, std::vector<CreditsSect
         return fail("no list \"sections\"");
     }
     std::vector<CreditsSection> sections;
+    size_t lines = 0;
+    const auto full = [&lines] {
+        if (lines < MAX_CREDITS_LINES) return false;
+        engine::warning("credits: lines past the first {} are left out", MAX_CREDITS_LINES);
+        return true;
+    };
     for (const nlohmann::json& entry : document["sections"]) {
         // Entries that are not sections (and lines that are not names) are skipped.
         if (!entry.is_object()) continue;
+        if (full()) break;
+        ++lines;
         CreditsSection section;
         if (entry.contains("title") && entry["title"].is_string()) section.title = entry["title"];
+        bool cut = false;
         if (entry.contains("names") && entry["names"].is_array()) {
             for (const nlohmann::json& line : entry["names"]) {
                 if (!line.is_object()) continue;
+                if ((cut = full())) break;
+                ++lines;
                 CreditsName name;
                 if (line.contains("ru") && line["ru"].is_string()) name.ru = line["ru"];
                 if (line.contains("en") && line["en"].is_string()) name.en = line["en"];
@@ -103,25 +114,31 @@ bool LevelFinal3::parse_credits(const std::string& text, std::vector<CreditsSect
             }
         }
         sections.push_back(std::move(section));
+        if (cut) break;
     }
     out = std::move(sections);
     return true;
 }
 
+std::vector<CreditsSection> LevelFinal3::load_credits(const std::string& path) {
+    std::vector<CreditsSection> sections;
+    const std::optional<std::string> text = engine::DurableFile::read_definition(path, MAX_CREDITS_BYTES, "credits file");
+    if (!text) return sections;
+    std::string error;
+    if (!parse_credits(*text, sections, &error)) {
+        engine::warning("credits file '{}' is malformed ({}); the credits roll empty", engine::escape_control(path), error);
+    }
+    return sections;
+}
+
 const std::vector<CreditsSection>& LevelFinal3::stored_credits() {
     static const std::vector<CreditsSection> cached = [] {
-        std::vector<CreditsSection> sections;
         const std::optional<std::string> path = engine::Assets::resolve(CREDITS_FILE);
-        std::string text;
-        if (!path || engine::DurableFile::read_data_file(*path, text) != engine::FileError::OK) {
+        if (!path) {
             engine::warning("credits file '{}' not found; the credits roll empty", CREDITS_FILE);
-            return sections;
+            return std::vector<CreditsSection>();
         }
-        std::string error;
-        if (!parse_credits(text, sections, &error)) {
-            engine::warning("credits file '{}' is malformed ({}); the credits roll empty", CREDITS_FILE, error);
-        }
-        return sections;
+        return load_credits(*path);
     }();
     return cached;
 }

@@ -28,6 +28,10 @@ public:
     // The credits' data file under the assets, and the save key of a roll run to its end.
     static constexpr const char* CREDITS_FILE = "entities/world/levels/credits.json";
     static constexpr const char* CREDITS_SEEN = "credits_seen";
+    // A credits file larger than this is not read (bytes), and lines (titles and names) past
+    // MAX_CREDITS_LINES are left out with a warning: each line is a label of the roll.
+    static constexpr size_t MAX_CREDITS_BYTES = 256 * 1024;
+    static constexpr size_t MAX_CREDITS_LINES = 1024;
 
     LevelFinal3();
     ~LevelFinal3() override;
@@ -35,6 +39,8 @@ public:
     // The credits of the data file (cached after the first read; empty when it is missing or
     // malformed, with a warning).
     static const std::vector<CreditsSection>& stored_credits();
+    // The credits of the file at `path`; empty, with a warning, when it cannot be read or used.
+    static std::vector<CreditsSection> load_credits(const std::string& path);
     // Reads a credits document; false with the reason in `error` when it is malformed.
     static bool parse_credits(const std::string& text, std::vector<CreditsSection>& out, std::string* error);
 

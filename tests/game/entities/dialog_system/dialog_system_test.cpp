@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_stream_player.h"
+#include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/ui/rich_text_label.h"
@@ -396,6 +397,16 @@ TEST_F(DialogSystemTest, AnswerAndLineHooksRunOnceTypedAndStaleHooksAreSkipped) 
     confirm();
     run_seconds(0.5);
     EXPECT_EQ(typed, 1);
+}
+
+TEST_F(DialogSystemTest, ACharacterWithNoPortraitAnimationIsNamedEscapedInTheWarning) {
+    // The character's name comes from a dialog file; a terminal would obey its raw bytes.
+    DialogResource dialog;
+    dialog.add(line("Hello", "\x1b]0;owned\x07"));
+    engine::ScopedLogCapture log;
+    open(dialog);
+    EXPECT_TRUE(log.has_warning("no animation '\\x1b]0;owned\\x07'")) << ::testing::PrintToString(log.warnings());
+    for (const std::string& warning : log.warnings()) EXPECT_EQ(warning.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/sprite_2d.h"
@@ -90,6 +91,21 @@ TEST_F(TutorialTest, OneActionShowsOneIconAndThreeShowFiveCentredElements) {
     walk_to(INSIDE);
     EXPECT_TRUE(three->keyboard_icons_container->visible());
     EXPECT_FALSE(three->gamepad_icons_container->visible());
+}
+
+TEST_F(TutorialTest, ASignWithThousandsOfActionsShowsTheFirstSixteenWithAWarning) {
+    // 16 000 names took 7.8 s to build, a megabyte of them over 150 s.
+    std::string names;
+    for (int i = 0; i < 16'000; ++i) names += i % 2 ? "jump," : "fire,";
+    engine::ScopedLogCapture log;
+    Tutorial* sign = place<Tutorial>([&](Tutorial& t) {
+        t.set_name("LongSign");
+        t.set_actions_text(names);
+    });
+    EXPECT_EQ(sign->actions.size(), Tutorial::MAX_ACTIONS);
+    EXPECT_EQ(row(sign->keyboard_icons_container).size(), 2 * Tutorial::MAX_ACTIONS - 1);
+    EXPECT_TRUE(log.has_warning("tutorial sign 'LongSign': 16000 actions, only the first 16 are shown"))
+        << ::testing::PrintToString(log.warnings());
 }
 
 TEST_F(TutorialTest, RebindingAndDeviceChangesWhileInsideChangeTheSignAtOnce) {
