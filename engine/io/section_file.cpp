@@ -151,6 +151,7 @@ std::string_view section_file_status_name(SectionFileStatus status) {
 }
 
 SectionFile::~SectionFile() {
+    wait_for_writer();
     Crypto::wipe(derived_.key);
     Crypto::wipe(derived_.pass_digest);
     Crypto::wipe(checked_.key);
@@ -283,6 +284,7 @@ std::optional<SectionFile::DerivedKey> SectionFile::derive_key_for(const std::st
 }
 
 void SectionFile::adopt_key(DerivedKey key) {
+    wait_for_writer();
     if (!derived_.key.empty() || key.key.size() != Crypto::AES_KEY_SIZE) {
         Crypto::wipe(key.key);
         return;
@@ -342,6 +344,7 @@ SectionFileStatus SectionFile::decode_body(std::string_view body) {
 }
 
 SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::string_view pass) {
+    wait_for_writer();
     clear();
     std::string body;
     SectionFileStatus status = open_sealed(bytes, pass, body, derived_);
@@ -356,6 +359,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
         if (status) *status = why;
         return std::nullopt;
     };
+    wait_for_writer();
     if (status) *status = SectionFileStatus::OK;
     json list = json::array();
     for (const auto& s : sections_) {
@@ -406,6 +410,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
 
 SectionFileStatus SectionFile::load_encrypted_pass(const std::string& path,
                                                    std::string_view pass) {
+    wait_for_writer();
     clear();
     loaded_from_backup_ = false;
     SectionFileStatus main_status = SectionFileStatus::FILE_NOT_FOUND;
@@ -449,13 +454,48 @@ std::optional<std::string> SectionFile::load_set_aside(const std::string& path, 
 
 SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
                                                    std::string_view pass) {
+    finish_save();
     set_aside_.clear();
     SectionFileStatus status = SectionFileStatus::OK;
     const auto bytes = encode_encrypted(pass, &status);
     if (!bytes) return status;
+    return write_sealed(path, *bytes, pass);
+}
+
+SectionFileStatus SectionFile::start_save_encrypted_pass(const std::string& path, std::string_view pass) {
+    finish_save();
+    set_aside_.clear();
+    SectionFileStatus status = SectionFileStatus::OK;
+    auto bytes = encode_encrypted(pass, &status);
+    if (!bytes) return status;
+    save_started_ = true;
+#ifdef __EMSCRIPTEN__
+    started_status_ = write_sealed(path, *bytes, pass);
+#else
+    // Until it is joined, only the writer touches the keys, the count and the set-aside names.
+    writer_ = std::thread([this, path, sealed = std::move(*bytes), phrase = std::string(pass)]() mutable {
+        started_status_ = write_sealed(path, sealed, phrase);
+        Crypto::wipe(phrase);
+    });
+#endif
+    return SectionFileStatus::OK;
+}
+
+std::optional<SectionFileStatus> SectionFile::finish_save() {
+    wait_for_writer();
+    if (!save_started_) return std::nullopt;
+    save_started_ = false;
+    return started_status_;
+}
+
+void SectionFile::wait_for_writer() {
+    if (writer_.joinable()) writer_.join();
+}
+
+SectionFileStatus SectionFile::write_sealed(const std::string& path, std::string_view bytes, std::string_view pass) {
     // The file being replaced becomes the backup only if it opens with this pass phrase.
     const FileError err = DurableFile::write_keeping_backup(
-        path, *bytes,
+        path, bytes,
         [&](std::string_view old) {
             std::string body;
             // Checking older copies never changes the key that writes use.

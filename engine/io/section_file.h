@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +102,15 @@ public:
     static constexpr size_t MAX_SET_ASIDE_TRIED = 16;
     // Writes the contents crash-safely, keeping the previous copy (see DurableFile).
     SectionFileStatus save_encrypted_pass(const std::string& path, std::string_view pass);
+    // The same with the writing (the files, their flushes to the disk, the renames) left to a
+    // worker thread, so that a save costs a frame only the sealing: the contents as they stand
+    // now are saved, later changes are not. finish_save() gives how the write went; a save,
+    // load or key taken meanwhile first waits for it. A status other than OK (nothing sealed)
+    // starts no write. The browser build has no threads: there it writes at once.
+    SectionFileStatus start_save_encrypted_pass(const std::string& path, std::string_view pass);
+    // Waits for the write that start_save_encrypted_pass began and gives its status (the set-aside
+    // names are then in set_aside_by_last_save()); nullopt when none was started since.
+    std::optional<SectionFileStatus> finish_save();
     bool loaded_from_backup() const { return loaded_from_backup_; }
     // How the last load went for the backup (FILE_NOT_FOUND when it was missing or not needed).
     SectionFileStatus backup_status() const { return backup_status_; }
@@ -148,6 +159,10 @@ private:
     SectionFileStatus open_sealed(std::string_view bytes, std::string_view pass,
                                   std::string& body, DerivedKey& slot);
     SectionFileStatus decode_body(std::string_view body);
+    // Writes sealed `bytes` over `path`, keeping the previous copy that opens under `pass`.
+    SectionFileStatus write_sealed(const std::string& path, std::string_view bytes, std::string_view pass);
+    // Waits for a started write, keeping its status for finish_save().
+    void wait_for_writer();
 
     std::vector<Section> sections_;
     // The key derived last, so that saving again with the same pass phrase and salt needs no
@@ -155,7 +170,12 @@ private:
     DerivedKey derived_;
     // The key derived last to check an older copy of another salt before a save replaces it.
     DerivedKey checked_;
-    int keys_derived_ = 0;
+    // Counted on the writer's thread too.
+    std::atomic<int> keys_derived_ = 0;
+    // The write under way (or done and not yet finished) and how it went.
+    std::thread writer_;
+    bool save_started_ = false;
+    SectionFileStatus started_status_ = SectionFileStatus::OK;
     bool loaded_from_backup_ = false;
     SectionFileStatus backup_status_ = SectionFileStatus::FILE_NOT_FOUND;
     std::vector<std::string> set_aside_;

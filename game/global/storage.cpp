@@ -124,7 +124,8 @@ void Storage::_ready() {
     flush_timer_ = create_child<engine::Timer>("FlushTimer");
     flush_timer_->one_shot = true;
     flush_timer_->wait_time = autosave_delay;
-    flush_timer_->timeout.connect(this, &Storage::flush_to_disk);
+    // A timed write leaves the disk work to a worker; its outcome is taken in the next frame.
+    flush_timer_->timeout.connect(this, [this] { write_out(true); });
     // Frames are watched only for a put-off read.
     set_process(read_put_off_);
     set_physics_process(read_put_off_);
@@ -149,6 +150,11 @@ void Storage::_physics_process(double) {
 }
 
 void Storage::_process(double) {
+    if (write_under_way_) {
+        take_write_outcome();
+        set_process(read_put_off_);
+        set_physics_process(read_put_off_);
+    }
     if (first_frame_processed_) {
         read_put_off();
     } else {
@@ -461,7 +467,10 @@ void Storage::clear_section(SaveSection s) {
     commit(false);
 }
 
-void Storage::flush_to_disk() {
+void Storage::flush_to_disk() { write_out(false); }
+
+void Storage::write_out(bool behind) {
+    take_write_outcome();
     if (!is_dirty_) return;
     if (flush_timer_) flush_timer_->stop();
     ensure_loaded();
@@ -471,8 +480,33 @@ void Storage::flush_to_disk() {
     if (path) {
         // A write before the service is ready (a first start's language) finds the folder made.
         (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
-        status = contents_.save_encrypted_pass(*path, pass_phrase());
+        if (!behind) {
+            status = contents_.save_encrypted_pass(*path, pass_phrase());
+        } else if ((status = contents_.start_save_encrypted_pass(*path, pass_phrase())) ==
+                   engine::SectionFileStatus::OK) {
+            // Changes from here on are for the next write; a failed one makes the memory dirty
+            // again when its outcome is taken.
+            is_dirty_ = false;
+            write_under_way_ = true;
+            set_process(true);
+            return;
+        }
     }
+    if (status == engine::SectionFileStatus::OK) is_dirty_ = false;
+    report_write(status);
+}
+
+void Storage::take_write_outcome() {
+    if (!write_under_way_) return;
+    write_under_way_ = false;
+    if (const auto status = contents_.finish_save()) {
+        if (*status != engine::SectionFileStatus::OK) is_dirty_ = true;
+        report_write(*status);
+    }
+}
+
+void Storage::report_write(engine::SectionFileStatus status) {
+    const auto path = engine::UserDataDir::path(SAVE_FILE);
     for (const std::string& aside : contents_.set_aside_by_last_save()) {
         // An entry that cannot be moved sends every write beside it: told once.
         if (told_.count(aside)) continue;
@@ -482,7 +516,7 @@ void Storage::flush_to_disk() {
                            : fmt::format("Unusable save moved to {}.", shown_name(aside)));
     }
     if (status != engine::SectionFileStatus::OK) {
-        // Still dirty: the next flush writes everything pending.
+        // Dirty: the next flush writes everything pending.
         engine::warning("Storage: failed to write save file (error {}). {}.", static_cast<int>(status),
                         engine::section_file_status_name(status));
         if (!write_failed_) post_notice("Could not save; will try again.");
@@ -490,7 +524,6 @@ void Storage::flush_to_disk() {
         return;
     }
     write_failed_ = false;
-    is_dirty_ = false;
     log_debug("Save flushed to disk.");
 }
 

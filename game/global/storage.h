@@ -128,6 +128,13 @@ private:
     // Marks the memory dirty and flushes at once, or else (re)starts the flush timer once it
     // exists.
     void commit(bool at_once);
+    // Writes what is pending: at once, or `behind` the frame (the disk work on a worker thread,
+    // its outcome taken early in the next frame or before any other write).
+    void write_out(bool behind);
+    // Waits for a write left to the worker, if any, and reports how it went.
+    void take_write_outcome();
+    // The notices and warnings of a finished write.
+    void report_write(engine::SectionFileStatus status);
     // Erases a section if present and schedules the write.
     void clear_section(SaveSection section);
     // The stored value, nullopt for a stored empty value, `fallback` when absent.
@@ -156,6 +163,8 @@ private:
     // The names already told of in a notice.
     std::set<std::string> told_;
     bool is_dirty_ = false;
+    // A timed write is on the worker thread.
+    bool write_under_way_ = false;
     bool config_loaded_ = false;
     // The root's read is put off to the second frame (see read_after_first_frame), and whether
     // the first frame has been processed.

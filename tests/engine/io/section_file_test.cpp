@@ -312,6 +312,46 @@ TEST_F(IoSectionFile, ABackupOfAnotherSaltCostsOneDerivationNotOneForEverySave) 
     EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(12));
 }
 
+// A save whose writing is left to the worker saves the contents as they stood when it started,
+// keeps the previous file as the backup, reports how the write went once finished (a failure
+// too), and anything else done with the file meanwhile waits for it.
+TEST_F(IoSectionFile, AStartedSaveWritesTheContentsAsTheyStoodAndTellsHowItWent) {
+    const std::string path = dir_.file("save.dat");
+    SectionFile file;
+    EXPECT_EQ(file.finish_save(), std::nullopt) << "none started";
+    file.set_value("PLAYER", "coins", 1);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.set_value("PLAYER", "coins", 2);
+    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.set_value("PLAYER", "coins", 3);
+    EXPECT_EQ(file.finish_save(), SectionFileStatus::OK);
+    EXPECT_EQ(file.finish_save(), std::nullopt) << "told once";
+    SectionFile saved;
+    ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(2)) << "as the contents stood at the start";
+    SectionFile backup;
+    ASSERT_EQ(backup.load_encrypted_pass(DurableFile::backup_path(path), PASS), SectionFileStatus::OK);
+    EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(1));
+
+    // A load started while the write runs reads what it wrote.
+    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    ASSERT_EQ(file.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(file.get_value("PLAYER", "coins"), Variant(3));
+    EXPECT_EQ(file.finish_save(), SectionFileStatus::OK) << "the outcome waits for its reader";
+
+    // A folder that is not there: the failure comes with the finish, not the start.
+    ASSERT_EQ(file.start_save_encrypted_pass(dir_.file("gone/save.dat"), PASS), SectionFileStatus::OK);
+    EXPECT_EQ(file.finish_save(), SectionFileStatus::CANT_WRITE);
+    // A file dropped with a write under way waits for it.
+    {
+        SectionFile dropped;
+        dropped.set_value("PLAYER", "coins", 4);
+        ASSERT_EQ(dropped.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    }
+    ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(4));
+}
+
 TEST_F(IoSectionFile, HeaderStoresTheIterationCountAndNoSecretInClear) {
     SectionFile::set_kdf_iterations(1234, SectionFile::MAX_KDF_ITERATIONS);
     SectionFile file;

@@ -25,6 +25,7 @@
 
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/input/input_device_service.h"
 #include "engine/io/durable_file.h"
 #include "engine/io/section_file.h"
@@ -439,6 +440,29 @@ TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhile
         EXPECT_FALSE(fs::exists(save_path())) << "written a second time";
         EXPECT_EQ(tree->paused(), paused);
     }
+}
+
+// A timed write is sealed in its frame and written beside it: a change made while it is under
+// way, or just after, goes out with the next write and is never taken as written.
+TEST_F(StorageTest, AChangeMadeWhileATimedWriteIsUnderWayGoesOutWithTheNext) {
+    start(false);
+    run_frames(2);
+    remove_save();
+    storage().save(Section::PICKABLES, "coin_1", true);
+    // Up to the frame whose timer started the write.
+    const auto* timer = storage().get_node<engine::Timer>("FlushTimer");
+    ASSERT_NE(timer, nullptr);
+    int frames = 0;
+    while (!timer->is_stopped() && frames < 120) {
+        run_frames(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 60) << "not before its second";
+    storage().save(Section::PICKABLES, "coin_2", true);
+    run_frames(1);
+    EXPECT_EQ(on_disk(Section::PICKABLES, "coin_1"), Variant(true));
+    run_seconds(1.1);
+    EXPECT_EQ(on_disk(Section::PICKABLES, "coin_2"), Variant(true)) << "the change after the write";
 }
 
 TEST_F(StorageTest, SettingsAndImmediateWritesGoOutAtOnce) {
