@@ -1,5 +1,6 @@
 #include "engine/io/section_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -129,6 +130,50 @@ bool decode_text(const json& encoded, std::string& out) {
     return true;
 }
 
+// Whether two values encode to the same text: of one type, numbers bit for bit (0.0 is not
+// -0.0), containers in the same order. Looser than Variant's equality on purpose (1 == 1.0 there).
+bool identical(const Variant& a, const Variant& b);
+
+template <class T>
+bool same_bits(const T* a, const T* b) {
+    return std::memcmp(a, b, sizeof(T)) == 0;
+}
+
+bool identical_entries(const Dictionary& a, const Dictionary& b) {
+    if (a.size() != b.size()) return false;
+    return std::equal(a.begin(), a.end(), b.begin(), [](const DictionaryEntry& x, const DictionaryEntry& y) {
+        return identical(x.key, y.key) && identical(x.value, y.value);
+    });
+}
+
+bool identical(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Variant::Type::NIL: return true;
+        case Variant::Type::BOOL: return *a.get_if<bool>() == *b.get_if<bool>();
+        case Variant::Type::INT: return *a.get_if<int64_t>() == *b.get_if<int64_t>();
+        case Variant::Type::REAL: return same_bits(a.get_if<double>(), b.get_if<double>());
+        case Variant::Type::STRING: return *a.get_if<std::string>() == *b.get_if<std::string>();
+        case Variant::Type::VEC2: return same_bits(a.get_if<Vec2>(), b.get_if<Vec2>());
+        case Variant::Type::VEC2I: return same_bits(a.get_if<Vec2i>(), b.get_if<Vec2i>());
+        case Variant::Type::RECT2: return same_bits(a.get_if<Rect2>(), b.get_if<Rect2>());
+        case Variant::Type::COLOR: return same_bits(a.get_if<Color>(), b.get_if<Color>());
+        case Variant::Type::ARRAY: {
+            const Array& x = *a.get_if<Array>();
+            const Array& y = *b.get_if<Array>();
+            return std::equal(x.begin(), x.end(), y.begin(), y.end(), identical);
+        }
+        case Variant::Type::DICTIONARY:
+            return identical_entries(*a.get_if<Dictionary>(), *b.get_if<Dictionary>());
+        case Variant::Type::RECORD: {
+            const Record& x = *a.get_if<Record>();
+            const Record& y = *b.get_if<Record>();
+            return x.class_name == y.class_name && identical_entries(x.fields, y.fields);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string_view section_file_status_name(SectionFileStatus status) {
@@ -156,6 +201,7 @@ SectionFile::~SectionFile() {
     Crypto::wipe(derived_.pass_digest);
     Crypto::wipe(checked_.key);
     Crypto::wipe(checked_.pass_digest);
+    Crypto::wipe(written_pass_digest_);
 }
 
 void SectionFile::set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations) {
@@ -187,15 +233,20 @@ Variant SectionFile::get_value(std::string_view section, std::string_view key,
 void SectionFile::set_value(std::string_view section, std::string_view key, Variant value) {
     Section* s = find(section);
     if (!s) {
-        sections_.push_back(Section{std::string(section), {}});
+        sections_.push_back(Section{std::string(section), {}, {}, true});
         s = &sections_.back();
     }
     for (auto& [k, v] : s->values) {
         if (k == key) {
-            v = std::move(value);
+            // The same value again (a record stored at every write) keeps the section's text.
+            if (!identical(v, value)) {
+                v = std::move(value);
+                s->changed = true;
+            }
             return;
         }
     }
+    s->changed = true;
     s->values.emplace_back(std::string(key), std::move(value));
 }
 
@@ -217,7 +268,7 @@ void SectionFile::erase_section(std::string_view section) {
 void SectionFile::erase_section_key(std::string_view section, std::string_view key) {
     Section* s = find(section);
     if (!s) return;
-    std::erase_if(s->values, [&](const auto& entry) { return entry.first == key; });
+    s->changed |= std::erase_if(s->values, [&](const auto& entry) { return entry.first == key; }) > 0;
     if (s->values.empty()) erase_section(section);
 }
 
@@ -353,6 +404,28 @@ SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::stri
     return status;
 }
 
+std::string SectionFile::encode_body() {
+    // The same text as one dump of the whole document: a compact dump of an array's element
+    // does not depend on what surrounds it.
+    std::string body = "{\"sections\":[";
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        Section& s = sections_[i];
+        if (s.changed) {
+            json values = json::array();
+            for (const auto& [k, v] : s.values) {
+                values.push_back(json::array({TypedJson::encode(Variant(k)), TypedJson::encode(v)}));
+            }
+            Crypto::wipe(s.encoded);
+            s.encoded = Json::dump(json::array({TypedJson::encode(Variant(s.name)), std::move(values)}));
+            s.changed = false;
+        }
+        if (i > 0) body += ',';
+        body += s.encoded;
+    }
+    body += "]}";
+    return body;
+}
+
 std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
                                                          SectionFileStatus* status) {
     auto fail = [&](SectionFileStatus why) -> std::optional<std::string> {
@@ -361,15 +434,7 @@ std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
     };
     wait_for_writer();
     if (status) *status = SectionFileStatus::OK;
-    json list = json::array();
-    for (const auto& s : sections_) {
-        json values = json::array();
-        for (const auto& [k, v] : s.values) {
-            values.push_back(json::array({TypedJson::encode(Variant(k)), TypedJson::encode(v)}));
-        }
-        list.push_back(json::array({TypedJson::encode(Variant(s.name)), std::move(values)}));
-    }
-    std::string body = Json::dump(json{{"sections", std::move(list)}});
+    std::string body = encode_body();
     if (body.size() + HEADER_SIZE + Crypto::GCM_TAG_SIZE > DurableFile::DEFAULT_MAX_BYTES) {
         warning("the contents ({} bytes) are too large to be saved", body.size());
         return fail(SectionFileStatus::TOO_LARGE);
@@ -494,9 +559,16 @@ void SectionFile::wait_for_writer() {
 
 SectionFileStatus SectionFile::write_sealed(const std::string& path, std::string_view bytes, std::string_view pass) {
     // The file being replaced becomes the backup only if it opens with this pass phrase.
+    const std::string pass_digest = Crypto::sha256(pass);
     const FileError err = DurableFile::write_keeping_backup(
         path, bytes,
         [&](std::string_view old) {
+            // What this file wrote itself under the same phrase (the file and, after the next
+            // write, the backup) opens without decrypting it again.
+            if (pass_digest == written_pass_digest_ && !old.empty() &&
+                (old == written_[0] || old == written_[1])) {
+                return true;
+            }
             std::string body;
             // Checking older copies never changes the key that writes use.
             const bool good = open_sealed(old, pass, body, checked_) == SectionFileStatus::OK;
@@ -504,7 +576,12 @@ SectionFileStatus SectionFile::write_sealed(const std::string& path, std::string
             return good;
         },
         &set_aside_);
-    return err == FileError::OK ? SectionFileStatus::OK : from_file_error(err);
+    if (err != FileError::OK) return from_file_error(err);
+    if (pass_digest != written_pass_digest_) written_[0].clear();
+    written_[1] = std::move(written_[0]);
+    written_[0].assign(bytes);
+    written_pass_digest_ = pass_digest;
+    return SectionFileStatus::OK;
 }
 
 }  // namespace engine

@@ -150,7 +150,13 @@ private:
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, Variant>> values;
+        // The section's text in the body as the last seal wrote it; valid unless `changed`.
+        std::string encoded;
+        bool changed = true;
     };
+    // The body's text: sections changed since the last seal are encoded again, the others
+    // reuse their text (an immediate save then pays only for what it changed).
+    std::string encode_body();
     const Section* find(std::string_view section) const;
     Section* find(std::string_view section);
     // The key for `pass` and `salt`, from either slot or derived into `slot`.
@@ -179,6 +185,11 @@ private:
     bool loaded_from_backup_ = false;
     SectionFileStatus backup_status_ = SectionFileStatus::FILE_NOT_FOUND;
     std::vector<std::string> set_aside_;
+    // The bytes of this file's last two writes (newest first) under the pass phrase of this
+    // digest: a file or backup found holding exactly them opens under that phrase without
+    // being decrypted again.
+    std::string written_[2];
+    std::string written_pass_digest_;
 };
 
 }  // namespace engine

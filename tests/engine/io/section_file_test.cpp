@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <csignal>
 #include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "engine/io/crypto.h"
 #include "engine/io/durable_file.h"
 #include "engine/io/section_file_key_worker.h"
+#include "engine/io/typed_json.h"
 #include "tests/engine/io/temp_dir.h"
 
 namespace engine {
@@ -420,6 +423,95 @@ TEST_F(IoSectionFile, AFileWithTheWrongPassPhraseIsKeptAsideNotLost) {
     ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
     EXPECT_EQ(read(DurableFile::unreadable_path(path)), old_bytes);
     EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
+}
+
+// Every section, key and value exactly as the file would encode it, in order.
+std::string exact_contents(const SectionFile& file) {
+    std::string out;
+    for (const std::string& section : file.get_sections()) {
+        for (const std::string& key : file.get_section_keys(section)) {
+            out += section + "/" + key + "=" + TypedJson::encode(file.get_value(section, key)).dump() + "\n";
+        }
+    }
+    return out;
+}
+
+// Saving again re-encodes only the sections changed since the last seal: each kind of change
+// (including values that compare equal but encode differently) must reach the next file.
+TEST_F(IoSectionFile, EveryChangeSinceTheLastSealReachesTheNextFile) {
+    // A change, and for a value it stores, where and what the next file must hold exactly.
+    struct Change {
+        std::string what;
+        std::function<void(SectionFile&)> apply;
+        std::string section, key;
+        Variant value;
+    };
+    const auto setting = [](std::string what, std::string section, std::string key, Variant value) {
+        return Change{what, [=](SectionFile& f) { f.set_value(section, key, value); }, section, key, value};
+    };
+    const std::vector<Change> changes = {
+        setting("a new value", "PLAYER", "coins", 13),
+        setting("the same value again", "PLAYER", "coins", 13),
+        setting("an int for a real", "SETTINGS", "volume", 2),
+        setting("a real for an int", "SETTINGS", "volume", 2.0),
+        setting("zero", "SETTINGS", "volume", 0.0),
+        setting("minus zero", "SETTINGS", "volume", -0.0),
+        setting("a vector", "SETTINGS", "at", Vec2(0.0f, 1.0f)),
+        setting("the vector with minus zero", "SETTINGS", "at", Vec2(-0.0f, 1.0f)),
+        setting("a dictionary", "LEVEL", "state", Dictionary{{"a", 1}, {"b", 2}}),
+        setting("the dictionary reordered", "LEVEL", "state", Dictionary{{"b", 2}, {"a", 1}}),
+        setting("a record", "LEVEL", "hero", Record{"Hero", {{"hp", 3}}}),
+        setting("the record's field changed", "LEVEL", "hero", Record{"Hero", {{"hp", 2}}}),
+        {"a key erased", [](SectionFile& f) { f.erase_section_key("SETTINGS", "volume"); }, "", "", {}},
+        {"an absent key erased", [](SectionFile& f) { f.erase_section_key("SETTINGS", "none"); }, "", "", {}},
+        {"a section erased", [](SectionFile& f) { f.erase_section("LEVEL"); }, "", "", {}},
+        setting("a section made again", "LEVEL", "state", 1),
+        {"all cleared", [](SectionFile& f) { f.clear(); }, "", "", {}},
+        setting("a value after the clear", "PLAYER", "coins", 14),
+        {"contents parsed from a file",
+         [](SectionFile& f) { ASSERT_EQ(f.parse_encrypted(sample_file(), PASS), SectionFileStatus::OK); }, "", "", {}},
+        setting("a value after the parse", "PLAYER", "coins", 15),
+    };
+    SectionFile file;
+    file.set_value("PLAYER", "coins", 12);
+    file.set_value("SETTINGS", "volume", 1.5);
+    ASSERT_TRUE(file.encode_encrypted(PASS).has_value());
+    for (const Change& change : changes) {
+        change.apply(file);
+        const auto bytes = file.encode_encrypted(PASS);
+        ASSERT_TRUE(bytes.has_value()) << change.what;
+        SectionFile reloaded;
+        ASSERT_EQ(reloaded.parse_encrypted(*bytes, PASS), SectionFileStatus::OK) << change.what;
+        EXPECT_EQ(exact_contents(reloaded), exact_contents(file)) << "after " << change.what;
+        if (!change.section.empty()) {
+            EXPECT_EQ(TypedJson::encode(reloaded.get_value(change.section, change.key)).dump(),
+                      TypedJson::encode(change.value).dump())
+                << "after " << change.what;
+        }
+    }
+}
+
+// A file this object wrote under one pass phrase is not taken as good under another: it is set
+// aside, not made the backup.
+TEST_F(IoSectionFile, ItsOwnFileUnderAnotherPassPhraseIsSetAsideNotKeptAsTheBackup) {
+    const std::string path = dir_.file("save.dat");
+    SectionFile file;
+    file.set_value("PLAYER", "coins", 1);
+    ASSERT_EQ(file.save_encrypted_pass(path, "first pass phrase"), SectionFileStatus::OK);
+    const std::string first = read(path);
+    ScopedLogCapture log;
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(read(DurableFile::unreadable_path(path)), first);
+    EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
+    // Under one phrase again, each save keeps the one before as the backup.
+    file.set_value("PLAYER", "coins", 2);
+    const std::string second = read(path);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(read(DurableFile::backup_path(path)), second);
+    file.set_value("PLAYER", "coins", 3);
+    const std::string third = read(path);
+    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    EXPECT_EQ(read(DurableFile::backup_path(path)), third);
 }
 
 // The contents written in generation `n` of the kill test.
