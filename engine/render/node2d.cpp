@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -11,25 +12,29 @@ namespace {
 enum class ItemKind : uint8_t { PLAIN_NODE, CANVAS_ITEM, NODE2D };
 
 // What `node` is among plain nodes, canvas items and Node2Ds. Moves ask this of every child
-// they mark, so the answer is kept per dynamic type (by the address of its type_info, one place
-// per address) instead of casting each time; a room of many enemy kinds, each with its states,
+// they mark, so the answer is kept per dynamic type (by the address of its type_info) instead of
+// casting each time; a room of many enemy kinds, each with its states,
 // has well over a hundred types.
 ItemKind kind_of(Node* node) {
     struct Known {
         const std::type_info* type = nullptr;
         ItemKind kind = ItemKind::PLAIN_NODE;
     };
-    thread_local std::array<Known, 256> known{};
+    // Two ways per set, the newest first, so that two busy types meeting in one set both stay;
+    // the set comes from a multiplicative hash of the address, whose high bits mix all of it.
+    thread_local std::array<std::array<Known, 2>, 256> known{};
     const std::type_info* type = &typeid(*node);
-    const auto address = reinterpret_cast<uintptr_t>(type);
-    Known& k = known[((address >> 4) ^ (address >> 12)) % known.size()];
-    if (k.type != type) {
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type));
+    auto& set = known[(address * 0x9E3779B97F4A7C15ull) >> 56];
+    if (set[0].type == type) return set[0].kind;
+    if (set[1].type != type) {
         const ItemKind kind = dynamic_cast<Node2D*>(node)       ? ItemKind::NODE2D
                               : dynamic_cast<CanvasItem*>(node) ? ItemKind::CANVAS_ITEM
                                                                 : ItemKind::PLAIN_NODE;
-        k = {type, kind};
+        set[1] = {type, kind};
     }
-    return k.kind;
+    std::swap(set[0], set[1]);
+    return set[0].kind;
 }
 
 }  // namespace
