@@ -138,6 +138,37 @@ std::string write_temporary(const std::string& path, std::string_view bytes) {
     return name;
 }
 
+// Makes the regular file at `path` (`st` from its lstat) the backup `backup` as well, without
+// copying its bytes: a hard link at a temporary name, renamed over the backup. False, with nothing
+// changed, where the file system has no hard links: the caller copies then.
+bool link_as_backup(const std::string& path, const struct stat& st, const std::string& backup) {
+#ifdef __EMSCRIPTEN__
+    (void)path, (void)st, (void)backup;
+    return false;
+#else
+    if (!S_ISREG(st.st_mode)) return false;
+    // Flushed in case another program wrote it without (cheap for bytes already on the disk).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed) return false;
+    // A free temporary name (the file made for it is removed again for the link to take).
+    std::string name = fmt::format("{}{}{}-XXXXXX", backup, TEMPORARY_MARK, ::getpid());
+    const int made = ::mkostemp(name.data(), O_CLOEXEC);
+    if (made < 0) return false;
+    ::close(made);
+    ::unlink(name.c_str());
+    if (::link(path.c_str(), name.c_str()) != 0) return false;
+    if (::rename(name.c_str(), backup.c_str()) != 0) {
+        ::unlink(name.c_str());
+        return false;
+    }
+    sync_folder(folder_of(backup));
+    return true;
+#endif
+}
+
 bool replace_with(const std::string& temporary, const std::string& path) {
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         warning("cannot replace '{}': {}", path, std::strerror(errno));
@@ -309,7 +340,9 @@ FileError DurableFile::write_keeping(const std::string& path, std::string_view b
             !move_aside(backup, "could not be read")) {
             return give_up();
         }
-        if (write_atomic(backup, previous) != FileError::OK) return give_up();
+        if (!link_as_backup(path, st, backup) && write_atomic(backup, previous) != FileError::OK) {
+            return give_up();
+        }
     } else if (read_error == FileError::OK) {
         if (!move_aside(path, "could not be read")) return give_up();
     } else if (present && read_error != FileError::NOT_FOUND) {
