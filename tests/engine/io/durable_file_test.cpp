@@ -184,6 +184,27 @@ TEST(IoDurableFile, EveryUnreadableCopyIsKeptUnderItsOwnNameAndNoGoodBackupIsRep
     EXPECT_EQ(contents_of(DurableFile::unreadable_path(path, 4)), "bad C");
 }
 
+// The former file becomes the backup as it stands (no copy is written): afterwards the backup
+// and the file are two separate files, and no temporary is left beside them.
+TEST(IoDurableFile, TheFormerFileBecomesTheBackupAndSharesNothingWithTheNewOne) {
+    test::TempDir dir;
+    const std::string path = dir.file("save.dat");
+    const std::string backup = DurableFile::backup_path(path);
+    for (const char* bytes : {"good 1", "good 2", "good 3"}) EXPECT_TRUE(save(path, bytes).empty());
+    EXPECT_EQ(contents_of(path), "good 3");
+    EXPECT_EQ(contents_of(backup), "good 2");
+    struct stat file_st {}, backup_st {};
+    ASSERT_EQ(::lstat(path.c_str(), &file_st), 0);
+    ASSERT_EQ(::lstat(backup.c_str(), &backup_st), 0);
+    EXPECT_TRUE(S_ISREG(backup_st.st_mode));
+    EXPECT_NE(file_st.st_ino, backup_st.st_ino);
+    EXPECT_EQ(file_st.st_nlink, 1u);
+    EXPECT_EQ(backup_st.st_nlink, 1u);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"save.dat", "save.dat.bak"}));
+}
+
 TEST(IoDurableFile, WhatCannotBeUsedAsTheFileIsSetAsideOnceAndWritingGoesOn) {
     struct Case {
         const char* name;
