@@ -496,22 +496,19 @@ TEST_F(IoSectionFile, EveryChangeSinceTheLastSealReachesTheNextFile) {
 TEST_F(IoSectionFile, ItsOwnFileUnderAnotherPassPhraseIsSetAsideNotKeptAsTheBackup) {
     const std::string path = dir_.file("save.dat");
     SectionFile file;
-    file.set_value("PLAYER", "coins", 1);
-    ASSERT_EQ(file.save_encrypted_pass(path, "first pass phrase"), SectionFileStatus::OK);
-    const std::string first = read(path);
+    // Saves `coins` under `pass` and gives the bytes the save replaced.
+    const auto save_as = [&](int coins, const char* pass) {
+        const std::string before = DurableFile::exists(path) ? read(path) : "";
+        file.set_value("PLAYER", "coins", coins);
+        EXPECT_EQ(file.save_encrypted_pass(path, pass), SectionFileStatus::OK);
+        return before;
+    };
+    save_as(1, "first pass phrase");
     ScopedLogCapture log;
-    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
-    EXPECT_EQ(read(DurableFile::unreadable_path(path)), first);
+    EXPECT_EQ(read(DurableFile::unreadable_path(path)), save_as(2, PASS));
     EXPECT_FALSE(DurableFile::exists(DurableFile::backup_path(path)));
     // Under one phrase again, each save keeps the one before as the backup.
-    file.set_value("PLAYER", "coins", 2);
-    const std::string second = read(path);
-    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
-    EXPECT_EQ(read(DurableFile::backup_path(path)), second);
-    file.set_value("PLAYER", "coins", 3);
-    const std::string third = read(path);
-    ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
-    EXPECT_EQ(read(DurableFile::backup_path(path)), third);
+    for (int coins : {3, 4}) EXPECT_EQ(read(DurableFile::backup_path(path)), save_as(coins, PASS));
 }
 
 // The contents written in generation `n` of the kill test.
