@@ -144,6 +144,14 @@ std::shared_ptr<const SpriteFrames> Assets::sprite_frames(std::string_view resou
     return cached(store().sheets, *key, [](const std::string& file) { return SpriteFrames::load(file); });
 }
 
+bool Assets::is_cached(std::string_view resource_path) {
+    auto key = normalize(resource_path);
+    if (!key) return false;
+    if (key->ends_with(".png")) return store().images.contains(*key);
+    if (!key->ends_with(".json")) *key += ".json";
+    return store().sheets.contains(*key);
+}
+
 Texture Assets::texture(std::string_view resource_path) {
     const size_t hash = resource_path.find('#');
     if (hash == std::string_view::npos && resource_path.ends_with(".png")) {

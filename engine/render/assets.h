@@ -48,6 +48,10 @@ public:
     // The compiled bitmap font (by default the Unifont build); null when missing.
     static std::shared_ptr<const BitmapFont> font(std::string_view resource_path = DEFAULT_FONT);
 
+    // Whether the sprite sheet (path with or without ".json") or picture (".png") is decoded in
+    // the cache already: lets a test check that a load happens ahead of play, not in a frame.
+    static bool is_cached(std::string_view resource_path);
+
     // Drops every cached resource (textures already handed out stay valid).
     static void clear_cache();
 

@@ -56,6 +56,7 @@ DialogSystem::DialogSystem() : engine::CanvasLayer("DialogSystem") {
     set_process_input(true);
     set_process_unhandled_input(true);
     cursor_sound = engine::AudioLibrary::get().load(CURSOR_SOUND);
+    DialogSystemTextWithPortrait::preload_pictures();
     // The scene can be built with no game around it (the check that builds every scene).
     if (auto* locator = ServiceLocator::instance()) locator->DialogSystemInstance = this;
 }

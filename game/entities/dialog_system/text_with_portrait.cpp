@@ -71,6 +71,12 @@ DialogSystemTextWithPortrait::DialogSystemTextWithPortrait() : engine::Control("
     gamepad_icon = engine::Assets::texture(GAMEPAD_ICON);
 }
 
+void DialogSystemTextWithPortrait::preload_pictures() {
+    engine::Assets::sprite_frames(PORTRAIT_SHEET);
+    engine::Assets::sprite_frames(KEYBOARD_ICON);
+    engine::Assets::sprite_frames(GAMEPAD_ICON);
+}
+
 void DialogSystemTextWithPortrait::_ready() {
     EventBus::get().input_on_device_changed.connect(this, [this](bool) { apply_icon(); });
     engine::InputDeviceService& devices = get_tree()->input_devices();

@@ -31,6 +31,11 @@ public:
 
     DialogSystemTextWithPortrait();
 
+    // Decodes the pictures every window shows (the portrait sheet, the confirm icons) into the
+    // asset cache. The dialog system calls it when a level is built, so that a level's first
+    // dialog does not decode them inside its frame (the portrait sheet alone takes ~1.5 ms).
+    static void preload_pictures();
+
     // Moves the window to the top of the screen.
     void place_on_top();
     // Adds an answer row with its translated label; the first row added is marked.

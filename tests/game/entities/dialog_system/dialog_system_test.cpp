@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/animated_sprite_2d.h"
+#include "engine/render/assets.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/dialog_system/choice_button.h"
 #include "game/entities/dialog_system/events/dialog_choice_event.h"
@@ -103,6 +104,18 @@ TEST(DialogConfirm, EnterCountsUnlessRepeatedOrPressedWithADesktopModifier) {
         {"keypad Enter with a modifier", command(Key::KP_ENTER), false},
     };
     for (const auto& [what, event, confirms] : cases) EXPECT_EQ(DialogSystem::is_confirm_pressed(event), confirms) << what;
+}
+
+// A level's dialog system decodes the window's pictures when the level is built: the first
+// dialog of a level used to decode the portrait sheet inside its frame (~1.5 ms, the worst step
+// of the recorded level-1 run).
+TEST_F(DialogSystemTest, TheWindowsPicturesAreDecodedWhenTheSystemIsBuiltNotAtTheFirstDialog) {
+    const char* pictures[] = {DialogSystemTextWithPortrait::PORTRAIT_SHEET, DialogSystemTextWithPortrait::KEYBOARD_ICON,
+                              DialogSystemTextWithPortrait::GAMEPAD_ICON};
+    engine::Assets::clear_cache();
+    for (const char* picture : pictures) ASSERT_FALSE(engine::Assets::is_cached(picture)) << picture;
+    tree->root()->add_child(std::make_unique<DialogSystem>());
+    for (const char* picture : pictures) EXPECT_TRUE(engine::Assets::is_cached(picture)) << picture;
 }
 
 TEST_F(DialogSystemTest, TakesItsSlotAndIsActiveFromTheRequestUntilTheWindowGoes) {
