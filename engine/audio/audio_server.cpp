@@ -150,8 +150,7 @@ float AudioServer::route_gain(int bus) const {
                    : db_to_linear(entry.volume_db.load(std::memory_order_relaxed));
     };
     if (bus < 0 || bus >= BUS_COUNT) bus = MASTER;
-    static const float headroom = db_to_linear(MASTER_HEADROOM_DB);
-    const float master = gain_of(MASTER) * headroom;
+    const float master = gain_of(MASTER) * master_headroom_gain_;
     return bus == MASTER ? master : gain_of(bus) * master;
 }
 
@@ -159,6 +158,8 @@ std::shared_ptr<AudioVoiceControl> AudioServer::play(std::shared_ptr<const Audio
                                                      int bus, float gain, float pitch,
                                                      double from_sec) {
     if (!output_active_ || !stream || stream->empty()) return nullptr;
+    // A deferred effect is rendered here, on the game's thread, never inside the device's mix.
+    stream->prepare();
     auto control = std::make_shared<AudioVoiceControl>();
     control->gain = gain;
     control->pitch = pitch;

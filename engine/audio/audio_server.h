@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_math.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_voice_control.h"
 #include "engine/audio/peak_limiter.h"
@@ -97,6 +98,8 @@ private:
     bool mix_voice(Voice& voice, float* out, size_t frames, bool fade_out);
 
     int mix_rate_ = DEFAULT_MIX_RATE;
+    // MASTER_HEADROOM_DB as a factor, worked out once for the per-voice gains.
+    const float master_headroom_gain_ = db_to_linear(MASTER_HEADROOM_DB);
     std::array<Bus, BUS_COUNT> buses_;
     std::atomic<bool> output_active_{false};
     std::atomic<size_t> voice_count_{0};

@@ -1,4 +1,3 @@
-#include "engine/io/durable_file.h"
 #include "engine/audio/wav_file.h"
 
 #include <cstdint>
@@ -7,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/text_tokens.h"
+#include "engine/io/durable_file.h"
 
 namespace engine {
 

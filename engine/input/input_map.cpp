@@ -1,4 +1,3 @@
-#include "engine/io/durable_file.h"
 #include "engine/input/input_map.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/input/text_tokens.h"
+#include "engine/io/durable_file.h"
 
 namespace engine {
 

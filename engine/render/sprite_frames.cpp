@@ -1,4 +1,3 @@
-#include "engine/io/durable_file.h"
 #include "engine/render/sprite_frames.h"
 
 #include <algorithm>
