@@ -150,7 +150,10 @@ bool link_as_backup(const std::string& path, const struct stat& st, const std::s
     // Flushed in case another program wrote it without (cheap for bytes already on the disk).
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    const bool flushed = ::fsync(fd) == 0;
+    // Only the file whose bytes were checked: one replaced meanwhile is copied from those bytes.
+    struct stat now {};
+    const bool same = ::fstat(fd, &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev;
+    const bool flushed = same && ::fsync(fd) == 0;
     ::close(fd);
     if (!flushed) return false;
     // A free temporary name (the file made for it is removed again for the link to take).
