@@ -45,6 +45,11 @@ Module.preRun.push(function () {
         removeRunDependency('mekkanaut-save-lock');
       }
       return undefined;
+    }).catch(function () {
+      // Refused (a sandboxed frame, an opaque origin): saved as without Web Locks, never stuck
+      // loading.
+      lock.held = true;
+      removeRunDependency('mekkanaut-save-lock');
     });
   };
   ask();
@@ -130,7 +135,7 @@ document.addEventListener('visibilitychange', function () {
 // the page's key handler cancels every key it sees, so such a key is kept from it unless the
 // game binds every key of the shortcut. Keys are named as in the game's input map.
 (function () {
-  var LETTERS = { KeyR: 'R', KeyI: 'I', KeyJ: 'J', KeyC: 'C' };
+  var LETTERS = { KeyI: 'I', KeyJ: 'J', KeyC: 'C' };
   var ZOOM = { Equal: 'Equal', Minus: 'Minus', Digit0: '0', NumpadAdd: 'Kp Add', NumpadSubtract: 'Kp Subtract',
                Numpad0: 'Kp 0' };
   // The keys of the shortcut `event` is, or null when it is none.
@@ -143,7 +148,7 @@ document.addEventListener('visibilitychange', function () {
     if (ZOOM[event.code]) return [modifier, ZOOM[event.code]];
     // Developer tools: Ctrl+Shift+I/J/C, or Cmd+Alt+I/J/C.
     var tools = event.ctrlKey ? event.shiftKey : event.altKey;
-    if (tools && LETTERS[event.code] && event.code !== 'KeyR') {
+    if (tools && LETTERS[event.code]) {
       return [modifier, event.ctrlKey ? 'Shift' : 'Alt', LETTERS[event.code]];
     }
     return null;

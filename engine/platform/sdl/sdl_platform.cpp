@@ -23,9 +23,6 @@ constexpr double FRAME_SEC = 1.0 / 60.0;
 // A longer frame (a breakpoint, a dragged window) counts as this much time.
 constexpr double MAX_FRAME_SEC = 0.25;
 
-// Why the video driver SDL settled on shows the player nothing, or empty when it can. Without a
-// display SDL falls back to its offscreen driver, whose windows nobody sees; the offscreen and
-// dummy drivers count only when SDL_VIDEODRIVER asks for them (as tests do).
 // Alt+Enter (either Enter), the desktop's full-screen switch. Browsers keep full screen for
 // their own controls, so the page's build leaves the keys to the game.
 bool is_fullscreen_shortcut(const SDL_Event& event) {
@@ -39,6 +36,9 @@ bool is_fullscreen_shortcut(const SDL_Event& event) {
 #endif
 }
 
+// Why the video driver SDL settled on shows the player nothing, or empty when it can. Without a
+// display SDL falls back to its offscreen driver, whose windows nobody sees; the offscreen and
+// dummy drivers count only when SDL_VIDEODRIVER asks for them (as tests do).
 std::string missing_display_reason() {
     const char* current = SDL_GetCurrentVideoDriver();
     const std::string driver = current ? current : "";
