@@ -12,6 +12,7 @@
 #include "game/entities/game/game.h"
 #include "game/game_classes.h"
 #include "game/global/achievement_manager.h"
+#include "game/global/analytics.h"
 #include "game/global/audio_manager.h"
 #include "game/global/camera_manager.h"
 #include "game/global/crt_filter.h"
@@ -63,6 +64,7 @@ std::vector<std::unique_ptr<engine::Node>> construct_services(engine::SceneTree&
     services.push_back(std::make_unique<CameraManager>());
     services.push_back(std::make_unique<PoolManager>());
     services.push_back(std::make_unique<TouchControls>());
+    services.push_back(std::make_unique<Analytics>());
     services.push_back(std::make_unique<AchievementManager>(command_line().has_any_flag("--bot")));
     return services;
 }

@@ -44,6 +44,14 @@ void AchievementManager::notify_dialog_text_skipped() {
     if (++dialog_skips_ >= DIALOG_SKIPS_NEEDED) unlock("skip_dialog");
 }
 
+void AchievementManager::notify_boss_defeated() {}
+
+void AchievementManager::notify_boss3_helicopter() {}
+
+bool AchievementManager::has_pending_toasts() const { return false; }
+
+engine::Task AchievementManager::wait_for_toasts() { co_return; }
+
 void AchievementManager::_exit_tree() {
     EventBus::get().level_on_level_loaded.disconnect_owner(this);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/node.h"
+#include "engine/core/task.h"
 #include "engine/core/variant.h"
 #include "game/global/service.h"
 
@@ -63,6 +64,15 @@ public:
     // A dialog page shown whole by a confirm while it was typing; the count restarts with every
     // dialog shown.
     void notify_dialog_text_skipped();
+    // A boss arena's boss died (called after the arena announced the battle's end).
+    void notify_boss_defeated();
+    // The level-3 chase arena sent in its rescue helicopter.
+    void notify_boss3_helicopter();
+
+    // Whether an unlock notice is on screen or waiting to be shown.
+    bool has_pending_toasts() const;
+    // Returns once no unlock notice is on screen or waiting (at once when none is).
+    engine::Task wait_for_toasts();
 
     // A lifetime counter, and the number of members of a stored set.
     int64_t counter(std::string_view name);
