@@ -44,7 +44,7 @@ test: deps
 # build does.
 RELEASE_TEST_TARGETS := $(patsubst tests/engine/%/CMakeLists.txt,test_engine_%,$(wildcard tests/engine/*/CMakeLists.txt)) \
   test_engine_io_http game_tests
-RELEASE_GAME_TESTS := ^(GameDeterminismTest|Level1RunTest)\.
+RELEASE_GAME_TESTS := ^(GameDeterminismTest|Levels/LevelRunTest)\.
 test-release: deps
 	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS) --target $(RELEASE_TEST_TARGETS)
