@@ -1,7 +1,8 @@
 // Each level of recorded_level_runs.h played from its start to its exit by its recorded input
 // script, through the real program's main loop headless: the hero visits every room, the exit
-// loads the boss level, and two replays give the same world hash (the hero's place, speed and
-// posture every frame, every collision object's place every tenth frame, and the rooms entered).
+// loads the boss level, a level that asks for it is finished without a health pack, and two
+// replays give the same world hash (the hero's place, speed and posture every frame, every
+// collision object's place every tenth frame, and the rooms entered).
 //
 // MEKKANAUT_LEVEL_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero
 // first enters it (named <level>_<room>_a/_b.png), and with MEKKANAUT_LEVEL_SHOT_EVERY=<n> one every
@@ -25,6 +26,7 @@
 #include "engine/physics/collision_object_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
+#include "game/entities/pickable/pickable.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
@@ -53,6 +55,7 @@ struct RunResult {
     bool boss_level_loaded = false;
     int frames = 0;
     int deaths = 0;
+    int health_packs = 0;  // health packs the hero took
 };
 
 void mix_bytes(uint64_t& hash, const void* data, size_t size) {
@@ -152,6 +155,12 @@ protected:
         const int code = app.run([&](engine::Application& a) {
             ASSERT_TRUE(game::setup(a));
             EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { result.exit_reached = true; });
+            EventBus::instance()->on_pickable_collected.connect(&listener, [&](int type, int) {
+                using Type = Pickable::PickupType;
+                if (type == static_cast<int>(Type::SMALL_HEALTH_PACK) || type == static_cast<int>(Type::BIG_HEALTH_PACK)) {
+                    ++result.health_packs;
+                }
+            });
             EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
                 if (room) {
                     if (!shots.empty() && result.rooms_entered.insert(room->name()).second) {
@@ -192,6 +201,9 @@ TEST_P(LevelRunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplaysA
     EXPECT_GE(first.rooms.size(), level.min_rooms);
     EXPECT_EQ(first.rooms_entered, first.rooms) << "every room is visited";
     EXPECT_EQ(first.deaths, 0) << "the route is walked without a death";
+    if (level.takes_no_health_pack) {
+        EXPECT_EQ(first.health_packs, 0) << "the level is finished without a health pack";
+    }
 
     RecordProperty("frames", first.frames);
     RecordProperty("world_hash", std::to_string(first.hash));

@@ -14,11 +14,12 @@ struct RecordedLevelRun {
     std::string_view boss_level;  // the level the exit loads; the run ends a second after it loaded
     std::string_view script;      // the script's file name in tests/game/entities/world
     size_t min_rooms;             // rooms the level holds at least
+    bool takes_no_health_pack = false;  // the run is made without a health pack (the level asks it)
 };
 
 inline constexpr std::array RECORDED_LEVEL_RUNS = {
     RecordedLevelRun{"level1", "level1boss", "level1_run.input", 10},
-    RecordedLevelRun{"level4", "level4boss", "level4_run.input", 13},
+    RecordedLevelRun{"level4", "level4boss", "level4_run.input", 13, true},
 };
 
 inline std::string recorded_run_script_path(const RecordedLevelRun& run) {

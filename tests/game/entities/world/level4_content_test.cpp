@@ -1,0 +1,152 @@
+// Level 4's content against its budget: 33 enemies of thirteen kinds, five phones in rooms no
+// enemy shares, four safes, the capsules of the last two steel-wheel parts and the first two
+// flight parts, five fires, 50 coins, and the four health packs, each off the route; the world
+// objects the foundry is built from; and targets within the laser's reach.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/render/node2d.h"
+#include "game/entities/enemy/thorns/thorns.h"
+#include "game/entities/world/environment/level_change_area.h"
+#include "tests/game/entities/world/level_content.h"
+#include "tests/game/entities/world/level_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using PickupType = Pickable::PickupType;
+
+class Level4ContentTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        start();
+        load("level4");
+    }
+    // The route's markers in order.
+    std::vector<engine::Vec2> route() const {
+        std::vector<engine::Vec2> points;
+        const auto* markers = level()->get_node_or_null<engine::Node>("Map/BotRoute");
+        for (int i = 0; markers && i < markers->get_child_count(); ++i) {
+            if (const auto* marker = dynamic_cast<const engine::Node2D*>(markers->get_child(i))) {
+                points.push_back(marker->global_position());
+            }
+        }
+        return points;
+    }
+};
+
+TEST_F(Level4ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoinsAndPacks) {
+    const LevelContent c = read_level_content(*level());
+    const std::map<std::string, int> enemies = {
+        {"entities/enemy/bat/bat", 5},
+        {"entities/enemy/crudgeon_pistol/crudgeon_pistol", 2},
+        {"entities/enemy/crudgeon_resine/crudgeon_resine", 3},
+        {"entities/enemy/knife_duck/knife_duck", 1},
+        {"entities/enemy/pirahna/pirahna", 2},
+        {"entities/enemy/snarvel_bomber/snarvel_bomber", 2},
+        {"entities/enemy/snarvel_driller/snarvel_driller", 5},
+        {"entities/enemy/snarvel_gunner/snarvel_gunner", 1},
+        {"entities/enemy/snarvel_heavy/snarvel_heavy", 4},
+        {"entities/enemy/snarvel_jackhammer/snarvel_jack_hammer", 1},
+        {"entities/enemy/snarvel_shovel/snarvel_with_shovel", 2},
+        {"entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper", 2},
+        {"entities/enemy/turtle/turtle", 3},
+    };
+    EXPECT_EQ(c.enemies, enemies) << "33 enemies of thirteen kinds";
+    EXPECT_EQ(c.barrels, 0);
+    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
+    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+
+    EXPECT_EQ(c.phones.size(), 5u);
+    EXPECT_EQ(c.safes, 4);
+    EXPECT_EQ(c.safe_coins, 20);
+    EXPECT_EQ(c.capsule_parts, (std::set<int>{16, 17, 23, 24})) << "steel wheel parts 2 and 3, flight parts 1 and 2";
+    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
+    EXPECT_EQ(c.pickup_count(PickupType::COIN_BAG), 1);
+    EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
+    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 3);
+    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 1);
+}
+
+TEST_F(Level4ContentTest, TheFoundryIsBuiltOfItsFiresHazardsAndMachines) {
+    const LevelContent c = read_level_content(*level());
+    const std::map<std::string, int> objects = {
+        {"entities/world/rooms/room", 13},
+        {"entities/world/enviroment/fire/fire", 5},
+        {"entities/enemy/saw/saw", 3},
+        {"entities/enemy/electric_trap/electric_trap", 3},
+        {"entities/destructible/stalactite/stalactite", 4},
+        {"entities/world/enviroment/falling_platform", 3},
+        {"entities/world/enviroment/lift", 1},
+        {"entities/dead_zone/dead_zone", 1},
+        {"entities/world/enviroment/water/water_2", 2},
+        {"entities/tutorial/tutorial_action_visual", 1},
+    };
+    for (const auto& [scene, count] : objects) EXPECT_EQ(c.object_count(scene), count) << scene;
+    EXPECT_EQ(c.object_count("entities/tutorial/tutorial"), 1) << "the gate's crouch-and-fire reminder";
+
+    // One strip of plain thorns and two that the steel wheel rolls over.
+    int plain = 0;
+    int steel = 0;
+    for (const Room* room : level()->room_controller->rooms()) {
+        for (const engine::Node* each : room->enemies_container->find_children("*", true)) {
+            if (const auto* strip = dynamic_cast<const Thorns*>(each)) ++(strip->steel_wheel_avoid ? steel : plain);
+        }
+    }
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(steel, 2);
+}
+
+TEST_F(Level4ContentTest, PhonesStandInRoomsWithoutEnemiesAndTheLastRoomHoldsOneAndTheExit) {
+    const LevelContent c = read_level_content(*level());
+    const RoomController& rooms = *level()->room_controller;
+    std::set<std::string> names;
+    for (const Room* room : rooms.rooms()) names.insert(room->name());
+    for (int i = 1; i <= 13; ++i) EXPECT_TRUE(names.contains("Room_" + std::to_string(i))) << i;
+    for (const auto& [name, at] : c.phones) {
+        const Room* room = rooms.find_room_at_position(at);
+        ASSERT_NE(room, nullptr) << name;
+        EXPECT_FALSE(c.enemy_rooms.contains(room->name())) << name << " shares " << room->name() << " with an enemy";
+    }
+    const auto* exit = dynamic_cast<const LevelChangeArea*>(level()->find_child("LevelExit"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->level(), static_cast<int>(SceneManager::Levels::Level4Boss));
+    const Room* last = rooms.find_room_at_position(exit->global_position());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name(), "Room_13");
+    EXPECT_TRUE(std::any_of(c.phones.begin(), c.phones.end(),
+                            [&](const auto& phone) { return rooms.find_room_at_position(phone.second) == last; }))
+        << "the last room holds a phone";
+}
+
+// The level can be finished without a health pack: every pack lies in an alcove, away from the
+// markers of the route.
+TEST_F(Level4ContentTest, EveryHealthPackLiesOffTheRoute) {
+    const LevelContent c = read_level_content(*level());
+    const std::vector<engine::Vec2> markers = route();
+    ASSERT_GE(markers.size(), 40u);
+    for (const PickupType type : {PickupType::SMALL_HEALTH_PACK, PickupType::BIG_HEALTH_PACK}) {
+        for (const engine::Vec2 pack : c.pickup_places.at(type)) {
+            for (const engine::Vec2 marker : markers) {
+                EXPECT_GT(pack.distance_to(marker), 48.0f)
+                    << "a pack at " << pack.x << "," << pack.y << " lies by the route's marker at " << marker.x << ","
+                    << marker.y;
+            }
+        }
+    }
+}
+
+// Targets on the floor the hero shoots from, and the low ones (safes, turtles, the knife duck)
+// come after the gate's reminder to fire crouched.
+TEST_F(Level4ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) {
+    const ShotTargets shots = read_shot_targets(*level(), *hero());
+    ASSERT_GE(shots.targets.size(), 30u) << "the breakables and the ground enemies";
+    expect_low_targets_after_crouch_fire_sign(shots);
+}
+
+}  // namespace
+}  // namespace game::testing
