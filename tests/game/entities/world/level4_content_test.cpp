@@ -9,7 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/io/translation_server.h"
 #include "engine/render/node2d.h"
+#include "engine/ui/label.h"
+#include "game/entities/gui/scene_transition_screen.h"
 #include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/world/environment/level_change_area.h"
 #include "tests/game/entities/world/level_content.h"
@@ -146,6 +149,36 @@ TEST_F(Level4ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) 
     const ShotTargets shots = read_shot_targets(*level(), *hero());
     ASSERT_GE(shots.targets.size(), 30u) << "the breakables and the ground enemies";
     expect_low_targets_after_crouch_fire_sign(shots);
+}
+
+// The level's first load in a save shows the stage card with its number and name, and the level
+// plays its own music: the intro, then the loop.
+class Level4ArrivalTest : public LevelFixture {
+protected:
+    void SetUp() override { start(); }
+};
+
+TEST_F(Level4ArrivalTest, TheFirstLoadShowsTheStageCardAndTheLevelPlaysItsOwnMusic) {
+    std::string top;
+    std::string bottom;
+    SceneManager::instance()->load_level("level4");
+    ASSERT_TRUE(run_until(
+        [&] {
+            for (engine::Node* node : tree->root()->find_children("*", true)) {
+                if (auto* screen = dynamic_cast<SceneTransitionScreen*>(node); screen && screen->has_card()) {
+                    top = screen->top_title->text();
+                    bottom = screen->bottom_title->text();
+                }
+            }
+            return !bottom.empty();
+        },
+        120));
+    auto& tr = engine::TranslationServer::instance();
+    EXPECT_EQ(top, tr.translate("TRANSITION_STAGE") + " 4");
+    EXPECT_EQ(bottom, tr.translate("TRANSITION_LEVEL_NAME_4"));
+    ASSERT_TRUE(run_until([&] { return level() && level()->music_played(); }, 900));
+    EXPECT_EQ(level()->level_music_intro, "audio/music/level4_intro");
+    EXPECT_EQ(level()->active_music(), "audio/music/level4_loop") << "no room of the level has music of its own";
 }
 
 }  // namespace
