@@ -12,6 +12,7 @@
 
 #include "engine/physics/physics_world_2d.h"
 #include "game/entities/world/environment/level_change_area.h"
+#include "game/global/storage.h"
 #include "tests/game/entities/world/level_content.h"
 #include "tests/game/entities/world/level_fixture.h"
 #include "tests/game/entities/world/level_targets.h"
@@ -76,7 +77,7 @@ TEST_F(Level3ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFire
     expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
 }
 
-TEST_F(Level3ContentTest, ThirteenRoomsTheWheelThrowersInThreeOfThemAndAnExitToTheBossLevel) {
+TEST_F(Level3ContentTest, ThirteenRoomsTheWheelThrowersInThreeOfThemTheStageCardAndAnExitToTheBossLevel) {
     std::set<std::string> names;
     for (const Room* each : level()->room_controller->rooms()) names.insert(each->name());
     std::set<std::string> expected;
@@ -98,6 +99,8 @@ TEST_F(Level3ContentTest, ThirteenRoomsTheWheelThrowersInThreeOfThemAndAnExitToT
     const auto* exit = dynamic_cast<const LevelChangeArea*>(level()->find_child("LevelExit"));
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->level(), static_cast<int>(SceneManager::Levels::Level3Boss));
+    // The first load in this save showed the stage card and stored that it did.
+    EXPECT_TRUE(Storage::instance()->load(Storage::SaveSection::LEVEL, "scene_transition_level_3", false).as_bool());
     EXPECT_EQ(level()->level_music_intro, "audio/music/level3_intro");
     EXPECT_EQ(level()->level_music, "audio/music/level3_loop");
 }
