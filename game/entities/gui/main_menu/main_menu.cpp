@@ -65,7 +65,13 @@ MainMenu::MainMenu() : engine::CanvasLayer("MainMenu"), is_web(engine::OS::has_f
     logo->set_rect({{std::floor((SCREEN_W - logo_size.x) / 2), LOGO_Y}, logo_size});
     menu = create_child<engine::Control>("Menu");
     menu->set_rect({{0, 0}, {SCREEN_W, SCREEN_H}});
-    build_rows();
+    list_ = std::make_unique<MenuList>(
+        menu,
+        std::vector<std::string>{"ContinueContainer", "StartContainer", "SettingsContainer", "ExtrasContainer",
+                                 "UpdateContainer", "ExitContainer"},
+        engine::Vec2(std::floor((SCREEN_W - ROW_WIDTH) / 2), ROW_TOP), engine::Vec2(ROW_WIDTH, ROW_STEP));
+    list_->row(id(ButtonType::UPDATE)).fixed_color = UPDATE_COLOR;
+    list_->set_order({id(ButtonType::START)});
     press_any_button_text = create_child<engine::Label>("PressAnyButton");
     press_any_button_text->set_rect({{0, PROMPT_Y}, {SCREEN_W, 16}});
     press_any_button_text->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
@@ -125,25 +131,6 @@ engine::Control* MainMenu::build_logo_card(const char* name, const char* frame, 
     return card;
 }
 
-void MainMenu::build_rows() {
-    for (size_t i = 0; i < BUTTON_COUNT; ++i) {
-        static constexpr std::array<const char*, BUTTON_COUNT> NAMES = {
-            "ContinueContainer", "StartContainer", "SettingsContainer", "ExtrasContainer", "UpdateContainer",
-            "ExitContainer"};
-        Row& row = rows_[i];
-        row.container = menu->create_child<engine::Control>(NAMES[i]);
-        row.container->set_size({ROW_WIDTH, ROW_STEP});
-        row.label = row.container->create_child<engine::Label>("Label");
-        row.label->set_rect({{0, 0}, {ROW_WIDTH, ROW_STEP}});
-        row.label->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
-        row.cursor = row.container->create_child<engine::TextureRect>("Cursor");
-        row.cursor->set_texture(engine::Assets::texture(std::string(gui_style::UI_SHEET) + "#cursor"));
-        row.cursor->set_size(engine::Vec2(row.cursor->texture().size()));
-        row.cursor->hide();
-        row.container->hide();
-    }
-}
-
 void MainMenu::build_version_label() {
     version_label = create_child<engine::Label>("VersionLabel");
     version_label->set_font(engine::Assets::font(engine::Assets::SMALL_FONT));
@@ -188,19 +175,13 @@ void MainMenu::_exit_tree() {
 
 void MainMenu::on_language_changed() {
     for (size_t i = 0; i < BUTTON_COUNT; ++i) {
-        const auto row = static_cast<ButtonType>(i);
-        engine::Label& label = *rows_[i].label;
-        if (row == ButtonType::UPDATE) {
-            gui_style::style_label(label, UPDATE_COLOR);
-            label.set_text(update_label());
-        } else {
-            gui_style::style_label(label, row == current_ ? gui_style::GOLD : gui_style::MIST);
-            label.set_text(engine::tr(ROW_KEYS[i]));
-        }
+        MenuList::Row& row = list_->row(static_cast<int>(i));
+        gui_style::style_label(*row.label, gui_style::MIST);
+        row.label->set_text(static_cast<ButtonType>(i) == ButtonType::UPDATE ? update_label() : engine::tr(ROW_KEYS[i]));
     }
     gui_style::style_label(*press_any_button_text, gui_style::SNOW);
     press_any_button_text->set_text(engine::tr(PRESS_ANY_BUTTON_KEY));
-    align_menu_cursors();
+    list_->layout();
 }
 
 engine::Task MainMenu::run_intro_sequence() {
@@ -295,19 +276,26 @@ void MainMenu::init() {
     engine::SceneTree* tree = get_tree();
     tree->set_paused(false);
     tree->set_time_scale(1.0);
-    menu_array_.clear();
     const Global& global = Global::get();
     const bool has_game = Storage::get().check_section_exists(Storage::SaveSection::NEW_GAME) &&
                           !(global.player_data && is_finale(global.player_data->current_scene));
-    if (has_game) menu_array_.push_back(ButtonType::CONTINUE);
-    menu_array_.push_back(ButtonType::START);
-    menu_array_.push_back(ButtonType::SETTINGS);
-    if (EXTRAS_AVAILABLE) menu_array_.push_back(ButtonType::EXTRAS);
+    std::vector<int> order;
+    if (has_game) order.push_back(id(ButtonType::CONTINUE));
+    order.push_back(id(ButtonType::START));
+    order.push_back(id(ButtonType::SETTINGS));
+    if (EXTRAS_AVAILABLE) order.push_back(id(ButtonType::EXTRAS));
     // A browser tab is closed by the browser, not by the game.
-    if (!is_web) menu_array_.push_back(ButtonType::EXIT);
-    current_ = has_game ? ButtonType::CONTINUE : ButtonType::START;
+    if (!is_web) order.push_back(id(ButtonType::EXIT));
+    list_->set_order(order);
+    list_->select(order.front());
     refresh_update_item();
-    align_menu_cursors();
+    list_->layout();
+}
+
+std::vector<MainMenu::ButtonType> MainMenu::menu_array() const {
+    std::vector<ButtonType> rows;
+    for (int each : list_->order()) rows.push_back(static_cast<ButtonType>(each));
+    return rows;
 }
 
 void MainMenu::on_update_found(const std::string& version, const std::string& download_url) {
@@ -318,11 +306,12 @@ void MainMenu::on_update_found(const std::string& version, const std::string& do
 
 void MainMenu::refresh_update_item() {
     if (update_version_.empty() || !initialized_) return;
-    Row& row = rows_[index(ButtonType::UPDATE)];
+    MenuList::Row& row = list_->row(id(ButtonType::UPDATE));
     row.label->set_text(update_label());
-    if (std::find(menu_array_.begin(), menu_array_.end(), ButtonType::UPDATE) == menu_array_.end()) {
-        auto exit_at = std::find(menu_array_.begin(), menu_array_.end(), ButtonType::EXIT);
-        menu_array_.insert(exit_at, ButtonType::UPDATE);
+    if (!list_->is_shown(id(ButtonType::UPDATE))) {
+        std::vector<int> order = list_->order();
+        order.insert(std::find(order.begin(), order.end(), id(ButtonType::EXIT)), id(ButtonType::UPDATE));
+        list_->set_order(order);
         // The label blinks for ever: down to UPDATE_BLINK_MIN_ALPHA and back, each half a sine.
         update_blink_ = create_tween();
         update_blink_->set_loops();
@@ -334,46 +323,18 @@ void MainMenu::refresh_update_item() {
             ->set_trans(engine::TransitionType::SINE)
             ->set_ease(engine::EaseType::IN_OUT);
     }
-    align_menu_cursors();
+    list_->layout();
 }
 
 std::string MainMenu::update_label() const {
-    return engine::tr(ROW_KEYS[index(ButtonType::UPDATE)]) + " " + update_version_;
-}
-
-void MainMenu::align_menu_cursors() {
-    // The shown rows stack from ROW_TOP in list order; each cursor stands MENU_CURSOR_GAP px
-    // left of where its centred text begins.
-    for (Row& row : rows_) row.container->hide();
-    for (size_t i = 0; i < menu_array_.size(); ++i) {
-        Row& row = rows_[index(menu_array_[i])];
-        row.container->set_position({std::floor((SCREEN_W - ROW_WIDTH) / 2), ROW_TOP + engine::real_t(i) * ROW_STEP});
-        row.container->show();
-        const engine::real_t text_w = engine::real_t(row.label->measure_string(row.label->text()));
-        const engine::real_t text_x = std::round((row.label->size().x - text_w) / 2);
-        row.cursor->set_position(
-            {text_x - MENU_CURSOR_GAP, std::floor((ROW_STEP - row.cursor->size().y) / 2)});
-        row.cursor->set_visible(menu_array_[i] == current_);
-        if (menu_array_[i] != ButtonType::UPDATE) {
-            row.label->set_font_color(menu_array_[i] == current_ ? gui_style::GOLD : gui_style::MIST);
-        }
-    }
+    return engine::tr(ROW_KEYS[static_cast<size_t>(ButtonType::UPDATE)]) + " " + update_version_;
 }
 
 void MainMenu::select(ButtonType row) {
-    if (row == current_ || std::find(menu_array_.begin(), menu_array_.end(), row) == menu_array_.end()) return;
-    current_ = row;
-    click();
-    align_menu_cursors();
+    if (list_->select(id(row))) click();
 }
 
-void MainMenu::step_selection(int step) {
-    if (menu_array_.empty()) return;
-    const auto at = std::find(menu_array_.begin(), menu_array_.end(), current_);
-    const int count = static_cast<int>(menu_array_.size());
-    const int from = at == menu_array_.end() ? 0 : static_cast<int>(at - menu_array_.begin());
-    select(menu_array_[static_cast<size_t>(((from + step) % count + count) % count)]);
-}
+void MainMenu::step_selection(int step) { select(static_cast<ButtonType>(list_->neighbour(step))); }
 
 void MainMenu::activate(ButtonType row) {
     if (phase_ == Phase::LEAVING) return;
@@ -448,18 +409,6 @@ void MainMenu::open_update_page() const {
 
 void MainMenu::click() const { AudioManager::get().play_clip_in_dictionary(CLICK, AudioManager::get().ui_audio); }
 
-int MainMenu::row_at(engine::Vec2 point) const {
-    // Tested in the order of the rows, UPDATE last; hidden rows are never hit.
-    static constexpr std::array<ButtonType, BUTTON_COUNT> ORDER = {ButtonType::CONTINUE, ButtonType::START,
-                                                                   ButtonType::SETTINGS, ButtonType::EXTRAS,
-                                                                   ButtonType::EXIT,     ButtonType::UPDATE};
-    for (ButtonType row : ORDER) {
-        const engine::Control* container = rows_[index(row)].container;
-        if (container->is_visible_in_tree() && container->get_global_rect().has_point(point)) return int(row);
-    }
-    return -1;
-}
-
 void MainMenu::_input(const engine::InputEvent& event) {
     // The mouse, before every other handler, while mouse controls are on.
     const bool is_button = event.type == engine::InputEventType::MOUSE_BUTTON;
@@ -473,7 +422,11 @@ void MainMenu::_input(const engine::InputEvent& event) {
         return;
     }
     if (phase_ != Phase::LIST) return;
-    const int hit = row_at(event.position);
+    // Tested in the order of the rows, UPDATE last.
+    static const std::vector<int> HIT_ORDER = {id(ButtonType::CONTINUE), id(ButtonType::START),
+                                               id(ButtonType::SETTINGS), id(ButtonType::EXTRAS),
+                                               id(ButtonType::EXIT),     id(ButtonType::UPDATE)};
+    const int hit = list_->row_at(event.position, HIT_ORDER);
     if (hit < 0) return;
     const auto row = static_cast<ButtonType>(hit);
     if (!is_button) {
@@ -501,7 +454,7 @@ void MainMenu::_unhandled_input(const engine::InputEvent& event) {
         }
         if (phase_ == Phase::LIST) {
             get_tree()->set_input_as_handled();
-            activate(current_);
+            activate(current_menu_button());
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/core/task.h"
 #include "engine/math/color.h"
 #include "engine/render/canvas_layer.h"
+#include "game/entities/gui/menu_list.h"
 #include "game/entities/gui/menu_stick.h"
 
 namespace engine {
@@ -63,8 +64,6 @@ public:
     static constexpr engine::Color UPDATE_COLOR = engine::Color::from_rgba8(0xff, 0xd2, 0x3f);
     static constexpr float UPDATE_BLINK_MIN_ALPHA = 0.3f;
     static constexpr double UPDATE_BLINK_PERIOD = 1.8;
-    // The gap between a row's cursor and the start of its text.
-    static constexpr int MENU_CURSOR_GAP = 13;
     static constexpr int VERSION_MARGIN = 2;
     static constexpr engine::Color VERSION_COLOR = engine::Color(1, 1, 1, 0.45f);
     // Whether the extras screen exists; until it does the EXTRAS row is hidden.
@@ -81,11 +80,11 @@ public:
     // The title animation playing, or -1.
     int playing_animation() const { return playing_animation_; }
     // The rows of the list in navigation order (built when the list is first shown).
-    const std::vector<ButtonType>& menu_array() const { return menu_array_; }
-    ButtonType current_menu_button() const { return current_; }
-    engine::Control* row_container(ButtonType row) const { return rows_[index(row)].container; }
-    engine::Label* row_label(ButtonType row) const { return rows_[index(row)].label; }
-    engine::TextureRect* row_cursor(ButtonType row) const { return rows_[index(row)].cursor; }
+    std::vector<ButtonType> menu_array() const;
+    ButtonType current_menu_button() const { return static_cast<ButtonType>(list_->selected()); }
+    engine::Control* row_container(ButtonType row) const { return list_->row(id(row)).container; }
+    engine::Label* row_label(ButtonType row) const { return list_->row(id(row)).label; }
+    engine::TextureRect* row_cursor(ButtonType row) const { return list_->row(id(row)).cursor; }
     bool is_list_visible() const;
     // Whether the list takes keys, buttons and the mouse now.
     bool is_ready_for_input() const { return phase_ == Phase::LIST; }
@@ -120,22 +119,15 @@ protected:
     void _unhandled_input(const engine::InputEvent& event) override;
 
 private:
-    struct Row {
-        engine::Control* container = nullptr;
-        engine::TextureRect* cursor = nullptr;
-        engine::Label* label = nullptr;
-    };
-    static size_t index(ButtonType row) { return static_cast<size_t>(row); }
+    static int id(ButtonType row) { return static_cast<int>(row); }
 
     void build_backdrop();
     engine::Control* build_logo_card(const char* name, const char* frame, const char* caption);
-    void build_rows();
     void build_version_label();
     void init();
     void refresh_update_item();
     std::string update_label() const;
     void on_language_changed();
-    void align_menu_cursors();
     void show_list();
 
     engine::Task run_intro_sequence();
@@ -149,15 +141,11 @@ private:
     void on_exit_button_pressed();
     void open_update_page() const;
 
-    // The row under a point in canvas pixels, or -1.
-    int row_at(engine::Vec2 point) const;
     void step_selection(int step);
     void click() const;
 
     Phase phase_ = Phase::LOGO_CARDS;
-    std::array<Row, BUTTON_COUNT> rows_{};
-    std::vector<ButtonType> menu_array_;
-    ButtonType current_ = ButtonType::START;
+    std::unique_ptr<MenuList> list_;
     bool initialized_ = false;
     int playing_animation_ = -1;
     std::shared_ptr<engine::Tween> animation_;
