@@ -272,13 +272,14 @@ async function keysCancelled(page, presses) {
     .map((e) => ({ code: e.code, cancelled: e.defaultPrevented })));
 }
 
-// The side bars of the touch layer: the share of two columns of the page, a fifth in from its
-// left and right edges (mid height), in the bars' colour.
+// The side bars of the touch layer: the share of two columns of the page, 14 % in from its
+// left and right edges (mid height), in the bars' colour. The columns pass beside the stick and
+// the buttons that a level shows on the bars.
 async function barShare(page, name) {
   const image = decodePng(await page.screenshot({ path: path.join(outDir, name + '.png') }));
   let bar = 0, all = 0;
   for (let y = Math.floor(image.height * 0.3); y < image.height * 0.7; y += 4) {
-    for (const x of [Math.floor(image.width * 0.2), Math.floor(image.width * 0.8)]) {
+    for (const x of [Math.floor(image.width * 0.14), Math.floor(image.width * 0.86)]) {
       const i = (y * image.width + x) * 4;
       ++all;
       if (Math.abs(image.pixels[i] - 0x14) < 6 && Math.abs(image.pixels[i + 1] - 0x12) < 6 &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input_event.h"
 #include "engine/render/assets.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
@@ -59,6 +60,16 @@ int MenuList::row_at(engine::Vec2 point, const std::vector<int>& hit_order) cons
         if (is_shown(id) && box->is_visible_in_tree() && box->get_global_rect().has_point(point)) return id;
     }
     return -1;
+}
+
+std::optional<MenuList::MouseHit> MenuList::mouse_hit(const engine::InputEvent& event,
+                                                      const std::vector<int>& hit_order) const {
+    const bool is_button = event.type == engine::InputEventType::MOUSE_BUTTON;
+    if (!is_button && event.type != engine::InputEventType::MOUSE_MOTION) return std::nullopt;
+    if (is_button && (!event.pressed || event.mouse_button != engine::MouseButton::LEFT)) return std::nullopt;
+    const int hit = row_at(event.position, hit_order);
+    if (hit < 0) return std::nullopt;
+    return MouseHit{hit, is_button};
 }
 
 void MenuList::layout() {

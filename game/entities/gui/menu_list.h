@@ -9,6 +9,7 @@
 
 namespace engine {
 class Control;
+class InputEvent;
 class Label;
 class TextureRect;
 }  // namespace engine
@@ -49,6 +50,14 @@ public:
     int neighbour(int step) const;
     // The shown row whose box holds `point` (canvas pixels), tested in `hit_order` (ids), or -1.
     int row_at(engine::Vec2 point, const std::vector<int>& hit_order) const;
+
+    // What a mouse event does to the list: the row under a motion (to select) or under a left
+    // press (to choose), tested in `hit_order`; nothing for other events and off the rows.
+    struct MouseHit {
+        int row;
+        bool choose;
+    };
+    std::optional<MouseHit> mouse_hit(const engine::InputEvent& event, const std::vector<int>& hit_order) const;
 
     // Positions the shown rows, hides the others, places the cursors and colours the labels
     // (selected gold, others mist, fixed colours kept). Run after a text or order change.

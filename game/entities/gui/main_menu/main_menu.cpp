@@ -426,16 +426,12 @@ void MainMenu::_input(const engine::InputEvent& event) {
     static const std::vector<int> HIT_ORDER = {id(ButtonType::CONTINUE), id(ButtonType::START),
                                                id(ButtonType::SETTINGS), id(ButtonType::EXTRAS),
                                                id(ButtonType::EXIT),     id(ButtonType::UPDATE)};
-    const int hit = list_->row_at(event.position, HIT_ORDER);
-    if (hit < 0) return;
-    const auto row = static_cast<ButtonType>(hit);
-    if (!is_button) {
-        select(row);
-        return;
-    }
-    if (!event.pressed || event.mouse_button != engine::MouseButton::LEFT) return;
-    get_tree()->set_input_as_handled();
+    const auto hit = list_->mouse_hit(event, HIT_ORDER);
+    if (!hit) return;
+    const auto row = static_cast<ButtonType>(hit->row);
     select(row);
+    if (!hit->choose) return;
+    get_tree()->set_input_as_handled();
     activate(row);
 }
 
