@@ -19,6 +19,8 @@
 #include "game/entities/game/game.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/pause_menu.h"
+#include "game/entities/gui/menu_list.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/player/player_data.h"
@@ -171,6 +173,11 @@ TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
         }
         check_label(*menu->press_any_button_text, 240);
         auto* gui = add_screen<GUI>(root);
+        // A pause row's cursor stands 13 px before its text, inside the panel.
+        for (size_t i = 0; i < PauseMenu::BUTTON_COUNT; ++i) {
+            const engine::Label& label = *gui->pause_menu->row_label(static_cast<PauseMenu::ButtonType>(i));
+            check_label(label, static_cast<int>(label.size().x) - 2 * MenuList::MENU_CURSOR_GAP);
+        }
         for (engine::Node* node : gui->updates_menu_container->find_children("*")) {
             if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
         }
@@ -189,6 +196,8 @@ TEST(GuiTranslationTables, EveryKeyUsedIsTranslatedInEveryLanguage) {
     used.insert(DisclaimerScreen::TEXT_KEYS.begin(), DisclaimerScreen::TEXT_KEYS.end());
     used.insert(MainMenu::ROW_KEYS.begin(), MainMenu::ROW_KEYS.end());
     used.insert(MainMenu::PRESS_ANY_BUTTON_KEY);
+    used.insert(PauseMenu::ROW_KEYS.begin(), PauseMenu::ROW_KEYS.end());
+    used.insert(PauseMenu::TITLE_KEY);
     used.insert(GUI::TEXT_KEYS.begin(), GUI::TEXT_KEYS.end());
 
     std::set<std::string> found;
