@@ -26,7 +26,6 @@ namespace {
 constexpr int SCREEN_W = 256;
 constexpr int SCREEN_H = 224;
 constexpr engine::real_t PANEL_W = 176;
-constexpr engine::real_t PANEL_H = 116;
 constexpr engine::real_t ROW_STEP = 16;
 constexpr engine::real_t TITLE_H = 24;
 constexpr const char* CLICK = "click";
@@ -46,8 +45,14 @@ PauseMenu::PauseMenu() : engine::Control("PauseMenu") {
     auto* shade = create_child<engine::ColorRect>("Shade");
     shade->set_rect({{0, 0}, {SCREEN_W, SCREEN_H}});
     shade->set_color(engine::Color(gui_style::INK.r, gui_style::INK.g, gui_style::INK.b, 0.6f));
-    const engine::Vec2 panel_at(std::floor((SCREEN_W - PANEL_W) / 2), std::floor((SCREEN_H - PANEL_H) / 2));
-    auto* panel = gui_style::add_panel(this, {panel_at, {PANEL_W, PANEL_H}}, gui_style::INK);
+    std::vector<int> order = {id(ButtonType::CONTINUE), id(ButtonType::SETTINGS)};
+    if (EXTRAS_AVAILABLE) order.push_back(id(ButtonType::EXTRAS));
+    order.push_back(id(ButtonType::RESTART));
+    order.push_back(id(ButtonType::EXIT));
+    // The panel fits its title and rows.
+    const engine::real_t panel_h = TITLE_H + ROW_STEP * engine::real_t(order.size()) + 8;
+    const engine::Vec2 panel_at(std::floor((SCREEN_W - PANEL_W) / 2), std::floor((SCREEN_H - panel_h) / 2));
+    auto* panel = gui_style::add_panel(this, {panel_at, {PANEL_W, panel_h}}, gui_style::INK);
     title_ = panel->create_child<engine::Label>("Title");
     title_->set_rect({{0, 4}, {PANEL_W, 16}});
     title_->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
@@ -56,10 +61,6 @@ PauseMenu::PauseMenu() : engine::Control("PauseMenu") {
         std::vector<std::string>{"ContinueContainer", "StartContainer", "ExtrasContainer", "RestartContainer",
                                  "ExitContainer"},
         engine::Vec2(4, TITLE_H), engine::Vec2(PANEL_W - 8, ROW_STEP));
-    std::vector<int> order = {id(ButtonType::CONTINUE), id(ButtonType::SETTINGS)};
-    if (EXTRAS_AVAILABLE) order.push_back(id(ButtonType::EXTRAS));
-    order.push_back(id(ButtonType::RESTART));
-    order.push_back(id(ButtonType::EXIT));
     list_->set_order(order);
     hide();
 }
