@@ -5,13 +5,13 @@
 // shot reaches come after a sign that teaches firing crouched.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "tests/game/entities/world/level_content.h"
 #include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/level_targets.h"
 
 namespace game::testing {
 namespace {
@@ -55,30 +55,15 @@ TEST_F(Level1ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoin
     EXPECT_EQ(c.pickups.count(PickupType::SMALL_HEALTH_PACK) ? c.pickups.at(PickupType::SMALL_HEALTH_PACK) : 0, 2);
     EXPECT_EQ(c.pickups.count(PickupType::BIG_HEALTH_PACK) ? c.pickups.at(PickupType::BIG_HEALTH_PACK) : 0, 1);
 
-    // A phone is a safe place: no enemy shares its room, and the last room holds one.
-    const RoomController& rooms = *level()->room_controller;
-    for (const auto& [name, at] : c.phones) {
-        const Room* room = rooms.find_room_at_position(at);
-        ASSERT_NE(room, nullptr) << name;
-        EXPECT_FALSE(c.enemy_rooms.contains(room->name())) << name << " shares " << room->name() << " with an enemy";
-    }
-    const auto* exit = dynamic_cast<const engine::Node2D*>(level()->find_child("LevelExit"));
-    ASSERT_NE(exit, nullptr);
-    const Room* last = rooms.find_room_at_position(exit->global_position());
-    ASSERT_NE(last, nullptr) << "the exit lies in a room";
-    EXPECT_TRUE(std::any_of(c.phones.begin(), c.phones.end(),
-                            [&](const auto& phone) { return rooms.find_room_at_position(phone.second) == last; }))
-        << "the last room holds a phone";
+    expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
 }
 
-// Every breakable and every enemy on the ground, with the floor the hero shoots it from: its own,
-// or the lower one 24 px before it on his way (the level runs left to right). A laser shot from
-// there reaches it standing, crouched, both or neither; a target only a crouched shot reaches
-// needs the crouch-and-fire sign before it.
+// Every breakable and every enemy on the ground, with the floor the hero shoots it from
+// (level_targets.h); a target only a crouched shot reaches needs the crouch-and-fire sign before it.
 TEST_F(Level1ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) {
-    const ShotTargets shots = read_shot_targets(*level(), *hero());
-    ASSERT_GE(shots.targets.size(), 20u) << "the breakables and the ground enemies";
-    expect_low_targets_after_crouch_fire_sign(shots);
+    const LaserTargets reach = laser_targets(*level(), *hero());
+    ASSERT_GE(reach.targets.size(), 20u) << "the breakables and the ground enemies";
+    expect_targets_reached(reach);
 }
 
 }  // namespace

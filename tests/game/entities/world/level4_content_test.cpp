@@ -17,6 +17,7 @@
 #include "game/entities/world/environment/level_change_area.h"
 #include "tests/game/entities/world/level_content.h"
 #include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/level_targets.h"
 
 namespace game::testing {
 namespace {
@@ -28,6 +29,18 @@ protected:
     void SetUp() override {
         start();
         load("level4");
+    }
+    // Where the health packs of the level lie.
+    std::vector<engine::Vec2> health_packs() const {
+        std::vector<engine::Vec2> places;
+        for (const engine::Node* node : level()->find_children("*", true)) {
+            const auto* pack = dynamic_cast<const Pickable*>(node);
+            if (pack && (pack->pickup_type == PickupType::SMALL_HEALTH_PACK ||
+                         pack->pickup_type == PickupType::BIG_HEALTH_PACK)) {
+                places.push_back(pack->global_position());
+            }
+        }
+        return places;
     }
     // The route's markers in order.
     std::vector<engine::Vec2> route() const {
@@ -89,8 +102,8 @@ TEST_F(Level4ContentTest, TheFoundryIsBuiltOfItsFiresHazardsAndMachines) {
         {"entities/world/enviroment/water/water_2", 2},
         {"entities/tutorial/tutorial_action_visual", 1},
     };
-    for (const auto& [scene, count] : objects) EXPECT_EQ(c.object_count(scene), count) << scene;
-    EXPECT_EQ(c.object_count("entities/tutorial/tutorial"), 1) << "the gate's crouch-and-fire reminder";
+    for (const auto& [scene, count] : objects) EXPECT_EQ(c.other_count(scene), count) << scene;
+    EXPECT_EQ(c.other_count("entities/tutorial/tutorial"), 1) << "the gate's crouch-and-fire reminder";
 
     // One strip of plain thorns and two that the steel wheel rolls over.
     int plain = 0;
@@ -106,39 +119,31 @@ TEST_F(Level4ContentTest, TheFoundryIsBuiltOfItsFiresHazardsAndMachines) {
 
 TEST_F(Level4ContentTest, PhonesStandInRoomsWithoutEnemiesAndTheLastRoomHoldsOneAndTheExit) {
     const LevelContent c = read_level_content(*level());
+    expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
     const RoomController& rooms = *level()->room_controller;
     std::set<std::string> names;
     for (const Room* room : rooms.rooms()) names.insert(room->name());
     for (int i = 1; i <= 13; ++i) EXPECT_TRUE(names.contains("Room_" + std::to_string(i))) << i;
-    for (const auto& [name, at] : c.phones) {
-        const Room* room = rooms.find_room_at_position(at);
-        ASSERT_NE(room, nullptr) << name;
-        EXPECT_FALSE(c.enemy_rooms.contains(room->name())) << name << " shares " << room->name() << " with an enemy";
-    }
     const auto* exit = dynamic_cast<const LevelChangeArea*>(level()->find_child("LevelExit"));
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->level(), static_cast<int>(SceneManager::Levels::Level4Boss));
     const Room* last = rooms.find_room_at_position(exit->global_position());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->name(), "Room_13");
-    EXPECT_TRUE(std::any_of(c.phones.begin(), c.phones.end(),
-                            [&](const auto& phone) { return rooms.find_room_at_position(phone.second) == last; }))
-        << "the last room holds a phone";
 }
 
 // The level can be finished without a health pack: every pack lies in an alcove, away from the
 // markers of the route.
 TEST_F(Level4ContentTest, EveryHealthPackLiesOffTheRoute) {
-    const LevelContent c = read_level_content(*level());
     const std::vector<engine::Vec2> markers = route();
     ASSERT_GE(markers.size(), 40u);
-    for (const PickupType type : {PickupType::SMALL_HEALTH_PACK, PickupType::BIG_HEALTH_PACK}) {
-        for (const engine::Vec2 pack : c.pickup_places.at(type)) {
-            for (const engine::Vec2 marker : markers) {
-                EXPECT_GT(pack.distance_to(marker), 48.0f)
-                    << "a pack at " << pack.x << "," << pack.y << " lies by the route's marker at " << marker.x << ","
-                    << marker.y;
-            }
+    const std::vector<engine::Vec2> packs = health_packs();
+    ASSERT_EQ(packs.size(), 4u);
+    for (const engine::Vec2 pack : packs) {
+        for (const engine::Vec2 marker : markers) {
+            EXPECT_GT(pack.distance_to(marker), 48.0f)
+                << "a pack at " << pack.x << "," << pack.y << " lies by the route's marker at " << marker.x << ","
+                << marker.y;
         }
     }
 }
@@ -146,9 +151,9 @@ TEST_F(Level4ContentTest, EveryHealthPackLiesOffTheRoute) {
 // Targets on the floor the hero shoots from, and the low ones (safes, turtles, the knife duck)
 // come after the gate's reminder to fire crouched.
 TEST_F(Level4ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) {
-    const ShotTargets shots = read_shot_targets(*level(), *hero());
-    ASSERT_GE(shots.targets.size(), 30u) << "the breakables and the ground enemies";
-    expect_low_targets_after_crouch_fire_sign(shots);
+    const LaserTargets reach = laser_targets(*level(), *hero());
+    ASSERT_GE(reach.targets.size(), 30u) << "the breakables and the ground enemies";
+    expect_targets_reached(reach);
 }
 
 // The level's first load in a save shows the stage card with its number and name, and the level
