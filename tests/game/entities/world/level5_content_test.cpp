@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+#include "engine/ui/label.h"
+#include "game/entities/game/game.h"
+#include "game/entities/gui/scene_transition_screen.h"
 #include "game/entities/world/rooms/room.h"
 #include "tests/game/entities/world/level_content.h"
 
@@ -92,6 +95,27 @@ TEST_F(Level5ContentTest, ThePowerYardIsKeptForArcwrightAndCanBeWalkedThrough) {
 }
 
 TEST_F(Level5ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) { expect_targets_in_reach(20); }
+
+// The first load of level 5 in a save shows its stage card with the level's name.
+class Level5StageCardTest : public LevelFixture {};
+
+TEST_F(Level5StageCardTest, TheFirstLoadShowsTheCardWithTheLevelsName) {
+    start();
+    SceneManager* scenes = SceneManager::instance();
+    scenes->load_level("level5");
+    std::string name;
+    ASSERT_TRUE(run_until(
+        [&] {
+            engine::Node* gui = scenes->game.get()->gui_container;
+            for (int i = 0; i < gui->get_child_count(); ++i) {
+                const auto* card = dynamic_cast<const SceneTransitionScreen*>(gui->get_child(i));
+                if (card && card->has_card() && card->bottom_title) name = card->bottom_title->text();
+            }
+            return !name.empty();
+        },
+        600));
+    EXPECT_EQ(name, "Storm Citadel");
+}
 
 }  // namespace
 }  // namespace game::testing
