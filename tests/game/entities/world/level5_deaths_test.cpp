@@ -1,14 +1,16 @@
-// Level 5 played as a run that dies once in every room, in the order the rooms are met: until a
-// phone is paid for the hero comes back at the storm gate, after that at the last phone paid for
-// (the antechamber's before the power yard, the exit room's last), with full health.
+// Level 5 played as a run that dies once in every room (level_deaths.h): until a phone is paid
+// for the hero comes back at the storm gate, after that at the last phone paid for (the
+// antechamber's before the power yard, the exit room's last).
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "tests/game/entities/world/level_deaths.h"
 
 namespace game::testing {
 namespace {
 
-class Level5DeathsTest : public LevelDeathsTest {
+class Level5DeathsTest : public LevelDeathsFixture {
 protected:
     void SetUp() override {
         start();
@@ -17,7 +19,8 @@ protected:
 };
 
 TEST_F(Level5DeathsTest, ADeathInEachRoomRespawnsAtTheLevelStartOrAtThePhonePaidFor) {
-    die_in_every_room({
+    // The rooms in the order of the climb, and the phones along it.
+    const std::vector<Step> steps = {
         {"Room_1", {80, 1090}, nullptr},       {"Room_2", {600, 1090}, "Phone_1"},
         {"Room_3", {900, 800}, nullptr},       {"Room_4", {1300, 640}, nullptr},
         {"Room_5", {1700, 570}, nullptr},      {"Room_6", {2500, 640}, "Phone_2"},
@@ -25,7 +28,8 @@ TEST_F(Level5DeathsTest, ADeathInEachRoomRespawnsAtTheLevelStartOrAtThePhonePaid
         {"Room_9", {3450, 400}, "Phone_4"},    {"Room_10", {3900, 420}, nullptr},
         {"Room_11", {4600, 200}, nullptr},     {"Room_12", {5100, 190}, nullptr},
         {"Room_13", {5500, 190}, "Phone_5"},
-    });
+    };
+    expect_respawns(steps, "Phone_1", {1300, 640});
 }
 
 }  // namespace
