@@ -134,14 +134,20 @@ TEST_F(GameContentTest, TheFiveLevelsTogetherMeetTheGameWideCounts) {
     }
     EXPECT_LE(phones, 24u);
     EXPECT_LE(safes, 19u);
-    for (const auto& [part, where] : parts) EXPECT_TRUE(needed_parts().contains(part)) << where << " holds part " << part;
+    for (const auto& [part, where] : parts) {
+        EXPECT_TRUE(needed_parts().contains(part)) << where << " holds part " << part;
+    }
     if (!level("level2").stand_in) {
         const auto& rooms = level("level2").objects_of("entities/world/rooms/room");
         EXPECT_TRUE(std::any_of(rooms.begin(), rooms.end(), [](const auto* room) { return room->name == "Room_16"; }))
             << "the secret room";
     }
-    if (!level("level3").stand_in) EXPECT_EQ(level("level3").objects_of(WHEEL_THROWER).size(), 3u);
-    if (!stand_ins_.empty()) GTEST_SKIP() << "the totals wait for the levels still stand-ins: " << stand_ins();
+    if (!level("level3").stand_in) {
+        EXPECT_EQ(level("level3").objects_of(WHEEL_THROWER).size(), 3u);
+    }
+    if (!stand_ins_.empty()) {
+        GTEST_SKIP() << "the totals wait for the levels still stand-ins: " << stand_ins();
+    }
 
     EXPECT_EQ(phones, 24u) << "call_all_booths";
     EXPECT_EQ(safes, 19u) << "all_safes";
