@@ -14,10 +14,12 @@ struct RecordedLevelRun {
     std::string_view boss_level;  // the level the exit loads; the run ends a second after it loaded
     std::string_view script;      // the script's file name in tests/game/entities/world
     size_t min_rooms;             // rooms the level holds at least
+    std::string_view secret_room = {};  // a room off the way that the run need not enter
 };
 
 inline constexpr std::array RECORDED_LEVEL_RUNS = {
     RecordedLevelRun{"level1", "level1boss", "level1_run.input", 10},
+    RecordedLevelRun{"level2", "level2boss", "level2_run.input", 14, "Room_16"},
 };
 
 inline std::string recorded_run_script_path(const RecordedLevelRun& run) {
