@@ -10,20 +10,25 @@
 #include <string>
 
 #include "tests/game/entities/world/level_content.h"
+#include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/level_targets.h"
 
 namespace game::testing {
 namespace {
 
-class Level1ContentTest : public LevelContentTest {
+using PickupType = Pickable::PickupType;
+
+class Level1ContentTest : public LevelFixture {
 protected:
     void SetUp() override {
         start();
         load("level1");
     }
+    LevelContent read() const { return read_level_content(*level()); }
 };
 
 TEST_F(Level1ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoinsAndPacks) {
-    const Content c = read();
+    const LevelContent c = read();
     const std::map<std::string, int> enemies = {
         {"entities/enemy/bat/bat", 5},
         {"entities/enemy/knife_duck/knife_duck", 1},
@@ -50,10 +55,16 @@ TEST_F(Level1ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoin
     EXPECT_EQ(c.pickups.count(PickupType::SMALL_HEALTH_PACK) ? c.pickups.at(PickupType::SMALL_HEALTH_PACK) : 0, 2);
     EXPECT_EQ(c.pickups.count(PickupType::BIG_HEALTH_PACK) ? c.pickups.at(PickupType::BIG_HEALTH_PACK) : 0, 1);
 
-    expect_phones_safe(c);
+    expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
 }
 
-TEST_F(Level1ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) { expect_targets_in_reach(20); }
+// Every breakable and every enemy on the ground, with the floor the hero shoots it from
+// (level_targets.h); a target only a crouched shot reaches needs the crouch-and-fire sign before it.
+TEST_F(Level1ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) {
+    const LaserTargets reach = laser_targets(*level(), *hero());
+    ASSERT_GE(reach.targets.size(), 20u) << "the breakables and the ground enemies";
+    expect_targets_reached(reach);
+}
 
 }  // namespace
 }  // namespace game::testing

@@ -14,17 +14,23 @@
 #include "engine/core/weak_ref.h"
 #include "engine/physics/physics_world_2d.h"
 #include "game/entities/destructible/destructible.h"
+#include "game/entities/world/environment/level_change_area.h"
 #include "game/entities/world/environment/water/water_2.h"
 #include "game/entities/world/rooms/room.h"
 #include "game/global/event_bus.h"
+#include "game/global/scene_manager.h"
+#include "game/global/storage.h"
 #include "tests/game/entities/world/level_content.h"
+#include "tests/game/entities/world/level_fixture.h"
+#include "tests/game/entities/world/level_targets.h"
 
 namespace game::testing {
 namespace {
 
 using engine::Vec2;
+using PickupType = Pickable::PickupType;
 
-class Level2ContentTest : public LevelContentTest {
+class Level2ContentTest : public LevelFixture {
 protected:
     void SetUp() override {
         start();
@@ -44,6 +50,26 @@ protected:
         visit(*level());
         return found;
     }
+    // Enemies (not barrels) by the room whose container holds them, fires by the room they lie in.
+    std::map<std::string, int> enemies_by_room() const {
+        std::map<std::string, int> count;
+        const std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+            if (dynamic_cast<const Enemy*>(&node)) {
+                if (const Room* room = container_room(node)) ++count[room->name()];
+                return;
+            }
+            for (int i = 0; i < node.get_child_count(); ++i) visit(*node.get_child(i));
+        };
+        visit(*level());
+        return count;
+    }
+    std::map<std::string, int> fires_by_room() const {
+        std::map<std::string, int> count;
+        for (const engine::Node2D* fire : all_of("entities/world/enviroment/fire/fire")) {
+            ++count[room_of(fire->global_position())->name()];
+        }
+        return count;
+    }
     const engine::Node2D* capsule_of_part(int part) const {
         for (const engine::Node2D* node : all_of(UpdateCapsule::SCENE_PATH)) {
             if (static_cast<const UpdateCapsule*>(node)->pickup_type == part) return node;
@@ -53,7 +79,7 @@ protected:
 };
 
 TEST_F(Level2ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFiresCoinsAndPacks) {
-    const Content c = read();
+    const LevelContent c = read_level_content(*level());
     const std::map<std::string, int> enemies = {
         {"entities/enemy/bat/bat", 5},
         {"entities/enemy/crow/crow", 1},
@@ -76,20 +102,38 @@ TEST_F(Level2ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFire
     EXPECT_EQ(c.phones.size(), 5u);
     EXPECT_EQ(c.safes, 4);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{8, 13, 14, 15})) << "the second missile part and the three water-cannon parts";
-    EXPECT_EQ(c.fires, (std::map<std::string, int>{{"Room_7", 1}, {"Room_9", 1}}));
-    EXPECT_EQ(c.pickups.count(PickupType::COIN) ? c.pickups.at(PickupType::COIN) : 0, 25);
+    EXPECT_EQ(fires_by_room(), (std::map<std::string, int>{{"Room_7", 1}, {"Room_9", 1}}));
+    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
     EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
     EXPECT_EQ(c.safe_coins, 20);
-    EXPECT_EQ(c.pickups.count(PickupType::SMALL_HEALTH_PACK) ? c.pickups.at(PickupType::SMALL_HEALTH_PACK) : 0, 3);
-    EXPECT_EQ(c.pickups.count(PickupType::BIG_HEALTH_PACK) ? c.pickups.at(PickupType::BIG_HEALTH_PACK) : 0, 1);
-    expect_phones_safe(c);
+    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 3);
+    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 1);
+
+    const std::map<std::string, int> objects = {
+        {"entities/rope/rope", 4},
+        {"entities/world/enviroment/submarine/submarine", 1},
+        {"entities/destructible/stalactite/stalactite", 4},
+        {"entities/destructible/hydrant/hydrant", 1},
+        {"entities/destructible/defence_block/defence_block", 2},
+        {"entities/world/enviroment/lift", 1},
+        {"entities/world/enviroment/falling_platform", 2},
+        {"entities/dead_zone/dead_zone", 1},
+        {"entities/enemy/thorns/thorns", 1},
+        {"entities/world/enviroment/water/water_2", 4},
+        {"entities/npc/nubbet", 1},
+        {"entities/npc/nubbet_hint", 1},
+    };
+    for (const auto& [scene, count] : objects) EXPECT_EQ(c.other_count(scene), count) << scene;
+
+    expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
 }
 
 TEST_F(Level2ContentTest, QuietRoomsHoldThePhonesAndTheFightsRiseToTheLighthouse) {
-    const Content c = read();
+    const LevelContent c = read_level_content(*level());
+    const std::map<std::string, int> enemies = enemies_by_room();
     ASSERT_EQ(level()->room_controller->rooms().size(), 14u);
     for (const char* quiet : {"Room_1", "Room_4", "Room_7", "Room_9", "Room_11", "Room_13", "Room_16"}) {
-        EXPECT_FALSE(c.enemies_by_room.contains(quiet)) << quiet;
+        EXPECT_FALSE(enemies.contains(quiet)) << quiet;
     }
     std::map<std::string, std::string> phone_rooms;
     for (const auto& [name, at] : c.phones) phone_rooms[name] = room_of(at)->name();
@@ -98,8 +142,25 @@ TEST_F(Level2ContentTest, QuietRoomsHoldThePhonesAndTheFightsRiseToTheLighthouse
                                                                 {"Phone_3", "Room_9"},
                                                                 {"Phone_4", "Room_11"},
                                                                 {"Phone_5", "Room_13"}}));
-    EXPECT_LT(c.enemies_by_room.at("Room_2"), c.enemies_by_room.at("Room_5"));
-    EXPECT_GE(c.enemies_by_room.at("Room_10"), 6) << "the sluice gates are the gauntlet";
+    EXPECT_LT(enemies.at("Room_2"), enemies.at("Room_5"));
+    EXPECT_GE(enemies.at("Room_10"), 6) << "the sluice gates are the gauntlet";
+}
+
+TEST_F(Level2ContentTest, FourteenRoomsWithTheSecretRoom16TheStageCardTheMusicAndAnExitToTheBossLevel) {
+    std::set<std::string> names;
+    for (const Room* each : level()->room_controller->rooms()) names.insert(each->name());
+    std::set<std::string> expected = {"Room_16"};
+    for (int i = 1; i <= 13; ++i) expected.insert("Room_" + std::to_string(i));
+    EXPECT_EQ(names, expected) << "Room_14 and Room_15 stay unused: the secret room keeps its name";
+
+    const auto* exit = dynamic_cast<const LevelChangeArea*>(level()->find_child("LevelExit"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->level(), static_cast<int>(SceneManager::Levels::Level2Boss));
+    EXPECT_EQ(room_of(exit->global_position())->name(), "Room_13");
+    // The first load in this save showed the stage card and stored that it did.
+    EXPECT_TRUE(Storage::instance()->load(Storage::SaveSection::LEVEL, "scene_transition_level_2", false).as_bool());
+    EXPECT_EQ(level()->level_music_intro, "audio/music/level2_intro");
+    EXPECT_EQ(level()->level_music, "audio/music/level2_loop");
 }
 
 // Every kind where its behaviour works: a piranha inside a body of water, a bat hanging under
@@ -133,7 +194,7 @@ TEST_F(Level2ContentTest, PiranhasSwimInWaterAndBatsHangUnderACeiling) {
         run_frames(75);
         engine::PhysicsWorld2D::RayQuery up;
         up.from = bat->global_position();
-        up.to = up.from + Vec2(0, -16);
+        up.to = up.from + Vec2(0, -8);  // the bat's own ceiling ray
         up.collision_mask = 1;
         EXPECT_TRUE(world->intersect_ray(up).has_value())
             << bat->name() << " at " << up.from.x << "," << up.from.y << " has no ceiling above it";
@@ -204,7 +265,11 @@ TEST_F(Level2ContentTest, TheSecretRoomOpensOnlyToABombAndNubbetsHintStandsBesid
     input().action_release("left");
 }
 
-TEST_F(Level2ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) { expect_targets_in_reach(15); }
+TEST_F(Level2ContentTest, TargetsAStandingShotMissesComeAfterTheCrouchFireSign) {
+    const LaserTargets reach = laser_targets(*level(), *hero());
+    ASSERT_GE(reach.targets.size(), 15u) << "the breakables and the ground enemies";
+    expect_targets_reached(reach);
+}
 
 }  // namespace
 }  // namespace game::testing

@@ -1,13 +1,9 @@
 #pragma once
 
-// A level played as a run that dies once in every room, in the order the rooms are met: until a
-// phone is paid for the hero comes back at the level start, after that at the last phone paid
-// for, with full health, whatever room he died in.
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/weak_ref.h"
 #include "game/entities/interactable/save_phone.h"
@@ -17,7 +13,10 @@
 
 namespace game::testing {
 
-class LevelDeathsTest : public LevelFixture {
+// A level played as a run that dies once in every room, in the order the rooms are met: until a
+// phone is paid for the hero comes back at the level start, after that at the last phone paid
+// for, with full health, whatever room he died in.
+class LevelDeathsFixture : public LevelFixture {
 protected:
     struct Step {
         const char* room;
@@ -39,9 +38,10 @@ protected:
         ASSERT_TRUE(run_until([&] { return !dead.get() && hero() && !hero()->is_dead; }, 1200)) << "respawned";
         run_frames(30);
     }
-    // Dies at each step in turn, paying at its phone first where it names one, and checks where
-    // he comes back; then a phone paid for with too few coins leaves the respawn point alone.
-    void die_in_every_room(const std::vector<Step>& steps) {
+    // Dies at each step's spot, paying at its phone first where it names one, and checks where
+    // and how the hero comes back; then a phone paid for with a coin too few changes nothing
+    // (`unpaid_phone`, then a death at `unpaid_death`).
+    void expect_respawns(const std::vector<Step>& steps, const char* unpaid_phone, engine::Vec2 unpaid_death) {
         engine::Vec2 expected = hero()->global_position();
         for (const Step& step : steps) {
             SCOPED_TRACE(step.room);
@@ -64,10 +64,9 @@ protected:
             EXPECT_FALSE(hero()->is_dead);
         }
         // Coins short of the price leave the respawn point where it is.
-        const Step& first_paid = *std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.pay_at_phone; });
         data().current_coins = SavePhone::PRICE - 1;
-        phone(first_paid.pay_at_phone)->pay();
-        die_at(steps.front().at);
+        phone(unpaid_phone)->pay();
+        die_at(unpaid_death);
         EXPECT_LT(hero()->global_position().distance_to(expected), 2.0f) << "still at the last phone paid for";
     }
 };
