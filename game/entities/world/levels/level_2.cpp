@@ -2,6 +2,9 @@
 
 namespace game {
 
-Level2::Level2() : BaseLevel("level_2", SceneManager::Levels::Level2, "level2") {}
+Level2::Level2() : BaseLevel("level_2", SceneManager::Levels::Level2, "level2") {
+    level_music_intro = "audio/music/level2_intro";
+    level_music = "audio/music/level2_loop";
+}
 
 }  // namespace game

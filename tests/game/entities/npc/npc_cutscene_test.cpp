@@ -185,8 +185,8 @@ struct Character {
     float stop_distance;
     bool rewards;
     // Where the walk to him starts when the way from the character before needs the armoured
-    // form (level 1's lift, level 3's capsules): a spot in his room; none walks on from where the
-    // hero is.
+    // form (level 1's lift, level 2's and level 3's capsules): a spot in his room; none walks on
+    // from where the hero is.
     std::optional<engine::Vec2> walk_from = std::nullopt;
 };
 
@@ -194,8 +194,8 @@ const Character CHARACTERS[] = {
     {"level1", Sprock::SCENE_PATH, "sprock_level_1", "sprock", 50, true},
     {"level1", "entities/npc/lirabel", "lirabel_level_1", "lirabel", 60, true},
     {"level1", Pibbet::SCENE_PATH, "pibbet_level_1", "pibbet", 60, true, engine::Vec2{3086, 176}},
-    {"level2", "entities/npc/nubbet", "nubbet_level_1", "nubbet", 60, true},
-    {"level2", "entities/npc/nubbet_hint", "nubbet_level_2_hint", "nubbet", 60, false},
+    {"level2", "entities/npc/nubbet", "nubbet_level_1", "nubbet", 60, true, engine::Vec2{1560, 400}},
+    {"level2", "entities/npc/nubbet_hint", "nubbet_level_2_hint", "nubbet", 60, false, engine::Vec2{4640, 400}},
     {"level3", "entities/npc/tibbet", "tibbet_level_1", "tibbet", 60, true},
     // Level 3's way to the helipad leads through a capsule only the armoured form breaks.
     {"level3", Helicopter::SCENE_PATH, "helicopter_level_3", "pilot", 60, false, engine::Vec2{4120, 176}},

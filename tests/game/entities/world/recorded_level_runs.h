@@ -15,10 +15,12 @@ struct RecordedLevelRun {
     std::string_view script;      // the script's file name in tests/game/entities/world
     size_t min_rooms;             // rooms the level holds at least
     bool takes_no_health_pack = false;  // the run is made without a health pack (the level asks it)
+    std::string_view secret_room = {};  // a room off the way that the run need not enter
 };
 
 inline constexpr std::array RECORDED_LEVEL_RUNS = {
     RecordedLevelRun{"level1", "level1boss", "level1_run.input", 10},
+    RecordedLevelRun{"level2", "level2boss", "level2_run.input", 14, false, "Room_16"},
     RecordedLevelRun{"level3", "level3boss", "level3_run.input", 13},
     RecordedLevelRun{"level4", "level4boss", "level4_run.input", 13, true},
     RecordedLevelRun{"level5", "level5boss", "level5_run.input", 13},
