@@ -100,7 +100,16 @@ void Boss1Ball::_physics_process(double delta_sec) {
                                         static_cast<float>(move_acceleration * delta_sec));
     }
     move_and_slide();
-    if (get_slide_collision_count() > 0) on_collision.emit(*get_slide_collision(0));
+    if (get_slide_collision_count() > 0) {
+        on_collision.emit(*get_slide_collision(0));
+    } else if (is_on_floor() && is_gravity_active) {
+        // A ball resting on the floor keeps touching it, though the slide reports no new contact
+        // for a body at rest: the stage loop's waits for a landing end there too.
+        engine::KinematicCollision2D resting;
+        resting.position = global_position() + engine::Vec2(0, RADIUS);
+        resting.normal = get_floor_normal();
+        on_collision.emit(resting);
+    }
     if (is_on_floor() && bounces_ < max_bounces && start_velocity.y > min_bounce_speed) {
         velocity.y = static_cast<float>(-start_velocity.y * bounce_restitution);
         ++bounces_;

@@ -191,7 +191,7 @@ void BossLevel1::build_states() {
     ride_to_crane_place_state = to_crane_point;
     auto* to_crane = add(std::make_unique<Boss1ToCraneState>());
     to_crane->ball_move_point_1 = marker(this, "BallMovePoint1", {-12, -96});
-    to_crane->ball_move_point_2 = marker(this, "BallMovePoint2", {-28, -104});
+    to_crane->ball_move_point_2 = marker(this, "BallMovePoint2", {-28, -112});
     to_crane_state = to_crane;
     auto* dead = add(std::make_unique<Boss1DeadState>());
     dead->blow_points_animators = body_blasts;

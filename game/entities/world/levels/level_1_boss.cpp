@@ -13,6 +13,7 @@
 #include "game/entities/player/state_machine/player_state_machine.h"
 #include "game/entities/world/levels/level_1.h"
 #include "game/entities/world/levels/level_1_cut_scenes.h"
+#include "game/entities/world/rooms/room.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -65,6 +66,10 @@ engine::Task Level1Boss::stage_fight() {
     AudioManager::get().no_sound = true;
     BossLevel1* placed = dynamic_cast<BossLevel1*>(add_boss(boss_spawn_point ? to_local(boss_spawn_point->global_position())
                                                                             : engine::Vec2()));
+    if (placed && room) {
+        placed->room_left_x = room->get_stream_center().x - room->size().x / 2;
+        placed->room_right_x = room->get_stream_center().x + room->size().x / 2;
+    }
     co_await place_player();
     co_await fade_in();
     co_await start_cutscene(CUTSCENE_OPEN_SEC);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/weak_ref.h"
+
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 
@@ -28,11 +30,12 @@ protected:
 
     // Loads the arena and runs until the fight has started (the intro is over).
     void load_arena() {
+        engine::WeakRef<Level1Boss> old(arena());
         SceneManager::instance()->load_level("level1boss");
-        wait_for_battle();
+        wait_for_battle(old);
     }
-    // Runs until the fight of the arena being loaded has started.
-    void wait_for_battle() {
+    // Runs until the fight of the arena being loaded (not `old`) has started.
+    void wait_for_battle(engine::WeakRef<Level1Boss> previous = {}) {
         // The boss's one line pages on with a confirm.
         bool started = false;
         for (int i = 0; i < 1800 && !started; i += 10) {
@@ -40,7 +43,7 @@ protected:
             run_frames(1);
             input().action_release("jump");
             run_frames(9);
-            started = arena() && arena()->battle_running();
+            started = arena() && arena() != previous.get() && arena()->battle_running();
         }
         ASSERT_TRUE(started) << "the intro ends; boss " << (boss() ? static_cast<int>(boss()->current_stage) : -1)
                              << " hero " << (hero() ? hero()->global_position().x : -1.0f);
