@@ -1,5 +1,8 @@
 // The level-1 boss fought to the end through the arena, with the hero's own laser: the three
 // stages, the victory and the outro, and the load of level 2.
+#include <filesystem>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -10,7 +13,50 @@
 namespace game::testing {
 namespace {
 
-class BossLevel1FightTest : public BossArenaFixture {};
+using Stages = BossLevel1::Stages;
+
+class BossLevel1FightTest : public BossArenaFixture {
+protected:
+    // What a fight leaves to compare: the running frames (pauses left out) at which stages 2 and
+    // 3 began and the boss fell, and where the hero ended.
+    struct FightRecord {
+        std::vector<int> frames;
+        float hero_x = 0;
+        int hero_health = 0;
+        bool operator==(const FightRecord&) const = default;
+    };
+    // The fight from the battle start; with `pause_sec`, the game is paused that long one second
+    // into each stage.
+    FightRecord fight(double pause_sec) {
+        FightRecord record;
+        int running = 0;
+        Stages seen = boss()->current_stage;
+        int stage_frame = 0;
+        bool paused_in_stage = false;
+        while (!boss()->is_defeated() && running < 60 * 400) {
+            if (boss()->current_stage != seen) {
+                seen = boss()->current_stage;
+                record.frames.push_back(running);
+                stage_frame = 0;
+                paused_in_stage = false;
+            }
+            if (pause_sec > 0 && !paused_in_stage && stage_frame == 60) {
+                paused_in_stage = true;
+                tree->set_paused(true);
+                run_seconds(pause_sec);
+                tree->set_paused(false);
+            }
+            fight_frame();
+            ++running;
+            ++stage_frame;
+        }
+        record.frames.push_back(running);
+        record.hero_x = hero()->global_position().x;
+        record.hero_health = Global::instance()->player_data->current_health;
+        return record;
+    }
+};
+
 
 TEST_F(BossLevel1FightTest, TheHerosLaserBeatsTheMachineAndLevelTwoLoads) {
     start();
@@ -21,14 +67,14 @@ TEST_F(BossLevel1FightTest, TheHerosLaserBeatsTheMachineAndLevelTwoLoads) {
     save_shot("01_entrance");
     wait_for_battle();
     ASSERT_TRUE(boss());
-    EXPECT_EQ(boss()->current_stage, BossLevel1::Stages::STAGE_1);
+    EXPECT_EQ(boss()->current_stage, Stages::STAGE_1);
     EXPECT_EQ(hero()->current_form, Player::Form::MEKK);
     fight_until([] { return false; }, 200);
     save_shot("02_stage1");
-    ASSERT_TRUE(fight_until([&] { return boss()->current_stage == BossLevel1::Stages::STAGE_2; }, 60 * 120)) << boss()->current_hp;
+    ASSERT_TRUE(fight_until([&] { return boss()->current_stage == Stages::STAGE_2; }, 60 * 120)) << boss()->current_hp;
     fight_until([] { return false; }, 60 * 7);
     save_shot("03_stage2");
-    ASSERT_TRUE(fight_until([&] { return boss()->current_stage == BossLevel1::Stages::STAGE_3; }, 60 * 120)) << boss()->current_hp;
+    ASSERT_TRUE(fight_until([&] { return boss()->current_stage == Stages::STAGE_3; }, 60 * 120)) << boss()->current_hp;
     fight_until([] { return false; }, 60 * 9);
     save_shot("04_stage3");
     ASSERT_TRUE(fight_until([&] { return boss()->is_defeated(); }, 60 * 180)) << boss()->current_hp;
@@ -58,13 +104,30 @@ TEST_F(BossLevel1FightTest, TheHerosLaserBeatsTheMachineAndLevelTwoLoads) {
     for (const std::string& line : log.errors()) ADD_FAILURE() << line;
 }
 
+// Paused for 5 s in each stage, the same fight runs the same: only the time differs.
+TEST_F(BossLevel1FightTest, PausingInEachStageChangesNothingButTheTime) {
+    FightRecord records[2];
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(data_dir + "/save");
+        restart();
+        start();
+        make_hero_sturdy();
+        load_arena();
+        records[run] = fight(run == 0 ? 0.0 : 5.0);
+    }
+    EXPECT_EQ(records[0].frames.size(), 3u);
+    EXPECT_EQ(records[0].frames, records[1].frames);
+    EXPECT_EQ(records[0].hero_x, records[1].hero_x);
+    EXPECT_EQ(records[0].hero_health, records[1].hero_health);
+}
+
 // Started on its own, as --scene=level1boss starts it (no root until the level loader makes
 // one): the intro waits for the music player and the fight starts.
 TEST_F(BossLevel1FightTest, StartedOnItsOwnTheArenaRunsItsIntroIntoTheFight) {
     start_game(*tree, false, "level1boss");
     tree->initialize();
     wait_for_battle();
-    EXPECT_EQ(boss()->current_stage, BossLevel1::Stages::STAGE_1);
+    EXPECT_EQ(boss()->current_stage, Stages::STAGE_1);
     EXPECT_FALSE(Global::instance()->input_locked());
 }
 

@@ -279,5 +279,39 @@ TEST_F(BossLevel1Test, ADeathMidFightReloadsLevelOneOnceAndTheArenaIsFreshOnRetu
     EXPECT_FALSE(boss()->hit_by_body_in_stage_2);
 }
 
+// From the final blow on, leftover rockets cannot kill the hero and the victory plays; a hero
+// already dead stays dead, his reload stands and no victory starts.
+TEST_F(BossLevel1Test, TheVictoryIsNotLostToLeftoverRocketsAndADeadHeroStaysDead) {
+    for (const bool dead_first : {false, true}) {
+        SCOPED_TRACE(dead_first ? "the hero died first" : "the boss died first");
+        load_arena();
+        reach(Stages::STAGE_2);
+        reach(Stages::STAGE_3);
+        ASSERT_TRUE(run_until([&] { return !boss()->invulnerable; }, 60 * 20));
+        Global::instance()->player_data->current_health = 1;
+        if (dead_first) hero()->kill_player({1, 0}, 10);
+        hit(50);
+        boss()->spawn_rocket({hero()->global_position().x, 60}, {100, 1500, 600, 4}, Boss1Rocket::Direction::DOWN, 0.0);
+        if (dead_first) {
+            ASSERT_TRUE(run_until([&] { return SceneManager::instance()->current_level == "level1"; }, 900));
+            continue;
+        }
+        ASSERT_TRUE(run_until([&] { return boss()->is_defeated(); }, 600));
+        EXPECT_TRUE(arena()->victory_started());
+        EXPECT_FALSE(hero()->is_dead);
+        EXPECT_EQ(Global::instance()->player_data->current_health, 1);
+    }
+}
+
+// A crane-ball ray that meets no wall warns and gives the room's edge, moved inside.
+TEST_F(BossLevel1Test, ABallRayThatMeetsNoWallWarnsAndUsesTheRoomEdge) {
+    auto* ball = tree->root()->add_child(std::make_unique<Boss1Ball>());
+    ball->set_global_position({5000, -5000});
+    engine::ScopedLogCapture log;
+    EXPECT_FLOAT_EQ(ball->get_left_raycast_position(0), Boss1Ball::WALL_INSET_PX);
+    EXPECT_FLOAT_EQ(ball->get_right_raycast_position(256), 256 - Boss1Ball::WALL_INSET_PX);
+    EXPECT_EQ(log.warnings().size(), 2u);
+}
+
 }  // namespace
 }  // namespace game::testing
