@@ -73,14 +73,19 @@ BaseLevel::BaseLevel(std::string name, SceneManager::Levels level, const std::st
     : engine::Node2D(std::move(name)), level_(level) {
     level_data = default_record(level);
     build_from_map(map_key);
-    create_child<engine::CameraDirector2D>("CameraDirector2D");
-    create_child<engine::Node2D>(SHARED_OBJECTS);
-    add_child(std::make_unique<DialogSystem>());
-    auto* cover = create_child<engine::CanvasLayer>("FadeLayer");
+    level_fade_rect = add_level_services(*this);
+}
+
+engine::ColorRect* BaseLevel::add_level_services(engine::Node2D& level) {
+    level.create_child<engine::CameraDirector2D>("CameraDirector2D");
+    level.create_child<engine::Node2D>(SHARED_OBJECTS);
+    level.add_child(std::make_unique<DialogSystem>());
+    auto* cover = level.create_child<engine::CanvasLayer>("FadeLayer");
     cover->set_layer(LevelFade::COVER_LAYER);
-    level_fade_rect = cover->create_child<engine::ColorRect>("FadeRect");
-    level_fade_rect->set_color(engine::Color(0, 0, 0, 1));
-    level_fade_rect->set_size({256, 224});
+    auto* fade_rect = cover->create_child<engine::ColorRect>("FadeRect");
+    fade_rect->set_color(engine::Color(0, 0, 0, 1));
+    fade_rect->set_size({256, 224});
+    return fade_rect;
 }
 
 BaseLevel::~BaseLevel() = default;

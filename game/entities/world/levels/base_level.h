@@ -63,6 +63,9 @@ public:
     // `controller` and its enemies and resettable objects into the rooms that hold them; null
     // (with a warning) when the map cannot be built. The boss arenas build their maps so too.
     static engine::Node2D* build_level_map(engine::Node2D& level, RoomController& controller, const std::string& map_key);
+    // The parts every level root carries besides its map: the camera director, the container of
+    // spawned objects, the dialog system and the black cover (returned).
+    static engine::ColorRect* add_level_services(engine::Node2D& level);
     // Spawns the hero at the level start or at his respawn point.
     void place_player();
     // Writes the level record (respawn point from the player record), with the delayed write.

@@ -5,13 +5,10 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animation_player.h"
-#include "engine/render/canvas_layer.h"
-#include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/virtual_camera_2d.h"
 #include "engine/ui/color_rect.h"
 #include "game/entities/camera/camera_zone.h"
-#include "game/entities/dialog_system/dialog_system.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/entities/player/state_machine/player_base_state.h"
@@ -35,14 +32,7 @@ BossArenaDirector::BossArenaDirector(std::string name, const std::string& map_ke
     room_controller = create_child<RoomController>("RoomController");
     BaseLevel::build_level_map(*this, *room_controller, map_key);
     if (!room_controller->get_children().empty()) room = dynamic_cast<Room*>(room_controller->get_child(0));
-    create_child<engine::CameraDirector2D>("CameraDirector2D");
-    create_child<engine::Node2D>(BaseLevel::SHARED_OBJECTS);
-    add_child(std::make_unique<DialogSystem>());
-    auto* cover = create_child<engine::CanvasLayer>("FadeLayer");
-    cover->set_layer(LevelFade::COVER_LAYER);
-    level_fade_rect = cover->create_child<engine::ColorRect>("FadeRect");
-    level_fade_rect->set_color(engine::Color(0, 0, 0, 1));
-    level_fade_rect->set_size({256, 224});
+    level_fade_rect = BaseLevel::add_level_services(*this);
 }
 
 BossArenaDirector::~BossArenaDirector() = default;
