@@ -44,7 +44,7 @@ test: deps
 # build does.
 RELEASE_TEST_TARGETS := $(patsubst tests/engine/%/CMakeLists.txt,test_engine_%,$(wildcard tests/engine/*/CMakeLists.txt)) \
   test_engine_io_http game_tests
-RELEASE_GAME_TESTS := ^(GameDeterminismTest|Level1RunTest)\.
+RELEASE_GAME_TESTS := ^(GameDeterminismTest|Levels/LevelRunTest)\.
 test-release: deps
 	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS) --target $(RELEASE_TEST_TARGETS)
@@ -98,7 +98,7 @@ web-deps: deps
 
 web: web-deps
 	cmake --preset release -DMEKKANAUT_WERROR=$(WERROR) >/dev/null
-	cmake --build --preset release -j $(JOBS) --target mekkanaut_assets
+	cmake --build --preset release -j $(JOBS) --target mekkanaut_assets mekkanaut_web_fonts
 	$(WEB_ENV) JOBS=$(JOBS) tools/web/build-web-libs.sh $(WEB_LIBS)
 	$(WEB_ENV) emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release $(WEB_LAUNCHER) \
 	  -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES=$(CURDIR)/app/web/cmake/web_dependencies.cmake \

@@ -12,6 +12,7 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/gui_style.h"
+#include "game/entities/gui/level_ui/pause_menu.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/input_manager.h"
@@ -67,6 +68,8 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
         *bar = rect;
     }
     set_cutscene_bar_height(0);
+
+    pause_menu = create_child<PauseMenu>();
 
     // Last, so it covers everything the HUD draws.
     auto* cover = create_child<engine::ColorRect>("Fade");
@@ -128,7 +131,19 @@ void GUI::move_cutscene_bars(float height, double seconds) {
 }
 
 void GUI::_unhandled_input(const engine::InputEvent& event) {
+    if (takes_pause_press(event)) {
+        get_tree()->set_input_as_handled();
+        pause_menu->open_menu();
+        return;
+    }
     if (takes_updates_menu_press(event)) toggle_updates_menu();
+}
+
+bool GUI::takes_pause_press(const engine::InputEvent& event) const {
+    if (!event.is_action_pressed(ACTION_PAUSE) || pause_menu->is_open()) return false;
+    if (is_cut_scene_show_ || is_fade_running_ || is_updates_menu_open()) return false;
+    if (Global::get().input_locked() || SceneManager::get().is_loading) return false;
+    return !(is_inside_tree() && get_tree()->paused());
 }
 
 bool GUI::takes_updates_menu_press(const engine::InputEvent& event) const {

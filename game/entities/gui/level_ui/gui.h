@@ -14,12 +14,15 @@ class Tween;
 
 namespace game {
 
+class PauseMenu;
+
 // The level HUD. When ready it takes the GUIInstance slot. It shows the coin counter on
 // request and toggles the upgrades panel (pausing the game while it is open).
 class GUI : public engine::CanvasLayer {
 public:
     static constexpr const char* SCENE_PATH = "entities/gui/level_ui/gui";
     static constexpr const char* ACTION_UPDATES_MENU = "updates_menu";
+    static constexpr const char* ACTION_PAUSE = "pause";
     // Translation keys of the HUD's texts.
     static constexpr std::array<const char*, 1> TEXT_KEYS = {"HUD_UPGRADES"};
 
@@ -27,6 +30,9 @@ public:
     ~GUI() override;
 
     engine::Control* updates_menu_container = nullptr;
+    // The pause menu, opened by "pause" when nothing else holds the game (a cut-scene, the
+    // opening fade, an input lock, a level load, the upgrades panel).
+    PauseMenu* pause_menu = nullptr;
     // The coin counter: hidden until asked for; its label follows the coin count always.
     engine::Control* money_counter = nullptr;
     engine::Label* money_label = nullptr;
@@ -76,6 +82,7 @@ private:
     // fade or a level load, not while input is locked or another part of the game (the pause
     // menu) holds the game paused, and not the gamepad's win shortcut.
     bool takes_updates_menu_press(const engine::InputEvent& event) const;
+    bool takes_pause_press(const engine::InputEvent& event) const;
 
     bool is_cut_scene_show_ = false;
     bool is_fade_running_ = true;

@@ -1,14 +1,13 @@
-// Level 1 played from its start to its exit by a recorded input script
-// (tests/game/entities/world/level1_run.input), through the real program's main loop headless:
-// the hero visits every room, the exit loads the level-1 boss level, and two replays give the
-// same world hash (the hero's place, speed and posture every frame, every collision object's
-// place every tenth frame, and the rooms entered).
+// Each level of recorded_level_runs.h played from its start to its exit by its recorded input
+// script, through the real program's main loop headless: the hero visits every room, the exit
+// loads the boss level, and two replays give the same world hash (the hero's place, speed and
+// posture every frame, every collision object's place every tenth frame, and the rooms entered).
 //
-// MEKKANAUT_LEVEL1_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero first
-// enters it, and with MEKKANAUT_LEVEL1_SHOT_EVERY=<n> one every n frames as well.
-// MEKKANAUT_RECORD_LEVEL1=1 records the script anew instead: the route's walk (route_walker.h)
-// decides the presses, its jumps where the hero stops tap through the dialogs, and the script
-// holds what Input delivered.
+// MEKKANAUT_LEVEL_SHOTS=<folder> writes pictures of each room 45 and 120 frames after the hero
+// first enters it (named <level>_<room>_a/_b.png), and with MEKKANAUT_LEVEL_SHOT_EVERY=<n> one every
+// n frames as well. MEKKANAUT_RECORD_LEVEL=<level key> records that level's script anew instead:
+// the route's walk (route_walker.h) decides the presses, its jumps where the hero stops tap
+// through the dialogs, and the script holds what Input delivered.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,12 +36,12 @@
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
+#include "tests/game/entities/world/recorded_level_runs.h"
 #include "tests/game/entities/world/route_walker.h"
 
 namespace game::testing {
 namespace {
 
-const std::string SCRIPT_PATH = std::string(MEKKANAUT_SOURCE_DIR) + "/tests/game/entities/world/level1_run.input";
 // Frames the run may take at most (the script's own length decides; this bounds a broken map).
 constexpr int MAX_FRAMES = 60 * 300;
 
@@ -74,25 +73,28 @@ void mix_world(const engine::Node& node, uint64_t& hash) {
     for (int i = 0; i < node.get_child_count(); ++i) mix_world(*node.get_child(i), hash);
 }
 
-class Level1RunTest : public ::testing::Test {
+class LevelRunTest : public ::testing::TestWithParam<RecordedLevelRun> {
 protected:
-    Level1RunTest() {
+    LevelRunTest() {
         engine::register_engine_classes();
         engine::register_demo_classes();
         register_game_classes();
     }
 
-    // Plays level 1 from a fresh save with `script` as the input feed, or records into
+    // Plays the level from a fresh save with `script` as the input feed, or records into
     // `recording` when it is given (then the walk decides the presses).
     RunResult run(const engine::InputScript& script, engine::InputScript* recording = nullptr) {
-        const std::string data_dir = std::string(MEKKANAUT_BINARY_DIR) + "/game_test_data/Level1RunTest";
+        const RecordedLevelRun& level = GetParam();
+        const std::string data_dir =
+            std::string(MEKKANAUT_BINARY_DIR) + "/game_test_data/LevelRunTest_" + std::string(level.level);
         std::error_code ec;
         std::filesystem::remove_all(data_dir, ec);
         std::filesystem::create_directories(data_dir, ec);
         engine::UserDataDir::init(data_dir, "mekkanaut");
 
         RunResult result;
-        engine::Application app(engine::CommandLine({"--headless", "--scene=level1", "--seed=7"}));
+        engine::Application app(
+            engine::CommandLine({"--headless", "--scene=" + std::string(level.level), "--seed=7"}));
         engine::Input& input = app.tree().input();
         if (recording) {
             input.set_recorder(recording);
@@ -103,10 +105,10 @@ protected:
         int frame = 0;
         int boss_frames = 0;
         std::string shots;
-        if (const char* folder = std::getenv("MEKKANAUT_LEVEL1_SHOTS")) shots = folder;
+        if (const char* folder = std::getenv("MEKKANAUT_LEVEL_SHOTS")) shots = folder;
         std::string room_to_shoot;
         int shoot_at = 0;
-        const char* every_text = std::getenv("MEKKANAUT_LEVEL1_SHOT_EVERY");
+        const char* every_text = std::getenv("MEKKANAUT_LEVEL_SHOT_EVERY");
         const int shoot_every = every_text ? std::atoi(every_text) : 0;
         RouteWalker walk;
         bool was_dead = false;
@@ -114,7 +116,7 @@ protected:
             ++frame;
             Player* hero = ServiceLocator::player_instance();
             SceneManager* scenes = SceneManager::instance();
-            if (scenes && scenes->current_level == "level1boss" && !scenes->is_loading) {
+            if (scenes && scenes->current_level == level.boss_level && !scenes->is_loading) {
                 result.boss_level_loaded = true;
                 // A second to settle in the boss level, then the run ends.
                 if (++boss_frames > 60) app.tree().quit();
@@ -124,7 +126,7 @@ protected:
             const auto shoot = [&](const std::string& name) {
                 engine::Canvas canvas;
                 engine::Renderer().render(app.tree(), canvas);
-                canvas.save_png(shots + "/level1_" + name + ".png");
+                canvas.save_png(shots + "/" + std::string(level.level) + "_" + name + ".png");
             };
             if (!room_to_shoot.empty() && (frame == shoot_at || frame == shoot_at + 75)) {
                 shoot(room_to_shoot + (frame == shoot_at ? "_a" : "_b"));
@@ -171,22 +173,25 @@ protected:
     }
 };
 
-TEST_F(Level1RunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplaysAlike) {
-    if (std::getenv("MEKKANAUT_RECORD_LEVEL1")) {
+TEST_P(LevelRunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplaysAlike) {
+    const RecordedLevelRun& level = GetParam();
+    const std::string script_path = recorded_run_script_path(level);
+    if (const char* record = std::getenv("MEKKANAUT_RECORD_LEVEL"); record && level.level == record) {
         engine::InputScript recording;
         const RunResult recorded = run({}, &recording);
         ASSERT_TRUE(recorded.boss_level_loaded) << "the recording walk did not finish the level";
-        std::ofstream(SCRIPT_PATH) << "# Level 1 from its start to its exit: recorded by level1_run_test.cpp\n"
+        std::ofstream(script_path) << "# " << level.level
+                                   << " from its start to its exit: recorded by level_run_test.cpp\n"
                                    << recording.to_text();
     }
-    const auto script = engine::InputScript::load_file(SCRIPT_PATH);
-    ASSERT_TRUE(script) << SCRIPT_PATH;
+    const auto script = engine::InputScript::load_file(script_path);
+    ASSERT_TRUE(script) << script_path;
     ASSERT_FALSE(script->empty());
 
     const RunResult first = run(*script);
     EXPECT_TRUE(first.exit_reached);
     EXPECT_TRUE(first.boss_level_loaded) << "after " << first.frames << " frames";
-    EXPECT_GE(first.rooms.size(), 10u);
+    EXPECT_GE(first.rooms.size(), level.min_rooms);
     EXPECT_EQ(first.rooms_entered, first.rooms) << "every room is visited";
     EXPECT_EQ(first.deaths, 0) << "the route is walked without a death";
 
@@ -197,6 +202,11 @@ TEST_F(Level1RunTest, TheRecordedRunVisitsEveryRoomReachesTheBossLevelAndReplays
     EXPECT_EQ(second.hash, first.hash) << "the replay gives the same world";
     EXPECT_EQ(second.frames, first.frames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRunTest, ::testing::ValuesIn(RECORDED_LEVEL_RUNS),
+                         [](const ::testing::TestParamInfo<RecordedLevelRun>& info) {
+                             return std::string(info.param.level);
+                         });
 
 }  // namespace
 }  // namespace game::testing

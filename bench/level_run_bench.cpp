@@ -18,6 +18,7 @@
 #include "game/game_setup.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
+#include "tests/game/entities/world/recorded_level_runs.h"
 
 namespace {
 
@@ -28,13 +29,14 @@ double thread_seconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-const std::string SCRIPT_PATH = std::string(MEKKANAUT_SOURCE_DIR) + "/tests/game/entities/world/level1_run.input";
+using game::testing::RecordedLevelRun;
+
 constexpr int MAX_FRAMES = 60 * 300;
 constexpr int BOSS_LEVEL_FRAMES = 60;
 
 struct Playthrough {
     int frames = 0;
-    int steps = 0;               // frames of level 1 with the hero in it
+    int steps = 0;               // frames of the level with the hero in it
     double seconds = 0;          // the whole run, loading included (processor time)
     double wall_seconds = 0;
     double step_seconds = 0;     // the sum over `steps` (processor time)
@@ -42,14 +44,14 @@ struct Playthrough {
     bool boss_level_loaded = false;
 };
 
-// Level 1 played headless through the real main loop from its recorded input script (the one
-// level1_run_test replays), timing every frame.
-Playthrough play(const engine::InputScript& script) {
-    const BenchFolder data_dir("mekkanaut_bench_level1");
+// A level played headless through the real main loop from its recorded input script (the one
+// level_run_test replays), timing every frame.
+Playthrough play(const RecordedLevelRun& level, const engine::InputScript& script) {
+    const BenchFolder data_dir("mekkanaut_bench_" + std::string(level.level));
     engine::UserDataDir::init(data_dir.path(), "mekkanaut");
 
     Playthrough result;
-    engine::Application app(engine::CommandLine({"--headless", "--scene=level1", "--seed=7"}));
+    engine::Application app(engine::CommandLine({"--headless", "--scene=" + std::string(level.level), "--seed=7"}));
     app.tree().input().set_feed(&script);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point wall_start = Clock::now();
@@ -69,9 +71,9 @@ Playthrough play(const engine::InputScript& script) {
         last = now;
         ++result.frames;
         game::SceneManager* scenes = game::SceneManager::instance();
-        last_was_step = scenes && !scenes->is_loading && scenes->current_level != "level1boss" &&
+        last_was_step = scenes && !scenes->is_loading && scenes->current_level != level.boss_level &&
                         game::ServiceLocator::player_instance();
-        if (scenes && scenes->current_level == "level1boss" && !scenes->is_loading) {
+        if (scenes && scenes->current_level == level.boss_level && !scenes->is_loading) {
             result.boss_level_loaded = true;
             if (++boss_frames > BOSS_LEVEL_FRAMES) app.tree().quit();
         }
@@ -85,20 +87,20 @@ Playthrough play(const engine::InputScript& script) {
 }
 
 // The whole recorded playthrough once an iteration: its throughput in frames per second, and the
-// mean and worst frame (one physics step) while the hero walks level 1's route, in this thread's
+// mean and worst frame (one physics step) while the hero walks the level's route, in this thread's
 // processor time; wall_fps is the same run by the wall clock.
-void BM_Level1RecordedRun(benchmark::State& state) {
+void BM_RecordedLevelRun(benchmark::State& state, const RecordedLevelRun& level) {
     engine::register_engine_classes();
     engine::register_demo_classes();
     game::register_game_classes();
-    const auto script = engine::InputScript::load_file(SCRIPT_PATH);
+    const auto script = engine::InputScript::load_file(game::testing::recorded_run_script_path(level));
     if (!script) {
         state.SkipWithError("the recorded run could not be read");
         return;
     }
     Playthrough total;
     for (auto _ : state) {
-        const Playthrough run = play(*script);
+        const Playthrough run = play(level, *script);
         if (!run.boss_level_loaded) {
             state.SkipWithError("the recorded run did not reach the boss level");
             return;
@@ -116,6 +118,15 @@ void BM_Level1RecordedRun(benchmark::State& state) {
     state.counters["mean_step_us"] = total.steps ? 1e6 * total.step_seconds / total.steps : 0;
     state.counters["worst_step_us"] = 1e6 * total.worst_step_seconds;
 }
-BENCHMARK(BM_Level1RecordedRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One benchmark a recorded level: BM_RecordedLevelRun/level1, ...
+const bool registered = [] {
+    for (const RecordedLevelRun& level : game::testing::RECORDED_LEVEL_RUNS) {
+        benchmark::RegisterBenchmark(("BM_RecordedLevelRun/" + std::string(level.level)).c_str(), BM_RecordedLevelRun, level)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return true;
+}();
 
 }  // namespace
