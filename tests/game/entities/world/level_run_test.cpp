@@ -153,7 +153,7 @@ protected:
             ASSERT_TRUE(game::setup(a));
             EventBus::instance()->on_level_exit_reached.connect(&listener, [&] { result.exit_reached = true; });
             EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
-                // Level 1's rooms only: the boss arena that ends the run has one of its own.
+                // The level's own rooms only: the boss arena that ends the run has one of its own.
                 const engine::Node* controller = room ? room->get_parent() : nullptr;
                 if (controller && dynamic_cast<const BaseLevel*>(controller->get_parent())) {
                     if (!shots.empty() && result.rooms_entered.insert(room->name()).second) {
