@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/headless_game.h"
 #include "engine/input/input.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
@@ -45,8 +47,12 @@ void BM_Boss1RidingStageStep(benchmark::State& state) {
     // Past the opening, with the ride and its rockets under way.
     for (int i = 0; i < 60 * 10; ++i) game.step();
     int steps = 0;
+    float left = boss->global_position().x;
+    float right = left;
     for (auto _ : state) {
         game.step();
+        left = std::min(left, boss->global_position().x);
+        right = std::max(right, boss->global_position().x);
         // Each ride drops its rockets for a while; a fresh entry keeps them coming.
         if (++steps % 600 == 0) {
             state.PauseTiming();
@@ -55,6 +61,9 @@ void BM_Boss1RidingStageStep(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    // The machine really rode across the arena in its second stage.
+    if (boss->current_stage != game::BossLevel1::Stages::STAGE_2) state.SkipWithError("the riding stage ended");
+    state.counters["ride_span_px"] = right - left;
 }
 BENCHMARK(BM_Boss1RidingStageStep)->Unit(benchmark::kMicrosecond);
 
