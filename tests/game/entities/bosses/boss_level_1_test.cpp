@@ -10,6 +10,7 @@
 #include "game/entities/bosses/level_1/states/boss_1_rocket_strike_state.h"
 #include "game/entities/state_machine/base_state_machine.h"
 #include "game/entities/world/levels/level_1.h"
+#include "engine/physics/collision_shape_2d.h"
 #include "game/entities/world/rooms/room.h"
 #include "game/global/object_pool.h"
 #include "game/global/pool_manager.h"
@@ -58,6 +59,26 @@ protected:
         for (engine::Node* child : node->get_children()) collect(child, found);
     }
 };
+
+// The hero comes in armoured at full health, whatever he had, and is shut in once the fight
+// starts: the side walls, off while the machine rode in, are on again.
+TEST_F(BossLevel1Test, TheHeroEntersArmouredAtFullHealthAndIsShutIn) {
+    PlayerData& data = *Global::instance()->player_data;
+    data.max_health = 20;
+    data.current_health = 3;
+    engine::WeakRef<Level1Boss> old(arena());
+    SceneManager::instance()->load_level("level1boss");
+    ASSERT_TRUE(run_until([&] { return arena() && arena() != old.get() && boss() && boss()->global_position().x < 300; }, 900));
+    EXPECT_EQ(data.current_health, 20);
+    EXPECT_EQ(hero()->current_form, Player::Form::MEKK);
+    EXPECT_TRUE(arena()->room->right_bound->disabled()) << "open for the ride-in";
+    EXPECT_TRUE(Global::instance()->input_locked());
+    wait_for_battle(old);
+    run_frames(2);
+    EXPECT_FALSE(arena()->room->left_bound->disabled());
+    EXPECT_FALSE(arena()->room->right_bound->disabled());
+    EXPECT_FALSE(Global::instance()->input_locked());
+}
 
 TEST_F(BossLevel1Test, StageThresholdsByInjectedHits) {
     EXPECT_EQ(boss()->current_hp, 20);
