@@ -11,6 +11,8 @@ void register_game_classes() {
     // Before the enemies: their thrown stone and wheel are breakables.
     register_destructible_classes();
     register_enemy_classes();
+    // Before the world: the boss levels place their bosses.
+    register_bosses_classes();
     register_world_classes();
     register_npc_classes();
     register_pickable_classes();

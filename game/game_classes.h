@@ -28,6 +28,7 @@ void register_interactable_classes();  // entities/interactable/interactable_reg
 void register_dead_zone_classes();    // entities/dead_zone/dead_zone_registration.cpp
 void register_effects_classes();      // entities/effects/effects_registration.cpp
 void register_stand_in_classes();     // entities/stand_in/stand_in_registration.cpp
+void register_bosses_classes();       // entities/bosses/bosses_registration.cpp
 
 // The factory of a scene that is one default-made node of class T (which builds its own
 // children): `scenes.register_scene(T::SCENE_PATH, make_scene<T>)`.

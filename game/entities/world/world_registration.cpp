@@ -45,6 +45,7 @@
 #include "game/entities/world/levels/level_final_1.h"
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
+#include "game/entities/world/levels/level_1_boss.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
@@ -303,6 +304,12 @@ void register_world_classes() {
     db.register_class<LevelLanguage, engine::CanvasLayer>("LevelLanguage");
     scenes.register_scene(LevelLanguage::SCENE_PATH, make_scene<LevelLanguage>);
     scenes.register_scene(LevelLanguage::SCENE_KEY, make_scene<LevelLanguage>);
+
+    db.register_class<BossArenaDirector, engine::Node2D>("BossArenaDirector")
+        .property("victory_animation_delay", &BossArenaDirector::victory_animation_delay).range(engine::map_range::SECONDS)
+        .property("level_fade_in_duration", &BossArenaDirector::level_fade_in_duration).range(engine::map_range::SECONDS);
+    db.register_class<Level1Boss, BossArenaDirector>("Level1Boss");
+    scenes.register_scene(Level1Boss::SCENE_PATH, make_scene<Level1Boss>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

@@ -73,29 +73,46 @@ BaseLevel::BaseLevel(std::string name, SceneManager::Levels level, const std::st
     : engine::Node2D(std::move(name)), level_(level) {
     level_data = default_record(level);
     build_from_map(map_key);
-    create_child<engine::CameraDirector2D>("CameraDirector2D");
-    create_child<engine::Node2D>(SHARED_OBJECTS);
-    add_child(std::make_unique<DialogSystem>());
-    auto* cover = create_child<engine::CanvasLayer>("FadeLayer");
+    level_fade_rect = add_level_services(*this);
+}
+
+engine::ColorRect* BaseLevel::add_level_services(engine::Node2D& level) {
+    level.create_child<engine::CameraDirector2D>("CameraDirector2D");
+    level.create_child<engine::Node2D>(SHARED_OBJECTS);
+    level.add_child(std::make_unique<DialogSystem>());
+    auto* cover = level.create_child<engine::CanvasLayer>("FadeLayer");
     cover->set_layer(LevelFade::COVER_LAYER);
-    level_fade_rect = cover->create_child<engine::ColorRect>("FadeRect");
-    level_fade_rect->set_color(engine::Color(0, 0, 0, 1));
-    level_fade_rect->set_size({256, 224});
+    auto* fade_rect = cover->create_child<engine::ColorRect>("FadeRect");
+    fade_rect->set_color(engine::Color(0, 0, 0, 1));
+    fade_rect->set_size({256, 224});
+    return fade_rect;
 }
 
 BaseLevel::~BaseLevel() = default;
 
 void BaseLevel::build_from_map(const std::string& map_key) {
     room_controller = create_child<RoomController>("RoomController");
+    engine::Node2D* placed = build_level_map(*this, *room_controller, map_key);
+    if (!placed) return;
+    for (const char* marker : {RoomController::LEVEL_START_POINT, TEST_START_POINT}) {
+        auto* point = dynamic_cast<engine::Node2D*>(placed->find_child(marker));
+        if (!point) continue;
+        point->reparent(this);
+        (marker == TEST_START_POINT ? test_start_point : level_start_point) = point;
+    }
+    if (!level_start_point) engine::warning("level '{}': the map has no '{}'", name(), RoomController::LEVEL_START_POINT);
+}
+
+engine::Node2D* BaseLevel::build_level_map(engine::Node2D& level, RoomController& controller, const std::string& map_key) {
     const engine::TiledMap* source = level_map(map_key);
     auto map = source ? engine::MapBuilder::build(*source) : nullptr;
     if (!map) {
-        engine::warning("level '{}': map '{}' could not be built", name(), map_key);
-        return;
+        engine::warning("level '{}': map '{}' could not be built", level.name(), map_key);
+        return nullptr;
     }
     map->set_name(MAP_NODE);
-    engine::Node2D* placed = add_child(std::move(map));
-    move_child(placed, 0);
+    engine::Node2D* placed = level.add_child(std::move(map));
+    level.move_child(placed, 0);
     std::vector<Room*> rooms_placed;
     if (auto* rooms = placed->get_node_or_null(ROOMS_LAYER)) {
         for (engine::Node* node : rooms->get_children()) {
@@ -105,17 +122,10 @@ void BaseLevel::build_from_map(const std::string& map_key) {
                                       &room->right_camera_limit}) {
                 *path = from_controller(*path);
             }
-            room->reparent(room_controller);
+            room->reparent(&controller);
             rooms_placed.push_back(room);
         }
     }
-    for (const char* marker : {RoomController::LEVEL_START_POINT, TEST_START_POINT}) {
-        auto* point = dynamic_cast<engine::Node2D*>(placed->find_child(marker));
-        if (!point) continue;
-        point->reparent(this);
-        (marker == TEST_START_POINT ? test_start_point : level_start_point) = point;
-    }
-    if (!level_start_point) engine::warning("level '{}': the map has no '{}'", name(), RoomController::LEVEL_START_POINT);
     for (const char* layer_name : {ENEMIES_LAYER, RESET_ITEMS_LAYER}) {
         engine::Node* layer = placed->get_node_or_null(layer_name);
         if (!layer) continue;
@@ -129,7 +139,7 @@ void BaseLevel::build_from_map(const std::string& map_key) {
                 }
             }
             if (!room) {
-                engine::warning("level '{}': '{}' of layer '{}' lies in no room", name(), node->name(), layer_name);
+                engine::warning("level '{}': '{}' of layer '{}' lies in no room", level.name(), node->name(), layer_name);
                 continue;
             }
             engine::Node2D* container = layer_name == ENEMIES_LAYER ? room->enemies_container : room->reset_items_container;
@@ -138,6 +148,7 @@ void BaseLevel::build_from_map(const std::string& map_key) {
             object->set_position(at);
         }
     }
+    return placed;
 }
 
 std::string BaseLevel::level_key() const {

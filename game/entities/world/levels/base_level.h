@@ -59,6 +59,13 @@ public:
     SceneManager::Levels level() const { return level_; }
     // The level's key in the save file ("level1", "test_level", ...).
     std::string level_key() const;
+    // Builds the map of `map_key` as `level`'s first child "Map", its rooms moved under
+    // `controller` and its enemies and resettable objects into the rooms that hold them; null
+    // (with a warning) when the map cannot be built. The boss arenas build their maps so too.
+    static engine::Node2D* build_level_map(engine::Node2D& level, RoomController& controller, const std::string& map_key);
+    // The parts every level root carries besides its map: the camera director, the container of
+    // spawned objects, the dialog system and the black cover (returned).
+    static engine::ColorRect* add_level_services(engine::Node2D& level);
     // Spawns the hero at the level start or at his respawn point.
     void place_player();
     // Writes the level record (respawn point from the player record), with the delayed write.

@@ -15,7 +15,6 @@
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/entities/world/levels/boss_stand_in_exit.h"
-#include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3_cut_scenes.h"
 #include "game/entities/world/levels/level_4_cut_scenes.h"
@@ -88,9 +87,7 @@ void PlaceholderLevel::add_boss_exit(int boss) {
     auto* overlay = create_child<engine::CanvasLayer>(OVERLAY_NAME);
     overlay->set_layer(Game::GUI_LAYER + 1);
     OutroCutScenes* outro = nullptr;
-    if (boss == 1) {
-        outro = overlay->add_child(std::make_unique<Level1CutScenes>());
-    } else if (boss <= 4) {
+    if (boss >= 2 && boss <= 4) {
         const char* scenes[] = {Level2CutScenes::SCENE_PATH, Level3CutScenes::SCENE_PATH, Level4CutScenes::SCENE_PATH};
         auto made = engine::SceneRegistry::instance().instantiate(scenes[boss - 2]);
         if (auto* cut_scene = dynamic_cast<OutroCutScenes*>(made.get())) {

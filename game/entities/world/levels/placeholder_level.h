@@ -17,9 +17,10 @@ class Player;
 // ready. It announces its entering, loading and leaving like a real level, records itself as
 // the level the hero comes back to after a death, and places the hero at the map's
 // "PlayerStart" point when the game is ready (the room cameras follow him), releasing the
-// input lock that a level exit leaves for boss levels. The stand-ins of the boss levels have an
-// exit in the first room instead of a fight: walking into it plays the level's outro (levels
-// 1 to 4, held in the layer OVERLAY_NAME as its child "CutScenes") and loads the next level.
+// input lock that a level exit leaves for boss levels. The stand-ins of the boss levels not
+// built yet have an exit in the first room instead of a fight: walking into it plays the
+// level's outro (levels 2 to 4, held in the layer OVERLAY_NAME as its child "CutScenes") and
+// loads the next level.
 
 class PlaceholderLevel : public engine::Node2D {
 public:

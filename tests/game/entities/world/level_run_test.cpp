@@ -162,7 +162,9 @@ protected:
                 }
             });
             EventBus::instance()->room_on_active_room_changed.connect(&listener, [&](Room* room) {
-                if (room) {
+                // The level's own rooms only: the boss arena that ends the run has one of its own.
+                const engine::Node* controller = room ? room->get_parent() : nullptr;
+                if (controller && dynamic_cast<const BaseLevel*>(controller->get_parent())) {
                     if (!shots.empty() && result.rooms_entered.insert(room->name()).second) {
                         room_to_shoot = room->name();
                         shoot_at = frame + 45;

@@ -27,7 +27,8 @@
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/text_pager/text_pager.h"
-#include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/boss_arena_director.h"
+#include "game/entities/world/levels/level_1_boss.h"
 #include "game/game_setup.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -124,7 +125,8 @@ std::vector<LevelLanguage::Source> LevelLanguage::build_sources() {
         list.push_back(std::move(source));
     };
     cut_scene("Вступление", NewGameIntro::SCENE_PATH);
-    cut_scene("Уровень 1 · финал", LEVEL_1_BOSS, std::string(PlaceholderLevel::OVERLAY_NAME) + "/CutScenes");
+    cut_scene("Уровень 1 · финал", LEVEL_1_BOSS,
+              std::string(BossArenaDirector::OVERLAY_NAME) + "/" + BossArenaDirector::CUT_SCENE_NAME);
     cut_scene("Уровень 2 · финал", "entities/world/levels/scenes/level_2_cut_scenes");
     cut_scene("Уровень 3 · финал", "entities/world/levels/scenes/level_3_cut_scenes");
     cut_scene("Уровень 4 · финал", "entities/world/levels/scenes/level_4_cut_scenes");
@@ -135,6 +137,12 @@ std::vector<LevelLanguage::Source> LevelLanguage::build_sources() {
     phone.keys = {"INSERT_A_COIN_TO_CALLBRCOST_5", "NOT_ENOUGH_COINS_2", "YOU_ARE_ALREADY_INSURED_HERE_2",
                   "WE_WILL_INSURE_YOUR_LIFE_COME__2_P1", "WE_WILL_INSURE_YOUR_LIFE_COME__2_P2"};
     list.push_back(std::move(phone));
+    Source boss_1;
+    boss_1.title = "Диалог · босс 1";
+    boss_1.kind = SourceKind::FIXED_KEYS;
+    boss_1.speaker = Level1Boss::INTRO_SPEAKER;
+    boss_1.keys = {Level1Boss::INTRO_TEXT_KEY};
+    list.push_back(std::move(boss_1));
     const std::pair<const char*, const char*> dialogs[] = {
         {"Диалог · Спрок", "sprock_level_1"},      {"Диалог · Лирабель", "lirabel_level_1"},
         {"Диалог · Пиббет", "pibbet_level_1"},     {"Диалог · Наббет", "nubbet_level_2"},
