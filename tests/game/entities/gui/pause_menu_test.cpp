@@ -124,6 +124,22 @@ TEST_F(PauseMenuTest, RestartAfterAPaidPhoneStartsTheLevelAtItsStartWithFullHeal
     EXPECT_EQ(Global::get().player_data->current_coins, 37);
 }
 
+TEST_F(PauseMenuTest, RestartInABossFightLoadsThePrecedingLevelAtItsRespawnPoint) {
+    load("level1");
+    const engine::Vec2 start = hero()->global_position();
+    load("level1boss");
+    SceneManager* scenes = SceneManager::instance();
+    // The fight's opening holds the hero; the menu opens once the battle has begun.
+    ASSERT_TRUE(run_until([&] { return !Global::get().input_locked(); }, 60 * 30));
+    run_frames(30);
+    open_at(Button::RESTART);
+    key(engine::Key::ENTER);
+    ASSERT_TRUE(run_until([&] { return scenes->current_level == "level1" && !scenes->is_loading && hero(); }, 900));
+    run_frames(40);
+    EXPECT_NEAR(hero()->global_position().x, start.x, 1.0f);
+    EXPECT_EQ(Global::get().player_data->current_health, Global::get().player_data->max_health);
+}
+
 TEST_F(PauseMenuTest, ExitOpensTheMainMenuWithoutItsTitleSequenceAndASecondPressStartsNothing) {
     load("level1");
     open_at(Button::EXIT);
