@@ -1,0 +1,208 @@
+// What the HUD shows of the hero on a real level: health segments after hits and heals, the
+// energy bar's low blink, the weapon icon, the run-timer label, and which "pause" presses
+// reach the pause menu.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/tween.h"
+#include "engine/render/animation_player.h"
+#include "engine/render/assets.h"
+#include "engine/ui/label.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/texture_rect.h"
+#include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/run_summary/run_summary.h"
+#include "game/entities/player/player.h"
+#include "game/entities/player/player_data.h"
+#include "game/entities/player/weapons/weapon.h"
+#include "game/global/event_bus.h"
+#include "game/global/global.h"
+#include "game/global/scene_manager.h"
+#include "game/global/service_locator.h"
+#include "tests/game/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::InputEvent;
+
+class HudDisplayTest : public GameFixture {
+protected:
+    HudDisplayTest() {
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+    }
+    void SetUp() override {
+        start();
+        run_frames(1);
+        SceneManager::get().load_level("test_level");
+        ASSERT_TRUE(run_until([] { return !SceneManager::get().is_loading; }));
+        gui = ServiceLocator::instance()->GUIInstance.get();
+        ASSERT_NE(gui, nullptr);
+        gui->pause_menu_requested.connect(gui, [this] { ++pause_requests; });
+    }
+    void press(const char* action) {
+        input().parse_input_event(InputEvent::make_action(action, true));
+        run_frames(1);
+        input().parse_input_event(InputEvent::make_action(action, false));
+        run_frames(1);
+    }
+    float energy_alpha() const { return gui->energy_progress_bar->modulate().a; }
+
+    GUI* gui = nullptr;
+    int pause_requests = 0;
+};
+
+TEST_F(HudDisplayTest, SegmentsFollowDamageOverKillAndHealsWithinTheRecordsMaximum) {
+    ASSERT_EQ(gui->bars.size(), 20u) << "one segment per health point of the default record";
+    ASSERT_EQ(gui->lit_segment_count(), gui->ui_current_health);
+    gui->on_take_heal(20);
+    ASSERT_EQ(gui->lit_segment_count(), 20);
+    struct Step {
+        const char* what;
+        bool damage;
+        int amount;
+        int expected;
+    };
+    const Step steps[] = {
+        {"a hit of 3", true, 3, 17},        {"a hit of 0", true, 0, 17},   {"a heal of 2", false, 2, 19},
+        {"a heal past the maximum", false, 5, 20}, {"over-kill", true, 50, 0}, {"a hit at 0", true, 4, 0},
+        {"a heal from 0", false, 1, 1},
+    };
+    EventBus& bus = EventBus::get();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.damage) {
+            bus.on_player_take_damage.emit(step.amount, "test");
+        } else {
+            bus.on_player_take_heal.emit(step.amount);
+        }
+        EXPECT_EQ(gui->ui_current_health, step.expected);
+        EXPECT_EQ(gui->lit_segment_count(), step.expected);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FLOAT_EQ(gui->bars[size_t(i)]->modulate().a, i < step.expected ? 1.0f : 0.0f) << "segment " << i;
+        }
+    }
+}
+
+TEST_F(HudDisplayTest, LowEnergyBlinksAtHalfOpacityEverySecondStandsStillPausedAndStopsOpaque) {
+    EventBus& bus = EventBus::get();
+    bus.on_player_energy_max_changed.emit(200);
+    bus.on_player_energy_changed.emit(40, 200);
+    EXPECT_DOUBLE_EQ(gui->energy_progress_bar->max_value(), 200);
+    EXPECT_DOUBLE_EQ(gui->energy_progress_bar->ratio(), 0.2);
+    bus.on_player_energy_low.emit(false);
+    EXPECT_FLOAT_EQ(energy_alpha(), 1.0f) << "not low without a blink: only opaque";
+    EXPECT_EQ(gui->energy_tween, nullptr);
+
+    bus.on_player_energy_low.emit(true);
+    run_seconds(0.5);
+    EXPECT_NEAR(energy_alpha(), 0.5f, 0.02f);
+    run_seconds(0.5);
+    EXPECT_NEAR(energy_alpha(), 1.0f, 0.02f);
+    run_seconds(0.25);
+    const float quarter = energy_alpha();
+    EXPECT_NEAR(quarter, 0.75f, 0.02f) << "it loops";
+    tree->set_paused(true);
+    run_seconds(0.5);
+    EXPECT_FLOAT_EQ(energy_alpha(), quarter) << "the blink stands still while paused";
+    tree->set_paused(false);
+    bus.on_player_energy_low.emit(false);
+    EXPECT_FLOAT_EQ(energy_alpha(), 1.0f);
+    run_seconds(0.3);
+    EXPECT_FLOAT_EQ(energy_alpha(), 1.0f) << "the blink is gone";
+}
+
+TEST_F(HudDisplayTest, WeaponChangeSetsTheIconAndRestartsItsAnimation) {
+    Weapon bomb;
+    bomb.sprite = engine::Assets::texture("sprites/player/weapon_icons#bomb");
+    ASSERT_TRUE(bomb.sprite.is_valid());
+    EventBus::get().on_player_weapon_changed.emit(Global::WeaponType::BOMB, &bomb);
+    EXPECT_EQ(gui->weapon_texture_rect->texture(), bomb.sprite);
+    EXPECT_EQ(gui->animator->current_animation(), GUI::WEAPON_CHANGE_ANIMATION);
+    run_frames(5);
+    const double part_way = gui->animator->current_animation_position();
+    EXPECT_GT(part_way, 0.0);
+    EventBus::get().on_player_weapon_changed.emit(Global::WeaponType::BOMB, &bomb);
+    EXPECT_LT(gui->animator->current_animation_position(), part_way) << "played again from the start";
+}
+
+TEST_F(HudDisplayTest, TheLevelStartShowsTheSavedWeapon) {
+    EXPECT_TRUE(gui->weapon_texture_rect->texture().is_valid());
+}
+
+TEST_F(HudDisplayTest, TimerLabelIsRewrittenOncePerWholeSecondAndHidesWhenSwitchedOff) {
+    Global& global = Global::get();
+    global.run_timer_enabled = false;
+    run_frames(1);
+    EXPECT_FALSE(gui->run_timer_label->visible());
+    global.player_data->run_time_sec = 3724.6;
+    global.run_timer_enabled = true;
+    run_frames(1);
+    EXPECT_TRUE(gui->run_timer_label->visible());
+    EXPECT_EQ(gui->run_timer_label->text(), "1:02:05");
+    const int writes = gui->run_timer_writes();
+    for (int frame = 0; frame < 600; ++frame) {
+        global.player_data->run_time_sec += 1.0 / 60.0;
+        run_frames(1);
+    }
+    EXPECT_EQ(gui->run_timer_writes() - writes, 10) << "600 frames of run time rewrite the label 10 times";
+    EXPECT_EQ(gui->run_timer_label->text(), "1:02:15");
+    global.run_timer_enabled = false;
+    run_frames(1);
+    EXPECT_FALSE(gui->run_timer_label->visible());
+}
+
+TEST(RunTimeFormat, HoursUnpaddedMinutesAndSecondsTwoDigits) {
+    const std::pair<int, const char*> cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {60, "0:01:00"},
+                                                 {3725, "1:02:05"}, {36000, "10:00:00"}, {-5, "0:00:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(RunSummary::format_time(seconds), text) << seconds;
+}
+
+TEST_F(HudDisplayTest, PauseReachesThePauseMenuOnlyWhenNothingRefusesIt) {
+    EventBus& bus = EventBus::get();
+    Global& global = Global::get();
+    press(GUI::ACTION_PAUSE);
+    EXPECT_EQ(pause_requests, 0) << "during the opening fade";
+    run_seconds(0.5);
+    press(GUI::ACTION_PAUSE);
+    ASSERT_EQ(pause_requests, 1);
+
+    Player* hero = ServiceLocator::player_instance();
+    ASSERT_NE(hero, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a cut-scene", [&] { bus.ui_on_cutscene_start.emit(); }, [&] { bus.ui_on_cutscene_end.emit(); }},
+        {"input lock", [&] { global.set_input_locked(true); }, [&] { global.set_input_locked(false); }},
+        {"a dead hero", [&] { hero->is_dead = true; }, [&] { hero->is_dead = false; }},
+        {"the upgrades panel", [&] { gui->toggle_updates_menu(); }, [&] { gui->toggle_updates_menu(); }},
+        {"the pause menu showing", [&] { gui->pause_menu = gui->updates_menu_container; gui->updates_menu_container->show(); },
+         [&] { gui->updates_menu_container->hide(); gui->pause_menu = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = pause_requests;
+        c.begin();
+        press(GUI::ACTION_PAUSE);
+        EXPECT_EQ(pause_requests, before);
+        c.end();
+        press(GUI::ACTION_PAUSE);
+        EXPECT_EQ(pause_requests, before + 1) << "accepted again afterwards";
+    }
+
+    // The upgrades panel still opens and closes while the hero is dead.
+    hero->is_dead = true;
+    press(GUI::ACTION_UPDATES_MENU);
+    EXPECT_TRUE(gui->is_updates_menu_open());
+    press(GUI::ACTION_UPDATES_MENU);
+    EXPECT_FALSE(gui->is_updates_menu_open());
+    hero->is_dead = false;
+}
+
+}  // namespace
+}  // namespace game::testing
