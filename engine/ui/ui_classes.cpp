@@ -2,6 +2,7 @@
 
 #include "engine/render/node_properties.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/nine_patch_rect.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/rich_text_label.h"
@@ -22,6 +23,7 @@ void register_ui_classes() {
         .property<Color>("outline_color", &Label::outline_color, &Label::set_outline_color);
     db.register_class<RichTextLabel, Label>("RichTextLabel");
     db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
+    db.register_class<LineEdit, Control>("LineEdit").property("max_length", &LineEdit::max_length).range(0, 4096);
     db.register_class<ProgressBar, Control>("ProgressBar")
         .property<double>("value", &ProgressBar::value, &ProgressBar::set_value)
         .property<double>("max_value", &ProgressBar::max_value, &ProgressBar::set_max_value);
@@ -39,6 +41,7 @@ void register_ui_classes() {
     NodeProperties::add_class<ColorRect>();
     NodeProperties::add_class<NinePatchRect>();
     NodeProperties::add_class<ProgressBar>();
+    NodeProperties::add_class<LineEdit>();
 }
 
 }  // namespace engine
