@@ -267,12 +267,15 @@ std::optional<InputEvent> InputEvent::from_text(std::string_view text) {
         if (!pressed || !strength) return std::nullopt;
         return make_action(std::string(w[1]), *pressed, *strength);
     }
-    if (kind == "text" && w.size() == 2 && w[1].size() % 2 == 0) {
+    // An empty text has no second word.
+    if (kind == "text" && w.size() <= 2) {
+        const std::string_view hex = w.size() == 2 ? w[1] : std::string_view();
+        if (hex.size() % 2 != 0) return std::nullopt;
         std::string bytes;
-        for (size_t i = 0; i < w[1].size(); i += 2) {
+        for (size_t i = 0; i < hex.size(); i += 2) {
             unsigned value = 0;
-            const auto [end, error] = std::from_chars(w[1].data() + i, w[1].data() + i + 2, value, 16);
-            if (error != std::errc() || end != w[1].data() + i + 2) return std::nullopt;
+            const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+            if (error != std::errc() || end != hex.data() + i + 2) return std::nullopt;
             bytes += char(value);
         }
         return make_text(std::move(bytes));
