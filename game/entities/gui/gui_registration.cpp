@@ -9,6 +9,8 @@
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
 #include "game/entities/gui/scene_transition_screen.h"
+#include "game/entities/gui/settings/settings_menu.h"
+#include "game/entities/gui/settings/settings_test_host.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -44,6 +46,12 @@ void register_gui_classes() {
 
     db.register_class<GUI, engine::CanvasLayer>("GUI");
     scenes.register_scene(GUI::SCENE_PATH, make_scene<GUI>);
+
+    db.register_class<SettingsMenu, engine::Control>("SettingsMenu");
+    db.register_class<SettingsTestHost, engine::CanvasLayer>("SettingsTestHost")
+        .property("pause_copy", &SettingsTestHost::pause_copy)
+        .property("open_at_start", &SettingsTestHost::open_at_start);
+    scenes.register_scene(SettingsTestHost::SCENE_PATH, make_scene<SettingsTestHost>);
 
     db.register_class<SceneTransitionScreen, engine::CanvasLayer>("SceneTransitionScreen");
     scenes.register_scene(SceneTransitionScreen::SCENE_PATH, make_scene<SceneTransitionScreen>);
