@@ -41,14 +41,14 @@ constexpr engine::real_t CONTROLS_TOP = 40;
 constexpr engine::real_t ROW_X = 12;
 constexpr engine::real_t ROW_W = 232;
 constexpr engine::real_t NAME_X = 10;
-constexpr engine::real_t NAME_W = 106;
+constexpr engine::real_t NAME_W = 98;
 constexpr engine::real_t ARROW_W = 8;
-constexpr engine::real_t VALUE_X = 126;
-constexpr engine::real_t VALUE_W = 92;
+constexpr engine::real_t VALUE_X = 118;
+constexpr engine::real_t VALUE_W = 104;
 constexpr engine::real_t KEYBOARD_X = 118;
 constexpr engine::real_t GAMEPAD_X = 176;
 constexpr engine::real_t BINDING_W = 54;
-constexpr engine::Rect2 HINTS_RECT{4, 208, 248, 14};
+constexpr engine::Rect2 HINTS_RECT{4, 207, 248, 16};
 constexpr engine::real_t HINT_GAP = 3;
 constexpr const char* KEYBOARD_SELECT_ICONS[] = {"sprites/ui/icons/keyboard/keyboard_space_icon",
                                                  "sprites/ui/icons/keyboard/keyboard_enter"};
@@ -107,6 +107,7 @@ int wrapped(int value, int count) { return ((value % count) + count) % count; }
 SettingsMenu::SettingsMenu(bool with_nickname) : engine::Control("SettingsMenu"), with_nickname_(with_nickname) {
     set_rect({{0, 0}, {256, 224}});
     set_mouse_filter(engine::MouseFilter::IGNORE);
+    set_process_unhandled_input(true);
     for (int i = 0; i < SETTINGS_ROW_COUNT; ++i) {
         const auto row = static_cast<Settings>(i);
         if (row != Settings::NICKNAME || with_nickname_) settings_rows_.push_back(row);
@@ -166,7 +167,7 @@ void SettingsMenu::build_settings_page() {
     nickname_hint_panel = gui_style::add_panel(settings_menu_container, {{0, 0}, {8, 12}}, gui_style::INK);
     nickname_hint_panel->set_name("NicknameFullHint");
     nickname_hint_panel->set_mouse_filter(engine::MouseFilter::IGNORE);
-    nickname_full_hint = add_label(nickname_hint_panel, "Text", {{3, 0}, {8, 12}});
+    nickname_full_hint = add_label(nickname_hint_panel, "Text", {{3, 0}, {8, 16}});
     nickname_hint_panel->hide();
 }
 
@@ -697,8 +698,9 @@ void SettingsMenu::update_nickname_label() {
         const engine::real_t text_w = engine::real_t(nickname_full_hint->measure_string(nickname));
         const engine::Vec2 at = nickname_value->global_position() - settings_menu_container->global_position();
         const engine::real_t x = std::min(at.x, 256 - text_w - 8);
-        nickname_hint_panel->set_rect({{x, at.y + ROW_H - 2}, {text_w + 6, 12}});
-        nickname_full_hint->set_rect({{3, 0}, {text_w + 1, 12}});
+        const engine::real_t text_h = engine::real_t(nickname_full_hint->get_content_height());
+        nickname_hint_panel->set_rect({{x, at.y + ROW_H - 2}, {text_w + 6, text_h + 2}});
+        nickname_full_hint->set_rect({{3, 1}, {text_w + 1, text_h}});
     }
     nickname_hint_panel->set_visible(show_panel);
     // Drawn over the rows below it.
