@@ -5,6 +5,8 @@
 #include "game/entities/gui/cut_scenes/cut_scene_links.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/update.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
@@ -45,6 +47,12 @@ void register_gui_classes() {
         .property("hold_time", &SkipIntro::hold_time).range(engine::map_range::SECONDS);
 
     db.register_class<GUI, engine::CanvasLayer>("GUI");
+    db.register_class<Update, engine::Control>("Update")
+        .property("description", &Update::description)
+        .property("show_stats", &Update::show_stats)
+        .property("fire_rate_display", &Update::fire_rate_display).range(0, 1000)
+        .property("damage_display", &Update::damage_display).range(0, 1000);
+    db.register_class<UpdatesMenu, engine::Control>("UpdatesMenu").property("show_menu_sound", &UpdatesMenu::show_menu_sound);
     scenes.register_scene(GUI::SCENE_PATH, make_scene<GUI>);
 
     db.register_class<SettingsMenu, engine::Control>("SettingsMenu");

@@ -16,7 +16,9 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
+#include "game/entities/dialog_system/update_informer.h"
 #include "game/entities/gui/gui_style.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/run_summary/run_summary.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
@@ -51,6 +53,8 @@ constexpr engine::real_t ENERGY_BAR_H = 4;
 constexpr engine::Rect2 RUN_TIMER_RECT{128, 4, 64, 16};
 // The weapon icon hops up and settles back when the weapon changes.
 constexpr double WEAPON_CHANGE_SEC = 0.3;
+// The upgrade notice, under the status box.
+constexpr engine::Vec2 INFORMER_POSITION{28, 32};
 constexpr engine::real_t WEAPON_HOP_PX = 3;
 }  // namespace
 
@@ -80,6 +84,10 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
     auto* rule = panel->create_child<engine::ColorRect>("Rule");
     rule->set_rect({{8, 25}, {UPGRADES_RECT.size.x - 16, 1}});
     rule->set_color(gui_style::SLATE);
+    updates_menu = panel->create_child<UpdatesMenu>();
+    updates_menu->set_rect({{0, 28}, {UPGRADES_RECT.size.x, UPGRADES_RECT.size.y - 28}});
+    update_informer = create_child<UpdateInformer>();
+    update_informer->set_position(INFORMER_POSITION);
 
     money_counter = gui_style::add_panel(this, COUNTER_RECT, gui_style::INK);
     money_counter->set_name("MoneyCounter");

@@ -22,6 +22,8 @@ class Tween;
 
 namespace game {
 
+class UpdateInformer;
+class UpdatesMenu;
 class Weapon;
 
 // The level HUD, made anew for every level. It shows the hero's health as a row of segments,
@@ -45,6 +47,9 @@ public:
     ~GUI() override;
 
     engine::Control* updates_menu_container = nullptr;
+    // The panel's content (slots and description) and the notice of a collected part.
+    UpdatesMenu* updates_menu = nullptr;
+    UpdateInformer* update_informer = nullptr;
     // The coin counter: hidden until asked for; its label follows the coin count always.
     engine::Control* money_counter = nullptr;
     engine::Label* money_label = nullptr;

@@ -18,7 +18,10 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
+#include "game/entities/dialog_system/update_informer.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/update.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/gui/settings/settings_test_host.h"
 #include "game/entities/gui/main_menu/main_menu.h"
@@ -329,8 +332,22 @@ TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
         auto* menu = add_screen<MainMenu>(root, true);
         for (int i = 0; i < static_cast<int>(menu->rows().size()); ++i) check_label(*menu->row_label(i), 200);
         auto* gui = add_screen<GUI>(root);
-        for (engine::Node* node : gui->updates_menu_container->find_children("*")) {
-            if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
+        auto check_hud = [&] {
+            for (engine::Node* node : gui->find_children("*")) {
+                if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
+            }
+        };
+        // Every slot's description and figures in the upgrades panel, and each notice text.
+        for (Update* slot : gui->updates_menu->updates_list) {
+            gui->updates_menu->select(slot);
+            check_hud();
+        }
+        for (const bool done : {false, true}) {
+            for (int type = 0; type < Global::UPGRADE_TYPE_COUNT; ++type) {
+                const auto notice = UpdateInformer::notice_for(static_cast<Global::UpgradeType>(type), 3, 3, done);
+                gui->update_informer->show_update_informer(notice.animation, notice.icon_text, notice.message);
+                check_hud();
+            }
         }
         // The settings and controls pages of both hosts, every value of every value row.
         for (const bool pause_copy : {false, true}) {
@@ -376,6 +393,8 @@ TEST(GuiTranslationTables, EveryKeyUsedIsTranslatedInEveryLanguage) {
     used.insert(SettingsMenu::SETTINGS_ROW_KEYS.begin(), SettingsMenu::SETTINGS_ROW_KEYS.end());
     used.insert(SettingsMenu::CONTROLS_ROW_KEYS.begin(), SettingsMenu::CONTROLS_ROW_KEYS.end());
     used.insert(SettingsMenu::TEXT_KEYS.begin(), SettingsMenu::TEXT_KEYS.end());
+    used.insert(std::begin(UpdatesMenu::TEXT_KEYS), std::end(UpdatesMenu::TEXT_KEYS));
+    used.insert(std::begin(UpdateInformer::TEXT_KEYS), std::end(UpdateInformer::TEXT_KEYS));
 
     std::set<std::string> found;
     const std::filesystem::path folder = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets" / "i18n";
