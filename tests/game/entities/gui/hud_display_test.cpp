@@ -1,6 +1,7 @@
 // What the HUD shows of the hero on a real level: health segments after hits and heals, the
 // energy bar's low blink, the weapon icon, the run-timer label, and which "pause" presses
 // reach the pause menu.
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -9,10 +10,13 @@
 #include "engine/core/tween.h"
 #include "engine/render/animation_player.h"
 #include "engine/render/assets.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/run_summary/run_summary.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
@@ -202,6 +206,74 @@ TEST_F(HudDisplayTest, PauseReachesThePauseMenuOnlyWhenNothingRefusesIt) {
     press(GUI::ACTION_UPDATES_MENU);
     EXPECT_FALSE(gui->is_updates_menu_open());
     hero->is_dead = false;
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The HUD as drawn over level 1: lit and lost segments, the energy bar mid-blink, the timer and
+// the weapon icon; then the upgrades panel. With MEKKANAUT_HUD_PICTURES naming a folder the
+// pictures are also written there as PNG files to look at.
+class HudPictureTest : public HudDisplayTest {
+protected:
+    void SetUp() override {
+        start();
+        run_frames(1);
+        Global::get().set_language(Global::Language::ENG);
+        SceneManager::get().load_level("level1");
+        ASSERT_TRUE(run_until([] { return !SceneManager::get().is_loading; }));
+        gui = ServiceLocator::instance()->GUIInstance.get();
+        ASSERT_NE(gui, nullptr);
+        run_seconds(1.0);
+    }
+    engine::Canvas draw(const char* name) {
+        engine::Canvas canvas;
+        engine::Renderer().render(*tree, canvas);
+        if (const char* folder = std::getenv("MEKKANAUT_HUD_PICTURES")) {
+            EXPECT_TRUE(canvas.save_png(std::string(folder) + "/" + name + ".png"));
+        }
+        return canvas;
+    }
+};
+
+TEST_F(HudPictureTest, LevelOneShowsLostSegmentsTheBlinkingBarTheTimerAndThePanel) {
+    Global& global = Global::get();
+    global.run_timer_enabled = true;
+    global.player_data->run_time_sec = 754;
+    EventBus& bus = EventBus::get();
+    bus.on_player_take_damage.emit(7, "test");
+    bus.on_player_energy_changed.emit(18, 100);
+    bus.on_player_energy_low.emit(true);
+    run_seconds(0.5);
+    const engine::Canvas full = draw("hud_level1_low_energy");
+    EXPECT_EQ(gui->run_timer_label->text(), "0:12:34");
+    const engine::Rgba8 lit{0xb1, 0x3e, 0x53, 255};
+    const engine::Rgba8 empty{0x33, 0x3c, 0x57, 255};
+    const int lit_count = gui->ui_current_health;
+    ASSERT_EQ(lit_count, 13);
+    // A segment's inner pixel: red where lit, the slot's grey where lost.
+    EXPECT_EQ(full.image().get_pixel(28 + 5 * (lit_count - 1), 10), lit);
+    EXPECT_EQ(full.image().get_pixel(28 + 5 * lit_count, 10), empty);
+    const engine::Rgba8 blinking = full.image().get_pixel(36, 19);
+    EXPECT_NE(blinking, (engine::Rgba8{0x41, 0xa6, 0xf6, 255})) << "the bar at half opacity";
+    bus.on_player_energy_low.emit(false);
+    EXPECT_EQ(draw("hud_level1_energy").image().get_pixel(36, 19), (engine::Rgba8{0x41, 0xa6, 0xf6, 255}));
+
+    global.set_update_player_data(Global::UpgradeType::BOMB, 201);
+    global.set_update_player_data(Global::UpgradeType::BOMB, 202);
+    global.set_update_player_data(Global::UpgradeType::BOMB, 203);
+    global.set_update_player_data(Global::UpgradeType::FLY, 204);
+    run_seconds(0.6);
+    draw("hud_level1_notice");
+    gui->toggle_updates_menu();
+    press("right");
+    run_seconds(0.6);
+    const engine::Canvas panel = draw("hud_level1_upgrades_panel");
+    EXPECT_EQ(gui->updates_menu->update_description->visible_ratio(), 1.0);
+    EXPECT_NE(panel.image().get_pixel(128, 112), full.image().get_pixel(128, 112)) << "the panel covers the level";
 }
 
 }  // namespace
