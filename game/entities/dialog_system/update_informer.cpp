@@ -15,6 +15,30 @@ namespace {
 constexpr engine::Vec2 BANNER_SIZE{200, 24};
 constexpr const char* ICON_SHEET = "sprites/ui/upgrade_icons";
 constexpr const char* COMPLETE_SUFFIX = "_complete";
+
+// The icon animation and name key of each upgrade with a notice of its own; the laser and the
+// machine gun have none.
+struct NoticeRow {
+    Global::UpgradeType type;
+    const char* animation;
+    const char* name_key;
+};
+constexpr NoticeRow NOTICE_ROWS[] = {
+    {Global::UpgradeType::BOMB, "bomb", "BOMBS"},
+    {Global::UpgradeType::MISSILE, "missile", "MISSILES"},
+    {Global::UpgradeType::WATERCANNON, "watercannon", "WATERCANNON"},
+    {Global::UpgradeType::FLY, "fly", "FLY"},
+    {Global::UpgradeType::SPRINT, "sprint", "SPRINT"},
+    {Global::UpgradeType::STEELWHEEL, "steelwheel", "STEEL_WHEEL"},
+    {Global::UpgradeType::ENERGYGUN, "machinegun", "ENERGY_GUN_NAME"},
+};
+
+const NoticeRow* row_of(Global::UpgradeType type) {
+    for (const NoticeRow& row : NOTICE_ROWS) {
+        if (row.type == type) return &row;
+    }
+    return nullptr;
+}
 }  // namespace
 
 UpdateInformer::UpdateInformer() : engine::Control("UpdateInformer") {
@@ -54,33 +78,13 @@ void UpdateInformer::_exit_tree() {
 }
 
 std::string UpdateInformer::animation_of(Global::UpgradeType type) {
-    switch (type) {
-        case Global::UpgradeType::BOMB: return "bomb";
-        case Global::UpgradeType::MISSILE: return "missile";
-        case Global::UpgradeType::WATERCANNON: return "watercannon";
-        case Global::UpgradeType::FLY: return "fly";
-        case Global::UpgradeType::SPRINT: return "sprint";
-        case Global::UpgradeType::STEELWHEEL: return "steelwheel";
-        case Global::UpgradeType::ENERGYGUN: return "machinegun";
-        case Global::UpgradeType::LASER:
-        case Global::UpgradeType::MACHINEGUN: return "";
-    }
-    return "";
+    const NoticeRow* row = row_of(type);
+    return row ? row->animation : "";
 }
 
 std::string UpdateInformer::name_key_of(Global::UpgradeType type) {
-    switch (type) {
-        case Global::UpgradeType::BOMB: return "BOMBS";
-        case Global::UpgradeType::MISSILE: return "MISSILES";
-        case Global::UpgradeType::WATERCANNON: return "WATERCANNON";
-        case Global::UpgradeType::FLY: return "FLY";
-        case Global::UpgradeType::SPRINT: return "SPRINT";
-        case Global::UpgradeType::STEELWHEEL: return "STEEL_WHEEL";
-        case Global::UpgradeType::ENERGYGUN: return "ENERGY_GUN_NAME";
-        case Global::UpgradeType::LASER:
-        case Global::UpgradeType::MACHINEGUN: return "";
-    }
-    return "";
+    const NoticeRow* row = row_of(type);
+    return row ? row->name_key : "";
 }
 
 UpdateInformer::Notice UpdateInformer::notice_for(Global::UpgradeType type, int count, int max_count, bool done) {

@@ -132,8 +132,15 @@ TEST_F(HudDisplayTest, WeaponChangeSetsTheIconAndRestartsItsAnimation) {
     EXPECT_LT(gui->animator->current_animation_position(), part_way) << "played again from the start";
 }
 
-TEST_F(HudDisplayTest, TheLevelStartShowsTheSavedWeapon) {
+TEST_F(HudDisplayTest, TheLevelStartShowsTheSavedWeaponAndEnergy) {
     EXPECT_TRUE(gui->weapon_texture_rect->texture().is_valid());
+    Global::get().player_data->current_energy = 30;
+    SceneManager::get().load_level("test_level");
+    ASSERT_TRUE(run_until([] { return !SceneManager::get().is_loading; }));
+    GUI* fresh = ServiceLocator::instance()->GUIInstance.get();
+    ASSERT_NE(fresh, gui);
+    EXPECT_DOUBLE_EQ(fresh->energy_progress_bar->value(), 30.0) << "the record's energy, not a full bar";
+    EXPECT_TRUE(fresh->weapon_texture_rect->texture().is_valid());
 }
 
 TEST_F(HudDisplayTest, TimerLabelIsRewrittenOncePerWholeSecondAndHidesWhenSwitchedOff) {
