@@ -19,6 +19,17 @@ Analytics::Analytics() : engine::Node("Analytics") {}
 Analytics::~Analytics() = default;
 
 void Analytics::_ready() {
+    // The save file is read early in the second frame when the launch's key derivation runs
+    // beside the first one; the settings are taken then, not by reading it sooner.
+    Storage& storage = Storage::get();
+    if (storage.read_after_first_frame()) {
+        storage.first_read_done.connect(this, &Analytics::load_settings, engine::CONNECT_ONE_SHOT);
+    } else {
+        load_settings();
+    }
+}
+
+void Analytics::load_settings() {
     Storage& storage = Storage::get();
     enabled = storage.load(Storage::SaveSection::SETTINGS, ENABLED_KEY, true).as_bool();
     nickname = clean_nickname(storage.load(Storage::SaveSection::SETTINGS, NICKNAME_KEY, std::string()).as_string());

@@ -44,6 +44,9 @@ public:
 
 protected:
     void _ready() override;
+
+private:
+    void load_settings();
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // Plays the browser build in Debian's headless Chromium: serves build/web on 127.0.0.1, checks
-// the data file's size, waits for the main menu, checks that the browser's shortcut keys stay
+// the data file's size, waits for the main menu (past its title sequence), checks that the browser's shortcut keys stay
 // the browser's and that a hidden tab is silent, starts a new game with the keyboard (skipping
 // the intro), walks the hero, measures 600 frames of the level, opens a second tab that must
 // say the save is held and must not write it, reloads the page and checks that the save kept
-// what the game wrote. Then a phone-shaped touch viewport must give a canvas of the page's size
+// what the game wrote, and that CONTINUE goes back into level 1. Then a phone-shaped touch viewport must give a canvas of the page's size
 // in device pixels at once and show the touch controls, and a first touch on the desktop page
 // must bring them too. Fails on any console error, page error or engine error line.
 // Usage: node tools/web/web_test.cjs BUILD_DIR OUT_DIR   (playwright-core through NODE_PATH)
@@ -198,14 +198,30 @@ async function saveBytes(page) {
   });
 }
 
-// Starts a new game from the main menu (its first row) and skips the intro by holding Enter for
-// three seconds of game time; the level's picture, or null.
+// The title after a launch: its logo cards and animations play out, then a key dismisses the
+// press-any-button prompt and the list comes. X dismisses the prompt and does nothing on the
+// list. The list's picture, or null.
+async function openMainMenu(page, what, test) {
+  const end = Date.now() + STEP_TIMEOUT_MS;
+  while (Date.now() < end) {
+    const canvas = canvasOf(await page.screenshot());
+    if (test(canvas)) return canvas;
+    await page.keyboard.press('KeyX');
+    await page.waitForTimeout(300);
+  }
+  fail('timed out waiting for ' + what);
+  return null;
+}
+
+// Starts a new game from the main menu (its selected row) and skips the intro by holding Enter
+// for three seconds of game time once it plays (after the menu's one-second fade); the level's
+// picture, or null.
 async function startNewGame(page) {
   await page.keyboard.press('Enter');
   await waitFrames(page, 2);
   await page.keyboard.down('Enter');
   const held = await page.evaluate(() => Module.mekkanautFrames.elapsed);
-  await page.waitForFunction((until) => Module.mekkanautFrames.elapsed >= until, held + 3500,
+  await page.waitForFunction((until) => Module.mekkanautFrames.elapsed >= until, held + 4800,
                              { timeout: STEP_TIMEOUT_MS });
   await page.keyboard.up('Enter');
   return waitForPicture(page, 'level 1', levelShown);
@@ -256,13 +272,14 @@ async function keysCancelled(page, presses) {
     .map((e) => ({ code: e.code, cancelled: e.defaultPrevented })));
 }
 
-// The side bars of the touch layer: the share of two columns of the page, a fifth in from its
-// left and right edges (mid height), in the bars' colour.
+// The side bars of the touch layer: the share of two columns of the page, 14 % in from its
+// left and right edges (mid height), in the bars' colour. The columns pass beside the stick and
+// the buttons that a level shows on the bars.
 async function barShare(page, name) {
   const image = decodePng(await page.screenshot({ path: path.join(outDir, name + '.png') }));
   let bar = 0, all = 0;
   for (let y = Math.floor(image.height * 0.3); y < image.height * 0.7; y += 4) {
-    for (const x of [Math.floor(image.width * 0.2), Math.floor(image.width * 0.8)]) {
+    for (const x of [Math.floor(image.width * 0.14), Math.floor(image.width * 0.86)]) {
       const i = (y * image.width + x) * 4;
       ++all;
       if (Math.abs(image.pixels[i] - 0x14) < 6 && Math.abs(image.pixels[i + 1] - 0x12) < 6 &&
@@ -299,7 +316,7 @@ async function main() {
     await waitForStart(page);
     // The first click lets the page start its audio.
     await page.mouse.click(CANVAS_W * SCALE / 2, CANVAS_H * SCALE / 2);
-    const menu = await waitForPicture(page, 'the main menu', menuShown);
+    const menu = await openMainMenu(page, 'the main menu', menuShown);
     if (!menu) return;
     await shot(page, '1-main-menu');
     const firstRows = menuRows(menu);
@@ -383,7 +400,7 @@ async function main() {
     });
     console.log('the second tab says: ' + JSON.stringify(notice));
     if (!/another tab/.test(notice)) fail('the second tab does not say that another tab holds the save');
-    await waitForPicture(second, 'the main menu of the second tab', menuShown);
+    await openMainMenu(second, 'the main menu of the second tab', menuShown);
     // The notice's text comes from the game's tables, in its language (English here).
     const translated = await second.evaluate(() => Module.ccall('mekkanaut_translate', 'string', ['string'], ['WEB_SAVE_IN_OTHER_TAB']));
     if (translated !== notice) fail('the notice is not the game\'s text ' + JSON.stringify(translated));
@@ -391,6 +408,9 @@ async function main() {
     // New game writes the save at once. The first tab plays on and may save meanwhile: the
     // stored save must stay its save.
     const storedBefore = await storedSaveBytes(second);
+    // CONTINUE is selected (the save holds the first tab's game): START is the row below it.
+    await second.keyboard.press('ArrowDown');
+    await waitFrames(second, 2);
     await second.keyboard.press('Enter');
     await waitFrames(second, 60);
     const secondTab = await second.evaluate(() => ({ refused: Module.mekkanautSaveLock.refused,
@@ -415,11 +435,14 @@ async function main() {
     if (reloadedBytes !== savedAfterGame) fail('the save file read after the reload differs from the one written');
     await page.mouse.click(CANVAS_W * SCALE / 2, CANVAS_H * SCALE / 2);
     // The started game is kept: the menu has one more row (Continue), so more mist text.
-    const again = await waitForPicture(page, 'the main menu with its Continue row after the reload',
-                                       (canvas) => menuShown(canvas) && menuRows(canvas).mist > firstRows.mist * 1.5);
+    const again = await openMainMenu(page, 'the main menu with its Continue row after the reload',
+                                     (canvas) => menuShown(canvas) && menuRows(canvas).mist > firstRows.mist * 1.5);
     await shot(page, '4-main-menu-after-reload');
     if (again) console.log('menu text pixels before: ' + JSON.stringify(firstRows) + ', after the reload: ' + JSON.stringify(menuRows(again)));
     if (!(await page.evaluate(() => Module.mekkanautSaveLock.held))) fail('the reloaded tab does not hold the save');
+    // CONTINUE, the selected row, goes back into level 1.
+    await page.keyboard.press('Enter');
+    if (await waitForPicture(page, 'level 1 after Continue', levelShown)) await shot(page, '4b-continued-level-1');
 
     // A first touch on a page that took it for a desktop brings the touch controls (side bars
     // on a screen wider than the game's).

@@ -954,7 +954,7 @@ TEST_F(StorageTest, TheMainMenusExitStoresTheWindowAndSoundSettingsAndThePlayer)
     engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::SFX, -9.5f);
     global().player_data->current_coins = 21;
     remove_save();
-    menu->activate(MainMenu::Row::EXIT);
+    menu->activate(MainMenu::ButtonType::EXIT);
     EXPECT_TRUE(tree->quit_requested());
     const auto file = disk();
     EXPECT_EQ(file->get_value("SETTINGS", "resolution"), Variant(Vec2i{640, 560}));

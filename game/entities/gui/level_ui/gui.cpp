@@ -18,6 +18,7 @@
 #include "game/entities/game/game.h"
 #include "game/entities/dialog_system/update_informer.h"
 #include "game/entities/gui/gui_style.h"
+#include "game/entities/gui/level_ui/pause_menu.h"
 #include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/run_summary/run_summary.h"
 #include "game/entities/player/player.h"
@@ -106,6 +107,8 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
         *bar = rect;
     }
     set_cutscene_bar_height(0);
+
+    pause_menu = create_child<PauseMenu>();
 
     // Last, so it covers everything the HUD draws.
     auto* cover = create_child<engine::ColorRect>("Fade");
@@ -221,8 +224,9 @@ void GUI::_ready() {
         is_cut_scene_show_ = false;
         move_cutscene_bars(0, CUTSCENE_BARS_OUT_SEC);
     });
+    // The cover goes on fading while the game is paused, like the level's own cover, so that a
+    // level paused as it starts does not stay black.
     auto opening = create_tween();
-    opening->set_pause_mode(engine::TweenPauseMode::STOP);
     gui_style::fade(*opening, fade_texture, 0, OPENING_FADE_SEC);
     opening->tween_callback([this] {
         fade_texture->hide();
@@ -318,17 +322,22 @@ void GUI::update_run_timer() {
     ++run_timer_writes_;
 }
 
-bool GUI::is_pause_menu_visible() const { return pause_menu && pause_menu->is_visible_in_tree(); }
+bool GUI::is_pause_menu_visible() const { return pause_menu && pause_menu->is_open(); }
 
 void GUI::_input(const engine::InputEvent& event) {
     if (is_cut_scene_show_ || is_fade_running_ || Global::get().input_locked()) return;
     if (takes_updates_menu_press(event)) toggle_updates_menu();
     const Player* hero = ServiceLocator::player_instance();
     if ((hero && hero->is_dead) || SceneManager::get().is_loading) return;
-    if (event.is_action_pressed(ACTION_PAUSE) && !is_updates_menu_open() && !is_pause_menu_visible()) {
-        pause_menu_requested.emit();
+    if (takes_pause_press(event)) {
         if (is_inside_tree()) get_tree()->set_input_as_handled();
+        pause_menu->open_menu();
     }
+}
+
+bool GUI::takes_pause_press(const engine::InputEvent& event) const {
+    if (!event.is_action_pressed(ACTION_PAUSE) || is_updates_menu_open() || is_pause_menu_visible()) return false;
+    return !(is_inside_tree() && get_tree()->paused());
 }
 
 bool GUI::takes_updates_menu_press(const engine::InputEvent& event) const {

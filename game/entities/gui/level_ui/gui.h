@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/signal.h"
 #include "engine/render/canvas_layer.h"
 #include "game/global/global.h"
 
@@ -22,6 +21,7 @@ class Tween;
 
 namespace game {
 
+class PauseMenu;
 class UpdateInformer;
 class UpdatesMenu;
 class Weapon;
@@ -98,10 +98,9 @@ public:
     // How often the timer label's text was written (a cost the tests watch).
     int run_timer_writes() const { return run_timer_writes_; }
 
-    // The pause menu's screen, whose visibility the HUD reads; `pause_menu_requested` is the
-    // HUD asking that menu to open (the menu connects its opening to it).
-    engine::CanvasItem* pause_menu = nullptr;
-    engine::Signal<> pause_menu_requested;
+    // The pause menu, opened by "pause" when nothing else holds the game (a cut-scene, the
+    // opening fade, an input lock, a level load, a dead hero, the upgrades panel).
+    PauseMenu* pause_menu = nullptr;
 
     bool is_updates_menu_open() const;
     // Opens (shows it, shows the coins, pauses the game) or closes (hides both, resumes) the
@@ -134,6 +133,10 @@ private:
     void light_segments(int from, int to, bool lit);
     void update_run_timer();
     bool is_pause_menu_visible() const;
+    // A press of "pause" that opens the pause menu now (past the cut-scene, fade, input-lock,
+    // dead-hero and load tests): not while the upgrades panel or the pause menu is open, or
+    // another part of the game holds it paused.
+    bool takes_pause_press(const engine::InputEvent& event) const;
     void stop_money_fade();
     // Animates both letterbox bars to `height` over `seconds` (sine, in and out); the bars stand
     // still while the game is paused.

@@ -17,61 +17,29 @@
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
-#include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/dialog_system/update_informer.h"
+#include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/pause_menu.h"
 #include "game/entities/gui/level_ui/update.h"
 #include "game/entities/gui/level_ui/updates_menu.h"
-#include "game/entities/gui/settings/settings_menu.h"
-#include "game/entities/gui/settings/settings_test_host.h"
+#include "game/entities/gui/menu_list.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
+#include "game/entities/gui/settings/settings_menu.h"
+#include "game/entities/gui/settings/settings_test_host.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "game/global/storage.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/gui/gui_screen_fixture.h"
 
 namespace game::testing {
 namespace {
 
-class GuiScreensTest : public GameFixture {
-protected:
-    // Starts the game and lets the root become ready; the disclaimer is then on screen.
-    Game* start_root() {
-        start();
-        Game* root = ServiceLocator::game_instance();
-        EXPECT_NE(root, nullptr);
-        run_frames(1);
-        return root;
-    }
-    DisclaimerScreen* disclaimer(Game* root) const {
-        return dynamic_cast<DisclaimerScreen*>(root->gui_container->find_child("DisclaimerScreen", false));
-    }
-    bool has_main_menu(Game* root) const { return root->gui_container->find_child("MainMenu", false) != nullptr; }
-    // Frees the disclaimer, which ends the start-up sequence: no menu comes after it.
-    void drop_disclaimer(Game* root) {
-        disclaimer(root)->queue_free();
-        run_frames(1);
-    }
-    template <class T>
-    T* add_screen(Game* root, bool skip_intro = false) {
-        auto scene = engine::SceneRegistry::instance().instantiate(T::SCENE_PATH);
-        auto* screen = dynamic_cast<T*>(scene.get());
-        if constexpr (std::is_same_v<T, MainMenu>) screen->skip_intro = skip_intro;
-        root->gui_container->add_child_node(std::move(scene));
-        run_frames(1);
-        return screen;
-    }
-    void tap(const char* action) {
-        input().action_press(action);
-        run_frames(1);
-        input().action_release(action);
-        run_frames(1);
-    }
-};
+using GuiScreensTest = GuiScreenFixture;
 
 TEST_F(GuiScreensTest, DisclaimerShowsTheThreeTextsInOrderAndHoldsFiveSecondsWhilePaused) {
     Game* root = start_root();
@@ -107,131 +75,6 @@ TEST_F(GuiScreensTest, DisclaimerFreedEarlyNeverFinishesAndNoMenuComes) {
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(has_main_menu(root));
     EXPECT_EQ(root->gui_container->get_child_count(), 0);
-}
-
-TEST_F(GuiScreensTest, MainMenuWithSkipIntroShowsItsRowsAtOnce) {
-    Game* root = start_root();
-    drop_disclaimer(root);
-    MainMenu* menu = add_screen<MainMenu>(root, true);
-    EXPECT_TRUE(menu->is_ready_for_input());
-    // No started game in the save: no Continue.
-    const std::vector<MainMenu::Row> rows{MainMenu::Row::NEW_GAME, MainMenu::Row::SETTINGS, MainMenu::Row::EXIT};
-    ASSERT_EQ(menu->rows(), rows);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(menu->row_label(i)->modulate().a, 1.0f);
-        EXPECT_EQ(menu->row_label(i)->text(), engine::tr(MainMenu::ROW_KEYS[static_cast<size_t>(rows[size_t(i)])]));
-    }
-    EXPECT_EQ(menu->logo->modulate().a, 1.0f);
-}
-
-TEST_F(GuiScreensTest, MainMenuTitleSequenceRevealsTheRowsThenTakesInput) {
-    Game* root = start_root();
-    drop_disclaimer(root);
-    MainMenu* menu = add_screen<MainMenu>(root, false);
-    EXPECT_FALSE(menu->is_ready_for_input());
-    EXPECT_EQ(menu->row_label(0)->modulate().a, 0.0f);
-    const float logo_y = menu->logo->position().y;
-    EXPECT_LT(logo_y, 0.0f);
-    // Moving during the sequence does nothing.
-    tap(MainMenu::ACTION_DOWN);
-    EXPECT_EQ(menu->selected_index(), 0);
-    run_seconds(2.0);
-    EXPECT_TRUE(menu->is_ready_for_input());
-    EXPECT_GT(menu->logo->position().y, 0.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->row_label(i)->modulate().a, 1.0f);
-
-    // Down and up move the selection and wrap around at either end.
-    tap(MainMenu::ACTION_DOWN);
-    EXPECT_EQ(menu->selected_index(), 1);
-    tap(MainMenu::ACTION_UP);
-    tap(MainMenu::ACTION_UP);
-    EXPECT_EQ(menu->selected_index(), 2);
-    tap(MainMenu::ACTION_DOWN);
-    EXPECT_EQ(menu->selected_index(), 0);
-    EXPECT_NE(menu->row_label(0)->font_color(), menu->row_label(1)->font_color());
-
-    // Settings does nothing yet; Exit saves and quits.
-    tap(MainMenu::ACTION_DOWN);
-    tap(MainMenu::ACTION_ACCEPT);
-    EXPECT_FALSE(tree->quit_requested());
-    tap(MainMenu::ACTION_DOWN);
-    tap(MainMenu::ACTION_ACCEPT);
-    EXPECT_TRUE(root->is_exit_saved);
-    EXPECT_TRUE(tree->quit_requested());
-}
-
-TEST_F(GuiScreensTest, NewGameClearsTheProgressPlaysTheIntroAndLoadsLevelOne) {
-    Game* root = start_root();
-    drop_disclaimer(root);
-    auto* storage = Storage::instance();
-    Global::instance()->player_data->current_coins = 42;
-    storage->save_player(true);
-    storage->save(Storage::SaveSection::LEVEL, "scene_transition_level_1", true);
-    storage->save(Storage::SaveSection::SETTINGS, "language", "en", true);
-    MainMenu* menu = add_screen<MainMenu>(root, true);
-    ASSERT_EQ(menu->rows().front(), MainMenu::Row::NEW_GAME);
-
-    tap(MainMenu::ACTION_ACCEPT);
-    EXPECT_TRUE(menu->is_action_started());
-    EXPECT_EQ(Global::instance()->player_data->current_coins, 0) << "a fresh record";
-    EXPECT_FALSE(storage->check_section_exists(Storage::SaveSection::LEVEL));
-    EXPECT_TRUE(storage->check_section_exists(Storage::SaveSection::NEW_GAME));
-    EXPECT_TRUE(storage->check_section_key_exists(Storage::SaveSection::SETTINGS, "language"));
-    auto* scenes = SceneManager::instance();
-    // The intro plays first; level 1 loads when it is over (here skipped).
-    ASSERT_NE(menu->intro, nullptr);
-    EXPECT_TRUE(menu->intro->visible());
-    EXPECT_FALSE(scenes->is_loading);
-    // The menu takes no more input while the game starts.
-    const int selected = menu->selected_index();
-    tap(MainMenu::ACTION_DOWN);
-    EXPECT_EQ(menu->selected_index(), selected);
-    run_seconds(1.5);
-    input().action_press("dialog_skip");
-    ASSERT_TRUE(run_until([scenes] { return scenes->is_loading; }, 240));
-    input().action_release("dialog_skip");
-    EXPECT_EQ(scenes->current_level, "level1");
-
-    ASSERT_TRUE(run_until([scenes] { return !scenes->is_loading; }));
-    ASSERT_EQ(root->level_container->get_child_count(), 1);
-    EXPECT_EQ(root->level_container->get_child(0)->scene_file_path(), "entities/world/levels/scenes/level_1");
-    EXPECT_EQ(root->gui_container->find_child("MainMenu", false), nullptr);
-    EXPECT_NE(ServiceLocator::gui_instance(), nullptr);
-}
-
-// A confirm key pressed with a desktop modifier is that desktop's command (Alt+Enter switches
-// full screen), never a choice: on the title it neither ends the title sequence nor starts a
-// new game, and the save is left as it was. The plain key still does both.
-TEST_F(GuiScreensTest, KeysPressedWithADesktopModifierAreNoConfirmOnTheTitle) {
-    use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
-    Game* root = start_root();
-    drop_disclaimer(root);
-    Global::instance()->player_data->current_coins = 42;
-    Storage::instance()->save_player(true);
-    MainMenu* menu = add_screen<MainMenu>(root, false);
-    auto key = [&](engine::Key which, bool command) {
-        for (const bool down : {true, false}) {
-            engine::InputEvent event = engine::InputEvent::make_key(which, which, down);
-            event.command_modifier = command;
-            input().parse_input_event(event);
-            run_frames(1);
-        }
-    };
-    for (const engine::Key which : {engine::Key::ENTER, engine::Key::KP_ENTER, engine::Key::SPACE}) {
-        key(which, true);
-        EXPECT_FALSE(menu->is_ready_for_input()) << "the title sequence runs on";
-    }
-    run_seconds(2.0);
-    ASSERT_TRUE(menu->is_ready_for_input());
-    ASSERT_EQ(menu->rows().front(), MainMenu::Row::NEW_GAME);
-    for (const engine::Key which : {engine::Key::ENTER, engine::Key::KP_ENTER, engine::Key::SPACE}) {
-        key(which, true);
-        EXPECT_FALSE(menu->is_action_started()) << "no new game";
-    }
-    EXPECT_EQ(Global::instance()->player_data->current_coins, 42);
-    EXPECT_FALSE(Storage::instance()->check_section_exists(Storage::SaveSection::NEW_GAME)) << "the save is untouched";
-    key(engine::Key::ENTER, false);
-    EXPECT_TRUE(menu->is_action_started()) << "plain Enter starts the game";
 }
 
 TEST_F(GuiScreensTest, HudTakesItsSlotAndTogglesTheUpgradesPanelWithPause) {
@@ -330,8 +173,16 @@ TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
         auto* notice = add_screen<DisclaimerScreen>(root);
         check_label(*notice->text_label, static_cast<int>(notice->text_label->size().x));
         auto* menu = add_screen<MainMenu>(root, true);
-        for (int i = 0; i < static_cast<int>(menu->rows().size()); ++i) check_label(*menu->row_label(i), 200);
+        for (size_t i = 0; i < MainMenu::BUTTON_COUNT; ++i) {
+            check_label(*menu->row_label(static_cast<MainMenu::ButtonType>(i)), 200);
+        }
+        check_label(*menu->press_any_button_text, 240);
         auto* gui = add_screen<GUI>(root);
+        // A pause row's cursor stands 13 px before its text, inside the panel.
+        for (size_t i = 0; i < PauseMenu::BUTTON_COUNT; ++i) {
+            const engine::Label& label = *gui->pause_menu->row_label(static_cast<PauseMenu::ButtonType>(i));
+            check_label(label, static_cast<int>(label.size().x) - 2 * MenuList::MENU_CURSOR_GAP);
+        }
         auto check_hud = [&] {
             for (engine::Node* node : gui->find_children("*")) {
                 if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
@@ -389,6 +240,9 @@ TEST(GuiTranslationTables, EveryKeyUsedIsTranslatedInEveryLanguage) {
     std::set<std::string> used;
     used.insert(DisclaimerScreen::TEXT_KEYS.begin(), DisclaimerScreen::TEXT_KEYS.end());
     used.insert(MainMenu::ROW_KEYS.begin(), MainMenu::ROW_KEYS.end());
+    used.insert(MainMenu::PRESS_ANY_BUTTON_KEY);
+    used.insert(PauseMenu::ROW_KEYS.begin(), PauseMenu::ROW_KEYS.end());
+    used.insert(PauseMenu::TITLE_KEY);
     used.insert(GUI::TEXT_KEYS.begin(), GUI::TEXT_KEYS.end());
     used.insert(SettingsMenu::SETTINGS_ROW_KEYS.begin(), SettingsMenu::SETTINGS_ROW_KEYS.end());
     used.insert(SettingsMenu::CONTROLS_ROW_KEYS.begin(), SettingsMenu::CONTROLS_ROW_KEYS.end());

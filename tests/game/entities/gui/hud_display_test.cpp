@@ -16,6 +16,7 @@
 #include "engine/ui/progress_bar.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/pause_menu.h"
 #include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/run_summary/run_summary.h"
 #include "game/entities/player/player.h"
@@ -44,12 +45,19 @@ protected:
         ASSERT_TRUE(run_until([] { return !SceneManager::get().is_loading; }));
         gui = ServiceLocator::instance()->GUIInstance.get();
         ASSERT_NE(gui, nullptr);
-        gui->pause_menu_requested.connect(gui, [this] { ++pause_requests; });
     }
     void press(const char* action) {
         input().parse_input_event(InputEvent::make_action(action, true));
         run_frames(1);
         input().parse_input_event(InputEvent::make_action(action, false));
+        run_frames(1);
+    }
+    // A press of "pause"; counts it when it opened the pause menu, and closes the menu again.
+    void press_pause() {
+        press(GUI::ACTION_PAUSE);
+        if (!gui->pause_menu->is_open()) return;
+        ++pause_requests;
+        gui->pause_menu->close_menu();
         run_frames(1);
     }
     float energy_alpha() const { return gui->energy_progress_bar->modulate().a; }
@@ -174,10 +182,10 @@ TEST(RunTimeFormat, HoursUnpaddedMinutesAndSecondsTwoDigits) {
 TEST_F(HudDisplayTest, PauseReachesThePauseMenuOnlyWhenNothingRefusesIt) {
     EventBus& bus = EventBus::get();
     Global& global = Global::get();
-    press(GUI::ACTION_PAUSE);
+    press_pause();
     EXPECT_EQ(pause_requests, 0) << "during the opening fade";
     run_seconds(0.5);
-    press(GUI::ACTION_PAUSE);
+    press_pause();
     ASSERT_EQ(pause_requests, 1);
 
     Player* hero = ServiceLocator::player_instance();
@@ -192,17 +200,16 @@ TEST_F(HudDisplayTest, PauseReachesThePauseMenuOnlyWhenNothingRefusesIt) {
         {"input lock", [&] { global.set_input_locked(true); }, [&] { global.set_input_locked(false); }},
         {"a dead hero", [&] { hero->is_dead = true; }, [&] { hero->is_dead = false; }},
         {"the upgrades panel", [&] { gui->toggle_updates_menu(); }, [&] { gui->toggle_updates_menu(); }},
-        {"the pause menu showing", [&] { gui->pause_menu = gui->updates_menu_container; gui->updates_menu_container->show(); },
-         [&] { gui->updates_menu_container->hide(); gui->pause_menu = nullptr; }},
+        {"another pause", [&] { tree->set_paused(true); }, [&] { tree->set_paused(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = pause_requests;
         c.begin();
-        press(GUI::ACTION_PAUSE);
+        press_pause();
         EXPECT_EQ(pause_requests, before);
         c.end();
-        press(GUI::ACTION_PAUSE);
+        press_pause();
         EXPECT_EQ(pause_requests, before + 1) << "accepted again afterwards";
     }
 

@@ -46,9 +46,7 @@ protected:
         menu->skip_intro = true;
         root->gui_container->add_child_node(std::move(scene));
         run_frames(1);
-        input().action_press(MainMenu::ACTION_ACCEPT);
-        run_frames(1);
-        input().action_release(MainMenu::ACTION_ACCEPT);
+        menu->activate(MainMenu::ButtonType::START);
         run_frames(1);
         NewGameIntro* intro = menu->intro;
         intro->on_finished.connect([this] { ++finished; });

@@ -185,7 +185,8 @@ struct Character {
     float stop_distance;
     bool rewards;
     // Where the walk to him starts when the way from the character before needs the armoured
-    // form (level 1's lift): a spot in his room; none walks on from where the hero is.
+    // form (level 1's lift, level 3's capsules): a spot in his room; none walks on from where the
+    // hero is.
     std::optional<engine::Vec2> walk_from = std::nullopt;
 };
 
@@ -196,7 +197,8 @@ const Character CHARACTERS[] = {
     {"level2", "entities/npc/nubbet", "nubbet_level_1", "nubbet", 60, true},
     {"level2", "entities/npc/nubbet_hint", "nubbet_level_2_hint", "nubbet", 60, false},
     {"level3", "entities/npc/tibbet", "tibbet_level_1", "tibbet", 60, true},
-    {"level3", Helicopter::SCENE_PATH, "helicopter_level_3", "pilot", 60, false},
+    // Level 3's way to the helipad leads through a capsule only the armoured form breaks.
+    {"level3", Helicopter::SCENE_PATH, "helicopter_level_3", "pilot", 60, false, engine::Vec2{4120, 176}},
 };
 
 NpcCutscene* placed(BaseLevel& level, const std::string& scene) {

@@ -18,6 +18,7 @@ struct RecordedLevelRun {
 
 inline constexpr std::array RECORDED_LEVEL_RUNS = {
     RecordedLevelRun{"level1", "level1boss", "level1_run.input", 10},
+    RecordedLevelRun{"level3", "level3boss", "level3_run.input", 13},
 };
 
 inline std::string recorded_run_script_path(const RecordedLevelRun& run) {
