@@ -167,6 +167,7 @@ void Input::update_state(const InputEvent& delivered, uint64_t physics_step,
             break;
         case InputEventType::TOUCH:
         case InputEventType::TOUCH_DRAG:
+        case InputEventType::TEXT:
             return;
         case InputEventType::ACTION:
             const float strength = delivered.pressed ? std::max(delivered.strength, 1e-6f) : 0.0f;

@@ -1,5 +1,7 @@
 #include "engine/input/input_event.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "engine/input/input_map.h"
@@ -129,6 +131,14 @@ InputEvent InputEvent::make_action(std::string action, bool pressed, float stren
     return e;
 }
 
+InputEvent InputEvent::make_text(std::string text) {
+    InputEvent e;
+    e.type = InputEventType::TEXT;
+    e.pressed = true;
+    e.text = std::move(text);
+    return e;
+}
+
 bool InputEvent::is_keyboard_side() const {
     return type == InputEventType::KEY || type == InputEventType::MOUSE_BUTTON;
 }
@@ -181,6 +191,11 @@ std::string InputEvent::to_text() const {
                                relative.x, relative.y);
         case InputEventType::ACTION:
             return fmt::format("action {} {} {}", action, pressed_word(pressed), strength);
+        case InputEventType::TEXT: {
+            std::string hex;
+            for (unsigned char c : text) hex += fmt::format("{:02x}", c);
+            return "text " + hex;
+        }
     }
     return {};
 }
@@ -251,6 +266,19 @@ std::optional<InputEvent> InputEvent::from_text(std::string_view text) {
         if (w.size() == 4) strength = float_from_word(w[3]);
         if (!pressed || !strength) return std::nullopt;
         return make_action(std::string(w[1]), *pressed, *strength);
+    }
+    // An empty text has no second word.
+    if (kind == "text" && w.size() <= 2) {
+        const std::string_view hex = w.size() == 2 ? w[1] : std::string_view();
+        if (hex.size() % 2 != 0) return std::nullopt;
+        std::string bytes;
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            unsigned value = 0;
+            const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+            if (error != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+            bytes += char(value);
+        }
+        return make_text(std::move(bytes));
     }
     return std::nullopt;
 }

@@ -29,6 +29,8 @@ enum class InputEventType : uint8_t {
     TOUCH_DRAG,
     // A synthetic press or release of the named action with `strength` (0..1).
     ACTION,
+    // Characters typed, as the keyboard layout and input method produce them (`text`, UTF-8).
+    TEXT,
 };
 
 // One input event, as the platform backend, a scripted feed or game code produces it. A plain
@@ -61,6 +63,8 @@ public:
     Vec2 relative;
     // Action name (ACTION).
     std::string action;
+    // The characters typed (TEXT), UTF-8.
+    std::string text;
     // The map of the input that delivered the event, which is_action() and its kin read. Set
     // on delivery and not part of the event's value: it always compares equal.
     struct DeliveringMap {
@@ -77,6 +81,7 @@ public:
     static InputEvent make_touch(int index, bool pressed, Vec2 position);
     static InputEvent make_touch_drag(int index, Vec2 position, Vec2 relative);
     static InputEvent make_action(std::string action, bool pressed, float strength = 1.0f);
+    static InputEvent make_text(std::string text);
 
     // Keys and mouse buttons: the inputs of the keyboard-and-mouse device.
     bool is_keyboard_side() const;
@@ -94,7 +99,8 @@ public:
 
     // One-line text form, e.g. "key Space Space down", "key Enter Enter down command",
     // "joy_axis 0 left_x -0.5",
-    // "action jump down 1". from_text reads it back exactly (floats are written round-trip).
+    // "action jump down 1", "text 48c3a9" (the typed bytes in hexadecimal). from_text reads it
+    // back exactly (floats are written round-trip).
     std::string to_text() const;
     static std::optional<InputEvent> from_text(std::string_view text);
 

@@ -2,7 +2,9 @@
 
 #include "engine/render/node_properties.h"
 #include "engine/ui/color_rect.h"
+#include "engine/ui/line_edit.h"
 #include "engine/ui/nine_patch_rect.h"
+#include "engine/ui/progress_bar.h"
 #include "engine/ui/rich_text_label.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ void register_ui_classes() {
         .property<Color>("outline_color", &Label::outline_color, &Label::set_outline_color);
     db.register_class<RichTextLabel, Label>("RichTextLabel");
     db.register_class<ColorRect, Control>("ColorRect").property<Color>("color", &ColorRect::color, &ColorRect::set_color);
+    db.register_class<LineEdit, Control>("LineEdit").property("max_length", &LineEdit::max_length).range(0, 4096);
+    db.register_class<ProgressBar, Control>("ProgressBar")
+        .property<double>("value", &ProgressBar::value, &ProgressBar::set_value)
+        .property<double>("max_value", &ProgressBar::max_value, &ProgressBar::set_max_value);
     db.register_class<NinePatchRect, Control>("NinePatchRect")
         .property<int>("patch_margin_left", &NinePatchRect::patch_margin_left, &NinePatchRect::set_patch_margin_left).range(0, 4096)
         .property<int>("patch_margin_top", &NinePatchRect::patch_margin_top, &NinePatchRect::set_patch_margin_top).range(0, 4096)
@@ -34,6 +40,8 @@ void register_ui_classes() {
     NodeProperties::add_class<RichTextLabel>();
     NodeProperties::add_class<ColorRect>();
     NodeProperties::add_class<NinePatchRect>();
+    NodeProperties::add_class<ProgressBar>();
+    NodeProperties::add_class<LineEdit>();
 }
 
 }  // namespace engine

@@ -265,6 +265,9 @@ bool SdlInput::handle_event(const SDL_Event& e) {
             input_.parse_input_event(key);
             return true;
         }
+        case SDL_TEXTINPUT:
+            input_.parse_input_event(InputEvent::make_text(e.text.text));
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;  // touch comes as touch

@@ -4,6 +4,7 @@
 #include "game/entities/dialog_system/choice_button.h"
 #include "game/entities/dialog_system/dialog_system.h"
 #include "game/entities/dialog_system/text_with_portrait.h"
+#include "game/entities/dialog_system/update_informer.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -20,6 +21,8 @@ void register_dialog_system_classes() {
 
     db.register_class<ChoiceButton, engine::Control>("ChoiceButton");
     scenes.register_scene(ChoiceButton::SCENE_PATH, make_scene<ChoiceButton>);
+
+    db.register_class<UpdateInformer, engine::Control>("UpdateInformer");
 }
 
 }  // namespace game

@@ -5,10 +5,14 @@
 #include "game/entities/gui/cut_scenes/cut_scene_links.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
+#include "game/entities/gui/level_ui/update.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/new_game_intro/skip_intro.h"
 #include "game/entities/gui/scene_transition_screen.h"
+#include "game/entities/gui/settings/settings_menu.h"
+#include "game/entities/gui/settings/settings_test_host.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -43,7 +47,19 @@ void register_gui_classes() {
         .property("hold_time", &SkipIntro::hold_time).range(engine::map_range::SECONDS);
 
     db.register_class<GUI, engine::CanvasLayer>("GUI");
+    db.register_class<Update, engine::Control>("Update")
+        .property("description", &Update::description)
+        .property("show_stats", &Update::show_stats)
+        .property("fire_rate_display", &Update::fire_rate_display).range(0, 1000)
+        .property("damage_display", &Update::damage_display).range(0, 1000);
+    db.register_class<UpdatesMenu, engine::Control>("UpdatesMenu").property("show_menu_sound", &UpdatesMenu::show_menu_sound);
     scenes.register_scene(GUI::SCENE_PATH, make_scene<GUI>);
+
+    db.register_class<SettingsMenu, engine::Control>("SettingsMenu");
+    db.register_class<SettingsTestHost, engine::CanvasLayer>("SettingsTestHost")
+        .property("pause_copy", &SettingsTestHost::pause_copy)
+        .property("open_at_start", &SettingsTestHost::open_at_start);
+    scenes.register_scene(SettingsTestHost::SCENE_PATH, make_scene<SettingsTestHost>);
 
     db.register_class<SceneTransitionScreen, engine::CanvasLayer>("SceneTransitionScreen");
     scenes.register_scene(SceneTransitionScreen::SCENE_PATH, make_scene<SceneTransitionScreen>);

@@ -30,6 +30,12 @@ void PlayerEnergyController::init(Player* hero) {
         if (record) record->current_energy = static_cast<int>(max_energy);
     }
     announce_energy();
+    // The HUD of a level is made after the hero: it hears the bar's maximum and level once it is
+    // in place.
+    EventBus::get().on_game_ready.connect(this, [this] {
+        EventBus::get().on_player_energy_max_changed.emit(max_energy);
+        announce_energy();
+    });
 }
 
 void PlayerEnergyController::_process(double delta_sec) {

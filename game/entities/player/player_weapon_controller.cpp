@@ -51,12 +51,17 @@ void PlayerWeaponController::init(Player* hero) {
     bus.on_player_weapon_fire.connect(this, &PlayerWeaponController::try_shoot);
     set_process_unhandled_input(true);
     change_weapon(_saved_weapon(), false);
+    // The HUD of a level is made after the hero: it hears the weapon once it is in place.
+    bus.on_game_ready.connect(this, [this] {
+        if (current_weapon) EventBus::get().on_player_weapon_changed.emit(current_weapon_type, current_weapon);
+    });
 }
 
 void PlayerWeaponController::_exit_tree() {
     EventBus& bus = EventBus::get();
     bus.on_player_weapon_fire_point_changed.disconnect_owner(this);
     bus.on_player_weapon_fire.disconnect_owner(this);
+    bus.on_game_ready.disconnect_owner(this);
 }
 
 PlayerWeaponController::WeaponType PlayerWeaponController::_saved_weapon() const {

@@ -31,6 +31,8 @@ TEST(InputEventText, EveryKindRoundTrips) {
         InputEvent::make_touch(2, false, Vec2(255, 223)),
         InputEvent::make_touch_drag(0, Vec2(1, 2), Vec2(-3, 4)),
         InputEvent::make_action("dialog_skip", true, 0.75f),
+        InputEvent::make_text("Ж a\xe4\xb8\xad"),
+        InputEvent::make_text(""),
     };
     for (const auto& event : events) {
         auto back = InputEvent::from_text(event.to_text());
@@ -43,7 +45,8 @@ TEST(InputEventText, MalformedTextIsRefused) {
     for (const char* text : {"", "key Space", "key Nope Space down", "key Enter Enter down command echo",
                              "key Enter Enter down echo echo", "key Enter Enter down shift", "joy_axis 0 left_x x",
                              "joy_button -1 a down", "mouse_button left sideways 1 2",
-                             "touch 0 down 1", "action jump maybe", "teleport 1 2"}) {
+                             "touch 0 down 1", "action jump maybe", "teleport 1 2",
+                             "text 4", "text zz", "text 41 42"}) {
         EXPECT_FALSE(InputEvent::from_text(text).has_value()) << text;
     }
 }

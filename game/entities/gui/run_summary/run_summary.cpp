@@ -1,5 +1,9 @@
 #include "game/entities/gui/run_summary/run_summary.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "engine/io/translation_server.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
@@ -19,6 +23,11 @@ engine::Label* centred_label(engine::Node* parent, float y, const engine::Color&
     return label;
 }
 }  // namespace
+
+std::string RunSummary::format_time(int seconds) {
+    const int total = std::max(seconds, 0);
+    return fmt::format("{}:{:02}:{:02}", total / 3600, total / 60 % 60, total % 60);
+}
 
 RunSummary::RunSummary() : engine::CanvasLayer("RunSummary") {
     set_layer(LAYER);

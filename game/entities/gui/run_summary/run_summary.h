@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/signal.h"
 #include "engine/render/canvas_layer.h"
 
@@ -19,6 +21,10 @@ public:
     static constexpr const char* TEXT_KEYS[] = {"RUN_SUMMARY_TITLE", "RUN_SUMMARY_COINS", "RUN_SUMMARY_CONTINUE"};
 
     RunSummary();
+
+    // A run time in whole seconds as "h:mm:ss", hours unpadded: 3725 reads 1:02:05, 59 reads
+    // 0:00:59; negative times read as 0.
+    static std::string format_time(int seconds);
 
     engine::Signal<> closed;
 

@@ -17,12 +17,17 @@
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/game/game.h"
+#include "game/entities/dialog_system/update_informer.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/level_ui/pause_menu.h"
+#include "game/entities/gui/level_ui/update.h"
+#include "game/entities/gui/level_ui/updates_menu.h"
 #include "game/entities/gui/menu_list.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
+#include "game/entities/gui/settings/settings_menu.h"
+#include "game/entities/gui/settings/settings_test_host.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -156,7 +161,7 @@ TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
         SCOPED_TRACE(Global::instance()->locale_code());
         auto check_label = [](const engine::Label& label, int max_width) {
             EXPECT_LE(label.get_content_width(), max_width) << label.text();
-            EXPECT_LE(label.get_content_height(), static_cast<int>(label.size().y)) << label.text();
+            EXPECT_LE(label.get_content_height(), static_cast<int>(label.size().y)) << label.text() << " " << label.name();
             const std::string& text = label.text();
             for (size_t pos = 0; pos < text.size();) {
                 const char32_t cp = engine::utf8_next(text, pos);
@@ -178,8 +183,48 @@ TEST_F(GuiScreensTest, ScreensFitTheirTextsInEveryLanguage) {
             const engine::Label& label = *gui->pause_menu->row_label(static_cast<PauseMenu::ButtonType>(i));
             check_label(label, static_cast<int>(label.size().x) - 2 * MenuList::MENU_CURSOR_GAP);
         }
-        for (engine::Node* node : gui->updates_menu_container->find_children("*")) {
-            if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
+        auto check_hud = [&] {
+            for (engine::Node* node : gui->find_children("*")) {
+                if (auto* label = dynamic_cast<engine::Label*>(node)) check_label(*label, static_cast<int>(label->size().x));
+            }
+        };
+        // Every slot's description and figures in the upgrades panel, and each notice text.
+        for (Update* slot : gui->updates_menu->updates_list) {
+            gui->updates_menu->select(slot);
+            check_hud();
+        }
+        for (const bool done : {false, true}) {
+            for (int type = 0; type < Global::UPGRADE_TYPE_COUNT; ++type) {
+                const auto notice = UpdateInformer::notice_for(static_cast<Global::UpgradeType>(type), 3, 3, done);
+                gui->update_informer->show_update_informer(notice.animation, notice.icon_text, notice.message);
+                check_hud();
+            }
+        }
+        // The settings and controls pages of both hosts, every value of every value row.
+        for (const bool pause_copy : {false, true}) {
+            auto scene = engine::SceneRegistry::instance().instantiate(SettingsTestHost::SCENE_PATH);
+            auto* host = dynamic_cast<SettingsTestHost*>(scene.get());
+            host->pause_copy = pause_copy;
+            root->gui_container->add_child_node(std::move(scene));
+            run_frames(1);
+            SettingsMenu* pages = host->settings_menu();
+            auto check_pages = [&] {
+                for (engine::Label* label : pages->all_labels()) check_label(*label, static_cast<int>(label->size().x));
+            };
+            const Global::Language language = Global::instance()->language();
+            for (int row = 0; row < SettingsMenu::VALUE_ROW_COUNT; ++row) {
+                pages->select_settings_button(static_cast<SettingsMenu::SettingsButtonType>(row));
+                // LOCALISATION shows the current language only; the volumes are numbers.
+                const int values = row == 0 || row == 3 || row == 4 ? 1 : row < 3 ? 4 : 2;
+                for (int i = 0; i < values; ++i) {
+                    if (values > 1) pages->change_setting(1);
+                    check_pages();
+                }
+            }
+            ASSERT_EQ(Global::instance()->language(), language);
+            pages->open_controls();
+            check_pages();
+            host->queue_free();
         }
         for (engine::Node* screen : {static_cast<engine::Node*>(notice), static_cast<engine::Node*>(menu),
                                      static_cast<engine::Node*>(gui)}) {
@@ -199,6 +244,11 @@ TEST(GuiTranslationTables, EveryKeyUsedIsTranslatedInEveryLanguage) {
     used.insert(PauseMenu::ROW_KEYS.begin(), PauseMenu::ROW_KEYS.end());
     used.insert(PauseMenu::TITLE_KEY);
     used.insert(GUI::TEXT_KEYS.begin(), GUI::TEXT_KEYS.end());
+    used.insert(SettingsMenu::SETTINGS_ROW_KEYS.begin(), SettingsMenu::SETTINGS_ROW_KEYS.end());
+    used.insert(SettingsMenu::CONTROLS_ROW_KEYS.begin(), SettingsMenu::CONTROLS_ROW_KEYS.end());
+    used.insert(SettingsMenu::TEXT_KEYS.begin(), SettingsMenu::TEXT_KEYS.end());
+    used.insert(std::begin(UpdatesMenu::TEXT_KEYS), std::end(UpdatesMenu::TEXT_KEYS));
+    used.insert(std::begin(UpdateInformer::TEXT_KEYS), std::end(UpdateInformer::TEXT_KEYS));
 
     std::set<std::string> found;
     const std::filesystem::path folder = std::filesystem::path(MEKKANAUT_SOURCE_DIR) / "assets" / "i18n";
