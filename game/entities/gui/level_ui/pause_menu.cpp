@@ -13,6 +13,7 @@
 #include "game/entities/game/game.h"
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/menu_input.h"
+#include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/audio_manager.h"
 #include "game/global/global.h"
@@ -53,6 +54,7 @@ PauseMenu::PauseMenu() : engine::Control("PauseMenu") {
     const engine::real_t panel_h = TITLE_H + ROW_STEP * engine::real_t(order.size()) + 8;
     const engine::Vec2 panel_at(std::floor((SCREEN_W - PANEL_W) / 2), std::floor((SCREEN_H - panel_h) / 2));
     auto* panel = gui_style::add_panel(this, {panel_at, {PANEL_W, panel_h}}, gui_style::INK);
+    panel_ = panel;
     title_ = panel->create_child<engine::Label>("Title");
     title_->set_rect({{0, 4}, {PANEL_W, 16}});
     title_->set_horizontal_alignment(engine::HorizontalAlignment::CENTER);
@@ -62,6 +64,7 @@ PauseMenu::PauseMenu() : engine::Control("PauseMenu") {
                                  "ExitContainer"},
         engine::Vec2(4, TITLE_H), engine::Vec2(PANEL_W - 8, ROW_STEP));
     list_->set_order(order);
+    settings = create_child<SettingsMenu>(false);
     hide();
 }
 
@@ -69,7 +72,16 @@ PauseMenu::~PauseMenu() = default;
 
 void PauseMenu::_ready() {
     engine::TranslationServer::instance().locale_changed.connect(this, &PauseMenu::refresh_texts);
+    settings->closed.connect(this, &PauseMenu::close_settings);
     refresh_texts();
+}
+
+bool PauseMenu::is_settings_open() const { return settings->is_settings_shown() || settings->is_controls_shown(); }
+
+void PauseMenu::close_settings() {
+    panel_->show();
+    list_->select(id(ButtonType::SETTINGS));
+    list_->layout();
 }
 
 void PauseMenu::_exit_tree() { engine::TranslationServer::instance().locale_changed.disconnect_owner(this); }
@@ -94,6 +106,8 @@ std::vector<PauseMenu::ButtonType> PauseMenu::menu_array() const {
 void PauseMenu::open_menu() {
     leaving_ = false;
     show();
+    panel_->show();
+    if (is_settings_open()) settings->close_settings();
     get_tree()->set_paused(true);
     list_->select(id(ButtonType::CONTINUE));
     list_->layout();
@@ -133,7 +147,10 @@ void PauseMenu::activate(ButtonType row) {
             click();
             close_menu();
             break;
-        case ButtonType::SETTINGS: click(); break;
+        case ButtonType::SETTINGS:
+            panel_->hide();
+            settings->open_settings();
+            break;
         case ButtonType::EXTRAS: break;
         case ButtonType::RESTART: restart_level(); break;
         case ButtonType::EXIT: exit_to_main_menu(); break;
@@ -177,7 +194,7 @@ void PauseMenu::exit_to_main_menu() {
 void PauseMenu::click() const { AudioManager::get().play_clip_in_dictionary(CLICK, AudioManager::get().ui_audio); }
 
 void PauseMenu::_input(const engine::InputEvent& event) {
-    if (!visible() || leaving_ || !Global::get().mouse_controls_enabled) return;
+    if (!visible() || leaving_ || is_settings_open() || !Global::get().mouse_controls_enabled) return;
     const auto hit = list_->mouse_hit(event, list_->order());
     if (!hit) return;
     const auto row = static_cast<ButtonType>(hit->row);
@@ -188,7 +205,8 @@ void PauseMenu::_input(const engine::InputEvent& event) {
 }
 
 void PauseMenu::_unhandled_input(const engine::InputEvent& event) {
-    if (!visible()) return;
+    // The pages take their own input while shown.
+    if (!visible() || is_settings_open()) return;
     engine::SceneTree* tree = get_tree();
     if (leaving_) {
         tree->set_input_as_handled();

@@ -17,6 +17,8 @@ class Tween;
 
 namespace game {
 
+class SettingsMenu;
+
 // The menu the HUD opens in a level with "pause": it pauses the game and lowers the music
 // while open; CONTINUE closes it, SETTINGS opens the settings page, EXTRAS the extras screen
 // (hidden until that exists), RESTART reloads the level from its start point with full
@@ -42,6 +44,9 @@ public:
     // Hides the menu, resumes the game, brings the music back to 0 dB.
     void close_menu();
     bool is_open() const { return visible(); }
+    // The settings and controls pages (without the nickname row) SETTINGS opens in place of the list.
+    SettingsMenu* settings = nullptr;
+    bool is_settings_open() const;
 
     std::vector<ButtonType> menu_array() const;
     ButtonType current_menu_button() const { return static_cast<ButtonType>(list_->selected()); }
@@ -63,6 +68,7 @@ private:
     static int id(ButtonType row) { return static_cast<int>(row); }
 
     void refresh_texts();
+    void close_settings();
     void fade_music_to(float db);
     // Resumes the game with the music back at 0 dB at once and the hero's flags cleared: the
     // shared first steps of RESTART and EXIT.
@@ -73,6 +79,7 @@ private:
 
     std::unique_ptr<MenuList> list_;
     engine::Label* title_ = nullptr;
+    engine::Control* panel_ = nullptr;
     std::shared_ptr<engine::Tween> music_tween_;
     MenuStick stick_;
     bool leaving_ = false;

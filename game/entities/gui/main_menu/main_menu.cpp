@@ -18,6 +18,7 @@
 #include "game/entities/gui/gui_style.h"
 #include "game/entities/gui/menu_input.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
+#include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/analytics.h"
 #include "game/global/audio_manager.h"
@@ -83,6 +84,7 @@ MainMenu::MainMenu() : engine::CanvasLayer("MainMenu"), is_web(engine::OS::has_f
     fade->set_color(engine::Color(0, 0, 0, 1));
     fade->set_modulate(HIDDEN);
     fade_panel = fade;
+    settings = create_child<SettingsMenu>(true);
     intro = create_child<NewGameIntro>();
 }
 
@@ -144,6 +146,7 @@ void MainMenu::build_version_label() {
 
 void MainMenu::_ready() {
     move_child(intro, get_child_count() - 1);
+    settings->closed.connect(this, &MainMenu::close_settings);
     engine::TranslationServer::instance().locale_changed.connect(this, &MainMenu::on_language_changed);
     EventBus& bus = EventBus::get();
     bus.on_language_changed.connect(this, [](Global::Language language) {
@@ -271,6 +274,24 @@ void MainMenu::show_list() {
 
 bool MainMenu::is_list_visible() const { return menu->visible(); }
 
+bool MainMenu::is_settings_open() const { return settings->is_settings_shown() || settings->is_controls_shown(); }
+
+void MainMenu::open_settings() {
+    // The pages take the screen's middle; the title logo goes with the list and comes back with it.
+    menu->hide();
+    logo->hide();
+    version_label->hide();
+    settings->open_settings();
+}
+
+void MainMenu::close_settings() {
+    menu->show();
+    logo->show();
+    version_label->show();
+    list_->select(id(ButtonType::SETTINGS));
+    list_->layout();
+}
+
 void MainMenu::init() {
     initialized_ = true;
     engine::SceneTree* tree = get_tree();
@@ -341,7 +362,7 @@ void MainMenu::activate(ButtonType row) {
     switch (row) {
         case ButtonType::CONTINUE: on_continue_button_pressed(); break;
         case ButtonType::START: on_start_button_pressed(); break;
-        case ButtonType::SETTINGS: click(); break;
+        case ButtonType::SETTINGS: open_settings(); break;
         case ButtonType::EXTRAS: break;
         case ButtonType::UPDATE:
             click();
@@ -413,7 +434,7 @@ void MainMenu::_input(const engine::InputEvent& event) {
     // The mouse, before every other handler, while mouse controls are on.
     const bool is_button = event.type == engine::InputEventType::MOUSE_BUTTON;
     if (!is_button && event.type != engine::InputEventType::MOUSE_MOTION) return;
-    if (!Global::get().mouse_controls_enabled || phase_ == Phase::LEAVING) return;
+    if (!Global::get().mouse_controls_enabled || phase_ == Phase::LEAVING || is_settings_open()) return;
     if (phase_ == Phase::PROMPT) {
         if (is_button && event.pressed) {
             get_tree()->set_input_as_handled();
@@ -436,7 +457,8 @@ void MainMenu::_input(const engine::InputEvent& event) {
 }
 
 void MainMenu::_unhandled_input(const engine::InputEvent& event) {
-    if (phase_ == Phase::LEAVING) return;
+    // The pages take their own input while shown.
+    if (phase_ == Phase::LEAVING || is_settings_open()) return;
     if (event.type == engine::InputEventType::JOY_AXIS) {
         const int step = stick_.vertical_step(event);
         if (step != 0 && phase_ == Phase::LIST) step_selection(step);

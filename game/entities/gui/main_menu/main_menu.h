@@ -22,6 +22,7 @@ class Tween;
 namespace game {
 
 class NewGameIntro;
+class SettingsMenu;
 
 // The title screen. The first time after launch it plays its title sequence (two logo cards,
 // the title animations "logo" and "intro", then the press-any-button prompt) while the root
@@ -111,6 +112,9 @@ public:
     engine::Control* fade_panel = nullptr;
     // The new-game intro, hidden until START plays it.
     NewGameIntro* intro = nullptr;
+    // The settings and controls pages SETTINGS opens in place of the list.
+    SettingsMenu* settings = nullptr;
+    bool is_settings_open() const;
 
 protected:
     void _ready() override;
@@ -129,6 +133,8 @@ private:
     std::string update_label() const;
     void on_language_changed();
     void show_list();
+    void open_settings();
+    void close_settings();
 
     engine::Task run_intro_sequence();
     engine::Task play_title_animation(int number);

@@ -14,6 +14,7 @@
 #include "engine/ui/texture_rect.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
+#include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
@@ -221,6 +222,29 @@ TEST_F(MainMenuTest, AnUpdateReportedWhileTheListIsShownGoesInBeforeExitAndTheKe
     EXPECT_EQ(menu->current_menu_button(), Button::START);
     stick(0.1f);
     stick(-0.8f);
+    EXPECT_EQ(menu->current_menu_button(), Button::EXIT);
+}
+
+TEST_F(MainMenuTest, SettingsOpensThePagesInPlaceOfTheListAndBackReturnsToIt) {
+    Game* root = start_root();
+    drop_disclaimer(root);
+    MainMenu* menu = add_screen<MainMenu>(root, true);
+    menu->select(Button::SETTINGS);
+    key(engine::Key::ENTER);
+    ASSERT_TRUE(menu->is_settings_open());
+    EXPECT_TRUE(menu->settings->has_nickname_row());
+    EXPECT_FALSE(menu->is_list_visible());
+    EXPECT_FALSE(menu->logo->visible());
+    // Keys move the page's rows, not the hidden list's.
+    key(engine::Key::DOWN);
+    EXPECT_EQ(menu->settings->current_settings_button, SettingsMenu::SettingsButtonType::SCALE);
+    EXPECT_EQ(menu->current_menu_button(), Button::SETTINGS);
+    key(engine::Key::ESCAPE);
+    EXPECT_FALSE(menu->is_settings_open());
+    EXPECT_TRUE(menu->is_list_visible());
+    EXPECT_TRUE(menu->logo->visible());
+    EXPECT_EQ(menu->current_menu_button(), Button::SETTINGS);
+    key(engine::Key::DOWN);
     EXPECT_EQ(menu->current_menu_button(), Button::EXIT);
 }
 

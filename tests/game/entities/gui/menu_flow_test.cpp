@@ -1,6 +1,7 @@
 // The menus played through the real program's main loop from launch, by a recorded input script
 // (menu_flow.input beside this file): the title sequence and its prompt, START, the intro
-// skipped, level 1, the pause menu, EXIT to the main menu and CONTINUE back into level 1.
+// skipped, level 1, the pause menu and its settings page, EXIT to the main menu and CONTINUE back
+// into level 1.
 // MEKKANAUT_MENU_SHOTS=<folder> writes a picture of each step, half a second after it begins.
 #include <cstdlib>
 #include <filesystem>
@@ -36,12 +37,13 @@ const std::string SCRIPT_PATH = std::string(MEKKANAUT_SOURCE_DIR) + "/tests/game
 constexpr int MAX_FRAMES = 60 * 60;
 
 // The steps of the flow, in the order they must come.
-enum Step { TITLE_LIST, LEVEL, PAUSED, MENU_AGAIN, CONTINUED, STEP_COUNT };
-constexpr const char* STEP_NAMES[STEP_COUNT] = {"1-title-list", "2-level-1", "3-paused", "4-main-menu-again",
-                                                "5-continued-level-1"};
+enum Step { TITLE_LIST, LEVEL, PAUSED, SETTINGS, BACK_TO_PAUSE, MENU_AGAIN, CONTINUED, STEP_COUNT };
+constexpr const char* STEP_NAMES[STEP_COUNT] = {"1-title-list",   "2-level-1",         "3-paused",
+                                                "4-settings",     "5-back-to-pause",   "6-main-menu-again",
+                                                "7-continued-level-1"};
 
 struct Flow {
-    int frame_of[STEP_COUNT] = {0, 0, 0, 0, 0};
+    int frame_of[STEP_COUNT] = {};
     engine::Vec2 first_placement;
     engine::Vec2 continued_placement;
     int menus_seen = 0;
@@ -85,8 +87,13 @@ TEST(MenuFlowTest, FromLaunchThroughStartPauseExitAndContinueBackIntoLevelOne) {
         const bool in_level = hero && !scenes->is_loading && scenes->current_level == "level1";
         const GUI* gui = ServiceLocator::gui_instance();
         const bool paused = gui && gui->pause_menu && gui->pause_menu->is_open();
-        const bool reached[STEP_COUNT] = {flow.menus_seen == 1, in_level && flow.menus_seen == 1, paused,
-                                          flow.menus_seen == 2, in_level && flow.menus_seen == 2};
+        const bool settings = paused && gui->pause_menu->is_settings_open();
+        const bool reached[STEP_COUNT] = {flow.menus_seen == 1, in_level && flow.menus_seen == 1,
+                                          paused,
+                                          settings,
+                                          paused && !settings,
+                                          flow.menus_seen == 2,
+                                          in_level && flow.menus_seen == 2};
         if (step < STEP_COUNT && reached[step]) {
             flow.frame_of[step] = frame;
             if (step == LEVEL) flow.first_placement = hero->global_position();

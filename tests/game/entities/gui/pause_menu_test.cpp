@@ -11,6 +11,8 @@
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/level_ui/pause_menu.h"
 #include "game/entities/gui/main_menu/main_menu.h"
+#include "game/entities/gui/settings/settings_menu.h"
+#include "engine/ui/label.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/audio_manager.h"
@@ -88,6 +90,24 @@ TEST_F(PauseMenuTest, PausingEasesTheMusicDownWhilePausedAndBackAndBackInputClos
     EXPECT_FALSE(tree->paused());
 }
 
+TEST_F(PauseMenuTest, SettingsOpenThePagesWithoutANicknameWhileTheGameStaysPaused) {
+    load("level1");
+    open_at(Button::SETTINGS);
+    key(engine::Key::ENTER);
+    ASSERT_TRUE(menu()->is_settings_open());
+    EXPECT_FALSE(menu()->settings->has_nickname_row());
+    EXPECT_FALSE(menu()->settings->settings_label(SettingsMenu::SettingsButtonType::LOCALISATION)->text().empty());
+    // Escape on the page goes back to the list; the menu stays open and the game paused.
+    key(engine::Key::ESCAPE);
+    EXPECT_FALSE(menu()->is_settings_open());
+    EXPECT_TRUE(menu()->is_open());
+    EXPECT_TRUE(tree->paused());
+    EXPECT_EQ(menu()->current_menu_button(), Button::SETTINGS);
+    key(engine::Key::ESCAPE);
+    EXPECT_FALSE(menu()->is_open());
+    EXPECT_FALSE(tree->paused());
+}
+
 TEST_F(PauseMenuTest, PauseIsRefusedWhileInputIsLockedOrTheUpgradesPanelHoldsTheGame) {
     load("level1");
     Global::get().set_input_locked(true);
@@ -129,8 +149,13 @@ TEST_F(PauseMenuTest, RestartInABossFightLoadsThePrecedingLevelAtItsRespawnPoint
     const engine::Vec2 start = hero()->global_position();
     load("level1boss");
     SceneManager* scenes = SceneManager::instance();
-    // The fight's opening holds the hero; the menu opens once the battle has begun.
-    ASSERT_TRUE(run_until([&] { return !Global::get().input_locked(); }, 60 * 30));
+    // The fight's opening holds the hero (its intro line waits for a confirm); the menu opens
+    // once the battle has begun.
+    for (int i = 0; i < 60 && Global::get().input_locked(); ++i) {
+        run_frames(28);
+        key(engine::Key::ENTER);
+    }
+    ASSERT_FALSE(Global::get().input_locked());
     run_frames(30);
     open_at(Button::RESTART);
     key(engine::Key::ENTER);
