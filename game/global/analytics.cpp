@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/bitmap_font.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/storage.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void Analytics::set_enabled(bool value) {
 void Analytics::set_nickname(std::string_view value) {
     nickname = clean_nickname(value);
     Storage::get().save(Storage::SaveSection::SETTINGS, NICKNAME_KEY, nickname);
+    if (!nickname.empty()) AchievementManager::get().unlock("set_nickname");
 }
 
 std::string Analytics::clean_nickname(std::string_view value) {
