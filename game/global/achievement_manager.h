@@ -144,10 +144,6 @@ public:
 
     // The name of the current level as the rules see it (empty outside a level).
     static std::string resolve_level_name();
-    // Whether the hero started the current level at its start point.
-    bool spawned_from_start() const { return !start_spawn_level_.empty() && start_spawn_level_ == level_name_; }
-    // Whether every hit of the current bomb boss fight came from bombs.
-    bool bomb_boss_bombs_only() const { return !non_bomb_hit_; }
 
 protected:
     void _ready() override;
