@@ -59,19 +59,28 @@ Analytics::Analytics() : engine::Node("Analytics") {}
 Analytics::~Analytics() = default;
 
 void Analytics::_ready() {
-    Storage& storage = Storage::get();
-    enabled = storage.load(Storage::SaveSection::SETTINGS, ENABLED_KEY, true).as_bool(true);
     const engine::CommandLine& args = command_line();
     is_bot = args.has_any_flag("--bot");
     app_version = MEKKANAUT_VERSION;
     const auto& user_args = args.user_args();
     if (std::find(user_args.begin(), user_args.end(), REGRESSION_SWITCH) != user_args.end()) {
-        regression_run_ = true;
         enabled = false;
         set_process(false);
         set_physics_process(false);
         return;
     }
+    // A headless start reads the save only in its second frame; the session waits for it.
+    Storage& storage = Storage::get();
+    if (storage.read_after_first_frame()) {
+        storage.first_read_done.connect(this, &Analytics::begin_session, engine::CONNECT_ONE_SHOT);
+    } else {
+        begin_session();
+    }
+}
+
+void Analytics::begin_session() {
+    Storage& storage = Storage::get();
+    enabled = storage.load(Storage::SaveSection::SETTINGS, ENABLED_KEY, true).as_bool(true);
     nickname = clean_nickname(storage.load(Storage::SaveSection::SETTINGS, NICKNAME_KEY, std::string()).as_string());
     client_id = storage.load(Storage::SaveSection::SETTINGS, CLIENT_ID_KEY, std::string()).as_string();
     if (client_id.empty()) {
@@ -80,6 +89,7 @@ void Analytics::_ready() {
     }
     session_id = new_uuid();
     started_msec_ = engine::OS::ticks_msec();
+    session_begun_ = true;
 
     if (engine::UserDataDir::make_dirs(QUEUE_DIR)) {
         queue_path_ = engine::UserDataDir::path(QUEUE_FILE).value_or(std::string());
@@ -99,7 +109,7 @@ void Analytics::_ready() {
 }
 
 void Analytics::_exit_tree() {
-    if (regression_run_) return;
+    if (!session_begun_) return;
     end_session();
     engine::WindowService::instance().close_requested.disconnect_owner(this);
     if (auto* bus = EventBus::instance()) bus->on_player_upgrade_changed.disconnect_owner(this);
@@ -166,7 +176,7 @@ std::string Analytics::record_line(std::string_view type, const engine::Dictiona
 }
 
 void Analytics::track(std::string_view type, const engine::Dictionary& props) {
-    if (!enabled) return;
+    if (!enabled || !session_begun_) return;
     std::string line = record_line(type, props);
     append_to_file(line);
     queue_.push_back(std::move(line));

@@ -87,6 +87,8 @@ protected:
     void _exit_tree() override;
 
 private:
+    // Reads the settings and the queue, makes the upload client and records the session's start.
+    void begin_session();
     void load_queue();
     void append_to_file(const std::string& line);
     void rewrite_file();
@@ -110,8 +112,8 @@ private:
     uint64_t in_flight_first_ = 0;
     uint64_t in_flight_count_ = 0;
     uint64_t started_msec_ = 0;
+    bool session_begun_ = false;
     bool session_ended_ = false;
-    bool regression_run_ = false;
 };
 
 }  // namespace game
