@@ -22,9 +22,15 @@ const AchievementEntry* AchievementCatalog::find(std::string_view id) {
     return nullptr;
 }
 
-std::string AchievementCatalog::name_key(std::string_view id) { return text_key(id, "_NAME"); }
-std::string AchievementCatalog::desc_key(std::string_view id) { return text_key(id, "_DESC"); }
-std::string AchievementCatalog::flavor_key(std::string_view id) { return text_key(id, "_FLAVOR"); }
+std::string AchievementCatalog::name_key(std::string_view id) {
+    return text_key(id, "_NAME");
+}
+std::string AchievementCatalog::desc_key(std::string_view id) {
+    return text_key(id, "_DESC");
+}
+std::string AchievementCatalog::flavor_key(std::string_view id) {
+    return text_key(id, "_FLAVOR");
+}
 
 std::string AchievementCatalog::icon_path(std::string_view id) {
     const AchievementEntry* entry = find(id);

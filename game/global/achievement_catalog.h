@@ -19,13 +19,20 @@ class AchievementCatalog {
 public:
     static constexpr size_t SIZE = 30;
     static constexpr std::array<AchievementEntry, SIZE> ENTRIES = {{
-        {"game_finish_twice", 1}, {"die_in_water", 2},      {"level_no_deaths", 3},      {"boss_no_damage", 4},
-        {"killed_by_each_boss", 5}, {"tolvin_20s_boss1", 6}, {"first_swim", 7},         {"swim_1km", 8},
-        {"crouch_500", 9},          {"shots_1000", 10},      {"kills_100", 11},         {"level_no_kills", 12},
-        {"first_upgrade", 13},      {"all_upgrades", 14},    {"set_nickname", 15},      {"rebind_controls", 16},
-        {"skip_dialog", 17},        {"play_after_midnight", 18}, {"call_all_booths", 19}, {"pick_coin", 20},
-        {"no_medkit_boss", 21},     {"coins_99", 22},        {"game_no_deaths", 23},    {"game_finish", 24},
-        {"secret_room", 25},        {"boss2_bombs_only", 26}, {"all_safes", 27},        {"level4_no_medkits", 28},
+        {"game_finish_twice", 1},   {"die_in_water", 2},
+        {"level_no_deaths", 3},     {"boss_no_damage", 4},
+        {"killed_by_each_boss", 5}, {"tolvin_20s_boss1", 6},
+        {"first_swim", 7},          {"swim_1km", 8},
+        {"crouch_500", 9},          {"shots_1000", 10},
+        {"kills_100", 11},          {"level_no_kills", 12},
+        {"first_upgrade", 13},      {"all_upgrades", 14},
+        {"set_nickname", 15},       {"rebind_controls", 16},
+        {"skip_dialog", 17},        {"play_after_midnight", 18},
+        {"call_all_booths", 19},    {"pick_coin", 20},
+        {"no_medkit_boss", 21},     {"coins_99", 22},
+        {"game_no_deaths", 23},     {"game_finish", 24},
+        {"secret_room", 25},        {"boss2_bombs_only", 26},
+        {"all_safes", 27},          {"level4_no_medkits", 28},
         {"extinguish_fires", 29},   {"three_wheels", 30},
     }};
     // The sheet that holds the icons: frame "0" is the lock shown for an unknown id, frame N

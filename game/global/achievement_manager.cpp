@@ -24,7 +24,9 @@ namespace game {
 
 namespace {
 
-bool is_boss_level(std::string_view level) { return level.ends_with("boss"); }
+bool is_boss_level(std::string_view level) {
+    return level.ends_with("boss");
+}
 
 bool is_regular_level(std::string_view level) {
     return !level.empty() && level != "test_level" && !level.starts_with("level_final") &&
@@ -34,8 +36,8 @@ bool is_regular_level(std::string_view level) {
 // The first child of the root's level container, or else a level root standing directly under
 // the window root (a level started on its own).
 const TestStartLevel* current_level_root(engine::SceneTree* tree) {
-    if (Game* root = ServiceLocator::game_instance(); root && root->level_container &&
-                                                      root->level_container->get_child_count() > 0) {
+    if (Game* root = ServiceLocator::game_instance();
+        root && root->level_container && root->level_container->get_child_count() > 0) {
         return dynamic_cast<const TestStartLevel*>(root->level_container->get_child(0));
     }
     if (!tree || !tree->root()) return nullptr;
@@ -106,7 +108,8 @@ void AchievementManager::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
     std::vector<std::string> level_keys;
-    for (const SceneManager::LevelEntry& entry : SceneManager::get().levels) level_keys.push_back(entry.key);
+    for (const SceneManager::LevelEntry& entry : SceneManager::get().levels)
+        level_keys.push_back(entry.key);
     records_.load(level_keys);
 }
 
@@ -155,7 +158,8 @@ void AchievementManager::unlock(std::string_view id) {
     records_.mark_unlocked(id);
     save(true);
     EventBus::get().on_achievement_unlocked.emit(std::string(id));
-    if (auto* analytics = Analytics::instance()) analytics->track("achievement", engine::Dictionary{{"id", id}});
+    if (auto* analytics = Analytics::instance())
+        analytics->track("achievement", engine::Dictionary{{"id", id}});
 }
 
 int64_t AchievementManager::add_progress(std::string_view key, int64_t amount) {
@@ -197,10 +201,13 @@ void AchievementManager::add_level_total(std::string_view field, int64_t amount)
 // ---- Toasts ----
 
 void AchievementManager::on_achievement_unlocked(const std::string& id) {
-    toasts_.push(engine::tr(AchievementCatalog::name_key(id)), engine::Assets::texture(icon_path(id)));
+    toasts_.push(engine::tr(AchievementCatalog::name_key(id)),
+                 engine::Assets::texture(icon_path(id)));
 }
 
-bool AchievementManager::has_pending_toasts() const { return toasts_.has_pending(); }
+bool AchievementManager::has_pending_toasts() const {
+    return toasts_.has_pending();
+}
 
 engine::Task AchievementManager::wait_for_toasts() {
     if (!has_pending_toasts()) co_return;
@@ -214,7 +221,8 @@ std::string AchievementManager::resolve_level_name() {
     if (scenes.current_level && !scenes.current_level->empty()) return *scenes.current_level;
     const Global* global = Global::instance();
     if (!global || !global->player_data) return {};
-    return scenes.get_level_name_by_index(static_cast<SceneManager::Levels>(global->player_data->current_scene));
+    return scenes.get_level_name_by_index(
+        static_cast<SceneManager::Levels>(global->player_data->current_scene));
 }
 
 bool AchievementManager::level_started_with_test_start() const {
@@ -258,13 +266,15 @@ void AchievementManager::on_level_unloaded() {
 void AchievementManager::check_level_completion() {
     const std::optional<std::string>& next = SceneManager::get().current_level;
     const bool completed = next && !next->empty() && *next != level_name_;
-    if (!completed || !is_regular_level(level_name_) || is_boss_level(level_name_) || test_start_) return;
+    if (!completed || !is_regular_level(level_name_) || is_boss_level(level_name_) || test_start_)
+        return;
     ensure_loaded();
     const LevelTotals totals = records_.level_totals(level_name_);
     const bool started = records_.level_started(level_name_);
     if (start_spawn_level_ == level_name_ && totals.deaths == 0) unlock("level_no_deaths");
     if (started && totals.kills == 0) unlock("level_no_kills");
-    if (started && level_name_ == NO_MEDKITS_LEVEL && totals.medkits == 0) unlock("level4_no_medkits");
+    if (started && level_name_ == NO_MEDKITS_LEVEL && totals.medkits == 0)
+        unlock("level4_no_medkits");
 }
 
 void AchievementManager::notify_level_spawn(bool from_start) {
@@ -282,23 +292,29 @@ void AchievementManager::notify_boss_defeated() {
     records_.mark_level_started(level_name_);
     save();
     if (damage_sum_ == 0) unlock("boss_no_damage");
-    if (level_name_ == HELICOPTER_BOSS_LEVEL && helicopter_came_ && !medkit_taken_) unlock("no_medkit_boss");
+    if (level_name_ == HELICOPTER_BOSS_LEVEL && helicopter_came_ && !medkit_taken_)
+        unlock("no_medkit_boss");
     if (level_name_ == BOMB_BOSS_LEVEL && !non_bomb_hit_) unlock("boss2_bombs_only");
 }
 
-void AchievementManager::notify_boss3_helicopter() { helicopter_came_ = true; }
+void AchievementManager::notify_boss3_helicopter() {
+    helicopter_came_ = true;
+}
 
 // ---- The hero ----
 
 engine::Node2D* AchievementManager::hero_node() {
     if (!ServiceLocator::player_instance()) return nullptr;
     if (!hero_ && is_inside_tree()) {
-        hero_ = dynamic_cast<engine::Node2D*>(get_tree()->get_first_node_in_group(GameNames::GROUP_PLAYER));
+        hero_ = dynamic_cast<engine::Node2D*>(
+            get_tree()->get_first_node_in_group(GameNames::GROUP_PLAYER));
     }
     return hero_.get();
 }
 
-HeroProgressView* AchievementManager::hero() { return dynamic_cast<HeroProgressView*>(hero_node()); }
+HeroProgressView* AchievementManager::hero() {
+    return dynamic_cast<HeroProgressView*>(hero_node());
+}
 
 void AchievementManager::on_player_spawned(Player* /*player*/) {
     hero_.reset();
@@ -354,7 +370,8 @@ void AchievementManager::_physics_process(double delta) {
 }
 
 void AchievementManager::update_physics_need() {
-    const bool plain_form_watch = level_name_ == PLAIN_FORM_LEVEL && !bot_mode && !is_unlocked("tolvin_20s_boss1");
+    const bool plain_form_watch =
+        level_name_ == PLAIN_FORM_LEVEL && !bot_mode && !is_unlocked("tolvin_20s_boss1");
     set_physics_process(in_water_ || plain_form_watch);
 }
 
@@ -421,8 +438,8 @@ void AchievementManager::on_enemy_killed(const std::string& enemy_name) {
     if (add_progress("kills") >= KILLS_TARGET) unlock("kills_100");
 }
 
-void AchievementManager::on_upgrade_changed(Global::UpgradeType /*type*/, int /*count*/, int /*max_count*/,
-                                            bool done) {
+void AchievementManager::on_upgrade_changed(Global::UpgradeType /*type*/, int /*count*/,
+                                            int /*max_count*/, bool done) {
     if (!done) return;
     unlock("first_upgrade");
     check_all_upgrades();
@@ -432,10 +449,11 @@ void AchievementManager::check_all_upgrades() {
     const Global* global = Global::instance();
     if (is_unlocked("all_upgrades") || !global || !global->player_data) return;
     const auto& upgrades = global->player_data->upgrades;
-    const bool all_done = std::all_of(REQUIRED_UPGRADES.begin(), REQUIRED_UPGRADES.end(), [&](Global::UpgradeType type) {
-        const auto entry = upgrades.find(static_cast<int>(type));
-        return entry != upgrades.end() && entry->second.get("done", false).as_bool();
-    });
+    const bool all_done = std::all_of(
+        REQUIRED_UPGRADES.begin(), REQUIRED_UPGRADES.end(), [&](Global::UpgradeType type) {
+            const auto entry = upgrades.find(static_cast<int>(type));
+            return entry != upgrades.end() && entry->second.get("done", false).as_bool();
+        });
     if (all_done) unlock("all_upgrades");
 }
 
@@ -445,7 +463,8 @@ void AchievementManager::check_after_midnight() {
 }
 
 void AchievementManager::on_room_changed(Room* room) {
-    if (room && level_name_ == SECRET_ROOM_LEVEL && room_node_name(room) == SECRET_ROOM) unlock("secret_room");
+    if (room && level_name_ == SECRET_ROOM_LEVEL && room_node_name(room) == SECRET_ROOM)
+        unlock("secret_room");
 }
 
 // ---- Notices ----

@@ -57,13 +57,14 @@ public:
     static constexpr int64_t FIRES_TARGET = 11;
     static constexpr int WHEELS_TARGET = 3;
     static constexpr std::array<Global::UpgradeType, 7> REQUIRED_UPGRADES = {
-        Global::UpgradeType::BOMB,       Global::UpgradeType::MISSILE,     Global::UpgradeType::WATERCANNON,
-        Global::UpgradeType::FLY,        Global::UpgradeType::SPRINT,      Global::UpgradeType::STEELWHEEL,
+        Global::UpgradeType::BOMB,        Global::UpgradeType::MISSILE,
+        Global::UpgradeType::WATERCANNON, Global::UpgradeType::FLY,
+        Global::UpgradeType::SPRINT,      Global::UpgradeType::STEELWHEEL,
         Global::UpgradeType::ENERGYGUN,
     };
     // Damage sources that begin with one of these are the boss's of that name.
-    static constexpr std::array<std::string_view, 6> BOSS_PREFIXES = {"boss_1", "boss_2",   "boss_3",
-                                                                      "boss_4", "arcwright", "grimshank"};
+    static constexpr std::array<std::string_view, 6> BOSS_PREFIXES = {
+        "boss_1", "boss_2", "boss_3", "boss_4", "arcwright", "grimshank"};
     // Values of the pickup kinds the rules count (Pickable::PickupType).
     static constexpr int PICKUP_COIN_BAG = 0;
     static constexpr int PICKUP_COIN = 1;

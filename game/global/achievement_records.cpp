@@ -9,8 +9,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> RUN_COUNTERS = {"run_deaths",        "run_coins",       "run_kills",
-                                                          "run_medkits_small", "run_medkits_big", "run_shots"};
+constexpr std::array<std::string_view, 6> RUN_COUNTERS = {
+    "run_deaths", "run_coins", "run_kills", "run_medkits_small", "run_medkits_big", "run_shots"};
 constexpr std::array<std::string_view, 2> RUN_MAPS = {"run_kills_by", "safes_opened"};
 
 // An array of members (the form of older saves) as a set: member -> true.
@@ -40,7 +40,8 @@ void AchievementRecords::load(const std::vector<std::string>& level_keys) {
     for (const auto& [key, value] : read_dictionary(LEVEL_TOTALS_KEY)) {
         const auto* totals = value.get_if<engine::Dictionary>();
         const std::string level = key.as_string();
-        if (!totals || std::find(level_keys.begin(), level_keys.end(), level) == level_keys.end()) continue;
+        if (!totals || std::find(level_keys.begin(), level_keys.end(), level) == level_keys.end())
+            continue;
         engine::Dictionary entry = *totals;
         // Older saves stored an empty entry as the level's start marker.
         if (entry.empty()) entry.set(STARTED, true);
@@ -55,9 +56,13 @@ void AchievementRecords::save(bool immediate) const {
     storage.save(Storage::SaveSection::ACHIEVEMENTS, LEVEL_TOTALS_KEY, level_totals_, immediate);
 }
 
-bool AchievementRecords::is_unlocked(std::string_view id) const { return unlocked_.get(id, false).as_bool(); }
+bool AchievementRecords::is_unlocked(std::string_view id) const {
+    return unlocked_.get(id, false).as_bool();
+}
 
-void AchievementRecords::mark_unlocked(std::string_view id) { unlocked_.set(id, true); }
+void AchievementRecords::mark_unlocked(std::string_view id) {
+    unlocked_.set(id, true);
+}
 
 std::vector<std::string> AchievementRecords::unlocked_ids() const {
     std::vector<std::string> ids;
@@ -67,7 +72,9 @@ std::vector<std::string> AchievementRecords::unlocked_ids() const {
     return ids;
 }
 
-int64_t AchievementRecords::get_progress(std::string_view key) const { return progress_.get(key, 0).as_int(); }
+int64_t AchievementRecords::get_progress(std::string_view key) const {
+    return progress_.get(key, 0).as_int();
+}
 
 const engine::Dictionary* AchievementRecords::find_map(std::string_view key) const {
     const engine::Variant* stored = progress_.find(key);
@@ -113,9 +120,13 @@ void AchievementRecords::add_to_map(std::string_view key, std::string_view membe
     map.set(member, map.get(member, 0).as_int() + amount);
 }
 
-bool AchievementRecords::run_valid() const { return progress_.get(RUN_VALID, true).as_bool(true); }
+bool AchievementRecords::run_valid() const {
+    return progress_.get(RUN_VALID, true).as_bool(true);
+}
 
-void AchievementRecords::set_run_valid(bool value) { progress_.set(RUN_VALID, value); }
+void AchievementRecords::set_run_valid(bool value) {
+    progress_.set(RUN_VALID, value);
+}
 
 void AchievementRecords::reset_run() {
     for (std::string_view key : RUN_COUNTERS) progress_.set(key, 0);
@@ -135,7 +146,8 @@ bool AchievementRecords::level_started(std::string_view level) const {
     return totals && totals->get(STARTED, false).as_bool();
 }
 
-void AchievementRecords::add_level_total(std::string_view level, std::string_view field, int64_t amount) {
+void AchievementRecords::add_level_total(std::string_view level, std::string_view field,
+                                         int64_t amount) {
     if (level.empty()) return;
     engine::Variant& slot = level_totals_[level];
     if (!slot.get_if<engine::Dictionary>()) slot = engine::Dictionary{};
@@ -147,8 +159,8 @@ LevelTotals AchievementRecords::level_totals(std::string_view level) const {
     const engine::Variant* entry = level_totals_.find(level);
     const auto* totals = entry ? entry->get_if<engine::Dictionary>() : nullptr;
     if (!totals) return {};
-    return {totals->get(KILLS, 0).as_int(), totals->get(COINS, 0).as_int(), totals->get(MEDKITS, 0).as_int(),
-            totals->get(DEATHS, 0).as_int()};
+    return {totals->get(KILLS, 0).as_int(), totals->get(COINS, 0).as_int(),
+            totals->get(MEDKITS, 0).as_int(), totals->get(DEATHS, 0).as_int()};
 }
 
 }  // namespace game

@@ -20,7 +20,9 @@ void AchievementToastQueue::push(std::string name, engine::Texture icon) {
     show_next();
 }
 
-void AchievementToastQueue::hold() { held_ = true; }
+void AchievementToastQueue::hold() {
+    held_ = true;
+}
 
 void AchievementToastQueue::release() {
     held_ = false;
@@ -31,7 +33,8 @@ void AchievementToastQueue::show_next() {
     if (on_screen_ != 0 || waiting_.empty() || held_) return;
     Waiting next = std::move(waiting_.front());
     waiting_.pop_front();
-    if (auto* audio = AudioManager::instance()) audio->play_clip_in_dictionary("achievement", audio->ui_audio);
+    if (auto* audio = AudioManager::instance())
+        audio->play_clip_in_dictionary("achievement", audio->ui_audio);
     auto toast = std::make_unique<AchievementToast>();
     toast->setup(engine::tr(TITLE_KEY), std::move(next.name), std::move(next.icon),
                  waiting_.empty() ? -1.0 : SECONDS_QUEUED);

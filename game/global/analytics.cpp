@@ -30,27 +30,44 @@ namespace game {
 
 namespace {
 
-bool is_white_space(char32_t cp) { return cp == U' ' || cp == 0xA0 || cp == 0x3000; }
-bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool is_white_space(char32_t cp) {
+    return cp == U' ' || cp == 0xA0 || cp == 0x3000;
+}
+bool is_control(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
 
-std::string new_uuid() { return engine::Crypto::uuid_v4().value_or(std::string()); }
+std::string new_uuid() {
+    return engine::Crypto::uuid_v4().value_or(std::string());
+}
 
 std::string_view upgrade_name(Global::UpgradeType type) {
     switch (type) {
-        case Global::UpgradeType::LASER: return "LASER";
-        case Global::UpgradeType::BOMB: return "BOMB";
-        case Global::UpgradeType::MISSILE: return "MISSILE";
-        case Global::UpgradeType::MACHINEGUN: return "MACHINEGUN";
-        case Global::UpgradeType::WATERCANNON: return "WATERCANNON";
-        case Global::UpgradeType::FLY: return "FLY";
-        case Global::UpgradeType::SPRINT: return "SPRINT";
-        case Global::UpgradeType::STEELWHEEL: return "STEELWHEEL";
-        case Global::UpgradeType::ENERGYGUN: return "ENERGYGUN";
+        case Global::UpgradeType::LASER:
+            return "LASER";
+        case Global::UpgradeType::BOMB:
+            return "BOMB";
+        case Global::UpgradeType::MISSILE:
+            return "MISSILE";
+        case Global::UpgradeType::MACHINEGUN:
+            return "MACHINEGUN";
+        case Global::UpgradeType::WATERCANNON:
+            return "WATERCANNON";
+        case Global::UpgradeType::FLY:
+            return "FLY";
+        case Global::UpgradeType::SPRINT:
+            return "SPRINT";
+        case Global::UpgradeType::STEELWHEEL:
+            return "STEELWHEEL";
+        case Global::UpgradeType::ENERGYGUN:
+            return "ENERGYGUN";
     }
     return "";
 }
 
-std::string json_text(std::string_view text) { return engine::Json::dump(nlohmann::json(std::string(text))); }
+std::string json_text(std::string_view text) {
+    return engine::Json::dump(nlohmann::json(std::string(text)));
+}
 
 }  // namespace
 
@@ -81,8 +98,10 @@ void Analytics::_ready() {
 void Analytics::begin_session() {
     Storage& storage = Storage::get();
     enabled = storage.load(Storage::SaveSection::SETTINGS, ENABLED_KEY, true).as_bool(true);
-    nickname = clean_nickname(storage.load(Storage::SaveSection::SETTINGS, NICKNAME_KEY, std::string()).as_string());
-    client_id = storage.load(Storage::SaveSection::SETTINGS, CLIENT_ID_KEY, std::string()).as_string();
+    nickname = clean_nickname(
+        storage.load(Storage::SaveSection::SETTINGS, NICKNAME_KEY, std::string()).as_string());
+    client_id =
+        storage.load(Storage::SaveSection::SETTINGS, CLIENT_ID_KEY, std::string()).as_string();
     if (client_id.empty()) {
         client_id = new_uuid();
         storage.save(Storage::SaveSection::SETTINGS, CLIENT_ID_KEY, client_id, true);
@@ -105,7 +124,8 @@ void Analytics::begin_session() {
     EventBus::get().on_player_upgrade_changed.connect(this, &Analytics::on_upgrade_changed);
 
     const engine::Vec2i screen = engine::WindowService::instance().window_size();
-    track("session_start", engine::Dictionary{{"screen", std::to_string(screen.x) + "x" + std::to_string(screen.y)}});
+    track("session_start", engine::Dictionary{{"screen", std::to_string(screen.x) + "x" +
+                                                             std::to_string(screen.y)}});
 }
 
 void Analytics::_exit_tree() {
@@ -122,8 +142,10 @@ void Analytics::end_session() {
     track("session_end", engine::Dictionary{{"duration", std::round(seconds * 10.0) / 10.0}});
 }
 
-void Analytics::on_upgrade_changed(Global::UpgradeType type, int count, int /*max_count*/, bool done) {
-    track("upgrade", engine::Dictionary{{"upgrade", upgrade_name(type)}, {"count", count}, {"done", done}});
+void Analytics::on_upgrade_changed(Global::UpgradeType type, int count, int /*max_count*/,
+                                   bool done) {
+    track("upgrade",
+          engine::Dictionary{{"upgrade", upgrade_name(type)}, {"count", count}, {"done", done}});
 }
 
 // ---- Settings ----
@@ -271,7 +293,9 @@ void Analytics::on_request_completed(const engine::HttpResponse& response) {
     bool accepted = response.result == engine::HttpResult::OK && response.status_code == 200;
     if (accepted) {
         const auto reply = engine::Json::parse(response.body);
-        accepted = reply && reply->is_object() && engine::Json::to_variant(reply->value("error", nlohmann::json(1))).as_int(1) == 0;
+        accepted =
+            reply && reply->is_object() &&
+            engine::Json::to_variant(reply->value("error", nlohmann::json(1))).as_int(1) == 0;
     }
     if (!accepted) return;
     remove_sent(first, first + count);

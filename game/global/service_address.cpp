@@ -38,8 +38,9 @@ std::optional<std::string> ServiceAddress::from_environment() {
     std::string url = value;
     while (url.ends_with('/')) url.pop_back();
     if (!acceptable(url)) {
-        engine::warning("{} is not an HTTPS address (plain HTTP only to this machine); nothing is sent",
-                        ENVIRONMENT_VARIABLE);
+        engine::warning(
+            "{} is not an HTTPS address (plain HTTP only to this machine); nothing is sent",
+            ENVIRONMENT_VARIABLE);
         return std::nullopt;
     }
     return url;

@@ -29,9 +29,12 @@ AchievementToast::AchievementToast() : engine::CanvasLayer("AchievementToast") {
     name_label = vbox_->create_child<engine::Label>("NameLabel");
 }
 
-AchievementToast::~AchievementToast() { destroyed.emit(); }
+AchievementToast::~AchievementToast() {
+    destroyed.emit();
+}
 
-void AchievementToast::setup(std::string title, std::string ach_name, engine::Texture icon, double seconds) {
+void AchievementToast::setup(std::string title, std::string ach_name, engine::Texture icon,
+                             double seconds) {
     title_ = std::move(title);
     name_ = std::move(ach_name);
     icon_ = std::move(icon);
@@ -64,7 +67,8 @@ void AchievementToast::lay_out() {
     const float text_width = std::max(title_label->size().x, name_label->size().x);
     const float text_height = name_label->position().y + name_label->size().y;
     vbox_->set_rect({{text_x, 0}, {text_width, text_height}});
-    const engine::Vec2 content{text_x + text_width, std::max(text_height, icon_.is_valid() ? ICON_SIZE : 0.0f)};
+    const engine::Vec2 content{text_x + text_width,
+                               std::max(text_height, icon_.is_valid() ? ICON_SIZE : 0.0f)};
     hbox_->set_rect({{PADDING, PADDING}, content});
     const engine::Vec2 box = content + engine::Vec2(2 * PADDING, 2 * PADDING);
     panel->set_size(box);

@@ -35,7 +35,8 @@ public:
     double max_text_width = 128.0;
 
     // Called before the toast enters the tree; `seconds` of 0 or more replaces show_seconds.
-    void setup(std::string title, std::string ach_name, engine::Texture icon = {}, double seconds = -1.0);
+    void setup(std::string title, std::string ach_name, engine::Texture icon = {},
+               double seconds = -1.0);
 
     engine::Signal<> destroyed;
 

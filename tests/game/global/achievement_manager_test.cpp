@@ -42,15 +42,19 @@ public:
     ~AchievementRulesTest() override { set_command_line({}); }
 
     void start_services() {
-        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) + "/assets/input/default_input_map.json");
+        use_default_input_map(std::string(MEKKANAUT_SOURCE_DIR) +
+                              "/assets/input/default_input_map.json");
         start(false);
-        bus().on_achievement_unlocked.connect([this](const std::string& id) { unlocked.push_back(id); });
+        bus().on_achievement_unlocked.connect(
+            [this](const std::string& id) { unlocked.push_back(id); });
         // The wall clock says midday unless a test says otherwise.
         ach().local_hour = [this] { return hour; };
     }
     static AchievementManager& ach() { return AchievementManager::get(); }
     static EventBus& bus() { return EventBus::get(); }
-    bool has(const std::string& id) const { return std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end(); }
+    bool has(const std::string& id) const {
+        return std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
+    }
 
     // The level loader's two announcements around a change of level.
     void load(const std::string& level) {
@@ -73,12 +77,16 @@ public:
         bus().on_player_spawned.emit(hero);
         return hero;
     }
-    void hurt(const std::string& source, int damage = 2) { bus().on_player_take_damage.emit(damage, source); }
+    void hurt(const std::string& source, int damage = 2) {
+        bus().on_player_take_damage.emit(damage, source);
+    }
     void die(const std::string& source = {}) {
         hurt(source);
         bus().on_player_destroed.emit();
     }
-    void pick(Pickup type, int amount = 1) { bus().on_pickable_collected.emit(static_cast<int>(type), amount); }
+    void pick(Pickup type, int amount = 1) {
+        bus().on_pickable_collected.emit(static_cast<int>(type), amount);
+    }
     void repeat(int times, const std::function<void()>& step) {
         for (int i = 0; i < times; ++i) step();
     }
@@ -100,7 +108,8 @@ const int BOMB = static_cast<int>(Global::WeaponType::BOMB);
 const int LASER = static_cast<int>(Global::WeaponType::LASER);
 
 void set_upgrades_done(std::initializer_list<Global::UpgradeType> types) {
-    for (Global::UpgradeType type : types) Global::get().player_data->upgrades[static_cast<int>(type)].set("done", true);
+    for (Global::UpgradeType type : types)
+        Global::get().player_data->upgrades[static_cast<int>(type)].set("done", true);
 }
 
 const std::vector<RuleCase>& rule_cases() {
@@ -211,7 +220,8 @@ const std::vector<RuleCase>& rule_cases() {
          },
          [](T&) {
              T::bus().on_player_water_toggle.emit(false, {});
-             EXPECT_EQ(T::ach().get_progress("swim_m"), 1008) << "9 m of the 159 px; 15 px wait for the next swim";
+             EXPECT_EQ(T::ach().get_progress("swim_m"), 1008)
+                 << "9 m of the 159 px; 15 px wait for the next swim";
          }},
         {"crouch_500", [](T& t) { t.repeat(499, [] { T::ach().notify_crouch(); }); },
          [](T&) { T::ach().notify_crouch(); }},
@@ -243,8 +253,8 @@ const std::vector<RuleCase>& rule_cases() {
         {"all_upgrades",
          [](T& t) {
              // The laser and the machine gun are not needed; the energy gun is.
-             set_upgrades_done({U::BOMB, U::MISSILE, U::WATERCANNON, U::FLY, U::SPRINT, U::STEELWHEEL, U::LASER,
-                                U::MACHINEGUN});
+             set_upgrades_done({U::BOMB, U::MISSILE, U::WATERCANNON, U::FLY, U::SPRINT,
+                                U::STEELWHEEL, U::LASER, U::MACHINEGUN});
              t.spawn();
          },
          [](T&) {
@@ -254,8 +264,14 @@ const std::vector<RuleCase>& rule_cases() {
         {"set_nickname", [](T&) { Analytics::get().set_nickname(" \t  "); },
          [](T&) { Analytics::get().set_nickname("  Tolvin "); }},
         {"rebind_controls",
-         [](T&) { EXPECT_FALSE(ServiceLocator::input_manager_instance()->rebind_action("pause", engine::InputEvent::make_key(engine::Key::G, engine::Key::G, true))); },
-         [](T&) { EXPECT_TRUE(ServiceLocator::input_manager_instance()->rebind_action("fire", engine::InputEvent::make_key(engine::Key::G, engine::Key::G, true))); }},
+         [](T&) {
+             EXPECT_FALSE(ServiceLocator::input_manager_instance()->rebind_action(
+                 "pause", engine::InputEvent::make_key(engine::Key::G, engine::Key::G, true)));
+         },
+         [](T&) {
+             EXPECT_TRUE(ServiceLocator::input_manager_instance()->rebind_action(
+                 "fire", engine::InputEvent::make_key(engine::Key::G, engine::Key::G, true)));
+         }},
         {"skip_dialog",
          [](T& t) {
              t.repeat(2, [] { T::ach().notify_dialog_text_skipped(); });
@@ -322,7 +338,8 @@ const std::vector<RuleCase>& rule_cases() {
              T::ach().reset_run_progress();
              t.load("level_final_3");
          }},
-        {"game_finish", [](T& t) { t.load("level_final_2"); }, [](T& t) { t.load("level_final_3"); }},
+        {"game_finish", [](T& t) { t.load("level_final_2"); },
+         [](T& t) { t.load("level_final_3"); }},
         {"secret_room",
          [](T& t) {
              Room room_15("Room_15");
@@ -358,9 +375,13 @@ const std::vector<RuleCase>& rule_cases() {
         {"all_safes",
          [](T& t) {
              t.load("level1");
-             t.repeat(10, [i = 0]() mutable { T::ach().notify_safe_bag_collected("Safe" + std::to_string(i++)); });
+             t.repeat(10, [i = 0]() mutable {
+                 T::ach().notify_safe_bag_collected("Safe" + std::to_string(i++));
+             });
              t.load("level2");
-             t.repeat(8, [i = 0]() mutable { T::ach().notify_safe_bag_collected("Safe" + std::to_string(i++)); });
+             t.repeat(8, [i = 0]() mutable {
+                 T::ach().notify_safe_bag_collected("Safe" + std::to_string(i++));
+             });
              T::ach().notify_safe_bag_collected("Safe0");
              EXPECT_TRUE(T::ach().has_safe_bag_collected("Safe0"));
              EXPECT_FALSE(T::ach().has_safe_bag_collected("Safe9"));
@@ -382,11 +403,13 @@ const std::vector<RuleCase>& rule_cases() {
              t.spawn(true);
              t.leave_for("level4boss");
          }},
-        {"extinguish_fires", [](T& t) { t.repeat(10, [] { T::ach().notify_fire_extinguished(); }); },
+        {"extinguish_fires",
+         [](T& t) { t.repeat(10, [] { T::ach().notify_fire_extinguished(); }); },
          [](T&) {
              T::ach().notify_fire_extinguished();
              T::ach().notify_fire_extinguished();
-             EXPECT_EQ(T::ach().get_progress(AchievementManager::FIRES), 11) << "counting stops at the unlock";
+             EXPECT_EQ(T::ach().get_progress(AchievementManager::FIRES), 11)
+                 << "counting stops at the unlock";
          }},
         {"three_wheels",
          [](T& t) {
@@ -402,7 +425,8 @@ const std::vector<RuleCase>& rule_cases() {
     return cases;
 }
 
-class AchievementRuleTable : public AchievementRulesTest, public ::testing::WithParamInterface<size_t> {};
+class AchievementRuleTable : public AchievementRulesTest,
+                             public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(AchievementRuleTable, UnlocksByItsRuleAndNotByItsNearestMiss) {
     const RuleCase& rule = rule_cases()[GetParam()];
@@ -423,7 +447,8 @@ TEST_F(AchievementRulesTest, TheTableCoversTheWholeCatalog) {
     std::set<std::string> covered;
     for (const RuleCase& rule : rule_cases()) covered.insert(rule.id);
     std::set<std::string> catalog;
-    for (const AchievementEntry& entry : AchievementManager::CATALOG) catalog.insert(std::string(entry.id));
+    for (const AchievementEntry& entry : AchievementManager::CATALOG)
+        catalog.insert(std::string(entry.id));
     EXPECT_EQ(covered, catalog);
 }
 
@@ -440,26 +465,31 @@ TEST(AchievementCatalogTest, IdsIconsTextsInEveryLanguageAndPictures) {
         EXPECT_EQ(entry.icon, static_cast<int>(i) + 1) << "icons follow the display order";
         EXPECT_TRUE(ids.insert(std::string(entry.id)).second);
         for (const auto& [locale, keys] : translated) {
-            for (const std::string& key : {AchievementCatalog::name_key(entry.id), AchievementCatalog::desc_key(entry.id),
-                                           AchievementCatalog::flavor_key(entry.id)}) {
+            for (const std::string& key :
+                 {AchievementCatalog::name_key(entry.id), AchievementCatalog::desc_key(entry.id),
+                  AchievementCatalog::flavor_key(entry.id)}) {
                 EXPECT_TRUE(keys.count(key)) << key << " has no " << locale << " text";
             }
             EXPECT_TRUE(keys.count("ACHIEVEMENT_UNLOCKED_TITLE")) << locale;
         }
-        const engine::Texture icon = engine::Assets::texture(AchievementManager::icon_path(entry.id));
+        const engine::Texture icon =
+            engine::Assets::texture(AchievementManager::icon_path(entry.id));
         ASSERT_TRUE(icon.is_valid());
         EXPECT_EQ(icon.size(), (engine::Vec2i{16, 16}));
     }
     EXPECT_EQ(AchievementCatalog::name_key("tolvin_20s_boss1"), "ACH_TOLVIN_20S_BOSS1_NAME");
-    EXPECT_EQ(AchievementManager::icon_path("no_such_thing"), AchievementManager::icon_path("")) << "the lock";
+    EXPECT_EQ(AchievementManager::icon_path("no_such_thing"), AchievementManager::icon_path(""))
+        << "the lock";
     EXPECT_TRUE(engine::Assets::texture(AchievementManager::icon_path("no_such_thing")).is_valid());
 }
 
 TEST(AchievementCatalogTest, PickupValuesMatchThePickups) {
     EXPECT_EQ(AchievementManager::PICKUP_COIN, static_cast<int>(Pickup::COIN));
     EXPECT_EQ(AchievementManager::PICKUP_COIN_BAG, static_cast<int>(Pickup::COIN_BAG));
-    EXPECT_EQ(AchievementManager::PICKUP_SMALL_HEALTH_PACK, static_cast<int>(Pickup::SMALL_HEALTH_PACK));
-    EXPECT_EQ(AchievementManager::PICKUP_BIG_HEALTH_PACK, static_cast<int>(Pickup::BIG_HEALTH_PACK));
+    EXPECT_EQ(AchievementManager::PICKUP_SMALL_HEALTH_PACK,
+              static_cast<int>(Pickup::SMALL_HEALTH_PACK));
+    EXPECT_EQ(AchievementManager::PICKUP_BIG_HEALTH_PACK,
+              static_cast<int>(Pickup::BIG_HEALTH_PACK));
 }
 
 // ---- The unlock path and the records ----
@@ -469,7 +499,8 @@ TEST_F(AchievementRulesTest, UnknownIdsWarnAndAnUnlockHappensOnce) {
     {
         engine::ScopedLogCapture log;
         ach().unlock("no_such_thing");
-        EXPECT_EQ(log.warnings(), std::vector<std::string>{"AchievementManager: неизвестная ачивка 'no_such_thing'"});
+        EXPECT_EQ(log.warnings(), std::vector<std::string>{
+                                      "AchievementManager: неизвестная ачивка 'no_such_thing'"});
     }
     EXPECT_FALSE(ach().is_unlocked("no_such_thing"));
     ach().unlock("pick_coin");
@@ -502,17 +533,22 @@ TEST_F(AchievementRulesTest, BotRunsRecordNothingButTheirMarkers) {
     leave_for("level2");
     load("level_final_3");
     EXPECT_TRUE(unlocked.empty());
-    for (std::string_view key : {"crouches", "kills", "shots", "coins_total", "fires", "game_completions"}) {
+    for (std::string_view key :
+         {"crouches", "kills", "shots", "coins_total", "fires", "game_completions"}) {
         EXPECT_EQ(ach().get_progress(key), 0) << key;
     }
     EXPECT_EQ(ach().get_map_value("kills_by", "bat"), 0);
     EXPECT_EQ(ach().level_totals("level1").kills, 0);
     // Still written: the level-start marker and the end of the run's validity.
-    const engine::Variant totals = Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "level_totals");
-    EXPECT_TRUE(totals.get_if<engine::Dictionary>() && totals.get_if<engine::Dictionary>()->has("level1"));
-    const engine::Variant progress = Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "progress");
+    const engine::Variant totals =
+        Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "level_totals");
+    EXPECT_TRUE(totals.get_if<engine::Dictionary>() &&
+                totals.get_if<engine::Dictionary>()->has("level1"));
+    const engine::Variant progress =
+        Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "progress");
     ASSERT_TRUE(progress.get_if<engine::Dictionary>());
-    EXPECT_EQ(progress.get_if<engine::Dictionary>()->get("run_valid", true), engine::Variant(false));
+    EXPECT_EQ(progress.get_if<engine::Dictionary>()->get("run_valid", true),
+              engine::Variant(false));
 }
 
 TEST_F(AchievementRulesTest, ANewGameResetsTheRunAndKeepsTheLifetime) {
@@ -569,33 +605,41 @@ TEST_F(AchievementRulesTest, RecordsOutliveTheRun) {
 TEST_F(AchievementRulesTest, AnOlderSaveWithArraysLoadsWhole) {
     start_services();
     Storage& storage = Storage::get();
-    storage.save(Storage::SaveSection::ACHIEVEMENTS, "unlocked", engine::Array{"rebind_controls", "crouch_500"});
-    storage.save(Storage::SaveSection::ACHIEVEMENTS, "progress",
-                 engine::Dictionary{{"crouches", 512},
-                                    {"booths_called", engine::Array{"level1:(1, 2)", "level2:(3, 4)"}},
-                                    {"safes_opened", engine::Array{"level1:Safe(5, 6)"}}});
-    storage.save(Storage::SaveSection::ACHIEVEMENTS, "level_totals",
-                 engine::Dictionary{{"level2", engine::Dictionary{}}, {"level9", engine::Dictionary{}}}, true);
+    storage.save(Storage::SaveSection::ACHIEVEMENTS, "unlocked",
+                 engine::Array{"rebind_controls", "crouch_500"});
+    storage.save(
+        Storage::SaveSection::ACHIEVEMENTS, "progress",
+        engine::Dictionary{{"crouches", 512},
+                           {"booths_called", engine::Array{"level1:(1, 2)", "level2:(3, 4)"}},
+                           {"safes_opened", engine::Array{"level1:Safe(5, 6)"}}});
+    storage.save(
+        Storage::SaveSection::ACHIEVEMENTS, "level_totals",
+        engine::Dictionary{{"level2", engine::Dictionary{}}, {"level9", engine::Dictionary{}}},
+        true);
     restart();
     unlocked.clear();
     start_services();
-    EXPECT_EQ(ach().get_unlocked_ids(), (std::vector<std::string>{"rebind_controls", "crouch_500"}));
+    EXPECT_EQ(ach().get_unlocked_ids(),
+              (std::vector<std::string>{"rebind_controls", "crouch_500"}));
     EXPECT_EQ(ach().get_progress("crouches"), 512);
     EXPECT_EQ(ach().get_set_size("booths_called"), 2);
     load("level1");
     EXPECT_TRUE(ach().has_safe_bag_collected("Safe(5, 6)"));
     ach().notify_phone_booth("(1, 2)");
-    EXPECT_EQ(ach().get_set_size("booths_called"), 2) << "a member of the old array is a member of the set";
+    EXPECT_EQ(ach().get_set_size("booths_called"), 2)
+        << "a member of the old array is a member of the set";
     ach().unlock("crouch_500");
     EXPECT_TRUE(unlocked.empty());
     // The old start marker still counts; a level that no longer exists is dropped.
     leave_for("level2");
     leave_for("level2boss");
     EXPECT_TRUE(has("level_no_kills"));
-    const engine::Variant totals = Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "level_totals");
+    const engine::Variant totals =
+        Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "level_totals");
     ASSERT_TRUE(totals.get_if<engine::Dictionary>());
     EXPECT_FALSE(totals.get_if<engine::Dictionary>()->has("level9"));
-    const engine::Variant stored = Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "unlocked");
+    const engine::Variant stored =
+        Storage::get().load(Storage::SaveSection::ACHIEVEMENTS, "unlocked");
     EXPECT_TRUE(stored.get_if<engine::Dictionary>()) << "written back as a map";
 }
 

@@ -46,20 +46,22 @@ std::vector<std::string> file_lines(const std::string& path) {
 class TelemetryTest : public GameFixture {
 protected:
     void SetUp() override {
-        for (const char* var : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+        for (const char* var :
+             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
             ::unsetenv(var);
         }
-        server_.server().Post(std::string(Analytics::INGEST_PATH),
-                              [this](const httplib::Request& request, httplib::Response& response) {
-                                  std::unique_lock lock(mutex_);
-                                  const auto body = nlohmann::json::parse(request.body, nullptr, false);
-                                  batches_.push_back(body.is_object() && body.value("game", "") == "mekkanaut"
-                                                         ? static_cast<int>(body["events"].size())
-                                                         : -1);
-                                  released_.wait(lock, [this] { return !hold_; });
-                                  response.status = status_;
-                                  response.set_content(reply_, "application/json");
-                              });
+        server_.server().Post(
+            std::string(Analytics::INGEST_PATH),
+            [this](const httplib::Request& request, httplib::Response& response) {
+                std::unique_lock lock(mutex_);
+                const auto body = nlohmann::json::parse(request.body, nullptr, false);
+                batches_.push_back(body.is_object() && body.value("game", "") == "mekkanaut"
+                                       ? static_cast<int>(body["events"].size())
+                                       : -1);
+                released_.wait(lock, [this] { return !hold_; });
+                response.status = status_;
+                response.set_content(reply_, "application/json");
+            });
         ASSERT_TRUE(server_.start());
         ::setenv(ServiceAddress::ENVIRONMENT_VARIABLE, server_.url().c_str(), 1);
     }
@@ -92,16 +94,21 @@ protected:
     }
     // Runs frames in real time until no upload is in flight (the answers come from a thread).
     void settle(double max_seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
         do {
             run_frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while ((analytics().request_in_flight() || pending_deferred()) && std::chrono::steady_clock::now() < until);
+        } while ((analytics().request_in_flight() || pending_deferred()) &&
+                 std::chrono::steady_clock::now() < until);
         run_frames(2);
     }
-    bool pending_deferred() { return analytics().http_client() && analytics().http_client()->pending_count() > 0; }
+    bool pending_deferred() {
+        return analytics().http_client() && analytics().http_client()->pending_count() > 0;
+    }
     void track_many(int count) {
-        for (int i = 0; i < count; ++i) analytics().track("test_event", engine::Dictionary{{"n", i}});
+        for (int i = 0; i < count; ++i)
+            analytics().track("test_event", engine::Dictionary{{"n", i}});
     }
 
     net_test::Loopback<> server_;
@@ -124,9 +131,11 @@ TEST_F(TelemetryTest, UploadMatrix) {
         int status;
         const char* body;
     };
-    for (const Case c : {Case{"an error answer", 200, R"({"error": 1})"}, Case{"no error field", 200, R"({"ok": true})"},
-                         Case{"not JSON", 200, "<html>busy</html>"}, Case{"a JSON array", 200, "[0]"},
-                         Case{"not found", 404, R"({"error": 0})"}}) {
+    for (const Case c :
+         {Case{"an error answer", 200, R"({"error": 1})"},
+          Case{"no error field", 200, R"({"ok": true})"},
+          Case{"not JSON", 200, "<html>busy</html>"}, Case{"a JSON array", 200, "[0]"},
+          Case{"not found", 404, R"({"error": 0})"}}) {
         SCOPED_TRACE(c.what);
         answer(c.status, c.body);
         analytics().flush();
@@ -168,7 +177,8 @@ TEST_F(TelemetryTest, CorruptLinesLeaveWithTheirBatch) {
         out << "{broken\n  \n{\"type\":\"kept\"}\n";
     }
     start(false);
-    ASSERT_EQ(analytics().queued().size(), 3u) << "two lines from the file (the blank one dropped) and the start";
+    ASSERT_EQ(analytics().queued().size(), 3u)
+        << "two lines from the file (the blank one dropped) and the start";
     analytics().flush();
     settle();
     EXPECT_EQ(batches(), std::vector<int>{2});
@@ -183,7 +193,8 @@ TEST_F(TelemetryTest, TheQueueKeepsTheNewestFiveThousand) {
     ASSERT_EQ(lines.size(), Analytics::QUEUE_MAX_EVENTS);
     EXPECT_EQ(lines.front(), analytics().queued().front());
     EXPECT_NE(lines.back().find(R"("props":{"n":5000})"), std::string::npos);
-    EXPECT_NE(lines.front().find(R"("props":{"n":1})"), std::string::npos) << "the session start and the oldest event dropped";
+    EXPECT_NE(lines.front().find(R"("props":{"n":1})"), std::string::npos)
+        << "the session start and the oldest event dropped";
 }
 
 TEST_F(TelemetryTest, AnOverlongFileFoundAtStartIsCutToItsNewestLines) {
@@ -195,7 +206,8 @@ TEST_F(TelemetryTest, AnOverlongFileFoundAtStartIsCutToItsNewestLines) {
     start(false);
     const std::vector<std::string> lines = file_lines(queue_path());
     ASSERT_EQ(lines.size(), Analytics::QUEUE_MAX_EVENTS);
-    EXPECT_EQ(lines.front(), R"({"line":1001})") << "the newest 5000 kept, then the session start pushed one out";
+    EXPECT_EQ(lines.front(), R"({"line":1001})")
+        << "the newest 5000 kept, then the session start pushed one out";
     EXPECT_NE(lines.back().find(R"("type":"session_start")"), std::string::npos);
 }
 
@@ -234,7 +246,8 @@ TEST_F(TelemetryTest, ATrimDuringAnUploadLosesNoUnsentEvent) {
 TEST_F(TelemetryTest, AKillDuringARewriteLeavesTheOldOrTheNewFile) {
     std::filesystem::create_directories(data_dir + "/analytics");
     const std::string path = queue_path();
-    std::deque<std::string> old_lines(3000, R"({"type":"old","pad":"..............................."})");
+    std::deque<std::string> old_lines(3000,
+                                      R"({"type":"old","pad":"..............................."})");
     std::deque<std::string> new_lines(2500, R"({"type":"new"})");
     ASSERT_TRUE(Analytics::rewrite_queue_file(path, old_lines));
     std::string old_bytes;
@@ -257,7 +270,8 @@ TEST_F(TelemetryTest, AKillDuringARewriteLeavesTheOldOrTheNewFile) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        EXPECT_TRUE(bytes.str() == old_bytes || bytes.str() == new_bytes) << "round " << round << ": a mix";
+        EXPECT_TRUE(bytes.str() == old_bytes || bytes.str() == new_bytes)
+            << "round " << round << ": a mix";
     }
 }
 
@@ -277,7 +291,8 @@ TEST_F(TelemetryTest, SwitchedOffNothingIsRecordedOrSent) {
     analytics().set_enabled(true);
     analytics().flush();
     settle();
-    EXPECT_EQ(batches(), std::vector<int>{static_cast<int>(before.size())}) << "what waited goes once on again";
+    EXPECT_EQ(batches(), std::vector<int>{static_cast<int>(before.size())})
+        << "what waited goes once on again";
 }
 
 // The record's fields in their order, the ids, and the session's start and end.
@@ -291,8 +306,9 @@ TEST_F(TelemetryTest, RecordsCarryTheirIdsAndTheSessionEndsOnce) {
     const auto record = nlohmann::json::parse(line);
     std::vector<std::string> fields;
     for (auto it = record.begin(); it != record.end(); ++it) fields.push_back(it.key());
-    for (const char* field : {"event_id", "client_id", "nickname", "session_id", "ts", "type", "app_version",
-                              "platform", "locale", "is_bot", "level", "room", "props"}) {
+    for (const char* field :
+         {"event_id", "client_id", "nickname", "session_id", "ts", "type", "app_version",
+          "platform", "locale", "is_bot", "level", "room", "props"}) {
         EXPECT_NE(line.find(std::string("\"") + field + "\":"), std::string::npos) << field;
     }
     EXPECT_LT(line.find("\"event_id\""), line.find("\"client_id\""));
@@ -305,7 +321,8 @@ TEST_F(TelemetryTest, RecordsCarryTheirIdsAndTheSessionEndsOnce) {
     EXPECT_EQ(analytics().client_id, client) << "kept over restarts";
     EXPECT_NE(analytics().session_id, session);
     size_t ends = 0;
-    for (const std::string& queued : analytics().queued()) ends += queued.find("\"session_end\"") != std::string::npos;
+    for (const std::string& queued : analytics().queued())
+        ends += queued.find("\"session_end\"") != std::string::npos;
     EXPECT_EQ(ends, 1u);
 }
 
@@ -319,7 +336,8 @@ TEST_F(TelemetryTest, NeitherTheAddressNorTheClientIdIsLogged) {
     settle();
     ::setenv(ServiceAddress::ENVIRONMENT_VARIABLE, "http://telemetry.example.org/secret-path", 1);
     EXPECT_EQ(ServiceAddress::from_environment(), std::nullopt);
-    EXPECT_TRUE(log.has_warning(ServiceAddress::ENVIRONMENT_VARIABLE)) << "the refusal is told, without the address";
+    EXPECT_TRUE(log.has_warning(ServiceAddress::ENVIRONMENT_VARIABLE))
+        << "the refusal is told, without the address";
     std::vector<std::string> lines = log.warnings();
     lines.insert(lines.end(), log.errors().begin(), log.errors().end());
     for (const std::string& line : lines) {
@@ -352,11 +370,12 @@ TEST(ServiceAddressTest, OnlyHttpsOrPlainHttpToThisMachine) {
         const char* url;
         bool taken;
     };
-    for (const Case c : {Case{"https://games.example.org", true}, Case{"https://games.example.org:8443/api", true},
-                         Case{"http://127.0.0.1:8080", true}, Case{"http://localhost", true},
-                         Case{"http://[::1]:9000/x", true}, Case{"http://games.example.org", false},
-                         Case{"http://127.0.0.1.example.org", false}, Case{"http://localhost@evil.example", false},
-                         Case{"ftp://127.0.0.1", false}, Case{"https://", false}, Case{"", false}}) {
+    for (const Case c :
+         {Case{"https://games.example.org", true}, Case{"https://games.example.org:8443/api", true},
+          Case{"http://127.0.0.1:8080", true}, Case{"http://localhost", true},
+          Case{"http://[::1]:9000/x", true}, Case{"http://games.example.org", false},
+          Case{"http://127.0.0.1.example.org", false}, Case{"http://localhost@evil.example", false},
+          Case{"ftp://127.0.0.1", false}, Case{"https://", false}, Case{"", false}}) {
         EXPECT_EQ(ServiceAddress::acceptable(c.url), c.taken) << c.url;
     }
 }
@@ -375,9 +394,10 @@ TEST_F(TelemetryTest, NicknamesAreTrimmedCleanedAndCutByCodePoints) {
     }();
     std::string thirty_two_cyrillic;
     for (int i = 0; i < 32; ++i) thirty_two_cyrillic += "Ж";
-    for (const Case& c : {Case{"  Tolvin  ", "Tolvin"}, Case{std::string(40, 'a'), std::string(32, 'a')},
-                          Case{forty_cyrillic, thirty_two_cyrillic}, Case{"To\x01lv\nin\x7f", "Tolvin"},
-                          Case{"   ", ""}}) {
+    for (const Case& c :
+         {Case{"  Tolvin  ", "Tolvin"}, Case{std::string(40, 'a'), std::string(32, 'a')},
+          Case{forty_cyrillic, thirty_two_cyrillic}, Case{"To\x01lv\nin\x7f", "Tolvin"},
+          Case{"   ", ""}}) {
         analytics().set_nickname(c.given);
         EXPECT_EQ(analytics().nickname, c.stored);
     }

@@ -10,12 +10,12 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/task.h"
 #include "engine/io/translation_server.h"
-#include "game/game_setup.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/entities/gui/achievement_toast.h"
+#include "game/game_setup.h"
 #include "game/global/achievement_manager.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -25,7 +25,9 @@ namespace game::testing {
 namespace {
 
 // Frames are 1/60 s: a toast's life in frames from the frame it was added.
-int frames_of(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
+int frames_of(double seconds) {
+    return static_cast<int>(seconds * 60.0 + 0.5);
+}
 
 class AchievementToastTest : public GameFixture {
 protected:
@@ -36,7 +38,8 @@ protected:
         AchievementManager::get().toasts_finished.connect([this] { ++finished; });
     }
     AchievementToast* toast() const {
-        return dynamic_cast<AchievementToast*>(tree->root()->find_child("AchievementToast*", false));
+        return dynamic_cast<AchievementToast*>(
+            tree->root()->find_child("AchievementToast*", false));
     }
     // Runs until the toast on screen is gone; its lifetime in frames and its name.
     struct Shown {
@@ -53,7 +56,9 @@ protected:
         }
         return shown;
     }
-    static std::string name_of(std::string_view id) { return engine::tr(AchievementCatalog::name_key(id)); }
+    static std::string name_of(std::string_view id) {
+        return engine::tr(AchievementCatalog::name_key(id));
+    }
 
     int unlocks = 0;
     int finished = 0;
@@ -67,12 +72,14 @@ TEST_F(AchievementToastTest, SlidesInRestsAndSlidesOutWhilePaused) {
     AchievementToast* shown = toast();
     ASSERT_NE(shown, nullptr);
     const engine::Vec2 box = shown->panel->size();
-    EXPECT_GT(shown->panel->position().x, std::floor(256 - box.x)) << "slides in from off the right edge";
+    EXPECT_GT(shown->panel->position().x, std::floor(256 - box.x))
+        << "slides in from off the right edge";
     EXPECT_EQ(shown->panel->position().y, std::floor(224 - box.y));
     EXPECT_TRUE(shown->icon_rect->visible());
     EXPECT_EQ(shown->title_label->text(), engine::tr("ACHIEVEMENT_UNLOCKED_TITLE"));
     run_seconds(1.0);
-    EXPECT_EQ(shown->panel->position(), (engine::Vec2{std::floor(256 - box.x), std::floor(224 - box.y)}))
+    EXPECT_EQ(shown->panel->position(),
+              (engine::Vec2{std::floor(256 - box.x), std::floor(224 - box.y)}))
         << "rests in the bottom-right corner";
     // In all 0.35 + 3.2 + 0.3 s on screen.
     int frames = 60;
@@ -90,7 +97,8 @@ TEST_F(AchievementToastTest, HoldTimesOfItsOwnQueuedAndZero) {
         double seconds;
         double on_screen;
     };
-    for (const Case c : {Case{-1.0, 3.85}, Case{AchievementToastQueue::SECONDS_QUEUED, 2.65}, Case{0.0, 0.65}}) {
+    for (const Case c :
+         {Case{-1.0, 3.85}, Case{AchievementToastQueue::SECONDS_QUEUED, 2.65}, Case{0.0, 0.65}}) {
         SCOPED_TRACE(c.seconds);
         auto made = std::make_unique<AchievementToast>();
         made->setup("Title", "Name", {}, c.seconds);
@@ -102,8 +110,9 @@ TEST_F(AchievementToastTest, HoldTimesOfItsOwnQueuedAndZero) {
 }
 
 TEST_F(AchievementToastTest, LongNamesWrapAtTheirWidthAndShortOnesDoNot) {
-    for (const auto& [name, wraps] : {std::pair{"Coin", false},
-                                      std::pair{"A name far too long to stand on one line of the toast", true}}) {
+    for (const auto& [name, wraps] :
+         {std::pair{"Coin", false},
+          std::pair{"A name far too long to stand on one line of the toast", true}}) {
         auto made = std::make_unique<AchievementToast>();
         made->setup("Title", name);
         AchievementToast* added = tree->root()->add_child(std::move(made));
@@ -121,7 +130,8 @@ TEST_F(AchievementToastTest, LongNamesWrapAtTheirWidthAndShortOnesDoNot) {
 TEST_F(AchievementToastTest, ToastsHeldAcrossALevelLoadShowInTurnOnceTheLevelIsReady) {
     EventBus& bus = EventBus::get();
     bus.level_on_level_unloaded.emit();
-    for (std::string_view id : {"pick_coin", "first_swim", "coins_99"}) AchievementManager::get().unlock(id);
+    for (std::string_view id : {"pick_coin", "first_swim", "coins_99"})
+        AchievementManager::get().unlock(id);
     run_seconds(2);
     EXPECT_EQ(toast(), nullptr);
     EXPECT_TRUE(AchievementManager::get().has_pending_toasts());
@@ -185,8 +195,9 @@ TEST_F(AchievementToastOverLevelTest, RussianAndJapaneseFitTheCorner) {
         const char* id;
         const char* file;
     };
-    for (const Shot& shot : {Shot{Global::Language::RU, "killed_by_each_boss", "toast_level1_ru.png"},
-                             Shot{Global::Language::JA, "play_after_midnight", "toast_level1_ja.png"}}) {
+    for (const Shot& shot :
+         {Shot{Global::Language::RU, "killed_by_each_boss", "toast_level1_ru.png"},
+          Shot{Global::Language::JA, "play_after_midnight", "toast_level1_ja.png"}}) {
         restart();
         start_game(*tree, false, "level1");
         tree->initialize();
@@ -194,7 +205,8 @@ TEST_F(AchievementToastOverLevelTest, RussianAndJapaneseFitTheCorner) {
         Global::get().set_language(shot.language);
         AchievementManager::get().unlock(shot.id);
         run_seconds(1.5);
-        auto* shown = dynamic_cast<AchievementToast*>(tree->root()->find_child("AchievementToast*", false));
+        auto* shown =
+            dynamic_cast<AchievementToast*>(tree->root()->find_child("AchievementToast*", false));
         ASSERT_NE(shown, nullptr);
         const engine::Rect2 box{shown->panel->position(), shown->panel->size()};
         EXPECT_GE(box.position.x, 0);
@@ -203,7 +215,8 @@ TEST_F(AchievementToastOverLevelTest, RussianAndJapaneseFitTheCorner) {
         EXPECT_LE(shown->name_label->get_content_width(), 128);
         engine::Canvas canvas;
         engine::Renderer().render(*tree, canvas);
-        const std::filesystem::path folder = std::filesystem::path(MEKKANAUT_BINARY_DIR) / "screenshots";
+        const std::filesystem::path folder =
+            std::filesystem::path(MEKKANAUT_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(canvas.save_png((folder / shot.file).string()));
     }
