@@ -158,8 +158,7 @@ void AchievementManager::unlock(std::string_view id) {
     records_.mark_unlocked(id);
     save(true);
     EventBus::get().on_achievement_unlocked.emit(std::string(id));
-    if (auto* analytics = Analytics::instance())
-        analytics->track("achievement", engine::Dictionary{{"id", id}});
+    Analytics::get().track("achievement", engine::Dictionary{{"id", id}});
 }
 
 int64_t AchievementManager::add_progress(std::string_view key, int64_t amount) {
@@ -348,8 +347,7 @@ void AchievementManager::on_player_damaged(int value, const std::string& source)
 
 void AchievementManager::_physics_process(double delta) {
     HeroProgressView* view = hero();
-    engine::Node2D* node = hero_node();
-    if (!view || !node) {
+    if (!view) {
         stop_swimming();
         return;
     }

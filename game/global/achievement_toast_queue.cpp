@@ -33,8 +33,8 @@ void AchievementToastQueue::show_next() {
     if (on_screen_ != 0 || waiting_.empty() || held_) return;
     Waiting next = std::move(waiting_.front());
     waiting_.pop_front();
-    if (auto* audio = AudioManager::instance())
-        audio->play_clip_in_dictionary("achievement", audio->ui_audio);
+    AudioManager& audio = AudioManager::get();
+    audio.play_clip_in_dictionary("achievement", audio.ui_audio);
     auto toast = std::make_unique<AchievementToast>();
     toast->setup(engine::tr(TITLE_KEY), std::move(next.name), std::move(next.icon),
                  waiting_.empty() ? -1.0 : SECONDS_QUEUED);
