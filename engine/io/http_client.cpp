@@ -6,7 +6,13 @@
 #include <deque>
 #include <mutex>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#include <memory>
+#else
 #include <curl/curl.h>
 #endif
 #include <nlohmann/json.hpp>
@@ -98,11 +104,62 @@ void init_curl_once() {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// The browser build has no transport yet: every valid request ends at once with
-// CANT_CONNECT (see request()), delivered through the same queue as elsewhere.
+// The browser build sends through the page's fetch(): its callbacks run on the main thread
+// between frames and queue the results as the worker does elsewhere.
 struct HttpClient::Shared {
     std::mutex mutex;
     std::deque<HttpResponse> done;
+};
+
+// One fetch in flight. It keeps the shared queue alive, so a client freed meanwhile is safe.
+struct HttpClient::Job {
+    std::shared_ptr<Shared> shared;
+    HttpResponse response;
+    size_t max_body_bytes = 0;
+    double timeout_sec = 0;
+    double started_msec = 0;
+    std::string method;
+    std::string body;
+    // Header names and values, and the null-ended list of pointers fetch() reads.
+    std::vector<std::string> header_texts;
+    std::vector<const char*> header_list;
+
+    static void finish(emscripten_fetch_t* fetch) {
+        std::unique_ptr<Job> job(static_cast<Job*>(fetch->userData));
+        HttpResponse& response = job->response;
+        if (fetch->status == 0) {
+            // No answer: the page cannot tell a refusal from a lost connection, only the time.
+            const bool timed_out = emscripten_get_now() - job->started_msec >= job->timeout_sec * 1000.0 - 1.0;
+            response.result = timed_out ? HttpResult::TIMEOUT : HttpResult::CANT_CONNECT;
+            response.error = timed_out ? "the request timed out" : "the server could not be reached";
+        } else if (fetch->numBytes > job->max_body_bytes) {
+            response.result = HttpResult::BODY_TOO_LARGE;
+            response.error = "the answer is larger than the client accepts";
+        } else {
+            response.status_code = fetch->status;
+            response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+            const size_t length = emscripten_fetch_get_response_headers_length(fetch);
+            std::string raw(length + 1, '\0');
+            emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
+            raw.resize(length);
+            size_t start = 0;
+            while (start < raw.size()) {
+                size_t end = raw.find('\n', start);
+                if (end == std::string::npos) end = raw.size();
+                std::string line = raw.substr(start, end - start);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (const size_t colon = line.find(':'); colon != std::string::npos) {
+                    std::string value = line.substr(colon + 1);
+                    value.erase(0, value.find_first_not_of(' '));
+                    response.headers.emplace_back(line.substr(0, colon), std::move(value));
+                }
+                start = end + 1;
+            }
+        }
+        emscripten_fetch_close(fetch);
+        std::lock_guard lock(job->shared->mutex);
+        job->shared->done.push_back(std::move(response));
+    }
 };
 #else
 // One transfer, owned by the worker while it runs.
@@ -384,12 +441,38 @@ uint64_t HttpClient::request(HttpRequest request) {
             return id;
         }
     }
+    if (!(request.timeout_sec > 0)) request.timeout_sec = 10.0;
 #ifdef __EMSCRIPTEN__
-    // A documented failure until the browser build sends requests through fetch().
-    finish_now(id, HttpResult::CANT_CONNECT, "HTTP is not available in the browser build");
+    auto job = std::make_unique<Job>();
+    job->shared = shared_;
+    job->response.id = id;
+    job->max_body_bytes = max_body_bytes_;
+    job->timeout_sec = request.timeout_sec;
+    job->started_msec = emscripten_get_now();
+    job->method = request.method == HttpMethod::POST ? "POST" : "GET";
+    job->body = std::move(request.body);
+    for (const auto& [header_name, value] : request.headers) {
+        job->header_texts.push_back(header_name);
+        job->header_texts.push_back(value);
+    }
+    for (const std::string& text : job->header_texts) job->header_list.push_back(text.c_str());
+    job->header_list.push_back(nullptr);
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strncpy(attr.requestMethod, job->method.c_str(), sizeof(attr.requestMethod) - 1);
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.requestHeaders = job->header_list.data();
+    if (request.method == HttpMethod::POST) {
+        attr.requestData = job->body.data();
+        attr.requestDataSize = job->body.size();
+    }
+    attr.timeoutMSecs = static_cast<unsigned long>(request.timeout_sec * 1000.0);
+    attr.onsuccess = &Job::finish;
+    attr.onerror = &Job::finish;
+    attr.userData = job.release();
+    emscripten_fetch(&attr, request.url.c_str());
     return id;
 #else
-    if (!(request.timeout_sec > 0)) request.timeout_sec = 10.0;
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
     job->ca_file = ca_file_;

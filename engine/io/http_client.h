@@ -75,7 +75,8 @@ struct HttpResponse {
 // Runs HTTP(S) requests on one worker thread (libcurl's multi interface) and emits each result
 // on the main thread, from `_process`, so it also runs while the tree is paused. TLS
 // certificates are always verified, against the system's authorities or a CA file. The browser
-// build sends nothing yet: every valid request there ends with CANT_CONNECT.
+// build sends through the page's fetch(), whose certificate checks are the browser's; there a
+// failure without an answer is TIMEOUT once the time is up and CANT_CONNECT before.
 class HttpClient : public Node {
 public:
     // Answers larger than this are refused by default (16 MiB).

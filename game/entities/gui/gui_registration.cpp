@@ -3,6 +3,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/gui/cut_scenes/cut_scene_links.h"
+#include "game/entities/gui/achievement_toast.h"
 #include "game/entities/gui/disclaimer/disclaimer_screen.h"
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/level_ui/update.h"
@@ -23,6 +24,19 @@ void register_gui_classes() {
 
     db.register_class<DisclaimerScreen, engine::CanvasLayer>("DisclaimerScreen");
     scenes.register_scene(DisclaimerScreen::SCENE_PATH, make_scene<DisclaimerScreen>);
+
+    db.register_class<AchievementToast, engine::CanvasLayer>("AchievementToast")
+        .property("show_seconds", &AchievementToast::show_seconds)
+        .range(engine::map_range::SECONDS)
+        .property("edge_margin", &AchievementToast::edge_margin)
+        .range(engine::map_range::SIZE_PX)
+        .property("slide_in_time", &AchievementToast::slide_in_time)
+        .range(engine::map_range::SECONDS)
+        .property("slide_out_time", &AchievementToast::slide_out_time)
+        .range(engine::map_range::SECONDS)
+        .property("max_text_width", &AchievementToast::max_text_width)
+        .range(engine::map_range::SIZE_PX);
+    scenes.register_scene(AchievementToast::SCENE_PATH, make_scene<AchievementToast>);
 
     db.register_class<MainMenu, engine::CanvasLayer>("MainMenu");
     scenes.register_scene(MainMenu::SCENE_PATH, make_scene<MainMenu>);

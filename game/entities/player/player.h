@@ -8,6 +8,7 @@
 #include "engine/math/vec2.h"
 #include "engine/physics/character_body_2d.h"
 #include "game/entities/player/player_config.h"
+#include "game/global/hero_progress_view.h"
 #include "game/global/hero_switches.h"
 #include "game/global/player_damage_target.h"
 
@@ -36,7 +37,7 @@ class SpeechBubble;
 // speeds and gravity in water, grabs ropes, takes pick-ups into the player record, turns double
 // taps into sprint requests, plays the win pose and takes hits, kills and heals. The states
 // move the body; the body picks a posture only for damage, death and the win pose.
-class Player : public engine::CharacterBody2D, public PlayerDamageTarget, public HeroSwitches {
+class Player : public engine::CharacterBody2D, public PlayerDamageTarget, public HeroSwitches, public HeroProgressView {
 public:
     static constexpr const char* SCENE_PATH = "entities/player/player";
     static constexpr int Z_INDEX_DEFAULT = 0;
@@ -116,6 +117,9 @@ public:
     bool is_debug_watercannon_available = false;
     bool is_debug_fly_available = false;
     bool debug_fly_available() const override { return is_debug_fly_available; }
+    bool hero_in_water() const override { return is_in_water; }
+    bool hero_in_plain_form() const override { return current_form == Form::TOLVIN; }
+    engine::Vec2 hero_position() const override { return global_position(); }
     bool is_debug_sprint_available = false;
     bool is_debug_steel_wheel_available = false;
     bool show_debug_ui() const { return show_debug_ui_; }

@@ -928,7 +928,12 @@ TEST_F(StorageTest, WhereTheUnusableEntryCannotBeMovedTheSaveLivesBesideIt) {
 }
 
 TEST_F(StorageTest, TheFirstReadRemovesTheTemporariesOfKilledWritesAndNothingElse) {
-    write_save([](SectionFile& f) { f.set_value("NPC", "nubbet_level_1", true); });
+    // A returning player's save: the start writes nothing (a first start stores a client id,
+    // and that write would set the unreadable backup below aside).
+    write_save([](SectionFile& f) {
+        f.set_value("NPC", "nubbet_level_1", true);
+        f.set_value("SETTINGS", "analytics_client_id", "3f2b8c1e-9a4d-4f6b-8e2a-1c5d7e9f0a3b");
+    });
     const std::vector<std::string> stale = {"save.dat.tmp-Ab12Cd", "save.dat.tmp-999999999-Ab12Cd",
                                             "save.dat.bak.tmp-999999999-Ab12Cd"};
     const std::vector<std::string> kept = {"save.dat", "save.dat.bak", "save.dat.tmp-notes", "player_notes.txt",

@@ -7,6 +7,7 @@
 #include "engine/math/easing.h"
 #include "engine/render/node2d.h"
 #include "game/global/scene_manager.h"
+#include "game/global/test_start_level.h"
 
 namespace engine {
 class ColorRect;
@@ -27,7 +28,7 @@ class RoomController;
 // loads and writes the level's record (section LEVEL), places the hero at the level start or
 // at his respawn point once the game is ready, plays the level's music (and a room's own
 // music while the camera shows that room) and fades the level in with one-shot sounds muted.
-class BaseLevel : public engine::Node2D {
+class BaseLevel : public engine::Node2D, public TestStartLevel {
 public:
     // A spawn within this many pixels of the level start counts as a start from the start.
     static constexpr engine::real_t START_POINT_TOLERANCE = 1.0f;
@@ -47,6 +48,7 @@ public:
     double level_fade_in_duration = 0.45;
     // Developer switch: always start at test_start_point and leave the respawn point alone.
     bool need_use_test_start_position = false;
+    bool test_start_used() const override { return need_use_test_start_position; }
     // Resource paths of the level's loop music and of its intro; empty for none.
     std::string level_music;
     std::string level_music_intro;

@@ -164,7 +164,7 @@ void LevelFinal3::set_up_skip() {
         allowed = seen.is(engine::Variant::Type::BOOL) && seen.as_bool();
     }
     if (auto* achievements = AchievementManager::instance()) {
-        allowed = allowed || achievements->is_unlocked("game_finish") || achievements->counter("game_completions") > 0;
+        allowed = allowed || achievements->is_unlocked("game_finish") || achievements->get_progress("game_completions") > 0;
     }
     skip_allowed_ = allowed;
     if (!allowed) {

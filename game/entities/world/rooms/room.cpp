@@ -13,8 +13,11 @@
 #include "engine/ui/color_rect.h"
 #include "engine/ui/label.h"
 #include "game/entities/camera/camera_zone.h"
+#include "game/global/room_name.h"
 
 namespace game {
+
+std::string room_node_name(const Room* room) { return room ? room->name() : std::string(); }
 
 namespace {
 engine::real_t whole_pixel(engine::real_t value) { return std::round(value); }

@@ -54,7 +54,7 @@ protected:
             notices.push_back((from ? from->name() : std::string("none")) + ">" + (to ? to->name() : "none"));
         });
     }
-    int64_t crouches() { return AchievementManager::instance()->counter(AchievementManager::CROUCHES); }
+    int64_t crouches() { return AchievementManager::instance()->get_progress(AchievementManager::CROUCHES); }
 
     // A hero with probe states on the given node names.
     Player* spawn_with(std::vector<const char*> names, Vec2 position = {100, 100}) {

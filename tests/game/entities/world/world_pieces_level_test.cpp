@@ -128,7 +128,7 @@ TEST_F(WorldPiecesLevelTest, TheGallerysFireDousedUntilItGoesOutCountsOnceAndLet
     engine::WeakRef<Fire> fire(piece<Fire>("GalleryFire"));
     ASSERT_NE(fire.get(), nullptr);
     AchievementManager& achievements = *AchievementManager::instance();
-    const int64_t counted = achievements.counter(AchievementManager::FIRES);
+    const int64_t counted = achievements.get_progress(AchievementManager::FIRES);
     int droplets = 0;
     while (fire.get() && !fire->is_out() && droplets < 20) {
         auto* target = ObjectTag::get_as<DouseTarget>(fire->damage_area, GameNames::TAG_FIRE_ROOT);
@@ -140,7 +140,7 @@ TEST_F(WorldPiecesLevelTest, TheGallerysFireDousedUntilItGoesOutCountsOnceAndLet
     EXPECT_EQ(droplets, 5);
     run_frames(20);
     EXPECT_EQ(fire.get(), nullptr) << "gone for good";
-    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1);
+    EXPECT_EQ(achievements.get_progress(AchievementManager::FIRES), counted + 1);
     const int full = Global::instance()->player_data->current_health;
     EXPECT_TRUE(hold("right", [&] { return hero()->global_position().x > 1860; }, 120));
     EXPECT_EQ(Global::instance()->player_data->current_health, full) << "nothing burns where it was";
@@ -168,7 +168,7 @@ TEST_F(WorldPiecesLevelTest, TheWaterCannonHeldOnTheGallerysFirePutsItOutForGood
     engine::WeakRef<Fire> fire(piece<Fire>("GalleryFire"));
     ASSERT_NE(fire.get(), nullptr);
     AchievementManager& achievements = *AchievementManager::instance();
-    const int64_t counted = achievements.counter(AchievementManager::FIRES);
+    const int64_t counted = achievements.get_progress(AchievementManager::FIRES);
 
     // Crouched, so that the stream from the low muzzle meets the fire on the floor.
     input().action_press("crouch");
@@ -181,9 +181,9 @@ TEST_F(WorldPiecesLevelTest, TheWaterCannonHeldOnTheGallerysFirePutsItOutForGood
     input().action_release("crouch");
     run_frames(30);
     EXPECT_EQ(fire.get(), nullptr) << "gone for good";
-    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1) << "counted once";
+    EXPECT_EQ(achievements.get_progress(AchievementManager::FIRES), counted + 1) << "counted once";
     run_seconds(2.0);
-    EXPECT_EQ(achievements.counter(AchievementManager::FIRES), counted + 1) << "and never again";
+    EXPECT_EQ(achievements.get_progress(AchievementManager::FIRES), counted + 1) << "and never again";
 }
 
 TEST_F(WorldPiecesLevelTest, PicturesOfEveryPiece) {

@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(run_until([&] { return hero->current_form == Player::Form::MEKK; }, 120));
         run_frames(30);
     }
-    int64_t fires_counted() { return AchievementManager::instance()->counter(AchievementManager::FIRES); }
+    int64_t fires_counted() { return AchievementManager::instance()->get_progress(AchievementManager::FIRES); }
 };
 
 // ---- Fire ----
