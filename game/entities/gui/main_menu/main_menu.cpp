@@ -20,6 +20,7 @@
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/player/player_data.h"
+#include "game/global/achievement_manager.h"
 #include "game/global/analytics.h"
 #include "game/global/audio_manager.h"
 #include "game/global/event_bus.h"
@@ -390,6 +391,8 @@ void MainMenu::on_start_button_pressed() {
     storage.clear_npc();
     storage.save_all();
     storage.save(Storage::SaveSection::NEW_GAME, "is_new_game", true);
+    // The per-run statistics start from zero; lifetime records and unlocks stay.
+    AchievementManager::get().reset_run_progress();
     click();
     run_task(run_new_game_sequence());
 }

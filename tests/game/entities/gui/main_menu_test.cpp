@@ -16,6 +16,8 @@
 #include "game/entities/gui/new_game_intro/new_game_intro.h"
 #include "game/entities/gui/settings/settings_menu.h"
 #include "game/entities/player/player_data.h"
+#include "game/global/achievement_manager.h"
+#include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/storage.h"
@@ -254,11 +256,18 @@ TEST_F(MainMenuTest, StartClearsTheProgressPlaysTheIntroAndLoadsLevelOne) {
     Storage& storage = Storage::get();
     store_started_game(SceneManager::Levels::Level3);
     storage.save(Storage::SaveSection::LEVEL, "scene_transition_level_1", true);
+    // Three shots of the run behind: a lifetime count and a run count.
+    for (int i = 0; i < 3; ++i) EventBus::get().on_player_weapon_fire.emit();
+    AchievementManager& achievements = AchievementManager::get();
+    ASSERT_EQ(achievements.get_progress("run_shots"), 3);
+    const int64_t lifetime_shots = achievements.get_progress("shots");
     MainMenu* menu = add_screen<MainMenu>(root, true);
     menu->select(Button::START);
 
     key(engine::Key::ENTER);
     EXPECT_TRUE(menu->is_action_started());
+    EXPECT_EQ(achievements.get_progress("run_shots"), 0) << "the run's statistics start again";
+    EXPECT_EQ(achievements.get_progress("shots"), lifetime_shots) << "the lifetime ones stay";
     EXPECT_EQ(Global::get().player_data->current_coins, 0) << "a fresh record";
     EXPECT_EQ(Global::get().player_data->current_scene, PlayerData::DEFAULT_SCENE);
     EXPECT_FALSE(storage.check_section_exists(Storage::SaveSection::LEVEL));
