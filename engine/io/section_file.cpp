@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,11 @@ static_assert(HEADER_SIZE_1 == 64 && HEADER_SIZE == 80);
 
 std::atomic<uint32_t> g_write_iterations{SectionFile::DEFAULT_KDF_ITERATIONS};
 std::atomic<uint32_t> g_max_read_iterations{SectionFile::MAX_KDF_ITERATIONS};
+
+std::function<void()>& before_started_write() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 uint32_t read_u32(std::string_view b, size_t at) {
     uint32_t v = 0;
@@ -203,6 +209,8 @@ SectionFile::~SectionFile() {
     Crypto::wipe(checked_.pass_digest);
     Crypto::wipe(written_pass_digest_);
 }
+
+void SectionFile::set_before_started_write(std::function<void()> hook) { before_started_write() = std::move(hook); }
 
 void SectionFile::set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations) {
     g_write_iterations = std::max<uint32_t>(1, write_iterations);
@@ -538,7 +546,9 @@ SectionFileStatus SectionFile::start_save_encrypted_pass(const std::string& path
     started_status_ = write_sealed(path, *bytes, pass);
 #else
     // Until it is joined, only the writer touches the keys, the count and the set-aside names.
-    writer_ = std::thread([this, path, sealed = std::move(*bytes), phrase = std::string(pass)]() mutable {
+    writer_ = std::thread([this, path, sealed = std::move(*bytes), phrase = std::string(pass),
+                           hook = before_started_write()]() mutable {
+        if (hook) hook();
         started_status_ = write_sealed(path, sealed, phrase);
         Crypto::wipe(phrase);
     });

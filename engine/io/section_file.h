@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,10 @@ public:
 
     // Changes the iteration counts written and accepted (tests and fuzzing use small ones).
     static void set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations);
+    // For tests: `hook` runs on the worker thread of each save started from then on, before it
+    // writes, so that a test can hold the disk work back and show what does not wait for it.
+    // Empty: none.
+    static void set_before_started_write(std::function<void()> hook);
 
 private:
     struct Section {

@@ -521,56 +521,64 @@ void fill_generation(SectionFile& file, int64_t n) {
     file.set_value("GEN", "check", n * 31 + 7);
 }
 
+// Saving at once, or with the writing left to the worker thread.
 TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
-    const std::string path = dir_.file("save.dat");
-    std::mt19937 rng(20261230);
-    int64_t last_seen = 0;
-    int advanced = 0;
-    {
-        SectionFile first;
-        fill_generation(first, 0);
-        ASSERT_EQ(first.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
-    }
-    for (int round = 0; round < 50; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Writes newer generations until killed.
-            SectionFile writer;
-            for (int64_t n = last_seen + 1;; ++n) {
-                fill_generation(writer, n);
-                if (writer.save_encrypted_pass(path, PASS) != SectionFileStatus::OK) _exit(3);
-            }
+    for (const bool on_worker : {false, true}) {
+        SCOPED_TRACE(on_worker ? "written by the worker" : "written at once");
+        const std::string path = dir_.file(on_worker ? "worker/save.dat" : "save.dat");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::mt19937 rng(20261230);
+        int64_t last_seen = 0;
+        int advanced = 0;
+        {
+            SectionFile first;
+            fill_generation(first, 0);
+            ASSERT_EQ(first.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
+        for (int round = 0; round < 50; ++round) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Writes newer generations until killed; a started save is finished by the next.
+                SectionFile writer;
+                for (int64_t n = last_seen + 1;; ++n) {
+                    fill_generation(writer, n);
+                    const std::optional<SectionFileStatus> before = writer.finish_save();
+                    const SectionFileStatus status =
+                        on_worker ? writer.start_save_encrypted_pass(path, PASS) : writer.save_encrypted_pass(path, PASS);
+                    if (status != SectionFileStatus::OK || before.value_or(SectionFileStatus::OK) != SectionFileStatus::OK) _exit(3);
+                }
+            }
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
+            ASSERT_EQ(::kill(child, SIGKILL), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
 
-        SectionFile reader;
-        ScopedLogCapture log;
-        ASSERT_EQ(reader.load_encrypted_pass(path, PASS), SectionFileStatus::OK)
-            << "round " << round;
-        EXPECT_FALSE(reader.loaded_from_backup()) << "round " << round;
-        const int64_t n = reader.get_value("GEN", "n").as_int(-1);
-        SectionFile expected;
-        fill_generation(expected, n);
-        EXPECT_GE(n, last_seen) << "round " << round;
-        EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
-        EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
-        advanced += n > last_seen ? 1 : 0;
-        last_seen = n;
-    }
-    EXPECT_GT(advanced, 0) << "no write ever finished";
-    // The next run removes what the killed writers left; only the file itself stays.
-    const int stale = DurableFile::remove_stale_temporaries(path);
-    std::printf("50 kills: the file held new contents after %d, the old after %d; %d stale "
-                "temporaries removed\n",
-                advanced, 50 - advanced, stale);
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
+            SectionFile reader;
+            ScopedLogCapture log;
+            ASSERT_EQ(reader.load_encrypted_pass(path, PASS), SectionFileStatus::OK)
+                << "round " << round;
+            EXPECT_FALSE(reader.loaded_from_backup()) << "round " << round;
+            const int64_t n = reader.get_value("GEN", "n").as_int(-1);
+            SectionFile expected;
+            fill_generation(expected, n);
+            EXPECT_GE(n, last_seen) << "round " << round;
+            EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
+            EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
+            advanced += n > last_seen ? 1 : 0;
+            last_seen = n;
+        }
+        EXPECT_GT(advanced, 0) << "no write ever finished";
+        // The next run removes what the killed writers left; only the file itself stays.
+        const int stale = DurableFile::remove_stale_temporaries(path);
+        std::printf("50 kills (%s): the file held new contents after %d, the old after %d; %d stale "
+                    "temporaries removed\n",
+                    on_worker ? "worker" : "at once", advanced, 50 - advanced, stale);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
+        }
     }
 }
 

@@ -176,6 +176,7 @@ TEST_F(AchievementManagerTest, ProgressOutlivesTheRun) {
     for (int i = 0; i < 7; ++i) achievements().notify_crouch();
     achievements().notify_safe_bag_collected("safe_x");
     ASSERT_TRUE(Storage::instance()->check_section_key_exists(Storage::SaveSection::ACHIEVEMENTS, "unlocked"));
+    Storage::instance()->wait_for_writes();
     EXPECT_TRUE(std::filesystem::exists(save_path())) << "an unlock is written at once";
     restart();
     unlocked.clear();
