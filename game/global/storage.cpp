@@ -245,10 +245,11 @@ void Storage::save(SaveSection save_section, std::string_view key, engine::Varia
 void Storage::commit(bool at_once) {
     is_dirty_ = true;
     if (at_once) {
-        // Sealed now, so the file gets the contents as they stand; the files, their flushes to the
-        // disk and the renames go to the worker, and the next frame takes how that went (out of
-        // the tree, with no frame to come, all of it at once). A kill meanwhile leaves the
-        // former file; leaving the tree, loading a level or wait_for_writes() waits for it.
+        // What changed is copied now, so the file gets the contents as they stand; encoding,
+        // sealing, the files, their flushes to the disk and the renames go to the worker, and the
+        // next frame takes how that went (out of the tree, with no frame to come, all of it at
+        // once). A kill meanwhile leaves the former file; leaving the tree, loading a level or
+        // wait_for_writes() waits for it.
         write_out(true);
     } else if (flush_timer_) {
         flush_timer_->start(autosave_delay);
@@ -485,8 +486,8 @@ void Storage::write_out(bool behind) {
         (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
         if (!behind || !is_inside_tree()) {
             status = contents_.save_encrypted_pass(*path, pass_phrase());
-        } else if ((status = contents_.start_save_encrypted_pass(*path, pass_phrase())) ==
-                   engine::SectionFileStatus::OK) {
+        } else {
+            contents_.start_save_encrypted_pass(*path, pass_phrase());
             // Changes from here on are for the next write; a failed one makes the memory dirty
             // again when its outcome is taken.
             is_dirty_ = false;

@@ -25,8 +25,9 @@ class PlayerData;
 // Owns the game's one save file "save/save.dat" in the user data folder: read once, lazily,
 // on first use; written whole (settings and immediate writes at once, everything else
 // `autosave_delay` after the last change, pending changes when the service leaves the tree).
-// In a frame a write costs only its sealing: a worker thread writes the file, and the next
-// frame (or the next write, a level load, leaving the tree) waits for it and reports how it went.
+// In a frame a write costs only a copy of what changed: a worker thread encodes, seals and writes
+// the file, and a later frame (or the next write, a level load, leaving the tree) waits for it
+// and reports how it went.
 //
 // Values are stored by copy: a dictionary (or any other value) given to `save` is copied into
 // the contents, and `load` hands out a copy, so a writer's later changes to its own dictionary

@@ -325,7 +325,7 @@ TEST_F(IoSectionFile, AStartedSaveWritesTheContentsAsTheyStoodAndTellsHowItWent)
     file.set_value("PLAYER", "coins", 1);
     ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
     file.set_value("PLAYER", "coins", 2);
-    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(path, PASS);
     file.set_value("PLAYER", "coins", 3);
     EXPECT_EQ(file.finish_save(), SectionFileStatus::OK);
     EXPECT_EQ(file.finish_save(), std::nullopt) << "told once";
@@ -335,21 +335,36 @@ TEST_F(IoSectionFile, AStartedSaveWritesTheContentsAsTheyStoodAndTellsHowItWent)
     SectionFile backup;
     ASSERT_EQ(backup.load_encrypted_pass(DurableFile::backup_path(path), PASS), SectionFileStatus::OK);
     EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(1));
+    // What changed while the worker wrote (a value, a section made anew) goes out with the next
+    // save, not the text the worker encoded; an unchanged section keeps its text.
+    for (const bool made_anew : {false, true}) {
+        SCOPED_TRACE(made_anew ? "made anew" : "a value changed");
+        file.set_value("LEVEL", "door", made_anew);
+        file.start_save_encrypted_pass(path, PASS);
+        if (made_anew) file.erase_section("PLAYER");
+        file.set_value("PLAYER", "coins", made_anew ? 5 : 3);
+        EXPECT_EQ(file.finish_save(), SectionFileStatus::OK);
+        ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(made_anew ? 5 : 3));
+        EXPECT_EQ(saved.get_value("LEVEL", "door"), Variant(made_anew));
+    }
+    file.set_value("PLAYER", "coins", 3);
 
     // A load started while the write runs reads what it wrote.
-    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(path, PASS);
     ASSERT_EQ(file.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
     EXPECT_EQ(file.get_value("PLAYER", "coins"), Variant(3));
     EXPECT_EQ(file.finish_save(), SectionFileStatus::OK) << "the outcome waits for its reader";
 
     // A folder that is not there: the failure comes with the finish, not the start.
-    ASSERT_EQ(file.start_save_encrypted_pass(dir_.file("gone/save.dat"), PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(dir_.file("gone/save.dat"), PASS);
     EXPECT_EQ(file.finish_save(), SectionFileStatus::CANT_WRITE);
     // A file dropped with a write under way waits for it.
     {
         SectionFile dropped;
         dropped.set_value("PLAYER", "coins", 4);
-        ASSERT_EQ(dropped.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        dropped.start_save_encrypted_pass(path, PASS);
     }
     ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
     EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(4));
@@ -543,10 +558,12 @@ TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
                 SectionFile writer;
                 for (int64_t n = last_seen + 1;; ++n) {
                     fill_generation(writer, n);
-                    const std::optional<SectionFileStatus> before = writer.finish_save();
-                    const SectionFileStatus status =
-                        on_worker ? writer.start_save_encrypted_pass(path, PASS) : writer.save_encrypted_pass(path, PASS);
-                    if (status != SectionFileStatus::OK || before.value_or(SectionFileStatus::OK) != SectionFileStatus::OK) _exit(3);
+                    if (!on_worker) {
+                        if (writer.save_encrypted_pass(path, PASS) != SectionFileStatus::OK) _exit(3);
+                        continue;
+                    }
+                    if (writer.finish_save().value_or(SectionFileStatus::OK) != SectionFileStatus::OK) _exit(3);
+                    writer.start_save_encrypted_pass(path, PASS);
                 }
             }
             ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));

@@ -478,7 +478,7 @@ TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhile
     }
 }
 
-// A timed write is sealed in its frame and written beside it: a change made while it is under
+// A timed write is copied in its frame and written beside it: a change made while it is under
 // way, or just after, goes out with the next write and is never taken as written.
 TEST_F(StorageTest, AChangeMadeWhileATimedWriteIsUnderWayGoesOutWithTheNext) {
     start(false);
@@ -516,7 +516,7 @@ private:
     Gate gate_;
 };
 
-// A write at once is sealed in its frame and written beside it: the call does not wait for the
+// A write at once is copied in its frame and written beside it: the call does not wait for the
 // disk, nor does the rest of its frame; a kill meanwhile finds the former file whole, the next
 // frame finds the write done, and leaving the tree waits for a write still under way.
 TEST_F(StorageTest, AWriteAtOnceLeavesTheDiskToTheWorkerAndIsCompleteByTheNextFrame) {
