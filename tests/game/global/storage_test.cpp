@@ -1173,6 +1173,7 @@ TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesF
     tree->initialize();
     EXPECT_TRUE(writer_node->storage_was_ready);
     EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::SETTINGS, "analytics_client_id"), Variant("client-1"));
     EXPECT_EQ(global().language(), Global::Language::JA);
 }
@@ -1256,6 +1257,8 @@ TEST_P(KeyAfterFirstFrameTest, TheFirstFrameIsDrawnWhileTheKeyDerivesAndTheSaveI
     EXPECT_EQ(disclaimer()->text_label->text(), DisclaimerScreen::compose_text());
     EXPECT_NEAR(bus_db(engine::AudioServer::SFX), GetParam().saved ? -9.0 : 0.0, 1e-4);
     EXPECT_EQ(global().player_data->current_coins, GetParam().saved ? 42 : 0);
+    // A first start's language went out at once in that frame.
+    storage().wait_for_writes();
     expect_save_intact();
     // The disclaimer holds its full time from the second frame on, then the main menu comes.
     run_seconds(4.95);
