@@ -112,6 +112,7 @@ void SceneTree::set_physics_ticks_per_second(int ticks) {
 
 void SceneTree::iteration(double real_delta_sec) {
     if (!initialized_) initialize();
+    ++frames_begun_;
     const double step = physics_step_sec();
     physics_accumulator_ += real_delta_sec;
     int steps = 0;

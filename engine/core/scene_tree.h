@@ -66,6 +66,9 @@ public:
 
     uint64_t process_frames() const { return process_frames_; }
     uint64_t physics_frames() const { return physics_frames_; }
+    // The frame under way, counted from 1 by iteration(): its physics steps and its processing
+    // share the number (process_frames() moves on only when the processing starts).
+    uint64_t frame_number() const { return frames_begun_; }
     // Real (unscaled) seconds of the last frame and of the fixed step.
     double last_real_process_delta() const { return last_real_delta_; }
     // Total scaled seconds the tree has processed.
@@ -245,6 +248,7 @@ private:
     double fps_ = 0.0;
     double fps_window_sec_ = 0.0;
     int fps_window_frames_ = 0;
+    uint64_t frames_begun_ = 0;
     uint64_t process_frames_ = 0;
     uint64_t physics_frames_ = 0;
 

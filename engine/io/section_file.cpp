@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,11 @@ static_assert(HEADER_SIZE_1 == 64 && HEADER_SIZE == 80);
 
 std::atomic<uint32_t> g_write_iterations{SectionFile::DEFAULT_KDF_ITERATIONS};
 std::atomic<uint32_t> g_max_read_iterations{SectionFile::MAX_KDF_ITERATIONS};
+
+std::function<void()>& before_started_write() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 uint32_t read_u32(std::string_view b, size_t at) {
     uint32_t v = 0;
@@ -203,6 +209,8 @@ SectionFile::~SectionFile() {
     Crypto::wipe(checked_.pass_digest);
     Crypto::wipe(written_pass_digest_);
 }
+
+void SectionFile::set_before_started_write(std::function<void()> hook) { before_started_write() = std::move(hook); }
 
 void SectionFile::set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations) {
     g_write_iterations = std::max<uint32_t>(1, write_iterations);
@@ -404,12 +412,12 @@ SectionFileStatus SectionFile::parse_encrypted(std::string_view bytes, std::stri
     return status;
 }
 
-std::string SectionFile::encode_body() {
+std::string SectionFile::encode_body(std::vector<Section>& sections) {
     // The same text as one dump of the whole document: a compact dump of an array's element
     // does not depend on what surrounds it.
     std::string body = "{\"sections\":[";
-    for (size_t i = 0; i < sections_.size(); ++i) {
-        Section& s = sections_[i];
+    for (size_t i = 0; i < sections.size(); ++i) {
+        Section& s = sections[i];
         if (s.changed) {
             json values = json::array();
             for (const auto& [k, v] : s.values) {
@@ -428,13 +436,17 @@ std::string SectionFile::encode_body() {
 
 std::optional<std::string> SectionFile::encode_encrypted(std::string_view pass,
                                                          SectionFileStatus* status) {
+    wait_for_writer();
+    return seal(encode_body(sections_), pass, status);
+}
+
+std::optional<std::string> SectionFile::seal(std::string body, std::string_view pass, SectionFileStatus* status) {
     auto fail = [&](SectionFileStatus why) -> std::optional<std::string> {
+        Crypto::wipe(body);
         if (status) *status = why;
         return std::nullopt;
     };
-    wait_for_writer();
     if (status) *status = SectionFileStatus::OK;
-    std::string body = encode_body();
     if (body.size() + HEADER_SIZE + Crypto::GCM_TAG_SIZE > DurableFile::DEFAULT_MAX_BYTES) {
         warning("the contents ({} bytes) are too large to be saved", body.size());
         return fail(SectionFileStatus::TOO_LARGE);
@@ -527,23 +539,59 @@ SectionFileStatus SectionFile::save_encrypted_pass(const std::string& path,
     return write_sealed(path, *bytes, pass);
 }
 
-SectionFileStatus SectionFile::start_save_encrypted_pass(const std::string& path, std::string_view pass) {
+void SectionFile::start_save_encrypted_pass(const std::string& path, std::string_view pass) {
     finish_save();
     set_aside_.clear();
-    SectionFileStatus status = SectionFileStatus::OK;
-    auto bytes = encode_encrypted(pass, &status);
-    if (!bytes) return status;
+    // The contents as they stand: the text of each section unchanged since the last seal, and a
+    // copy of the values of each changed one, which the worker encodes. A section counts as
+    // unchanged from here on; its text comes back when the worker is joined.
+    started_sections_.reserve(sections_.size());
+    for (Section& live : sections_) {
+        Section& copy = started_sections_.emplace_back();
+        copy.name = live.name;
+        copy.changed = live.changed;
+        if (live.changed) {
+            copy.values = live.values;
+        } else {
+            copy.encoded = live.encoded;
+        }
+        live.changed = false;
+    }
     save_started_ = true;
 #ifdef __EMSCRIPTEN__
-    started_status_ = write_sealed(path, *bytes, pass);
+    started_status_ = write_started(path, pass);
+    keep_started_texts();
 #else
-    // Until it is joined, only the writer touches the keys, the count and the set-aside names.
-    writer_ = std::thread([this, path, sealed = std::move(*bytes), phrase = std::string(pass)]() mutable {
-        started_status_ = write_sealed(path, sealed, phrase);
+    // Until it is joined, only the writer touches the copy, the keys, the count and the
+    // set-aside names.
+    writer_ = std::thread([this, path, phrase = std::string(pass), hook = before_started_write()]() mutable {
+        if (hook) hook();
+        started_status_ = write_started(path, phrase);
         Crypto::wipe(phrase);
     });
 #endif
-    return SectionFileStatus::OK;
+}
+
+SectionFileStatus SectionFile::write_started(const std::string& path, std::string_view pass) {
+    SectionFileStatus status = SectionFileStatus::OK;
+    auto bytes = seal(encode_body(started_sections_), pass, &status);
+    if (!bytes) return status;
+    status = write_sealed(path, *bytes, pass);
+    Crypto::wipe(*bytes);
+    return status;
+}
+
+void SectionFile::keep_started_texts() {
+    for (Section& done : started_sections_) {
+        // A section changed again since the start (or made anew) is encoded by the next seal.
+        Section* live = find(done.name);
+        if (live && !live->changed) {
+            Crypto::wipe(live->encoded);
+            live->encoded = std::move(done.encoded);
+        }
+        Crypto::wipe(done.encoded);
+    }
+    started_sections_.clear();
 }
 
 std::optional<SectionFileStatus> SectionFile::finish_save() {
@@ -554,7 +602,9 @@ std::optional<SectionFileStatus> SectionFile::finish_save() {
 }
 
 void SectionFile::wait_for_writer() {
-    if (writer_.joinable()) writer_.join();
+    if (!writer_.joinable()) return;
+    writer_.join();
+    keep_started_texts();
 }
 
 SectionFileStatus SectionFile::write_sealed(const std::string& path, std::string_view bytes, std::string_view pass) {

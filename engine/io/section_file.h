@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,12 +103,12 @@ public:
     static constexpr size_t MAX_SET_ASIDE_TRIED = 16;
     // Writes the contents crash-safely, keeping the previous copy (see DurableFile).
     SectionFileStatus save_encrypted_pass(const std::string& path, std::string_view pass);
-    // The same with the writing (the files, their flushes to the disk, the renames) left to a
-    // worker thread, so that a save costs a frame only the sealing: the contents as they stand
-    // now are saved, later changes are not. finish_save() gives how the write went; a save,
-    // load or key taken meanwhile first waits for it. A status other than OK (nothing sealed)
-    // starts no write. The browser build has no threads: there it writes at once.
-    SectionFileStatus start_save_encrypted_pass(const std::string& path, std::string_view pass);
+    // The same with the work (encoding the changed sections, sealing, the files, their flushes
+    // to the disk, the renames) left to a worker thread, so that a save costs a frame only a copy
+    // of what changed: the contents as they stand now are saved, later changes are not.
+    // finish_save() gives how it went (a failure to seal too); a save, load or key taken
+    // meanwhile first waits for it. The browser build has no threads: there it writes at once.
+    void start_save_encrypted_pass(const std::string& path, std::string_view pass);
     // Waits for the write that start_save_encrypted_pass began and gives its status (the set-aside
     // names are then in set_aside_by_last_save()); nullopt when none was started since.
     std::optional<SectionFileStatus> finish_save();
@@ -145,6 +146,10 @@ public:
 
     // Changes the iteration counts written and accepted (tests and fuzzing use small ones).
     static void set_kdf_iterations(uint32_t write_iterations, uint32_t max_read_iterations);
+    // For tests: `hook` runs on the worker thread of each save started from then on, before it
+    // writes, so that a test can hold the disk work back and show what does not wait for it.
+    // Empty: none.
+    static void set_before_started_write(std::function<void()> hook);
 
 private:
     struct Section {
@@ -156,7 +161,14 @@ private:
     };
     // The body's text: sections changed since the last seal are encoded again, the others
     // reuse their text (an immediate save then pays only for what it changed).
-    std::string encode_body();
+    static std::string encode_body(std::vector<Section>& sections);
+    // The file's bytes for `body` (wiped): the header and the sealed body.
+    std::optional<std::string> seal(std::string body, std::string_view pass, SectionFileStatus* status);
+    // The worker's part of a started save: encodes and seals its copy of the contents and
+    // writes them over `path`.
+    SectionFileStatus write_started(const std::string& path, std::string_view pass);
+    // Gives the sections still unchanged the texts the worker encoded, once it is joined.
+    void keep_started_texts();
     const Section* find(std::string_view section) const;
     Section* find(std::string_view section);
     // The key for `pass` and `salt`, from either slot or derived into `slot`.
@@ -178,8 +190,10 @@ private:
     DerivedKey checked_;
     // Counted on the writer's thread too.
     std::atomic<int> keys_derived_ = 0;
-    // The write under way (or done and not yet finished) and how it went.
+    // The write under way (or done and not yet finished), its copy of the contents, and how it
+    // went.
     std::thread writer_;
+    std::vector<Section> started_sections_;
     bool save_started_ = false;
     SectionFileStatus started_status_ = SectionFileStatus::OK;
     bool loaded_from_backup_ = false;

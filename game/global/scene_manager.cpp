@@ -13,6 +13,7 @@
 #include "game/global/global.h"
 #include "game/global/screen_fade.h"
 #include "game/global/service_locator.h"
+#include "game/global/storage.h"
 
 namespace game {
 
@@ -103,6 +104,9 @@ void SceneManager::load_level(const std::string& key) {
 
 engine::Task SceneManager::run_load(std::string key, std::string path) {
     co_await ScreenFade::get().fade_out();
+    // What was saved in the level is on disk before the level goes (a program without the save
+    // service saves nothing).
+    if (Storage* storage = Storage::instance()) storage->wait_for_writes();
     empty_interface();
     unload_levels();
     get_tree()->set_paused(false);

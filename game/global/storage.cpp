@@ -6,6 +6,7 @@
 #include "engine/audio/audio_math.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/startup_trace.h"
 #include "engine/core/timer.h"
 #include "engine/input/input.h"
@@ -124,7 +125,8 @@ void Storage::_ready() {
     flush_timer_ = create_child<engine::Timer>("FlushTimer");
     flush_timer_->one_shot = true;
     flush_timer_->wait_time = autosave_delay;
-    // A timed write leaves the disk work to a worker; its outcome is taken in the next frame.
+    // A timed write leaves the disk work to a worker, as a write at once does (see commit); its
+    // outcome is taken in the next frame.
     flush_timer_->timeout.connect(this, [this] { write_out(true); });
     // Frames are watched only for a put-off read.
     set_process(read_put_off_);
@@ -150,11 +152,8 @@ void Storage::_physics_process(double) {
 }
 
 void Storage::_process(double) {
-    if (write_under_way_) {
-        take_write_outcome();
-        set_process(read_put_off_);
-        set_physics_process(read_put_off_);
-    }
+    // Never in the frame that began the write: the frame does not wait for the disk.
+    if (write_under_way_ && get_tree()->frame_number() != write_frame_) take_write_outcome();
     if (first_frame_processed_) {
         read_put_off();
     } else {
@@ -246,7 +245,12 @@ void Storage::save(SaveSection save_section, std::string_view key, engine::Varia
 void Storage::commit(bool at_once) {
     is_dirty_ = true;
     if (at_once) {
-        flush_to_disk();
+        // What changed is copied now, so the file gets the contents as they stand; encoding,
+        // sealing, the files, their flushes to the disk and the renames go to the worker, and the
+        // next frame takes how that went (out of the tree, with no frame to come, all of it at
+        // once). A kill meanwhile leaves the former file; leaving the tree, loading a level or
+        // wait_for_writes() waits for it.
+        write_out(true);
     } else if (flush_timer_) {
         flush_timer_->start(autosave_delay);
     }
@@ -480,14 +484,15 @@ void Storage::write_out(bool behind) {
     if (path) {
         // A write before the service is ready (a first start's language) finds the folder made.
         (void)engine::UserDataDir::make_dirs(SAVE_FOLDER);
-        if (!behind) {
+        if (!behind || !is_inside_tree()) {
             status = contents_.save_encrypted_pass(*path, pass_phrase());
-        } else if ((status = contents_.start_save_encrypted_pass(*path, pass_phrase())) ==
-                   engine::SectionFileStatus::OK) {
+        } else {
+            contents_.start_save_encrypted_pass(*path, pass_phrase());
             // Changes from here on are for the next write; a failed one makes the memory dirty
             // again when its outcome is taken.
             is_dirty_ = false;
             write_under_way_ = true;
+            write_frame_ = get_tree()->frame_number();
             set_process(true);
             return;
         }
@@ -496,9 +501,14 @@ void Storage::write_out(bool behind) {
     report_write(status);
 }
 
+void Storage::wait_for_writes() { take_write_outcome(); }
+
 void Storage::take_write_outcome() {
     if (!write_under_way_) return;
     write_under_way_ = false;
+    // Frames are watched again only for a put-off read.
+    set_process(read_put_off_);
+    set_physics_process(read_put_off_);
     if (const auto status = contents_.finish_save()) {
         if (*status != engine::SectionFileStatus::OK) is_dirty_ = true;
         report_write(*status);

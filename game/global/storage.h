@@ -25,6 +25,9 @@ class PlayerData;
 // Owns the game's one save file "save/save.dat" in the user data folder: read once, lazily,
 // on first use; written whole (settings and immediate writes at once, everything else
 // `autosave_delay` after the last change, pending changes when the service leaves the tree).
+// In a frame a write costs only a copy of what changed: a worker thread encodes, seals and writes
+// the file, and a later frame (or the next write, a level load, leaving the tree) waits for it
+// and reports how it went.
 //
 // Values are stored by copy: a dictionary (or any other value) given to `save` is copied into
 // the contents, and `load` hands out a copy, so a writer's later changes to its own dictionary
@@ -63,6 +66,10 @@ public:
     void clear_pickables();
     void clear_npc();
     void flush_to_disk();
+    // Waits for a write left to the worker thread (a timed one, or one made at once), if any,
+    // and reports how it went: the file on disk then holds what was written before the call.
+    // For a caller about to read the file itself, or to replace the level.
+    void wait_for_writes();
     static std::string get_section_name(SaveSection section);
 
     // Where the save file lives inside the user data folder.
@@ -125,11 +132,11 @@ private:
     void finish_ready();
     // The put-off read, once its frame has come (or the service leaves the tree before).
     void read_put_off();
-    // Marks the memory dirty and flushes at once, or else (re)starts the flush timer once it
-    // exists.
+    // Marks the memory dirty and starts the write at once, or else (re)starts the flush timer
+    // once it exists.
     void commit(bool at_once);
-    // Writes what is pending: at once, or `behind` the frame (the disk work on a worker thread,
-    // its outcome taken early in the next frame or before any other write).
+    // Writes what is pending: at once, or `behind` the frame while in the tree (the disk work on
+    // a worker thread, its outcome taken early in the next frame or before any other write).
     void write_out(bool behind);
     // Waits for a write left to the worker, if any, and reports how it went.
     void take_write_outcome();
@@ -163,8 +170,9 @@ private:
     // The names already told of in a notice.
     std::set<std::string> told_;
     bool is_dirty_ = false;
-    // A timed write is on the worker thread.
+    // A write is on the worker thread, begun in this frame (SceneTree::frame_number).
     bool write_under_way_ = false;
+    uint64_t write_frame_ = 0;
     bool config_loaded_ = false;
     // The root's read is put off to the second frame (see read_after_first_frame), and whether
     // the first frame has been processed.

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -192,10 +194,17 @@ TEST_F(SceneTreeTest, PhysicsAccumulatorStepsAndCapsCatchUp) {
         double frame_sec;
         int expected_steps;
     } cases[] = {{1.0 / 60, 1}, {1.0 / 30, 2}, {1.0 / 120, 0}, {1.0 / 120, 1}, {1.0, 8}};
+    // However many steps a frame has, they and its processing see the frame's number.
+    std::vector<uint64_t> numbers_seen;
+    tree.physics_frame.connect([&] { numbers_seen.push_back(tree.frame_number()); });
+    tree.process_frame.connect([&] { numbers_seen.push_back(tree.frame_number()); });
     for (const auto& c : cases) {
         const int before = n->physics;
+        const uint64_t number = tree.frame_number() + 1;
+        numbers_seen.clear();
         tree.iteration(c.frame_sec);
         EXPECT_EQ(n->physics - before, c.expected_steps) << c.frame_sec;
+        EXPECT_EQ(numbers_seen, std::vector<uint64_t>(static_cast<size_t>(c.expected_steps) + 1, number)) << c.frame_sec;
     }
     // The dropped backlog does not come back as a burst.
     const int before = n->physics;

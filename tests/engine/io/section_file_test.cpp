@@ -325,7 +325,7 @@ TEST_F(IoSectionFile, AStartedSaveWritesTheContentsAsTheyStoodAndTellsHowItWent)
     file.set_value("PLAYER", "coins", 1);
     ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
     file.set_value("PLAYER", "coins", 2);
-    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(path, PASS);
     file.set_value("PLAYER", "coins", 3);
     EXPECT_EQ(file.finish_save(), SectionFileStatus::OK);
     EXPECT_EQ(file.finish_save(), std::nullopt) << "told once";
@@ -335,21 +335,36 @@ TEST_F(IoSectionFile, AStartedSaveWritesTheContentsAsTheyStoodAndTellsHowItWent)
     SectionFile backup;
     ASSERT_EQ(backup.load_encrypted_pass(DurableFile::backup_path(path), PASS), SectionFileStatus::OK);
     EXPECT_EQ(backup.get_value("PLAYER", "coins"), Variant(1));
+    // What changed while the worker wrote (a value, a section made anew) goes out with the next
+    // save, not the text the worker encoded; an unchanged section keeps its text.
+    for (const bool made_anew : {false, true}) {
+        SCOPED_TRACE(made_anew ? "made anew" : "a value changed");
+        file.set_value("LEVEL", "door", made_anew);
+        file.start_save_encrypted_pass(path, PASS);
+        if (made_anew) file.erase_section("PLAYER");
+        file.set_value("PLAYER", "coins", made_anew ? 5 : 3);
+        EXPECT_EQ(file.finish_save(), SectionFileStatus::OK);
+        ASSERT_EQ(file.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(made_anew ? 5 : 3));
+        EXPECT_EQ(saved.get_value("LEVEL", "door"), Variant(made_anew));
+    }
+    file.set_value("PLAYER", "coins", 3);
 
     // A load started while the write runs reads what it wrote.
-    ASSERT_EQ(file.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(path, PASS);
     ASSERT_EQ(file.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
     EXPECT_EQ(file.get_value("PLAYER", "coins"), Variant(3));
     EXPECT_EQ(file.finish_save(), SectionFileStatus::OK) << "the outcome waits for its reader";
 
     // A folder that is not there: the failure comes with the finish, not the start.
-    ASSERT_EQ(file.start_save_encrypted_pass(dir_.file("gone/save.dat"), PASS), SectionFileStatus::OK);
+    file.start_save_encrypted_pass(dir_.file("gone/save.dat"), PASS);
     EXPECT_EQ(file.finish_save(), SectionFileStatus::CANT_WRITE);
     // A file dropped with a write under way waits for it.
     {
         SectionFile dropped;
         dropped.set_value("PLAYER", "coins", 4);
-        ASSERT_EQ(dropped.start_save_encrypted_pass(path, PASS), SectionFileStatus::OK);
+        dropped.start_save_encrypted_pass(path, PASS);
     }
     ASSERT_EQ(saved.load_encrypted_pass(path, PASS), SectionFileStatus::OK);
     EXPECT_EQ(saved.get_value("PLAYER", "coins"), Variant(4));
@@ -521,56 +536,66 @@ void fill_generation(SectionFile& file, int64_t n) {
     file.set_value("GEN", "check", n * 31 + 7);
 }
 
+// Saving at once, or with the writing left to the worker thread.
 TEST_F(IoSectionFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
-    const std::string path = dir_.file("save.dat");
-    std::mt19937 rng(20261230);
-    int64_t last_seen = 0;
-    int advanced = 0;
-    {
-        SectionFile first;
-        fill_generation(first, 0);
-        ASSERT_EQ(first.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
-    }
-    for (int round = 0; round < 50; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Writes newer generations until killed.
-            SectionFile writer;
-            for (int64_t n = last_seen + 1;; ++n) {
-                fill_generation(writer, n);
-                if (writer.save_encrypted_pass(path, PASS) != SectionFileStatus::OK) _exit(3);
-            }
+    for (const bool on_worker : {false, true}) {
+        SCOPED_TRACE(on_worker ? "written by the worker" : "written at once");
+        const std::string path = dir_.file(on_worker ? "worker/save.dat" : "save.dat");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::mt19937 rng(20261230);
+        int64_t last_seen = 0;
+        int advanced = 0;
+        {
+            SectionFile first;
+            fill_generation(first, 0);
+            ASSERT_EQ(first.save_encrypted_pass(path, PASS), SectionFileStatus::OK);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
+        for (int round = 0; round < 50; ++round) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Writes newer generations until killed; a started save is finished by the next.
+                SectionFile writer;
+                for (int64_t n = last_seen + 1;; ++n) {
+                    fill_generation(writer, n);
+                    if (!on_worker) {
+                        if (writer.save_encrypted_pass(path, PASS) != SectionFileStatus::OK) _exit(3);
+                        continue;
+                    }
+                    if (writer.finish_save().value_or(SectionFileStatus::OK) != SectionFileStatus::OK) _exit(3);
+                    writer.start_save_encrypted_pass(path, PASS);
+                }
+            }
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
+            ASSERT_EQ(::kill(child, SIGKILL), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own in round " << round;
 
-        SectionFile reader;
-        ScopedLogCapture log;
-        ASSERT_EQ(reader.load_encrypted_pass(path, PASS), SectionFileStatus::OK)
-            << "round " << round;
-        EXPECT_FALSE(reader.loaded_from_backup()) << "round " << round;
-        const int64_t n = reader.get_value("GEN", "n").as_int(-1);
-        SectionFile expected;
-        fill_generation(expected, n);
-        EXPECT_GE(n, last_seen) << "round " << round;
-        EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
-        EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
-        advanced += n > last_seen ? 1 : 0;
-        last_seen = n;
-    }
-    EXPECT_GT(advanced, 0) << "no write ever finished";
-    // The next run removes what the killed writers left; only the file itself stays.
-    const int stale = DurableFile::remove_stale_temporaries(path);
-    std::printf("50 kills: the file held new contents after %d, the old after %d; %d stale "
-                "temporaries removed\n",
-                advanced, 50 - advanced, stale);
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
+            SectionFile reader;
+            ScopedLogCapture log;
+            ASSERT_EQ(reader.load_encrypted_pass(path, PASS), SectionFileStatus::OK)
+                << "round " << round;
+            EXPECT_FALSE(reader.loaded_from_backup()) << "round " << round;
+            const int64_t n = reader.get_value("GEN", "n").as_int(-1);
+            SectionFile expected;
+            fill_generation(expected, n);
+            EXPECT_GE(n, last_seen) << "round " << round;
+            EXPECT_EQ(reader.get_value("GEN", "payload"), expected.get_value("GEN", "payload"));
+            EXPECT_EQ(reader.get_value("GEN", "check"), expected.get_value("GEN", "check"));
+            advanced += n > last_seen ? 1 : 0;
+            last_seen = n;
+        }
+        EXPECT_GT(advanced, 0) << "no write ever finished";
+        // The next run removes what the killed writers left; only the file itself stays.
+        const int stale = DurableFile::remove_stale_temporaries(path);
+        std::printf("50 kills (%s): the file held new contents after %d, the old after %d; %d stale "
+                    "temporaries removed\n",
+                    on_worker ? "worker" : "at once", advanced, 50 - advanced, stale);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "save.dat" || name == "save.dat.bak") << name;
+        }
     }
 }
 

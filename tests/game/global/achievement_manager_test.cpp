@@ -507,6 +507,8 @@ TEST_F(AchievementRulesTest, UnknownIdsWarnAndAnUnlockHappensOnce) {
     ach().unlock("pick_coin");
     EXPECT_EQ(unlocked, std::vector<std::string>{"pick_coin"});
     EXPECT_EQ(ach().get_unlocked_ids(), std::vector<std::string>{"pick_coin"});
+    // The write starts at once; the writer thread finishes it.
+    Storage::get().wait_for_writes();
     EXPECT_TRUE(std::filesystem::exists(save_path())) << "an unlock is written at once";
     EXPECT_EQ(ach().get_progress("never_written"), 0);
     EXPECT_EQ(ach().get_set_size("never_written"), 0);

@@ -204,6 +204,7 @@ TEST_F(InputManagerTest, RebindingsAreSavedAndRestoredOnTheNextLaunch) {
     ASSERT_TRUE(manager().rebind_action("fire", key(Key::SPACE)));
     ASSERT_TRUE(manager().rebind_action("weapon_next", button(JoyButton::DPAD_UP)));
     ASSERT_TRUE(Storage::instance()->check_section_key_exists(Storage::SaveSection::SETTINGS, "keybinding"));
+    Storage::instance()->wait_for_writes();
     EXPECT_TRUE(std::filesystem::exists(save_path())) << "a settings write reaches the disk at once";
     restart();
     load_defaults();

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/socket.h>
@@ -97,6 +98,38 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+// A gate that worker threads wait at until it is released (at most 10 s: a caller that waits
+// for the worker then shows as timed out instead of hanging).
+class Gate {
+public:
+    // What a worker runs to wait at the gate.
+    std::function<void()> waiter() const {
+        return [state = state_] {
+            std::unique_lock lock(state->mutex);
+            if (!state->opened.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; })) state->timed_out = true;
+        };
+    }
+    void release() {
+        std::lock_guard lock(state_->mutex);
+        state_->open = true;
+        state_->opened.notify_all();
+    }
+    // Whether something waited for a held worker.
+    bool timed_out() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->timed_out;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool timed_out = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class StorageTest : public GameFixture {
 protected:
@@ -186,6 +219,7 @@ TEST_P(FirstStartLanguageTest, ComesFromTheSystemLocale) {
     start(false);
     storage().load_all_settings();
     EXPECT_EQ(global().language(), GetParam().language);
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::SETTINGS, "language"), Variant(static_cast<int>(GetParam().language)));
 }
 
@@ -283,6 +317,7 @@ TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
     engine::AudioServer::get().set_bus_volume_db(engine::AudioServer::SFX, -4.5f);
     devices().replace_binding("fire", engine::BindingSide::KEYBOARD, 0, engine::InputBinding::physical(engine::Key::Z));
     storage().save_all_settings();
+    storage().wait_for_writes();
     const auto file = disk();
     EXPECT_EQ(file->get_value("SETTINGS", "window_mode"), Variant(static_cast<int>(WindowMode::WINDOWED)));
     EXPECT_EQ(file->get_value("SETTINGS", "window_flag"), Variant(true));
@@ -297,6 +332,7 @@ TEST_F(StorageTest, SaveAllSettingsStoresTheWindowAndSoundAsTheyAre) {
     window.set_window_mode(WindowMode::FULLSCREEN);
     window.set_window_position({0, 0});
     storage().save_all_settings();
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::SETTINGS, "window_mode"), Variant(static_cast<int>(WindowMode::FULLSCREEN)));
     EXPECT_EQ(on_disk(Section::SETTINGS, "window_position"), Variant(Vec2i{44, 55}));
 }
@@ -442,7 +478,7 @@ TEST_F(StorageTest, DeferredWriteGoesOutOnceOneSecondAfterTheLastChangeAlsoWhile
     }
 }
 
-// A timed write is sealed in its frame and written beside it: a change made while it is under
+// A timed write is copied in its frame and written beside it: a change made while it is under
 // way, or just after, goes out with the next write and is never taken as written.
 TEST_F(StorageTest, AChangeMadeWhileATimedWriteIsUnderWayGoesOutWithTheNext) {
     start(false);
@@ -463,6 +499,69 @@ TEST_F(StorageTest, AChangeMadeWhileATimedWriteIsUnderWayGoesOutWithTheNext) {
     EXPECT_EQ(on_disk(Section::PICKABLES, "coin_1"), Variant(true));
     run_seconds(1.1);
     EXPECT_EQ(on_disk(Section::PICKABLES, "coin_2"), Variant(true)) << "the change after the write";
+}
+
+// The writes that the save's worker thread starts while it lives wait at a gate until released.
+class HeldWrites {
+public:
+    HeldWrites() { SectionFile::set_before_started_write(gate_.waiter()); }
+    ~HeldWrites() {
+        gate_.release();
+        SectionFile::set_before_started_write({});
+    }
+    void release() { gate_.release(); }
+    bool timed_out() const { return gate_.timed_out(); }
+
+private:
+    Gate gate_;
+};
+
+// A write at once is copied in its frame and written beside it: the call does not wait for the
+// disk, nor does the rest of its frame; a kill meanwhile finds the former file whole, the next
+// frame finds the write done, and leaving the tree waits for a write still under way.
+TEST_F(StorageTest, AWriteAtOnceLeavesTheDiskToTheWorkerAndIsCompleteByTheNextFrame) {
+    start();
+    run_frames(1);
+    storage().save(Section::NPC, "pibbet_level_1", true, true);
+    storage().wait_for_writes();
+    {
+        HeldWrites held;
+        storage().save(Section::NPC, "helicopter_help_boss_3", true, true);
+        EXPECT_FALSE(held.timed_out()) << "the call waited for the disk";
+        EXPECT_EQ(on_disk(Section::NPC, "pibbet_level_1"), Variant(true)) << "the former file, whole";
+        EXPECT_FALSE(disk()->has_section_key("NPC", "helicopter_help_boss_3"));
+        held.release();
+        run_frames(1);
+        EXPECT_EQ(on_disk(Section::NPC, "helicopter_help_boss_3"), Variant(true));
+        EXPECT_EQ(shown_notice(), "");
+    }
+    {
+        // Made in a physics step (where an unlock comes from), it is not waited for by the
+        // processing of the same frame either.
+        HeldWrites held;
+        bool saved = false;
+        const auto connection = tree->physics_frame.connect([&] {
+            if (saved) return;
+            saved = true;
+            storage().save(Section::NPC, "nubbet_level_1", true, true);
+        });
+        run_frames(1);
+        tree->physics_frame.disconnect(connection);
+        EXPECT_FALSE(held.timed_out()) << "the frame waited for the disk";
+        held.release();
+        run_frames(1);
+        EXPECT_EQ(on_disk(Section::NPC, "nubbet_level_1"), Variant(true));
+    }
+    HeldWrites held;
+    storage().save(Section::NPC, "lirabel_level_1", true, true);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.release();
+    });
+    restart();
+    releaser.join();
+    EXPECT_FALSE(held.timed_out());
+    EXPECT_EQ(on_disk(Section::NPC, "lirabel_level_1"), Variant(true)) << "the exit did not wait for the write";
 }
 
 TEST_F(StorageTest, SettingsAndImmediateWritesGoOutAtOnce) {
@@ -486,6 +585,8 @@ TEST_F(StorageTest, SettingsAndImmediateWritesGoOutAtOnce) {
         SCOPED_TRACE(w.what);
         remove_save();
         w.act(storage());
+        // Begun at once: the wait only joins the write, it writes nothing of its own.
+        storage().wait_for_writes();
         EXPECT_TRUE(disk()->has_section_key(Storage::get_section_name(w.section), w.key));
     }
     EXPECT_TRUE(storage().is_cutscene_seen("boss_1_intro_seen"));
@@ -573,6 +674,7 @@ TEST_F(StorageTest, ThePlayerRecordWrittenByOneRunIsReadByTheNext) {
     // a settings write included.
     record.current_health = 13;
     storage().save(Section::SETTINGS, "run_timer", true);
+    storage().wait_for_writes();
     const engine::Record written = record.to_record();
     const Variant stored_value = on_disk(Section::PLAYER, Storage::PLAYER_KEY);
     const auto* stored = stored_value.get_if<engine::Record>();
@@ -586,6 +688,7 @@ TEST_F(StorageTest, ThePlayerRecordWrittenByOneRunIsReadByTheNext) {
     // The loaded record is the live one the contents hold.
     global().player_data->current_coins = 5;
     storage().save(Section::SETTINGS, "crt_mode", 1);
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::PLAYER, Storage::PLAYER_KEY).get_if<engine::Record>()->fields.get("current_coins", 0), Variant(5));
 }
 
@@ -882,6 +985,7 @@ TEST_P(UnusableSaveTest, IsSetAsideOnceSavingGoesOnAndThePlayerIsTold) {
     run_frames(1);
     EXPECT_NE(shown_notice().find("save/save.dat.unreadable"), std::string::npos) << shown_notice();
     storage().save(Section::NPC, "nubbet_level_1", true, true);
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::NPC, "nubbet_level_1"), Variant(true));
     EXPECT_FALSE(fs::exists(engine::DurableFile::unreadable_path(save_path(), 1)));
     // The notice goes after a while; the next start reads the new file without a word.
@@ -993,9 +1097,10 @@ TEST_F(StorageTest, AFailedWriteIsRepeatedWithEverythingByTheNextFlush) {
     {
         engine::ScopedLogCapture log;
         storage().save(Section::NPC, "first_change", true, true);
+        // Told by the next frame, which takes the worker's outcome.
+        run_frames(1);
         EXPECT_TRUE(log.has_warning("Storage: failed to write save file (error "));
     }
-    run_frames(1);
     EXPECT_NE(shown_notice().find("Could not save"), std::string::npos) << shown_notice();
     fs::remove(data_dir + "/save");
     fs::create_directories(data_dir + "/save");
@@ -1073,19 +1178,16 @@ TEST_F(StorageTest, TheRootReadsSettingsBeforeAnyServiceIsReadyAndLaterServicesF
     tree->initialize();
     EXPECT_TRUE(writer_node->storage_was_ready);
     EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    storage().wait_for_writes();
     EXPECT_EQ(on_disk(Section::SETTINGS, "analytics_client_id"), Variant("client-1"));
     EXPECT_EQ(global().language(), Global::Language::JA);
 }
 
-// The launch-time key worker of a headless run, its derivation held back until released (at
-// most 10 s: a start that waits for the key then shows as timed out instead of hanging).
+// The launch-time key worker of a headless run, its derivation held back until released.
 class HeldKeyWorker {
 public:
     HeldKeyWorker() {
-        engine::SectionFileKeyWorker::set_before_derivation([gate = gate_] {
-            std::unique_lock lock(gate->mutex);
-            if (!gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; })) gate->timed_out = true;
-        });
+        engine::SectionFileKeyWorker::set_before_derivation(gate_.waiter());
         worker_ = Storage::prepare_save_key(true);
         engine::SectionFileKeyWorker::set_before_derivation({});
     }
@@ -1093,27 +1195,13 @@ public:
         release();
         worker_.reset();
     }
-    void release() {
-        std::lock_guard lock(gate_->mutex);
-        gate_->open = true;
-        gate_->opened.notify_all();
-    }
+    void release() { gate_.release(); }
     // Lets the handle go, as main() does at exit before the tree leaves.
     void drop_handle() { worker_.reset(); }
-    // Whether something waited for the key while it was held.
-    bool timed_out() {
-        std::lock_guard lock(gate_->mutex);
-        return gate_->timed_out;
-    }
+    bool timed_out() const { return gate_.timed_out(); }
 
 private:
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        bool timed_out = false;
-    };
-    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+    Gate gate_;
     std::shared_ptr<engine::SectionFileKeyWorker> worker_;
 };
 
@@ -1174,6 +1262,8 @@ TEST_P(KeyAfterFirstFrameTest, TheFirstFrameIsDrawnWhileTheKeyDerivesAndTheSaveI
     EXPECT_EQ(disclaimer()->text_label->text(), DisclaimerScreen::compose_text());
     EXPECT_NEAR(bus_db(engine::AudioServer::SFX), GetParam().saved ? -9.0 : 0.0, 1e-4);
     EXPECT_EQ(global().player_data->current_coins, GetParam().saved ? 42 : 0);
+    // A first start's language went out at once in that frame.
+    storage().wait_for_writes();
     expect_save_intact();
     // The disclaimer holds its full time from the second frame on, then the main menu comes.
     run_seconds(4.95);
@@ -1213,6 +1303,7 @@ TEST_F(StorageTest, ThePassPhraseCanBeReplacedFromTheEnvironment) {
     storage().save(Section::NPC, "lirabel_level_1", true, true);
     EXPECT_EQ(Storage::pass_phrase(), "another pass phrase");
     ::unsetenv("MEKKANAUT_SAVE_PASS");
+    storage().wait_for_writes();
     SectionFile file;
     EXPECT_EQ(file.parse_encrypted(read_bytes(save_path()), build_pass), SectionFileStatus::WRONG_PASS);
     EXPECT_EQ(file.parse_encrypted(read_bytes(save_path()), "another pass phrase"), SectionFileStatus::OK);
