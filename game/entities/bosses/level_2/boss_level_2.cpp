@@ -446,6 +446,7 @@ void BossLevel2::free_held_bomb() {
 
 engine::Task BossLevel2::die(engine::Vec2 direction, double force) {
     is_dead = true;
+    death_started.emit();
     active = false;
     invulnerable = true;
     set_combat(false);

@@ -115,6 +115,8 @@ public:
 
     // Emitted once, when the knocked-out boss lies on the floor.
     engine::Signal<> boss_dead;
+    // Emitted once, at the killing hit (the knockout throw follows).
+    engine::Signal<> death_started;
     // Emitted at every landing on the floor.
     engine::Signal<> landed;
     // Emitted when a ram's run or braking has ended.
