@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "game/entities/bosses/level_2/boss_level_2.h"
+#include "game/entities/bosses/level_2/boss_level_2_bomb.h"
 #include "game/entities/gui/scene_transition_screen.h"
 #include "game/entities/world/levels/level_2_boss.h"
 #include "game/entities/world/rooms/room.h"
@@ -147,6 +148,25 @@ TEST_F(BossLevel2FightTest, PausingInEachPhaseChangesNothingButTheTime) {
     EXPECT_EQ(records[0].frames, records[1].frames);
     EXPECT_EQ(records[0].hero_x, records[1].hero_x);
     EXPECT_EQ(records[0].hero_health, records[1].hero_health);
+}
+
+// From the killing hit on, a blast that catches the hero costs him nothing: a weak hero
+// survives a bomb that explodes on him after the brute's death, and the victory goes on.
+TEST_F(BossLevel2FightTest, ABlastAfterTheBossesDeathDoesNotKillTheHeroInHisWinPose) {
+    start();
+    make_hero_sturdy(4);
+    load_arena();
+    boss()->take_damage(boss()->max_hp, {1, 0}, 60);
+    ASSERT_TRUE(boss()->is_dead);
+    auto* bomb = arena()->add_child(std::make_unique<BossLevel2Bomb>());
+    bomb->set_global_position(hero()->global_position() + engine::Vec2(0, -8));
+    bomb->explosion_damage = 10;
+    run_frames(2);
+    bomb->explode();
+    run_frames(60);
+    EXPECT_FALSE(hero()->is_dead);
+    EXPECT_EQ(Global::instance()->player_data->current_health, 4);
+    EXPECT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == "level3"; }, 60 * 60));
 }
 
 // Started on its own, as --scene=level2boss starts it (no root until the level loader makes
