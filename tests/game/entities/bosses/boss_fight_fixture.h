@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
@@ -53,6 +56,37 @@ protected:
             fight_frame();
         }
         return done();
+    }
+    // What a fight leaves to compare: the running frames (pauses left out) at which its marks
+    // came (the boss's stages or phases, its fall), and where and how the hero ended.
+    struct FightRecord {
+        std::vector<int> frames;
+        float hero_x = 0;
+        int hero_health = 0;
+        bool operator==(const FightRecord&) const = default;
+    };
+    // The hero's end of a fight record.
+    void finish_record(FightRecord& record) {
+        record.hero_x = hero()->global_position().x;
+        record.hero_health = Global::instance()->player_data->current_health;
+    }
+    // The same fight twice on fresh games, the second paused 5 s in each part by `fight`: the
+    // records match, with `marks` marks each.
+    void expect_pauses_change_nothing(size_t marks, const std::function<void()>& load_arena,
+                                      const std::function<FightRecord(double pause_sec)>& fight) {
+        FightRecord records[2];
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(data_dir + "/save");
+            restart();
+            start();
+            make_hero_sturdy();
+            load_arena();
+            records[run] = fight(run == 0 ? 0.0 : 5.0);
+        }
+        EXPECT_EQ(records[0].frames.size(), marks);
+        EXPECT_EQ(records[0].frames, records[1].frames);
+        EXPECT_EQ(records[0].hero_x, records[1].hero_x);
+        EXPECT_EQ(records[0].hero_health, records[1].hero_health);
     }
     // Confirms every 10 frames (dialog lines and outro pages) until `done` holds.
     bool confirm_until(const std::function<bool()>& done, int max_frames) {

@@ -32,14 +32,6 @@ protected:
         SceneManager::instance()->load_level(Level2Boss::MAP_KEY);
         ASSERT_TRUE(run_until([&] { return arena() && arena()->battle_running(); }, 60 * 20));
     }
-    // What a fight leaves to compare: the running frames (pauses left out) at which the rage
-    // began, phase 2 began and the boss fell, and where and how the hero ended.
-    struct FightRecord {
-        std::vector<int> frames;
-        float hero_x = 0;
-        int hero_health = 0;
-        bool operator==(const FightRecord&) const = default;
-    };
     // The fight from the battle start; with `pause_sec`, paused that long one second into each
     // phase.
     FightRecord fight(double pause_sec) {
@@ -73,8 +65,7 @@ protected:
             ++phase_frame;
         }
         record.frames.push_back(running);
-        record.hero_x = hero()->global_position().x;
-        record.hero_health = Global::instance()->player_data->current_health;
+        finish_record(record);
         return record;
     }
 };
@@ -135,19 +126,7 @@ TEST_F(BossLevel2FightTest, TheHerosWeaponsBeatTheBruteAndLevelThreeLoads) {
 
 // Paused for 5 s in each phase, the same fight runs the same: only the time differs.
 TEST_F(BossLevel2FightTest, PausingInEachPhaseChangesNothingButTheTime) {
-    FightRecord records[2];
-    for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(data_dir + "/save");
-        restart();
-        start();
-        make_hero_sturdy();
-        load_arena();
-        records[run] = fight(run == 0 ? 0.0 : 5.0);
-    }
-    EXPECT_EQ(records[0].frames.size(), 3u);
-    EXPECT_EQ(records[0].frames, records[1].frames);
-    EXPECT_EQ(records[0].hero_x, records[1].hero_x);
-    EXPECT_EQ(records[0].hero_health, records[1].hero_health);
+    expect_pauses_change_nothing(3u, [this] { load_arena(); }, [this](double pause_sec) { return fight(pause_sec); });
 }
 
 // From the killing hit on, a blast that catches the hero costs him nothing: a weak hero
