@@ -128,6 +128,37 @@ TEST_F(BossLevel2Test, HalfHealthMakesPhaseTwoPendingAndAFullHitKillsOutright) {
     EXPECT_FALSE(boss()->is_phase_2);
 }
 
+// The debug fast test: the first hit starts phase 2 without touching health, the first hit
+// after the rage kills.
+TEST_F(BossLevel2Test, FastTestRagesOnTheFirstHitAndDiesOnTheNext) {
+    add_boss();
+    boss()->fast_test = true;
+    start_fight();
+    hit(1);
+    EXPECT_TRUE(boss()->pending_phase_2);
+    EXPECT_EQ(boss()->current_hp, 60);
+    ASSERT_TRUE(run_until([&] { return boss()->is_phase_2; }, 60 * 10));
+    hit(1);
+    EXPECT_TRUE(boss()->is_dead);
+    EXPECT_EQ(boss()->current_hp, 60);
+}
+
+// While the hero stays in contact the body hits him again every 0.1 s, with the phase's damage,
+// and not at all during the rage.
+TEST_F(BossLevel2Test, ContactHitsRepeatEveryTenthOfASecond) {
+    add_boss();
+    HazardProbe* probe = add_probe({128, 160});
+    boss()->idle_decision_delay = 100;
+    start_fight();
+    run_frames(3);
+    const size_t first = probe->hits.size();
+    ASSERT_GE(first, 1u);
+    run_frames(60);
+    EXPECT_NEAR(static_cast<double>(probe->hits.size() - first), 10.0, 1.0);
+    EXPECT_EQ(probe->hits.back().damage, 4);
+    EXPECT_EQ(probe->hits.back().source, BossLevel2::SOURCE);
+}
+
 // boss_dead comes at the knockout landing, not at the killing hit; the knockout pose then holds.
 TEST_F(BossLevel2Test, BossDeadComesOnlyAtTheKnockoutLanding) {
     add_boss();
