@@ -6,6 +6,8 @@
 #include "game/entities/bosses/level_1/boss_1_rocket.h"
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
+#include "game/entities/bosses/level_2/boss_level_2.h"
+#include "game/entities/bosses/level_2/boss_level_2_bomb.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -67,6 +69,23 @@ void register_bosses_classes() {
     scenes.register_scene(Boss1Rocket::SCENE_PATH, make_scene<Boss1Rocket>);
     scenes.register_scene(Boss1Debris::MACHINEGUN_SCENE, [] { return std::make_unique<Boss1Debris>("machinegun"); });
     scenes.register_scene(Boss1Debris::FLAMETOWER_SCENE, [] { return std::make_unique<Boss1Debris>("flametower"); });
+    db.register_class<BossLevel2, engine::CharacterBody2D>("BossLevel2")
+        .property("fast_test", &BossLevel2::fast_test)
+        .property("max_hp", &BossLevel2::max_hp).range(range::AMOUNT)
+        .property("damage", &BossLevel2::damage).range(range::AMOUNT)
+        .property("phase_2_damage", &BossLevel2::phase_2_damage).range(range::AMOUNT)
+        .property("idle_decision_delay", &BossLevel2::idle_decision_delay).range(range::SECONDS)
+        .property("phase_2_idle_decision_delay", &BossLevel2::phase_2_idle_decision_delay).range(range::SECONDS)
+        .property("ram_speed", &BossLevel2::ram_speed).range(range::SPEED)
+        .property("phase_2_ram_speed", &BossLevel2::phase_2_ram_speed).range(range::SPEED)
+        .property("bomb_damage", &BossLevel2::bomb_damage).range(range::AMOUNT)
+        .property("phase_2_bomb_damage", &BossLevel2::phase_2_bomb_damage).range(range::AMOUNT)
+        .property("jump_count_limit", &BossLevel2::jump_count_limit).range(1, 16)
+        .property("phase_2_jump_count_limit", &BossLevel2::phase_2_jump_count_limit).range(1, 16)
+        .property("phase_2_rage_repeat_count", &BossLevel2::phase_2_rage_repeat_count).range(0, 8);
+    scenes.register_scene(BossLevel2::SCENE_PATH, make_scene<BossLevel2>);
+    db.register_class<BossLevel2Bomb, engine::CharacterBody2D>("BossLevel2Bomb");
+    scenes.register_scene(BossLevel2Bomb::SCENE_PATH, make_scene<BossLevel2Bomb>);
 }
 
 }  // namespace game

@@ -109,6 +109,7 @@ engine::Task BossArenaDirector::finish_battle() {
     if (victory_animation_delay > 0) co_await engine::wait_seconds(victory_animation_delay, true);
     if ((player = hero()) && player->animator) player->animator->play(Player::WIN_ANIMATION);
     co_await engine::wait_seconds(WIN_POSE_SEC, true);
+    after_win_pose();
     AudioManager::get().fade_music(MUSIC_FADE_SEC);
     co_await AchievementManager::get().wait_for_toasts();
     if (OutroCutScenes* outro = cut_scene.get()) co_await outro->start();
@@ -186,7 +187,7 @@ void BossArenaDirector::take_room_camera() {
     EventBus::get().room_on_active_room_changed.emit(room);
 }
 
-engine::Node2D* BossArenaDirector::add_boss(engine::Vec2 at) {
+engine::Node2D* BossArenaDirector::add_boss(engine::Vec2 at, const std::function<void(engine::Node2D&)>& before_adding) {
     auto made = engine::SceneRegistry::instance().instantiate(boss_scene);
     auto* placed = dynamic_cast<engine::Node2D*>(made.get());
     if (!placed) {
@@ -195,6 +196,7 @@ engine::Node2D* BossArenaDirector::add_boss(engine::Vec2 at) {
     }
     made.release();
     placed->set_position(at);
+    if (before_adding) before_adding(*placed);
     add_child(std::unique_ptr<engine::Node2D>(placed));
     boss_ = placed;
     return placed;

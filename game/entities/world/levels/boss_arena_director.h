@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/signal.h"
@@ -92,13 +93,16 @@ protected:
     virtual void on_hero_died() {}
     // Whatever a level does right before the next one loads (a stage-card flag).
     virtual void before_next_level() {}
+    // Right after the hero's win pose (the knocked-out boss falls silent).
+    virtual void after_win_pose() {}
 
     // Skeleton pieces the hooks use.
     engine::Task open_room();
     engine::Task fade_in();
     void take_room_camera();
     // The boss scene made at `at` (level coordinates) and added to the arena; null with a warning.
-    engine::Node2D* add_boss(engine::Vec2 at);
+    // `before_adding` sets up the made boss before it enters the tree.
+    engine::Node2D* add_boss(engine::Vec2 at, const std::function<void(engine::Node2D&)>& before_adding = {});
     // Sets the boss running flag and emits the battle start.
     void announce_battle_started();
     // From the boss's death on, leftover shots and blasts no longer hurt the hero, so that the

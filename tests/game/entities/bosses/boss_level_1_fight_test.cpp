@@ -17,14 +17,6 @@ using Stages = BossLevel1::Stages;
 
 class BossLevel1FightTest : public BossArenaFixture {
 protected:
-    // What a fight leaves to compare: the running frames (pauses left out) at which stages 2 and
-    // 3 began and the boss fell, and where the hero ended.
-    struct FightRecord {
-        std::vector<int> frames;
-        float hero_x = 0;
-        int hero_health = 0;
-        bool operator==(const FightRecord&) const = default;
-    };
     // The fight from the battle start; with `pause_sec`, the game is paused that long one second
     // into each stage.
     FightRecord fight(double pause_sec) {
@@ -51,8 +43,7 @@ protected:
             ++stage_frame;
         }
         record.frames.push_back(running);
-        record.hero_x = hero()->global_position().x;
-        record.hero_health = Global::instance()->player_data->current_health;
+        finish_record(record);
         return record;
     }
 };
@@ -106,19 +97,7 @@ TEST_F(BossLevel1FightTest, TheHerosLaserBeatsTheMachineAndLevelTwoLoads) {
 
 // Paused for 5 s in each stage, the same fight runs the same: only the time differs.
 TEST_F(BossLevel1FightTest, PausingInEachStageChangesNothingButTheTime) {
-    FightRecord records[2];
-    for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(data_dir + "/save");
-        restart();
-        start();
-        make_hero_sturdy();
-        load_arena();
-        records[run] = fight(run == 0 ? 0.0 : 5.0);
-    }
-    EXPECT_EQ(records[0].frames.size(), 3u);
-    EXPECT_EQ(records[0].frames, records[1].frames);
-    EXPECT_EQ(records[0].hero_x, records[1].hero_x);
-    EXPECT_EQ(records[0].hero_health, records[1].hero_health);
+    expect_pauses_change_nothing(3u, [this] { load_arena(); }, [this](double pause_sec) { return fight(pause_sec); });
 }
 
 // Started on its own, as --scene=level1boss starts it (no root until the level loader makes

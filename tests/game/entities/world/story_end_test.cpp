@@ -336,28 +336,18 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
 // Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
 // its stage card, then loads the next level, where the hero answers the keys again: he jumps,
 // Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on
-// the hero, the outro) holds on. (Level 1's arena is fought for real: its own tests.)
+// the hero, the outro) holds on. (The arenas of levels 1 and 2 are fought for real: their own
+// tests.)
 TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     start();
     engine::TranslationServer::instance().set_locale("en");
     const std::pair<const char*, const char*> hand_overs[] = {
-        {"level2boss", "level3"}, {"level3boss", "level4"}, {"level4boss", "level5"}};
+        {"level3boss", "level4"}, {"level4boss", "level5"}};
     for (const auto& [boss, next] : hand_overs) {
         SCOPED_TRACE(boss);
         load(boss);
         walk_out_and_move_in(next);
     }
-}
-
-// The same from the level-2 stand-in started on its own, as the program's --scene=level2boss
-// starts it (no root until the level loader makes one).
-TEST_F(StoryEndTest, TheLevelTwoOutroStartedOnItsOwnHandsTheHeroOverToLevelThree) {
-    start_game(*tree, false, "level2boss");
-    tree->initialize();
-    engine::TranslationServer::instance().set_locale("en");
-    load_wait("level2boss");
-    ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading; }, 600));
-    walk_out_and_move_in("level3");
 }
 
 // The whole end of the story as a player meets it, from the level-4 boss stand-in to the menu.
