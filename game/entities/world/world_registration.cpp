@@ -46,6 +46,7 @@
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/world/levels/level_1_boss.h"
+#include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
@@ -310,6 +311,8 @@ void register_world_classes() {
         .property("level_fade_in_duration", &BossArenaDirector::level_fade_in_duration).range(engine::map_range::SECONDS);
     db.register_class<Level1Boss, BossArenaDirector>("Level1Boss");
     scenes.register_scene(Level1Boss::SCENE_PATH, make_scene<Level1Boss>);
+    db.register_class<Level4Boss, BossArenaDirector>("Level4Boss");
+    scenes.register_scene(Level4Boss::SCENE_PATH, make_scene<Level4Boss>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

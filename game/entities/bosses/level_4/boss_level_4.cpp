@@ -32,7 +32,7 @@ namespace {
 
 // The machine's build, relative to its origin on the floor line.
 constexpr engine::Vec2 BODY_CENTRE{0, -96};
-constexpr engine::Vec2 HEAD_BASE{0, -58};
+constexpr engine::Vec2 HEAD_BASE{0, -34};
 constexpr engine::Vec2 HEAD_HURT_BOX{44, 40};
 constexpr engine::Vec2 RIGHT_HAND_BASE{78, -66};
 constexpr engine::Vec2 LEFT_HAND_BASE{-78, -60};
@@ -115,7 +115,8 @@ void BossLevel4::build_scene() {
 
 void BossLevel4::_ready() {
     add_to_group(GROUP_BOSS);
-    rng.randomize();
+    // Drawn from the game's own random source, so that a seeded game fights the same fight.
+    if (get_tree()) rng.set_seed(get_tree()->rng().randi());
     current_hp = max_hp;
     set_visible(false);
     auto make_player = [this](const std::string& path, const char* name) -> engine::AudioStreamPlayer* {
