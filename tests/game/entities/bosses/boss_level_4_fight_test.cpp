@@ -121,19 +121,27 @@ TEST_F(BossLevel4FightTest, TheHerosLaserBeatsTheDiggerAndLevelFiveLoads) {
     EXPECT_EQ(hero()->current_form, Player::Form::MEKK);
     save_shot("01_intro_done");
     std::set<Attack> seen;
-    Attack shown = Attack::NONE;
+    int started = boss()->attacks_started;
+    int attack_frame = 0;
     int frames = 0;
     while (!boss()->is_dead && frames < 60 * 300) {
+        if (boss()->attacks_started != started) {
+            started = boss()->attacks_started;
+            attack_frame = 0;
+        }
+        // A picture of each kind of attack the first time it is well under way.
         const Attack now = boss()->current_attack;
-        if (now != shown && now != Attack::NONE) {
-            seen.insert(now);
-            shown = now;
+        if (now != Attack::NONE && attack_frame == 100 && seen.insert(now).second) {
+            save_shot("0" + std::to_string(1 + static_cast<int>(now)) + "_" + boss()->state_label());
         }
         fight_frame();
         ++frames;
+        ++attack_frame;
     }
     ASSERT_TRUE(boss()->is_dead) << "health " << boss()->current_hp << " after " << frames / 60 << " s";
     input().action_release("fire");
+    run_frames(30);
+    save_shot("07_dying");
     bool dead = false;
     boss()->boss_dead.connect([&dead] { dead = true; });
     ASSERT_TRUE(run_until([&] { return dead; }, 60 * 5));
