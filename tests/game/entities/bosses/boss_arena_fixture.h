@@ -16,15 +16,14 @@
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/bosses/boss_fight_fixture.h"
 
 namespace game::testing {
 
 // The whole game with the level-1 boss level loaded the way the story loads it, and a simple
 // fighter: the hero holds fire and turns to face the machine.
-class BossArenaFixture : public GameFixture {
+class BossArenaFixture : public BossFightFixture {
 protected:
-    Player* hero() const { return ServiceLocator::player_instance(); }
     Level1Boss* arena() const { return hero() ? dynamic_cast<Level1Boss*>(hero()->get_parent()) : nullptr; }
     BossLevel1* boss() const { return arena() ? arena()->level_boss() : nullptr; }
 
@@ -48,12 +47,6 @@ protected:
         ASSERT_TRUE(started) << "the intro ends; boss " << (boss() ? static_cast<int>(boss()->current_stage) : -1)
                              << " hero " << (hero() ? hero()->global_position().x : -1.0f);
     }
-    // A hero who can take a long fight: the arena fills his health up to this at the spawn.
-    void make_hero_sturdy(int health = 100000) {
-        PlayerData& data = *Global::instance()->player_data;
-        data.max_health = health;
-        data.current_health = health;
-    }
     // One frame of the fighter: fire held, and a tap toward the boss when it is behind him.
     void fight_frame() {
         Player* player = hero();
@@ -70,14 +63,6 @@ protected:
         run_frames(1);
         input().action_release("left");
         input().action_release("right");
-    }
-    // With MEKKANAUT_BOSS_SHOTS set to a folder, keeps the picture of the moment as NAME.png.
-    void save_shot(const std::string& name) {
-        const char* folder = std::getenv("MEKKANAUT_BOSS_SHOTS");
-        if (!folder) return;
-        engine::Canvas canvas;
-        engine::Renderer().render(*tree, canvas);
-        canvas.save_png((std::filesystem::path(folder) / (name + ".png")).string());
     }
     // Fights until `done` holds or `max_frames` have run.
     bool fight_until(const std::function<bool()>& done, int max_frames) {

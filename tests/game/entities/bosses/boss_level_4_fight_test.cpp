@@ -21,24 +21,18 @@
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/entities/bosses/boss_fight_fixture.h"
 
 namespace game::testing {
 namespace {
 
 using Attack = BossLevel4::Attack;
 
-class BossLevel4FightTest : public GameFixture {
+class BossLevel4FightTest : public BossFightFixture {
 protected:
-    Player* hero() const { return ServiceLocator::player_instance(); }
     Level4Boss* arena() const { return hero() ? dynamic_cast<Level4Boss*>(hero()->get_parent()) : nullptr; }
     BossLevel4* boss() const { return arena() ? arena()->level_boss() : nullptr; }
 
-    void make_hero_sturdy(int health = 100000) {
-        PlayerData& data = *Global::instance()->player_data;
-        data.max_health = health;
-        data.current_health = health;
-    }
     void load_arena() {
         SceneManager::instance()->load_level("level4boss");
         ASSERT_TRUE(run_until([&] { return arena() && arena()->battle_running(); }, 900)) << "the intro ends";
@@ -58,14 +52,6 @@ protected:
         run_frames(1);
         input().action_release("left");
         input().action_release("right");
-    }
-    // With MEKKANAUT_BOSS_SHOTS set to a folder, keeps the picture of the moment as NAME.png.
-    void save_shot(const std::string& name) {
-        const char* folder = std::getenv("MEKKANAUT_BOSS_SHOTS");
-        if (!folder) return;
-        engine::Canvas canvas;
-        engine::Renderer().render(*tree, canvas);
-        canvas.save_png((std::filesystem::path(folder) / (name + ".png")).string());
     }
     // What a fight leaves to compare: the running frames (pauses left out) at which each attack
     // began and the boss fell, and where the hero ended.
