@@ -9,6 +9,7 @@
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/global.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "tests/game/game_fixture.h"
 
@@ -32,6 +33,20 @@ protected:
         engine::Canvas canvas;
         engine::Renderer().render(*tree, canvas);
         canvas.save_png((std::filesystem::path(folder) / (name + ".png")).string());
+    }
+    // Pages on through the outro with confirms until the level `key` has loaded and its hero
+    // stands on the floor; false when it does not come.
+    bool confirm_into_level(const std::string& key) {
+        bool arrived = false;
+        for (int i = 0; i < 60 * 120 && !arrived; i += 10) {
+            input().action_press("jump");
+            run_frames(1);
+            input().action_release("jump");
+            run_frames(9);
+            arrived = SceneManager::instance()->current_level == key;
+        }
+        return arrived &&
+               run_until([&] { return !SceneManager::instance()->is_loading && hero() && hero()->is_on_floor(); }, 900);
     }
 };
 

@@ -132,16 +132,7 @@ TEST_F(BossLevel4FightTest, TheHerosLaserBeatsTheDiggerAndLevelFiveLoads) {
     boss()->boss_dead.connect([&dead] { dead = true; });
     ASSERT_TRUE(run_until([&] { return dead; }, 60 * 5));
     save_shot("08_head_down");
-    bool in_level_5 = false;
-    for (int i = 0; i < 60 * 120 && !in_level_5; i += 10) {
-        input().action_press("jump");
-        run_frames(1);
-        input().action_release("jump");
-        run_frames(9);
-        in_level_5 = SceneManager::instance()->current_level == "level5";
-    }
-    ASSERT_TRUE(in_level_5);
-    ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero() && hero()->is_on_floor(); }, 900));
+    ASSERT_TRUE(confirm_into_level("level5"));
     run_frames(40);
     EXPECT_FALSE(Global::instance()->input_locked()) << "the arena's lock outlived it";
     std::string attacks;
