@@ -8,6 +8,7 @@
 #include "game/entities/bosses/level_1/boss_level_1.h"
 #include "game/entities/bosses/level_2/boss_level_2.h"
 #include "game/entities/bosses/level_2/boss_level_2_bomb.h"
+#include "game/entities/bosses/level_4/boss_level_4_registration.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -86,6 +87,8 @@ void register_bosses_classes() {
     scenes.register_scene(BossLevel2::SCENE_PATH, make_scene<BossLevel2>);
     db.register_class<BossLevel2Bomb, engine::CharacterBody2D>("BossLevel2Bomb");
     scenes.register_scene(BossLevel2Bomb::SCENE_PATH, make_scene<BossLevel2Bomb>);
+
+    register_boss_level_4_classes();
 }
 
 }  // namespace game

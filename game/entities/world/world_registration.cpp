@@ -47,6 +47,7 @@
 #include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/world/levels/level_1_boss.h"
 #include "game/entities/world/levels/level_2_boss.h"
+#include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
@@ -313,6 +314,8 @@ void register_world_classes() {
     scenes.register_scene(Level1Boss::SCENE_PATH, make_scene<Level1Boss>);
     db.register_class<Level2Boss, BossArenaDirector>("Level2Boss");
     scenes.register_scene(Level2Boss::SCENE_PATH, make_scene<Level2Boss>);
+    db.register_class<Level4Boss, BossArenaDirector>("Level4Boss");
+    scenes.register_scene(Level4Boss::SCENE_PATH, make_scene<Level4Boss>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

@@ -13,6 +13,7 @@
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
 #include "game/global/global.h"
+#include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
 #include "tests/game/game_fixture.h"
 
@@ -30,8 +31,8 @@ protected:
         data.max_health = health;
         data.current_health = health;
     }
-    // What the fighter aims at (the boss), or null.
-    virtual engine::Node2D* fight_target() const = 0;
+    // What the fighter aims at (the boss), or null (a fixture that fights its own way).
+    virtual engine::Node2D* fight_target() const { return nullptr; }
     // One frame of the fighter: fire held, and a tap toward the boss when it is behind him.
     void fight_frame() {
         Player* player = hero();
@@ -87,6 +88,20 @@ protected:
         EXPECT_EQ(records[0].frames, records[1].frames);
         EXPECT_EQ(records[0].hero_x, records[1].hero_x);
         EXPECT_EQ(records[0].hero_health, records[1].hero_health);
+    }
+    // Pages on through the outro with confirms until the level `key` has loaded and its hero
+    // stands on the floor; false when it does not come.
+    bool confirm_into_level(const std::string& key) {
+        bool arrived = false;
+        for (int i = 0; i < 60 * 120 && !arrived; i += 10) {
+            input().action_press("jump");
+            run_frames(1);
+            input().action_release("jump");
+            run_frames(9);
+            arrived = SceneManager::instance()->current_level == key;
+        }
+        return arrived &&
+               run_until([&] { return !SceneManager::instance()->is_loading && hero() && hero()->is_on_floor(); }, 900);
     }
     // Confirms every 10 frames (dialog lines and outro pages) until `done` holds.
     bool confirm_until(const std::function<bool()>& done, int max_frames) {

@@ -74,17 +74,7 @@ TEST_F(BossLevel1FightTest, TheHerosLaserBeatsTheMachineAndLevelTwoLoads) {
     save_shot("05_victory");
     run_frames(60 * 5);
     save_shot("06_outro");
-    // The outro pages on with confirms.
-    bool in_level_2 = false;
-    for (int i = 0; i < 60 * 120 && !in_level_2; i += 10) {
-        input().action_press("jump");
-        run_frames(1);
-        input().action_release("jump");
-        run_frames(9);
-        in_level_2 = SceneManager::instance()->current_level == "level2";
-    }
-    ASSERT_TRUE(in_level_2);
-    ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero() && hero()->is_on_floor(); }, 900));
+    ASSERT_TRUE(confirm_into_level("level2"));
     run_frames(40);
     EXPECT_FALSE(Global::instance()->input_locked()) << "the arena's lock outlived it";
     input().action_press("jump");

@@ -26,6 +26,8 @@
 #include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3_cut_scenes.h"
+#include "game/entities/bosses/level_4/boss_level_4.h"
+#include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/level_4_cut_scenes.h"
 #include "game/entities/world/levels/level_final_1.h"
 #include "game/entities/world/levels/level_final_2.h"
@@ -336,13 +338,13 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
 // Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
 // its stage card, then loads the next level, where the hero answers the keys again: he jumps,
 // Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on
-// the hero, the outro) holds on. (The arenas of levels 1 and 2 are fought for real: their own
+// the hero, the outro) holds on. (The arenas of levels 1, 2 and 4 are fought for real: their own
 // tests.)
 TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     start();
     engine::TranslationServer::instance().set_locale("en");
     const std::pair<const char*, const char*> hand_overs[] = {
-        {"level3boss", "level4"}, {"level4boss", "level5"}};
+        {"level3boss", "level4"}};
     for (const auto& [boss, next] : hand_overs) {
         SCOPED_TRACE(boss);
         load(boss);
@@ -350,20 +352,24 @@ TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
     }
 }
 
-// The whole end of the story as a player meets it, from the level-4 boss stand-in to the menu.
-TEST_F(StoryEndTest, StoryRunsFromTheLastBossStandInsThroughTheFinaleToTheMainMenu) {
+// The whole end of the story as a player meets it, from the level-4 boss fight to the menu.
+TEST_F(StoryEndTest, StoryRunsFromTheLevelFourFightThroughTheFinaleToTheMainMenu) {
     start();
     engine::TranslationServer::instance().set_locale("en");
     load("level4boss");
+    auto* arena = dynamic_cast<Level4Boss*>(hero()->get_parent());
+    ASSERT_TRUE(arena);
+    ASSERT_TRUE(run_until([&] { return arena->battle_running(); }, 900));
     save_shot("01_level4boss");
-    // The stand-in's exit: the outro plays over the level, then level 5 loads.
+    // The fight's last blow: the machine falls, the hero poses, the outro plays over the level,
+    // then level 5 loads.
+    arena->level_boss()->take_damage(arena->level_boss()->max_hp, {1, 0});
+    ASSERT_TRUE(run_until([&] { return find<Level4CutScenes>() && find<Level4CutScenes>()->is_visible_in_tree(); }, 60 * 10));
     auto leave = [this](const char* name) {
         auto* exit = dynamic_cast<LevelChangeArea*>(hero()->get_parent()->find_child(name));
         ASSERT_TRUE(exit);
         exit->area_entered.emit(hero()->hurt_box);
     };
-    leave("LevelExit");
-    run_frames(90);
     auto* outro = find<Level4CutScenes>();
     ASSERT_TRUE(outro);
     EXPECT_TRUE(outro->is_visible_in_tree());
