@@ -6,6 +6,7 @@
 #include "game/entities/bosses/level_1/boss_1_rocket.h"
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
+#include "game/entities/bosses/level_3/boss_level_3.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -67,6 +68,19 @@ void register_bosses_classes() {
     scenes.register_scene(Boss1Rocket::SCENE_PATH, make_scene<Boss1Rocket>);
     scenes.register_scene(Boss1Debris::MACHINEGUN_SCENE, [] { return std::make_unique<Boss1Debris>("machinegun"); });
     scenes.register_scene(Boss1Debris::FLAMETOWER_SCENE, [] { return std::make_unique<Boss1Debris>("flametower"); });
+
+    db.register_class<BossLevel3, engine::CharacterBody2D>("BossLevel3")
+        .property("fast_test", &BossLevel3::fast_test)
+        .property("max_hp", &BossLevel3::max_hp).range(range::AMOUNT)
+        .property("damage", &BossLevel3::damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3::knockback).range(range::SPEED)
+        .property("base_scroll_speed", &BossLevel3::base_scroll_speed).range(range::SPEED)
+        .property("final_stop_time", &BossLevel3::final_stop_time).range(range::SECONDS)
+        .property("attack_delay", &BossLevel3::attack_delay).range(range::SECONDS)
+        .property("min_attack_delay", &BossLevel3::min_attack_delay).range(range::SECONDS)
+        .property("ram_forward_acceleration", &BossLevel3::ram_forward_acceleration).range(range::SPEED)
+        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED);
+    scenes.register_scene(BossLevel3::SCENE_PATH, make_scene<BossLevel3>);
 }
 
 }  // namespace game
