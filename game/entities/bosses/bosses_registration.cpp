@@ -7,6 +7,7 @@
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -81,6 +82,11 @@ void register_bosses_classes() {
         .property("ram_forward_acceleration", &BossLevel3::ram_forward_acceleration).range(range::SPEED)
         .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED);
     scenes.register_scene(BossLevel3::SCENE_PATH, make_scene<BossLevel3>);
+    db.register_class<BossLevel3Bullet, engine::CharacterBody2D>("BossLevel3Bullet")
+        .property("speed", &BossLevel3Bullet::speed).range(range::SPEED)
+        .property("damage", &BossLevel3Bullet::damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3Bullet::knockback).range(range::SPEED);
+    scenes.register_scene(BossLevel3Bullet::SCENE_PATH, make_scene<BossLevel3Bullet>);
 }
 
 }  // namespace game

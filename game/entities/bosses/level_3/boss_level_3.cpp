@@ -11,10 +11,13 @@
 #include "engine/render/assets.h"
 #include "engine/render/camera_2d.h"
 #include "engine/scene/camera_director_2d.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/global/audio_manager.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
 #include "game/global/player_damage_target.h"
+#include "game/global/spawn_helper.h"
 
 namespace game {
 
@@ -23,6 +26,7 @@ namespace {
 // Where the truck's parts are, relative to its origin (the middle of its wheels on the road).
 constexpr engine::Vec2 TRUCK_CENTRE{0, -22};
 constexpr engine::Vec2 GUNNER_AT{-14, -50};
+constexpr engine::Vec2 MUZZLE_AT{-6, -50};
 constexpr engine::Rect2 HURT_ZONE{-34, -40, 70, 40};
 constexpr engine::Rect2 BODY_ZONE{-34, -36, 70, 34};
 constexpr engine::Vec2 FIRE_AT[] = {{-26, -38}, {-4, -38}, {16, -40}, {-16, -34}, {6, -34}};
@@ -83,6 +87,9 @@ void BossLevel3::build_scene() {
         point->set_position(at);
         blow_points.push_back(point);
     }
+    bullet_spawn_point = create_child<engine::Node2D>("BulletSpawnPoint");
+    bullet_spawn_point->set_position(MUZZLE_AT);
+    bullet_scene = BossLevel3Bullet::SCENE_PATH;
     hurt_box = make_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
     body_damage_area = make_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
 }
@@ -372,8 +379,19 @@ engine::Task BossLevel3::ram_attack() {
 engine::Task BossLevel3::shoot_bullet() {
     snarvel_animator->play("shoot");
     co_await pausable_wait(SHOT_WINDUP_SEC);
+    if (!bullet_scene.empty() && bullet_spawn_point) spawn_in_container(bullet_scene, bullet_spawn_point->global_position());
     co_await pausable_wait(SHOT_RECOVER_SEC);
     if (!is_dead && phase == Phase::PHASE_1) snarvel_animator->play("idle");
+}
+
+engine::Node2D* BossLevel3::spawn_in_container(const std::string& scene, engine::Vec2 global_at) {
+    engine::Node* container = SpawnHelper::get_container();
+    auto made = engine::SceneRegistry::instance().instantiate(scene);
+    auto* placed = dynamic_cast<engine::Node2D*>(made.get());
+    if (!container || !placed) return nullptr;
+    container->add_child_node(std::move(made));
+    placed->set_global_position(global_at);
+    return placed;
 }
 
 engine::Task BossLevel3::shoot_bomb() {

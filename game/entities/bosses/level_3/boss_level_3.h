@@ -74,6 +74,8 @@ public:
     double ram_animation_speed_duration = 0.35;
     double ram_forward_acceleration = 900;
     double ram_return_acceleration = 500;
+    // The gunner's bullet scene; empty gives a gunner who animates and fires nothing.
+    std::string bullet_scene;
     double phase2_transition_duration = 0.5;
     double phase2_transition_blow_delay = 0.06;
     double death_explosion_duration = 2.0;
@@ -86,6 +88,7 @@ public:
     engine::AnimatedSprite2D* snarvel_animator = nullptr;
     engine::Area2D* hurt_box = nullptr;
     engine::Area2D* body_damage_area = nullptr;
+    engine::Node2D* bullet_spawn_point = nullptr;
     std::vector<engine::Node2D*> blow_points;
     std::vector<engine::AnimatedSprite2D*> fire_points;
 
@@ -155,6 +158,8 @@ private:
     engine::Task ram_move(double from_x, double to_x, double acceleration, double fallback_sec, bool ease_in);
     engine::Task shoot_bullet();
     engine::Task shoot_bomb();
+    // An instance of `scene` added to the shared objects container at `global_at`.
+    engine::Node2D* spawn_in_container(const std::string& scene, engine::Vec2 global_at);
     engine::Task switch_to_phase_2();
     engine::Task die();
     engine::Task coast_down();

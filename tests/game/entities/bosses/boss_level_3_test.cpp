@@ -8,6 +8,8 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
@@ -239,6 +241,78 @@ TEST_F(BossLevel3Test, DeathCoastsToAStopAndAnnouncesOnceAfterFourSeconds) {
     EXPECT_EQ(truck->blows_played - transition_blows, 14);
     run_seconds(3);
     EXPECT_EQ(deaths, 1);
+}
+
+// A stand-in hero in group "player" at `at`.
+HazardProbe* add_probe(engine::SceneTree& tree, engine::Vec2 at) {
+    auto* probe = tree.root()->add_child(std::make_unique<HazardProbe>());
+    probe->add_to_group(GameNames::GROUP_PLAYER);
+    probe->set_position(at);
+    return probe;
+}
+
+// The gunner's bullet flies right at 220 px/s and hits the hero once, for 2, to the right,
+// under the truck's name.
+TEST_F(BossLevel3Test, TheGunnersBulletFliesRightAndHitsTheHeroOnce) {
+    HazardProbe* probe = add_probe(*tree, {200, 120});
+    auto made = engine::SceneRegistry::instance().instantiate(BossLevel3Bullet::SCENE_PATH);
+    auto* bullet = dynamic_cast<BossLevel3Bullet*>(made.get());
+    ASSERT_NE(bullet, nullptr);
+    bullet->set_position({40, 120});
+    tree->root()->add_child_node(std::move(made));
+    engine::WeakRef<BossLevel3Bullet> alive(bullet);
+    run_frames(30);
+    ASSERT_TRUE(alive.get()) << "still short of the hero";
+    EXPECT_NEAR(bullet->position().x, 40 + 220 * 0.5, 1.0);
+    EXPECT_FLOAT_EQ(bullet->position().y, 120);
+    ASSERT_TRUE(run_until([&] { return !alive.get(); }, 60));
+    ASSERT_EQ(probe->hits.size(), 1u);
+    EXPECT_EQ(probe->hits[0].damage, 2);
+    EXPECT_EQ(probe->hits[0].direction, engine::Vec2(1, 0));
+    EXPECT_EQ(probe->hits[0].source, "boss_3_bullet");
+}
+
+// The truck's shot leaves the muzzle 0.12 s into the gunner's "shoot" and he is idle again
+// 0.18 s later; the attack loop shoots or rams after the first 4 s pause.
+TEST_F(BossLevel3Test, PhaseOneAttacksComeAfterEachPause) {
+    BossLevel3* truck = battle();
+    int bullets = 0;
+    bool rammed = false;
+    const auto count_bullets = [&] {
+        int found = 0;
+        for (engine::Node* node : tree->root()->get_children()) found += dynamic_cast<BossLevel3Bullet*>(node) ? 1 : 0;
+        return found;
+    };
+    run_seconds(3.9);
+    EXPECT_EQ(count_bullets(), 0);
+    EXPECT_FALSE(truck->is_ramming);
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        run_frames(1);
+        rammed = rammed || truck->is_ramming;
+        bullets = std::max(bullets, count_bullets());
+    }
+    EXPECT_TRUE(rammed);
+    EXPECT_GE(bullets, 1);
+}
+
+// The contact hit pushes the hero to the right from whichever side he touches the truck, and
+// repeats only after the 0.15 s cooldown.
+TEST_F(BossLevel3Test, TheContactHitAlwaysPushesTheHeroRight) {
+    for (float x : {10.0f, 70.0f}) {
+        SCOPED_TRACE(x);
+        BossLevel3* truck = battle([](BossLevel3& t) { t.attack_delay = 100; });
+        HazardProbe* probe = add_probe(*tree, {x, 160});
+        run_frames(14);
+        ASSERT_FALSE(probe->hits.empty());
+        EXPECT_EQ(probe->hits[0].direction, engine::Vec2(1, 0));
+        EXPECT_EQ(probe->hits[0].damage, 4);
+        EXPECT_EQ(probe->hits[0].knockback, 280);
+        EXPECT_EQ(probe->hits[0].source, "boss_3");
+        EXPECT_EQ(probe->hits.size(), 2u) << "14 frames: the first and one 0.15 s later";
+        probe->queue_free();
+        truck->queue_free();
+        run_frames(1);
+    }
 }
 
 }  // namespace
