@@ -1,5 +1,6 @@
 #include "engine/core/class_db.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_1/boss_1_ball.h"
 #include "game/entities/bosses/level_1/boss_1_debris.h"
@@ -7,6 +8,7 @@
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/game_classes.h"
 
@@ -87,6 +89,13 @@ void register_bosses_classes() {
         .property("damage", &BossLevel3Bullet::damage).range(range::AMOUNT)
         .property("knockback", &BossLevel3Bullet::knockback).range(range::SPEED);
     scenes.register_scene(BossLevel3Bullet::SCENE_PATH, make_scene<BossLevel3Bullet>);
+    db.register_class<BossLevel3Bomb, engine::RigidBody2D>("BossLevel3Bomb")
+        .property("damage", &BossLevel3Bomb::damage).range(range::AMOUNT)
+        .property("boss_damage", &BossLevel3Bomb::boss_damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3Bomb::knockback).range(range::SPEED)
+        .property("explosion_damage", &BossLevel3Bomb::explosion_damage).range(range::AMOUNT)
+        .property("explosion_damage_duration", &BossLevel3Bomb::explosion_damage_duration).range(range::SECONDS);
+    scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
 }
 
 }  // namespace game

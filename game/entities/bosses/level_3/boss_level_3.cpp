@@ -12,7 +12,10 @@
 #include "engine/render/camera_2d.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "game/entities/player/player.h"
+#include "game/global/service_locator.h"
 #include "game/global/audio_manager.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
@@ -90,6 +93,9 @@ void BossLevel3::build_scene() {
     bullet_spawn_point = create_child<engine::Node2D>("BulletSpawnPoint");
     bullet_spawn_point->set_position(MUZZLE_AT);
     bullet_scene = BossLevel3Bullet::SCENE_PATH;
+    bomb_spawn_point = create_child<engine::Node2D>("BombSpawnPoint");
+    bomb_spawn_point->set_position(MUZZLE_AT);
+    bomb_scene = BossLevel3Bomb::SCENE_PATH;
     hurt_box = make_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
     body_damage_area = make_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
 }
@@ -235,6 +241,9 @@ void BossLevel3::set_scroll_speed(double value) {
     current_scroll_speed = value;
     ground_scroll_speed = value;
     scroll_speed_changed.emit(static_cast<float>(value));
+    for (const auto& bomb : spawned_bombs_) {
+        if (BossLevel3Bomb* live = bomb.get()) live->set_scroll_speed(value);
+    }
     if (is_dead && !frozen_ && value <= 0) freeze_truck();
 }
 
@@ -394,11 +403,31 @@ engine::Node2D* BossLevel3::spawn_in_container(const std::string& scene, engine:
     return placed;
 }
 
+void BossLevel3::throw_bomb() {
+    engine::Node* container = SpawnHelper::get_container();
+    auto made = engine::SceneRegistry::instance().instantiate(bomb_scene);
+    auto* bomb = dynamic_cast<BossLevel3Bomb*>(made.get());
+    if (!container || !bomb) return;
+    bomb->boss = this;
+    bomb->scroll_speed = current_scroll_speed;
+    container->add_child_node(std::move(made));
+    bomb->set_global_position(bomb_spawn_point->global_position());
+    bomb->enable_falling();
+    const Player* hero = ServiceLocator::player_instance();
+    if (hero) {
+        bomb->throw_to_target({hero->global_position().x, bomb_target_floor_y}, {hero->velocity.x, 0}, bomb_target_floor_y);
+    } else {
+        bomb->throw_to_target({100, bomb_target_floor_y}, {}, bomb_target_floor_y);
+    }
+    spawned_bombs_.emplace_back(bomb);
+}
+
 engine::Task BossLevel3::shoot_bomb() {
     if (snarvel_animator->visible()) {
         snarvel_animator->play("shoot");
         co_await pausable_wait(SHOT_WINDUP_SEC);
     }
+    if (!bomb_scene.empty() && bomb_spawn_point) throw_bomb();
     co_await pausable_wait(SHOT_RECOVER_SEC);
 }
 

@@ -21,6 +21,8 @@ class AudioStream;
 
 namespace game {
 
+class BossLevel3Bomb;
+
 // The level-3 boss: a truck with a gunner on board that chases the hero along an endless road.
 // The truck stays pinned at the left of the screen; the arena drifts the hero and the road left
 // at the scroll speed the truck announces. Phase 1 rams or has the gunner shoot; at half health
@@ -76,6 +78,9 @@ public:
     double ram_return_acceleration = 500;
     // The gunner's bullet scene; empty gives a gunner who animates and fires nothing.
     std::string bullet_scene;
+    // The rolling bomb's scene; empty gives phase-2 attacks that only wait.
+    std::string bomb_scene;
+    float bomb_target_floor_y = 176;
     double phase2_transition_duration = 0.5;
     double phase2_transition_blow_delay = 0.06;
     double death_explosion_duration = 2.0;
@@ -89,6 +94,7 @@ public:
     engine::Area2D* hurt_box = nullptr;
     engine::Area2D* body_damage_area = nullptr;
     engine::Node2D* bullet_spawn_point = nullptr;
+    engine::Node2D* bomb_spawn_point = nullptr;
     std::vector<engine::Node2D*> blow_points;
     std::vector<engine::AnimatedSprite2D*> fire_points;
 
@@ -158,6 +164,7 @@ private:
     engine::Task ram_move(double from_x, double to_x, double acceleration, double fallback_sec, bool ease_in);
     engine::Task shoot_bullet();
     engine::Task shoot_bomb();
+    void throw_bomb();
     // An instance of `scene` added to the shared objects container at `global_at`.
     engine::Node2D* spawn_in_container(const std::string& scene, engine::Vec2 global_at);
     engine::Task switch_to_phase_2();
@@ -181,6 +188,8 @@ private:
     int attack_streak_ = 0;
     engine::Vec2 snarvel_rest_;
     std::vector<engine::Vec2> fire_rest_;
+    // Every bomb thrown, to pass road speeds on; freed ones are skipped.
+    std::vector<engine::WeakRef<BossLevel3Bomb>> spawned_bombs_;
     bool frozen_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -313,6 +314,57 @@ TEST_F(BossLevel3Test, TheContactHitAlwaysPushesTheHeroRight) {
         truck->queue_free();
         run_frames(1);
     }
+}
+
+// A bomb dropped at `at` onto a road block under y 176, drifting at 30 px/s.
+BossLevel3Bomb* drop_bomb(engine::SceneTree& tree, BossLevel3* truck, engine::Vec2 at) {
+    auto made = engine::SceneRegistry::instance().instantiate(BossLevel3Bomb::SCENE_PATH);
+    auto* bomb = dynamic_cast<BossLevel3Bomb*>(made.get());
+    if (!bomb) return nullptr;
+    bomb->boss = truck;
+    bomb->scroll_speed = 30;
+    bomb->set_position(at);
+    tree.root()->add_child_node(std::move(made));
+    return bomb;
+}
+
+// A landed bomb rolls left with the road into the truck and costs it 10, or nothing while the
+// truck is in its transition; it explodes either way.
+TEST_F(BossLevel3Test, ALandedBombRollsIntoTheTruckAndHurtsItUnlessItIsShielded) {
+    for (bool transitioning : {false, true}) {
+        SCOPED_TRACE(transitioning);
+        engine::StaticBody2D* road = add_block({0, 176, 400, 16});
+        BossLevel3* truck = battle([](BossLevel3& t) { t.attack_delay = 100; t.phase2_transition_duration = 30; });
+        if (transitioning) truck->take_damage(50, {1, 0});
+        const int before = truck->current_hp;
+        BossLevel3Bomb* bomb = drop_bomb(*tree, truck, {120, 160});
+        engine::WeakRef<BossLevel3Bomb> alive(bomb);
+        int exploded = 0;
+        bomb->exploded.connect([&exploded] { ++exploded; });
+        ASSERT_TRUE(run_until([&] { return alive.get() && bomb->is_resting(); }, 120));
+        EXPECT_NEAR(bomb->global_position().y, 172, 1.5) << "resting on the road";
+        ASSERT_TRUE(run_until([&] { return !alive.get() || bomb->is_exploded(); }, 60 * 5));
+        EXPECT_EQ(truck->current_hp, transitioning ? before : before - 10);
+        ASSERT_TRUE(run_until([&] { return !alive.get(); }, 120));
+        EXPECT_EQ(exploded, 1);
+        road->queue_free();
+        truck->queue_free();
+        run_frames(1);
+    }
+}
+
+// A hero who touches a bomb takes 3, then the blast hurts him once more, for 5.
+TEST_F(BossLevel3Test, ATouchedBombHurtsTheHeroThenItsBlastOnce) {
+    BossLevel3* truck = place();
+    HazardProbe* probe = add_probe(*tree, {120, 150});
+    BossLevel3Bomb* bomb = drop_bomb(*tree, truck, {120, 120});
+    engine::WeakRef<BossLevel3Bomb> alive(bomb);
+    ASSERT_TRUE(run_until([&] { return !alive.get(); }, 120));
+    ASSERT_EQ(probe->hits.size(), 2u);
+    EXPECT_EQ(probe->hits[0].damage, 3);
+    EXPECT_EQ(probe->hits[1].damage, 5);
+    EXPECT_EQ(probe->hits[0].source, "boss_3_bomb");
+    EXPECT_EQ(probe->hits[1].source, "boss_3_bomb");
 }
 
 }  // namespace
