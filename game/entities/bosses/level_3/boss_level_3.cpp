@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
@@ -12,6 +13,7 @@
 #include "engine/render/camera_2d.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/entities/player/player.h"
@@ -34,17 +36,6 @@ constexpr engine::Rect2 HURT_ZONE{-34, -40, 70, 40};
 constexpr engine::Rect2 BODY_ZONE{-34, -36, 70, 34};
 constexpr engine::Vec2 FIRE_AT[] = {{-26, -38}, {-4, -38}, {16, -40}, {-16, -34}, {6, -34}};
 constexpr engine::Vec2 BLOW_AT[] = {{-20, -30}, {10, -20}, {26, -36}, {-6, -40}, {-28, -12}, {18, -8}};
-
-engine::Area2D* make_zone(engine::Node* parent, const char* name, engine::Rect2 rect, uint32_t layer, uint32_t mask) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(layer);
-    area->set_collision_mask(mask);
-    auto* shape = area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(rect.size));
-    shape->set_position(rect.position + rect.size / 2);
-    area->set_monitoring(false);
-    area->set_monitorable(false);
-    return area;
-}
 
 engine::AnimatedSprite2D* make_sprite(engine::Node* parent, const std::string& name, const char* sheet, engine::Vec2 at) {
     auto* sprite = parent->create_child<engine::AnimatedSprite2D>(name);
@@ -96,8 +87,9 @@ void BossLevel3::build_scene() {
     bomb_spawn_point = create_child<engine::Node2D>("BombSpawnPoint");
     bomb_spawn_point->set_position(MUZZLE_AT);
     bomb_scene = BossLevel3Bomb::SCENE_PATH;
-    hurt_box = make_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
-    body_damage_area = make_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
+    hurt_box = make_boss_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
+    body_damage_area = make_boss_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
+    hurt_sound = engine::AudioLibrary::get().load("audio/player/mekk_laser_dead");
 }
 
 void BossLevel3::_ready() {
