@@ -1,6 +1,7 @@
 #include "engine/core/class_db.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/rigid_body_2d.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_1/boss_1_ball.h"
 #include "game/entities/bosses/level_1/boss_1_debris.h"
@@ -8,6 +9,7 @@
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/game_classes.h"
@@ -96,6 +98,8 @@ void register_bosses_classes() {
         .property("explosion_damage", &BossLevel3Bomb::explosion_damage).range(range::AMOUNT)
         .property("explosion_damage_duration", &BossLevel3Bomb::explosion_damage_duration).range(range::SECONDS);
     scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
+    db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
+    scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/boss_zone.h"
+#include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/entities/player/player.h"
@@ -87,6 +88,7 @@ void BossLevel3::build_scene() {
     bomb_spawn_point = create_child<engine::Node2D>("BombSpawnPoint");
     bomb_spawn_point->set_position(MUZZLE_AT);
     bomb_scene = BossLevel3Bomb::SCENE_PATH;
+    blow_prefab = BossLevel3BlowEffect::SCENE_PATH;
     hurt_box = make_boss_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
     body_damage_area = make_boss_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
     hurt_sound = engine::AudioLibrary::get().load("audio/player/mekk_laser_dead");
@@ -472,6 +474,7 @@ engine::Task BossLevel3::play_blow_circle(double duration, double blow_delay) {
     size_t index = 0;
     while (elapsed < duration) {
         ++blows_played;
+        if (!blow_prefab.empty()) spawn_in_container(blow_prefab, blow_points[index]->global_position());
         index = (index + 1) % blow_points.size();
         if (blow_delay <= 0) break;
         co_await pausable_wait(blow_delay);

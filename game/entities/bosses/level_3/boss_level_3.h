@@ -81,6 +81,8 @@ public:
     // The rolling bomb's scene; empty gives phase-2 attacks that only wait.
     std::string bomb_scene;
     float bomb_target_floor_y = 176;
+    // The explosion puff of the transition and the death; empty keeps their timing, unseen.
+    std::string blow_prefab;
     double phase2_transition_duration = 0.5;
     double phase2_transition_blow_delay = 0.06;
     double death_explosion_duration = 2.0;

@@ -8,7 +8,9 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
+#include "game/global/spawn_helper.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -121,12 +123,23 @@ TEST_F(BossLevel3Test, APhaseOneHitToZeroStartsTheTransitionInsteadOfDeath) {
     truck->take_damage(100, {1, 0});
     EXPECT_FALSE(truck->is_dead);
     EXPECT_TRUE(truck->invulnerable) << "raised before any wait";
+    const auto puffs = [&] {
+        int found = 0;
+        for (engine::Node* node : SpawnHelper::get_container()->get_children()) {
+            found += dynamic_cast<BossLevel3BlowEffect*>(node) ? 1 : 0;
+        }
+        return found;
+    };
+    run_frames(2);
+    EXPECT_GE(puffs(), 1) << "the explosions show";
     finish_transition(truck);
     EXPECT_EQ(truck->phase, Phase::PHASE_2);
     EXPECT_EQ(truck->current_hp, 0);
     EXPECT_FALSE(truck->snarvel_animator->visible()) << "the gunner is gone in phase 2";
     EXPECT_EQ(truck->truck_animator->animation(), "phase_2");
     EXPECT_EQ(truck->blows_played, 9) << "nine explosions over the transition";
+    run_seconds(1);
+    EXPECT_EQ(puffs(), 0) << "each puff frees itself";
     truck->take_damage(0, {1, 0});
     EXPECT_TRUE(truck->is_dead);
 }
