@@ -1,5 +1,7 @@
 #include "engine/core/class_db.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_1/boss_1_ball.h"
 #include "game/entities/bosses/level_1/boss_1_debris.h"
@@ -9,6 +11,10 @@
 #include "game/entities/bosses/level_2/boss_level_2.h"
 #include "game/entities/bosses/level_2/boss_level_2_bomb.h"
 #include "game/entities/bosses/level_4/boss_level_4_registration.h"
+#include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
+#include "game/entities/bosses/level_3/boss_level_3_bomb.h"
+#include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -89,6 +95,33 @@ void register_bosses_classes() {
     scenes.register_scene(BossLevel2Bomb::SCENE_PATH, make_scene<BossLevel2Bomb>);
 
     register_boss_level_4_classes();
+
+    db.register_class<BossLevel3, engine::CharacterBody2D>("BossLevel3")
+        .property("fast_test", &BossLevel3::fast_test)
+        .property("max_hp", &BossLevel3::max_hp).range(range::AMOUNT)
+        .property("damage", &BossLevel3::damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3::knockback).range(range::SPEED)
+        .property("base_scroll_speed", &BossLevel3::base_scroll_speed).range(range::SPEED)
+        .property("final_stop_time", &BossLevel3::final_stop_time).range(range::SECONDS)
+        .property("attack_delay", &BossLevel3::attack_delay).range(range::SECONDS)
+        .property("min_attack_delay", &BossLevel3::min_attack_delay).range(range::SECONDS)
+        .property("ram_forward_acceleration", &BossLevel3::ram_forward_acceleration).range(range::SPEED)
+        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED);
+    scenes.register_scene(BossLevel3::SCENE_PATH, make_scene<BossLevel3>);
+    db.register_class<BossLevel3Bullet, engine::CharacterBody2D>("BossLevel3Bullet")
+        .property("speed", &BossLevel3Bullet::speed).range(range::SPEED)
+        .property("damage", &BossLevel3Bullet::damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3Bullet::knockback).range(range::SPEED);
+    scenes.register_scene(BossLevel3Bullet::SCENE_PATH, make_scene<BossLevel3Bullet>);
+    db.register_class<BossLevel3Bomb, engine::RigidBody2D>("BossLevel3Bomb")
+        .property("damage", &BossLevel3Bomb::damage).range(range::AMOUNT)
+        .property("boss_damage", &BossLevel3Bomb::boss_damage).range(range::AMOUNT)
+        .property("knockback", &BossLevel3Bomb::knockback).range(range::SPEED)
+        .property("explosion_damage", &BossLevel3Bomb::explosion_damage).range(range::AMOUNT)
+        .property("explosion_damage_duration", &BossLevel3Bomb::explosion_damage_duration).range(range::SECONDS);
+    scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
+    db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
+    scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
 }
 
 }  // namespace game

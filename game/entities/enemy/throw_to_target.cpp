@@ -19,7 +19,14 @@ constexpr double LOW_ARC = 20.0;
 constexpr double HIGH_ARC = 70.0;
 }  // namespace
 
-engine::Vec2 ballistic_launch_velocity(engine::Vec2 start, engine::Vec2 target, double gravity) {
+namespace {
+
+struct Lob {
+    double vy;
+    double flight_time;
+};
+
+Lob lob(engine::Vec2 start, engine::Vec2 target, double gravity) {
     const double g = gravity > 0.0 ? gravity : FALLBACK_GRAVITY;
     const double dx = std::abs(static_cast<double>(target.x - start.x));
     const double t = std::clamp((dx - NEAR_DISTANCE) / (FAR_DISTANCE - NEAR_DISTANCE), 0.0, 1.0);
@@ -27,9 +34,19 @@ engine::Vec2 ballistic_launch_velocity(engine::Vec2 start, engine::Vec2 target, 
     const double apex_y = std::min(start.y, target.y) - arc;
     const double vy = -std::sqrt(2.0 * g * std::max(start.y - apex_y, 0.0));
     // The apex is at least LOW_ARC above the start, so the flight never takes no time.
-    const double flight_time = -vy / g + std::sqrt(2.0 * std::max(target.y - apex_y, 0.0) / g);
-    const double vx = (target.x - start.x) / flight_time;
-    return {static_cast<float>(vx), static_cast<float>(vy)};
+    return {vy, -vy / g + std::sqrt(2.0 * std::max(target.y - apex_y, 0.0) / g)};
+}
+
+}  // namespace
+
+engine::Vec2 ballistic_launch_velocity(engine::Vec2 start, engine::Vec2 target, double gravity) {
+    const Lob arc = lob(start, target, gravity);
+    const double vx = (target.x - start.x) / arc.flight_time;
+    return {static_cast<float>(vx), static_cast<float>(arc.vy)};
+}
+
+double ballistic_flight_time(engine::Vec2 start, engine::Vec2 target, double gravity) {
+    return lob(start, target, gravity).flight_time;
 }
 
 void throw_to_target(engine::RigidBody2D& body, engine::Vec2 target) {

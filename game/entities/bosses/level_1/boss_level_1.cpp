@@ -15,6 +15,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "engine/ui/label.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_1/boss_1_ball.h"
 #include "game/entities/bosses/level_1/states/boss_1_attack_ride_state.h"
 #include "game/entities/bosses/level_1/states/boss_1_blow_off_state.h"
@@ -48,17 +49,6 @@ constexpr engine::Rect2 STAGE_2_HURT_ZONE{-42, -62, 84, 54};
 // The riding body leaves room below for a crouching hero.
 constexpr engine::Rect2 STAGE_2_BODY_ZONE{-42, -62, 84, 36};
 constexpr engine::Rect2 STAGE_3_ZONE{-30, -72, 60, 72};
-
-engine::Area2D* make_zone(engine::Node* parent, const char* name, engine::Rect2 rect, uint32_t layer, uint32_t mask) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(layer);
-    area->set_collision_mask(mask);
-    auto* shape = area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(rect.size));
-    shape->set_position(rect.position + rect.size / 2);
-    area->set_monitoring(false);
-    area->set_monitorable(false);
-    return area;
-}
 
 engine::AnimatedSprite2D* make_sprite(engine::Node* parent, const char* name, const char* sheet, engine::Vec2 at,
                                       const char* animation) {
@@ -123,12 +113,12 @@ void BossLevel1::build_scene() {
     flametower_animator = make_sprite(this, "FlametowerAnimator", "sprites/bosses/boss_1_flametower", {-8, -64}, "idle");
     dust_spawn_point = marker(this, "DustSpawnPoint", {36, -2});
 
-    hurt_box_stage_1 = make_zone(this, "HurtBoxStage1", STAGE_1_ZONE, ENEMY_LAYER, 0);
-    hurt_box_stage_2 = make_zone(this, "HurtBoxStage2", STAGE_2_HURT_ZONE, ENEMY_LAYER, 0);
-    hurt_box_stage_3 = make_zone(this, "HurtBoxStage3", STAGE_3_ZONE, ENEMY_LAYER, 0);
-    hurt_bound_stage_1 = make_zone(this, "HurtBoundStage1", STAGE_1_ZONE, 0, HERO_LAYER);
-    hurt_bound_stage_2 = make_zone(this, "HurtBoundStage2", STAGE_2_BODY_ZONE, 0, HERO_LAYER);
-    hurt_bound_stage_3 = make_zone(this, "HurtBoundStage3", STAGE_3_ZONE, 0, HERO_LAYER);
+    hurt_box_stage_1 = make_boss_zone(this, "HurtBoxStage1", STAGE_1_ZONE, ENEMY_LAYER, 0);
+    hurt_box_stage_2 = make_boss_zone(this, "HurtBoxStage2", STAGE_2_HURT_ZONE, ENEMY_LAYER, 0);
+    hurt_box_stage_3 = make_boss_zone(this, "HurtBoxStage3", STAGE_3_ZONE, ENEMY_LAYER, 0);
+    hurt_bound_stage_1 = make_boss_zone(this, "HurtBoundStage1", STAGE_1_ZONE, 0, HERO_LAYER);
+    hurt_bound_stage_2 = make_boss_zone(this, "HurtBoundStage2", STAGE_2_BODY_ZONE, 0, HERO_LAYER);
+    hurt_bound_stage_3 = make_boss_zone(this, "HurtBoundStage3", STAGE_3_ZONE, 0, HERO_LAYER);
     solid_body = create_child<engine::StaticBody2D>("BossBound");
     solid_body->set_collision_layer(SOLID_LAYER);
     solid_body->set_collision_mask(0);

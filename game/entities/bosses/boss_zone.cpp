@@ -1,0 +1,19 @@
+#include "game/entities/bosses/boss_zone.h"
+
+#include "engine/physics/area_2d.h"
+#include "engine/physics/collision_shape_2d.h"
+
+namespace game {
+
+engine::Area2D* make_boss_zone(engine::Node* parent, const char* name, engine::Rect2 rect, uint32_t layer, uint32_t mask) {
+    auto* area = parent->create_child<engine::Area2D>(name);
+    area->set_collision_layer(layer);
+    area->set_collision_mask(mask);
+    auto* shape = area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(rect.size));
+    shape->set_position(rect.position + rect.size / 2);
+    area->set_monitoring(false);
+    area->set_monitorable(false);
+    return area;
+}
+
+}  // namespace game
