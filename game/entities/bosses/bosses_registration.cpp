@@ -6,6 +6,7 @@
 #include "game/entities/bosses/level_1/boss_1_rocket.h"
 #include "game/entities/bosses/level_1/boss_1_shot.h"
 #include "game/entities/bosses/level_1/boss_level_1.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -67,6 +68,7 @@ void register_bosses_classes() {
     scenes.register_scene(Boss1Rocket::SCENE_PATH, make_scene<Boss1Rocket>);
     scenes.register_scene(Boss1Debris::MACHINEGUN_SCENE, [] { return std::make_unique<Boss1Debris>("machinegun"); });
     scenes.register_scene(Boss1Debris::FLAMETOWER_SCENE, [] { return std::make_unique<Boss1Debris>("flametower"); });
+    register_arcwright_classes();
 }
 
 }  // namespace game

@@ -1,0 +1,51 @@
+#include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
+
+#include "engine/core/class_db.h"
+#include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_big_spark.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_thunderbolt.h"
+#include "game/entities/bosses/level_5/arcwright/electrified_wires.h"
+#include "game/game_classes.h"
+
+namespace game {
+
+void register_arcwright_classes() {
+    engine::ClassDB& db = engine::ClassDB::instance();
+    engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
+    namespace range = engine::map_range;
+
+    db.register_class<ArcwrightLightning, engine::Node2D>("ArcwrightLightning")
+        .property("width", &ArcwrightLightning::width).range(range::SIZE_PX)
+        .property("tile_width", &ArcwrightLightning::tile_width).range(range::SIZE_PX)
+        .property("lifetime", &ArcwrightLightning::lifetime).range(range::SECONDS)
+        .property("damage", &ArcwrightLightning::damage).range(range::AMOUNT)
+        .property("knockback", &ArcwrightLightning::knockback).range(range::SPEED)
+        .property("damage_cooldown", &ArcwrightLightning::damage_cooldown).range(range::SECONDS)
+        .property("damage_delay", &ArcwrightLightning::damage_delay).range(range::SECONDS);
+    scenes.register_scene(ArcwrightLightning::SCENE_PATH, make_scene<ArcwrightLightning>);
+
+    db.register_class<ArcwrightBigSpark, engine::Area2D>("ArcwrightBigSpark")
+        .property("rise_speed", &ArcwrightBigSpark::rise_speed).range(range::SPEED)
+        .property("rise_time", &ArcwrightBigSpark::rise_time).range(range::SECONDS)
+        .property("fall_acceleration", &ArcwrightBigSpark::fall_acceleration).range(range::SPEED)
+        .property("fall_max_speed", &ArcwrightBigSpark::fall_max_speed).range(range::SPEED)
+        .property("ground_y", &ArcwrightBigSpark::ground_y).range(range::SPEED)
+        .property("damage", &ArcwrightBigSpark::damage).range(range::AMOUNT)
+        .property("knockback", &ArcwrightBigSpark::knockback).range(range::SPEED);
+    scenes.register_scene(ArcwrightBigSpark::SCENE_PATH, make_scene<ArcwrightBigSpark>);
+
+    db.register_class<ArcwrightThunderbolt, engine::Node2D>("ArcwrightThunderbolt")
+        .property("fall_speed", &ArcwrightThunderbolt::fall_speed).range(range::SPEED)
+        .property("ground_y", &ArcwrightThunderbolt::ground_y).range(range::SPEED)
+        .property("lightning_center_x", &ArcwrightThunderbolt::lightning_center_x).range(range::SPEED);
+    scenes.register_scene(ArcwrightThunderbolt::SCENE_PATH, make_scene<ArcwrightThunderbolt>);
+
+    db.register_class<ElectrifiedWires, engine::Area2D>("ElectrifiedWires")
+        .property("damage", &ElectrifiedWires::damage).range(range::AMOUNT)
+        .property("knockback", &ElectrifiedWires::knockback).range(range::SPEED)
+        .property("damage_cooldown", &ElectrifiedWires::damage_cooldown).range(range::SECONDS);
+    scenes.register_scene(ElectrifiedWires::SCENE_PATH, make_scene<ElectrifiedWires>);
+}
+
+}  // namespace game
