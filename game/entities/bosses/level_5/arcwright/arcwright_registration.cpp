@@ -3,6 +3,7 @@
 #include "engine/core/class_db.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_big_spark.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_boss.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_thunderbolt.h"
 #include "game/entities/bosses/level_5/arcwright/electrified_wires.h"
@@ -14,6 +15,23 @@ void register_arcwright_classes() {
     engine::ClassDB& db = engine::ClassDB::instance();
     engine::SceneRegistry& scenes = engine::SceneRegistry::instance();
     namespace range = engine::map_range;
+
+    db.register_class<ArcwrightBoss, engine::CharacterBody2D>("ArcwrightBoss")
+        .property("max_hp", &ArcwrightBoss::max_hp).range(range::AMOUNT)
+        .property("damage", &ArcwrightBoss::damage).range(range::AMOUNT)
+        .property("knockback", &ArcwrightBoss::knockback).range(range::SPEED)
+        .property("water_damage", &ArcwrightBoss::water_damage).range(range::AMOUNT)
+        .property("walk_speed", &ArcwrightBoss::walk_speed).range(range::SPEED)
+        .property("walk_acceleration", &ArcwrightBoss::walk_acceleration).range(range::SPEED)
+        .property("attack_interval", &ArcwrightBoss::attack_interval).range(range::SECONDS)
+        .property("big_spark_windup", &ArcwrightBoss::big_spark_windup).range(range::SECONDS)
+        .property("thunderbolt_windup", &ArcwrightBoss::thunderbolt_windup).range(range::SECONDS)
+        .property("lightning_lifetime", &ArcwrightBoss::lightning_lifetime).range(range::SECONDS)
+        .property("lightning_width", &ArcwrightBoss::lightning_width).range(range::SIZE_PX)
+        .property("stage2_hop_distance", &ArcwrightBoss::stage2_hop_distance).range(range::SIZE_PX)
+        .property("stage2_lightning_lifetime", &ArcwrightBoss::stage2_lightning_lifetime).range(range::SECONDS)
+        .property("stage2_shield_down_time", &ArcwrightBoss::stage2_shield_down_time).range(range::SECONDS);
+    scenes.register_scene(ArcwrightBoss::SCENE_PATH, make_scene<ArcwrightBoss>);
 
     db.register_class<ArcwrightLightning, engine::Node2D>("ArcwrightLightning")
         .property("width", &ArcwrightLightning::width).range(range::SIZE_PX)
