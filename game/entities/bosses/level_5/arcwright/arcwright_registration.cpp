@@ -7,6 +7,7 @@
 #include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_thunderbolt.h"
 #include "game/entities/bosses/level_5/arcwright/electrified_wires.h"
+#include "game/entities/bosses/level_5/arcwright/transformator.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -64,6 +65,15 @@ void register_arcwright_classes() {
         .property("knockback", &ElectrifiedWires::knockback).range(range::SPEED)
         .property("damage_cooldown", &ElectrifiedWires::damage_cooldown).range(range::SECONDS);
     scenes.register_scene(ElectrifiedWires::SCENE_PATH, make_scene<ElectrifiedWires>);
+
+    db.register_class<Transformator, engine::Node2D>("Transformator")
+        .property("max_charge", &Transformator::max_charge).range(range::AMOUNT)
+        .property("charge_per_water_hit", &Transformator::charge_per_water_hit).range(range::AMOUNT)
+        .property("shake_amount", &Transformator::shake_amount).range(range::SIZE_PX)
+        .property("shake_step", &Transformator::shake_step).range(range::SECONDS)
+        .property("shake_count", &Transformator::shake_count).range(0, 64)
+        .property("indicator_hide_delay", &Transformator::indicator_hide_delay).range(range::SECONDS);
+    scenes.register_scene(Transformator::SCENE_PATH, make_scene<Transformator>);
 }
 
 }  // namespace game
