@@ -7,7 +7,9 @@
 #include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_thunderbolt.h"
 #include "game/entities/bosses/level_5/arcwright/electrified_wires.h"
+#include "game/entities/bosses/level_5/arcwright/power_wire.h"
 #include "game/entities/bosses/level_5/arcwright/transformator.h"
+#include "game/entities/bosses/level_5/arcwright/wire_spark.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -74,6 +76,14 @@ void register_arcwright_classes() {
         .property("shake_count", &Transformator::shake_count).range(0, 64)
         .property("indicator_hide_delay", &Transformator::indicator_hide_delay).range(range::SECONDS);
     scenes.register_scene(Transformator::SCENE_PATH, make_scene<Transformator>);
+
+    db.register_class<PowerWire, engine::Node2D>("PowerWire");
+    scenes.register_scene(PowerWire::SCENE_PATH, make_scene<PowerWire>);
+    db.register_class<WireSpark, engine::Node2D>("WireSpark")
+        .property("travel_time", &WireSpark::travel_time).range(range::SECONDS)
+        .property("min_interval", &WireSpark::min_interval).range(range::SECONDS)
+        .property("max_interval", &WireSpark::max_interval).range(range::SECONDS);
+    scenes.register_scene(WireSpark::SCENE_PATH, make_scene<WireSpark>);
 }
 
 }  // namespace game
