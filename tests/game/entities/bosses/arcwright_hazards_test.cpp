@@ -146,8 +146,8 @@ TEST_F(ArcwrightHazardsTest, TheThunderboltFallsToTheRoadAndLaysItsStripOnTheRoa
     auto* bolt = place<ArcwrightThunderbolt>(ArcwrightThunderbolt::SCENE_PATH, {40, 60}, [](ArcwrightThunderbolt& b) {
         b.ground_y = 200;
         b.lightning_center_x = 150;
-        b.lightning_lifetime = 2.5;
-        b.lightning_width = 96;
+        b.lightning.lifetime = 2.5;
+        b.lightning.width = 96;
     });
     engine::WeakRef<ArcwrightThunderbolt> alive(bolt);
     int struck = 0;

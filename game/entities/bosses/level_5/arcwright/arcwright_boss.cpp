@@ -39,13 +39,6 @@ constexpr engine::Rect2 HURT_ZONE{-6, -24, 12, 24};
 constexpr engine::Vec2 SPRITE_CENTRE{0, -12};
 constexpr engine::Vec2 BATTERY_OFFSET{-5, -14};
 
-template <class Kind>
-Kind* instantiate_as(const std::string& scene, std::unique_ptr<engine::Node>& owner) {
-    if (scene.empty()) return nullptr;
-    owner = engine::SceneRegistry::instance().instantiate(scene);
-    return dynamic_cast<Kind*>(owner.get());
-}
-
 }  // namespace
 
 ArcwrightBoss::ArcwrightBoss() : engine::CharacterBody2D("ArcwrightBoss") {
@@ -416,62 +409,56 @@ engine::Node* ArcwrightBoss::spawn_parent() const {
     return get_parent();
 }
 
-void ArcwrightBoss::spawn_big_spark() {
-    std::unique_ptr<engine::Node> made;
-    auto* spark = instantiate_as<ArcwrightBigSpark>(big_spark_scene, made);
+template <class Kind>
+Kind* ArcwrightBoss::launch(const std::string& scene, engine::Vec2 at, const std::function<void(Kind&)>& configure) {
+    if (scene.empty()) return nullptr;
+    std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(scene);
+    auto* item = dynamic_cast<Kind*>(made.get());
     engine::Node* parent = spawn_parent();
-    if (!spark || !parent) return;
+    if (!item || !parent) return nullptr;
+    configure(*item);
     parent->add_child_node(std::move(made));
-    spark->set_global_position(battery_position());
-    spark->damage = big_spark_damage;
-    spark->knockback = big_spark_knockback;
-    spark->rise_speed = big_spark_rise_speed;
-    spark->rise_time = big_spark_rise_time;
-    spark->fall_acceleration = big_spark_fall_acceleration;
-    spark->fall_max_speed = big_spark_fall_max_speed;
-    if (road_point) spark->ground_y = road_point->global_position().y;
+    item->set_global_position(at);
     play_arcwright_sound(spark_sound);
+    return item;
+}
+
+ArcwrightLightning::Shock ArcwrightBoss::lightning_shock(double lifetime) const {
+    return {lifetime, lightning_width, static_cast<double>(lightning_damage), lightning_knockback, lightning_damage_cooldown,
+            lightning_damage_delay};
+}
+
+void ArcwrightBoss::spawn_big_spark() {
+    launch<ArcwrightBigSpark>(big_spark_scene, battery_position(), [this](ArcwrightBigSpark& spark) {
+        spark.damage = big_spark_damage;
+        spark.knockback = big_spark_knockback;
+        spark.rise_speed = big_spark_rise_speed;
+        spark.rise_time = big_spark_rise_time;
+        spark.fall_acceleration = big_spark_fall_acceleration;
+        spark.fall_max_speed = big_spark_fall_max_speed;
+        if (road_point) spark.ground_y = road_point->global_position().y;
+    });
 }
 
 void ArcwrightBoss::spawn_thunderbolt() {
-    std::unique_ptr<engine::Node> made;
-    auto* bolt = instantiate_as<ArcwrightThunderbolt>(thunderbolt_scene, made);
-    engine::Node* parent = spawn_parent();
-    if (!bolt || !parent) return;
-    bolt->fall_speed = thunderbolt_fall_speed;
-    bolt->lightning_lifetime = lightning_lifetime;
-    bolt->lightning_width = lightning_width;
-    bolt->lightning_damage = lightning_damage;
-    bolt->lightning_knockback = lightning_knockback;
-    bolt->lightning_damage_cooldown = lightning_damage_cooldown;
-    bolt->lightning_damage_delay = lightning_damage_delay;
-    bolt->lightning_y_offset = lightning_y_offset;
-    bolt->lightning_scene = lightning_scene;
-    if (road_point) {
-        bolt->ground_y = road_point->global_position().y;
-        bolt->lightning_center_x = road_point->global_position().x;
-    }
-    parent->add_child_node(std::move(made));
-    bolt->set_global_position(global_position());
-    play_arcwright_sound(spark_sound);
+    launch<ArcwrightThunderbolt>(thunderbolt_scene, global_position(), [this](ArcwrightThunderbolt& bolt) {
+        bolt.fall_speed = thunderbolt_fall_speed;
+        bolt.lightning = lightning_shock(lightning_lifetime);
+        bolt.lightning_y_offset = lightning_y_offset;
+        bolt.lightning_scene = lightning_scene;
+        if (road_point) {
+            bolt.ground_y = road_point->global_position().y;
+            bolt.lightning_center_x = road_point->global_position().x;
+        }
+    });
 }
 
 void ArcwrightBoss::spawn_center_lightning(double lifetime) {
     if (!road_point) return;
-    std::unique_ptr<engine::Node> made;
-    auto* strip = instantiate_as<ArcwrightLightning>(lightning_scene.empty() ? ArcwrightLightning::SCENE_PATH : lightning_scene, made);
-    engine::Node* parent = spawn_parent();
-    if (!strip || !parent) return;
-    strip->lifetime = lifetime;
-    strip->width = lightning_width;
-    strip->damage = lightning_damage;
-    strip->knockback = lightning_knockback;
-    strip->damage_cooldown = lightning_damage_cooldown;
-    strip->damage_delay = lightning_damage_delay;
-    parent->add_child_node(std::move(made));
-    strip->set_global_position(road_point->global_position() + engine::Vec2{0, static_cast<float>(lightning_y_offset)});
-    centre_lightning_ = strip;
-    play_arcwright_sound(spark_sound);
+    const std::string scene = lightning_scene.empty() ? ArcwrightLightning::SCENE_PATH : lightning_scene;
+    const engine::Vec2 at = road_point->global_position() + engine::Vec2{0, static_cast<float>(lightning_y_offset)};
+    centre_lightning_ = launch<ArcwrightLightning>(
+        scene, at, [this, lifetime](ArcwrightLightning& strip) { strip.configure(lightning_shock(lifetime)); });
 }
 
 ArcwrightLightning* ArcwrightBoss::center_lightning() const { return centre_lightning_.get(); }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/core/weak_ref.h"
 #include "engine/physics/character_body_2d.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 #include "game/entities/enemy/hazard_contact.h"
 #include "game/global/enemy_damage_target.h"
 
@@ -18,7 +20,6 @@ class VisibleOnScreenNotifier2D;
 
 namespace game {
 
-class ArcwrightLightning;
 class BaseState;
 class BaseStateMachine;
 
@@ -181,6 +182,11 @@ private:
     void die();
     engine::Vec2 battery_position() const;
     engine::Node* spawn_parent() const;
+    // An instance of `scene` set up by `configure`, added to the spawn container at `at`; null
+    // without a scene, a parent or the right kind.
+    template <class Kind>
+    Kind* launch(const std::string& scene, engine::Vec2 at, const std::function<void(Kind&)>& configure);
+    ArcwrightLightning::Shock lightning_shock(double lifetime) const;
     engine::Vec2 pole(bool left) const;
     bool has_poles() const { return left_point && right_point; }
     engine::Task arc(engine::Vec2 end, double height, double time);

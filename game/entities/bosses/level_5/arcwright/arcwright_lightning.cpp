@@ -24,6 +24,15 @@ ArcwrightLightning::ArcwrightLightning() : engine::Node2D("ArcwrightLightning") 
         "Shape", engine::Shape2D::rectangle({static_cast<float>(width), HAZARD_HEIGHT}));
 }
 
+void ArcwrightLightning::configure(const Shock& shock) {
+    lifetime = shock.lifetime;
+    width = shock.width;
+    damage = shock.damage;
+    knockback = shock.knockback;
+    damage_cooldown = shock.damage_cooldown;
+    damage_delay = shock.damage_delay;
+}
+
 void ArcwrightLightning::_ready() {
     build_tiles();
     if (hazard_shape && hazard_shape->shape().type() == engine::ShapeType::RECTANGLE) {

@@ -22,7 +22,19 @@ public:
     static constexpr const char* TILE_SHEET = "sprites/enemy/electric_trap";
     static constexpr float HAZARD_HEIGHT = 16;
 
+    // What its maker hands over before adding it.
+    struct Shock {
+        double lifetime = 1.5;
+        double width = 256;
+        double damage = 4;
+        double knockback = 140;
+        double damage_cooldown = 0.3;
+        double damage_delay = 0.4;
+    };
+
     ArcwrightLightning();
+
+    void configure(const Shock& shock);
 
     double width = 256;
     double tile_width = 32;

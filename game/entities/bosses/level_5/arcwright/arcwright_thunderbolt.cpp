@@ -32,12 +32,7 @@ void ArcwrightThunderbolt::strike() {
     auto* strip = dynamic_cast<ArcwrightLightning*>(made.get());
     engine::Node* parent = get_parent();
     if (strip && parent) {
-        strip->lifetime = lightning_lifetime;
-        strip->width = lightning_width;
-        strip->damage = lightning_damage;
-        strip->knockback = lightning_knockback;
-        strip->damage_cooldown = lightning_damage_cooldown;
-        strip->damage_delay = lightning_damage_delay;
+        strip->configure(lightning);
         parent->add_child_node(std::move(made));
         strip->set_position({static_cast<float>(lightning_center_x), static_cast<float>(ground_y + lightning_y_offset)});
     }

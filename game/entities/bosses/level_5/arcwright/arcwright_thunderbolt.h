@@ -4,6 +4,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/render/node2d.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -21,12 +22,8 @@ public:
     ArcwrightThunderbolt();
 
     double fall_speed = 900;
-    double lightning_lifetime = 1.5;
-    double lightning_width = 256;
-    double lightning_damage = 4;
-    double lightning_knockback = 140;
-    double lightning_damage_cooldown = 0.3;
-    double lightning_damage_delay = 0.4;
+    // The strip it lays.
+    ArcwrightLightning::Shock lightning;
     double lightning_y_offset = -8;
     // Empty: the default strip scene.
     std::string lightning_scene;
