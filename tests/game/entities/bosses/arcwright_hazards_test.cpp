@@ -22,23 +22,8 @@ namespace {
 
 using engine::Vec2;
 
-class ArcwrightHazardsTest : public PlayerFixture {
+class ArcwrightHazardsTest : public HazardFixture {
 protected:
-    template <class Kind>
-    Kind* place(const char* scene, Vec2 at, const std::function<void(Kind&)>& before_ready = {}) {
-        auto made = engine::SceneRegistry::instance().instantiate(scene);
-        auto* kind = dynamic_cast<Kind*>(made.get());
-        EXPECT_TRUE(kind) << scene;
-        kind->set_position(at);
-        if (before_ready) before_ready(*kind);
-        tree->root()->add_child_node(std::move(made));
-        return kind;
-    }
-    HazardProbe* probe_at(Vec2 at) {
-        auto* made = tree->root()->create_child<HazardProbe>();
-        made->set_position(at);
-        return made;
-    }
     template <class Kind>
     int count_in_tree() const {
         int found = 0;
