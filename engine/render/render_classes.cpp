@@ -5,6 +5,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/node_properties.h"
 #include "engine/render/parallax_layer.h"
+#include "engine/render/line_2d.h"
 #include "engine/render/polygon_2d.h"
 #include "engine/render/sprite_2d.h"
 
@@ -40,6 +41,11 @@ void register_render_classes() {
             [](Polygon2D& p, const std::vector<Vec2>& points) { p.set_polygon(points); })
         .property<Color>("color", &Polygon2D::color, &Polygon2D::set_color)
         .property<Vec2>("offset", &Polygon2D::offset, &Polygon2D::set_offset);
+    db.register_class<Line2D, Node2D>("Line2D")
+        .property<std::vector<Vec2>>(
+            "points", [](const Line2D& l) { return l.points(); },
+            [](Line2D& l, const std::vector<Vec2>& points) { l.set_points(points); })
+        .property<Color>("default_color", &Line2D::default_color, &Line2D::set_default_color);
     db.register_class<CanvasLayer>("CanvasLayer").property<int>("layer", &CanvasLayer::layer, &CanvasLayer::set_layer).range(-4096, 4096);
     db.register_class<ParallaxLayer, Node2D>("ParallaxLayer")
         .property("motion_scale", &ParallaxLayer::motion_scale).range(-100, 100)
@@ -53,6 +59,7 @@ void register_render_classes() {
     NodeProperties::add_class<Sprite2D>();
     NodeProperties::add_class<AnimatedSprite2D>();
     NodeProperties::add_class<Polygon2D>();
+    NodeProperties::add_class<Line2D>();
     NodeProperties::add_class<ParallaxLayer>();
     NodeProperties::add_class<Camera2D>();
 }

@@ -28,6 +28,7 @@ struct GameNames {
     // integer WeaponType of the weapon that fired a projectile.
     static constexpr const char* TAG_DEFENCE_BLOCK = "defence_block";
     static constexpr const char* TAG_WEAPON_TYPE = "weapon_type";
+    static constexpr const char* TAG_PROJECTILE_CATCHER = "projectile_catcher";
 
     // Node metadata: the water surface height an air bubble rises to.
     static constexpr const char* META_SURFACE_Y = "surface_y";

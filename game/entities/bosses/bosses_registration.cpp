@@ -15,6 +15,7 @@
 #include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -122,6 +123,7 @@ void register_bosses_classes() {
     scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
     db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
     scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
+    register_arcwright_classes();
 }
 
 }  // namespace game

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/physics/area_2d.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/scene/scene_registry.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
 #include "game/global/player_damage_target.h"
+#include "tests/game/entities/player/player_fixture.h"
 
 namespace game::testing {
 
@@ -45,6 +51,29 @@ protected:
     void _ready() override {
         game::ObjectTag::set(this, GameNames::TAG_PLAYER_ROOT, this);
         game::ObjectTag::set(hit_area, GameNames::TAG_PLAYER_ROOT, this);
+    }
+};
+
+// The bare services and a hero placed on demand, with hazards of a scene and stand-in heroes
+// placed under the root.
+class HazardFixture : public PlayerFixture {
+protected:
+    // An instance of `scene` at `at`; `before_ready` runs before it enters the tree.
+    template <class Kind>
+    Kind* place(const char* scene, engine::Vec2 at, const std::function<void(Kind&)>& before_ready = {}) {
+        auto made = engine::SceneRegistry::instance().instantiate(scene);
+        auto* kind = dynamic_cast<Kind*>(made.get());
+        EXPECT_TRUE(kind) << scene;
+        if (!kind) return nullptr;
+        kind->set_position(at);
+        if (before_ready) before_ready(*kind);
+        tree->root()->add_child_node(std::move(made));
+        return kind;
+    }
+    HazardProbe* probe_at(engine::Vec2 at) {
+        auto* made = tree->root()->create_child<HazardProbe>();
+        made->set_position(at);
+        return made;
     }
 };
 

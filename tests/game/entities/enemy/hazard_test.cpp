@@ -24,22 +24,8 @@ namespace {
 
 using engine::Vec2;
 
-class HazardTest : public PlayerFixture {
+class HazardTest : public HazardFixture {
 protected:
-    template <class Kind>
-    Kind* place(const char* scene, Vec2 at, const std::function<void(Kind&)>& before_ready = {}) {
-        auto made = engine::SceneRegistry::instance().instantiate(scene);
-        auto* kind = dynamic_cast<Kind*>(made.get());
-        kind->set_position(at);
-        if (before_ready) before_ready(*kind);
-        tree->root()->add_child_node(std::move(made));
-        return kind;
-    }
-    HazardProbe* probe_at(Vec2 at) {
-        auto* made = tree->root()->create_child<HazardProbe>();
-        made->set_position(at);
-        return made;
-    }
     // The sources of the hits that cost the real hero health.
     std::vector<std::string> hero_hits;
     void listen_to_hero() {

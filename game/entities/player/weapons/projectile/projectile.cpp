@@ -17,6 +17,7 @@
 #include "game/global/enemy_damage_target.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
+#include "game/global/projectile_catcher.h"
 #include "game/global/service_locator.h"
 
 namespace game {
@@ -62,9 +63,13 @@ void Projectile::init(int damage_amount, float speed_px_s, engine::Vec2 flight_d
     can_break_blocks = can_break_defence_blocks;
 }
 
-void Projectile::report_enemy_hit() {
+int Projectile::weapon_type() const {
     const engine::Variant tag = get_meta(GameNames::TAG_WEAPON_TYPE);
-    const int weapon = tag.is_number() ? static_cast<int>(tag.as_int()) : -1;
+    return tag.is_number() ? static_cast<int>(tag.as_int()) : -1;
+}
+
+void Projectile::report_enemy_hit() {
+    const int weapon = weapon_type();
     // Achievements are a service of the whole game; a projectile on a bare test tree has none.
     if (AchievementManager* achievements = AchievementManager::instance()) achievements->notify_enemy_hit(weapon);
 }
@@ -77,6 +82,9 @@ void Projectile::_ready() {
         if (DeadZone* zone = DeadZone::watching(area)) {
             zone->handle_entry(this);
             return;
+        }
+        if (auto* catcher = ObjectTag::get_as<ProjectileCatcher>(area, GameNames::TAG_PROJECTILE_CATCHER)) {
+            if (catcher->catch_projectile(*this)) return;
         }
         on_area_entered(area);
     });

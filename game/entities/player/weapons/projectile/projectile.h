@@ -73,6 +73,8 @@ public:
 
     // Stores the use's values; called after acquire and before prepare_for_use.
     void init(int damage_amount, float speed_px_s, engine::Vec2 flight_direction, bool can_break_defence_blocks);
+    // The weapon in the tag "weapon_type" (a Global::WeaponType value), -1 without the tag.
+    int weapon_type() const;
     // Credits an enemy hit to the weapon in the tag "weapon_type" (-1 without the tag).
     void report_enemy_hit();
 
