@@ -41,19 +41,9 @@ TEST_F(Level1ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoin
         {"entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper", 2},
         {"entities/enemy/turtle/turtle", 1},
     };
-    EXPECT_EQ(c.enemies, enemies) << "22 enemies of ten kinds";
-    EXPECT_EQ(c.barrels, 3);
-    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
-    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    expect_budget(c, {enemies, "22 enemies of ten kinds", 3, 4, 3, 25, 45, 15, 2, 1});
 
-    EXPECT_EQ(c.phones.size(), 4u);
-    EXPECT_EQ(c.safes, 3);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{4, 5, 6, 7})) << "the three bomb parts and the first missile part";
-    EXPECT_EQ(c.pickups.count(PickupType::COIN) ? c.pickups.at(PickupType::COIN) : 0, 25);
-    EXPECT_EQ(c.loose_coins + c.safe_coins, 45) << "25 coins, a bag of 5 and three safes of 5";
-    EXPECT_EQ(c.safe_coins, 15);
-    EXPECT_EQ(c.pickups.count(PickupType::SMALL_HEALTH_PACK) ? c.pickups.at(PickupType::SMALL_HEALTH_PACK) : 0, 2);
-    EXPECT_EQ(c.pickups.count(PickupType::BIG_HEALTH_PACK) ? c.pickups.at(PickupType::BIG_HEALTH_PACK) : 0, 1);
 
     expect_phones_apart_from_enemies_and_one_by_the_exit(*level(), c);
 }

@@ -94,20 +94,10 @@ TEST_F(Level2ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFire
         {"entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper", 3},
         {"entities/enemy/turtle/turtle", 1},
     };
-    EXPECT_EQ(c.enemies, enemies) << "29 enemies of twelve kinds";
-    EXPECT_EQ(c.barrels, 2);
-    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
-    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    expect_budget(c, {enemies, "29 enemies of twelve kinds", 2, 5, 4, 25, 50, 20, 3, 1});
 
-    EXPECT_EQ(c.phones.size(), 5u);
-    EXPECT_EQ(c.safes, 4);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{8, 13, 14, 15})) << "the second missile part and the three water-cannon parts";
     EXPECT_EQ(fires_by_room(), (std::map<std::string, int>{{"Room_7", 1}, {"Room_9", 1}}));
-    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
-    EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
-    EXPECT_EQ(c.safe_coins, 20);
-    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 3);
-    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 1);
 
     const std::map<std::string, int> objects = {
         {"entities/rope/rope", 4},

@@ -48,20 +48,10 @@ TEST_F(Level3ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFire
         {"entities/enemy/snarvel_wheel/snarvel_wheel", 3},
         {"entities/enemy/turtle/turtle", 3},
     };
-    EXPECT_EQ(c.enemies, enemies) << "36 enemies of fourteen kinds";
-    EXPECT_EQ(c.barrels, 0);
-    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
-    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    expect_budget(c, {enemies, "36 enemies of fourteen kinds", 0, 5, 4, 25, 50, 20, 3, 1});
 
-    EXPECT_EQ(c.phones.size(), 5u);
-    EXPECT_EQ(c.safes, 4);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{9, 19, 20, 21, 22}))
         << "the three sprint parts, the last missile part and the first steel-wheel part";
-    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
-    EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
-    EXPECT_EQ(c.safe_coins, 20);
-    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 3);
-    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 1);
 
     const std::map<std::string, int> objects = {
         {"entities/world/enviroment/fire/fire", 2},

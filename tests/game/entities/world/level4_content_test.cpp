@@ -72,20 +72,10 @@ TEST_F(Level4ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesCoin
         {"entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper", 2},
         {"entities/enemy/turtle/turtle", 3},
     };
-    EXPECT_EQ(c.enemies, enemies) << "33 enemies of thirteen kinds";
-    EXPECT_EQ(c.barrels, 0);
-    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
-    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    expect_budget(c, {enemies, "33 enemies of thirteen kinds", 0, 5, 4, 25, 50, 20, 3, 1});
 
-    EXPECT_EQ(c.phones.size(), 5u);
-    EXPECT_EQ(c.safes, 4);
-    EXPECT_EQ(c.safe_coins, 20);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{16, 17, 23, 24})) << "steel wheel parts 2 and 3, flight parts 1 and 2";
-    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
     EXPECT_EQ(c.pickup_count(PickupType::COIN_BAG), 1);
-    EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
-    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 3);
-    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 1);
 }
 
 TEST_F(Level4ContentTest, TheFoundryIsBuiltOfItsFiresHazardsAndMachines) {

@@ -64,19 +64,9 @@ TEST_F(Level5ContentTest, TheLevelHoldsItsBudgetOfEnemiesPhonesSafesCapsulesFire
         {"entities/enemy/snarvel_walker_jumper/snarvel_walker_jumper", 1},
         {"entities/enemy/turtle/turtle", 2},
     };
-    EXPECT_EQ(c.enemies, enemies) << "31 enemies of twelve kinds";
-    EXPECT_EQ(c.barrels, 0);
-    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
-    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    expect_budget(c, {enemies, "31 enemies of twelve kinds", 0, 5, 4, 25, 50, 20, 4, 2});
 
-    EXPECT_EQ(c.phones.size(), 5u);
-    EXPECT_EQ(c.safes, 4);
     EXPECT_EQ(c.capsule_parts, (std::set<int>{18, 25, 26, 27})) << "the last flight part and the three energy-gun parts";
-    EXPECT_EQ(c.pickup_count(PickupType::COIN), 25);
-    EXPECT_EQ(c.loose_coins + c.safe_coins, 50) << "25 coins, a bag of 5 and four safes of 5";
-    EXPECT_EQ(c.safe_coins, 20);
-    EXPECT_EQ(c.pickup_count(PickupType::SMALL_HEALTH_PACK), 4);
-    EXPECT_EQ(c.pickup_count(PickupType::BIG_HEALTH_PACK), 2);
 
     const std::map<std::string, int> objects = {
         {"entities/world/enviroment/fire/fire", 2},

@@ -41,6 +41,36 @@ struct LevelContent {
     int other_count(const std::string& scene) const { return others.contains(scene) ? others.at(scene) : 0; }
 };
 
+// The counts a level's content test expects of it.
+struct LevelBudget {
+    std::map<std::string, int> enemies;  // by scene
+    const char* enemy_note;              // the enemies in words ("22 enemies of ten kinds")
+    int barrels;
+    size_t phones;
+    int safes;
+    int coins;       // loose coin pickups
+    int all_coins;   // what the loose coins, coin bags and safes hold together
+    int safe_coins;
+    int small_packs;
+    int big_packs;
+};
+
+// Checks `c` against `budget`, and that every enemy and barrel sits in a room's container and no
+// pickup, phone, safe or capsule does (they would come back with the room).
+inline void expect_budget(const LevelContent& c, const LevelBudget& budget) {
+    EXPECT_EQ(c.enemies, budget.enemies) << budget.enemy_note;
+    EXPECT_EQ(c.barrels, budget.barrels);
+    EXPECT_TRUE(c.enemies_outside.empty()) << *c.enemies_outside.begin() << " is not rebuilt with its room";
+    EXPECT_TRUE(c.loose_in_containers.empty()) << *c.loose_in_containers.begin() << " would come back with its room";
+    EXPECT_EQ(c.phones.size(), budget.phones);
+    EXPECT_EQ(c.safes, budget.safes);
+    EXPECT_EQ(c.pickup_count(Pickable::PickupType::COIN), budget.coins);
+    EXPECT_EQ(c.loose_coins + c.safe_coins, budget.all_coins);
+    EXPECT_EQ(c.safe_coins, budget.safe_coins);
+    EXPECT_EQ(c.pickup_count(Pickable::PickupType::SMALL_HEALTH_PACK), budget.small_packs);
+    EXPECT_EQ(c.pickup_count(Pickable::PickupType::BIG_HEALTH_PACK), budget.big_packs);
+}
+
 // The room whose enemies or reset-items container holds `node`, or null.
 inline const Room* container_room(const engine::Node& node) {
     for (const engine::Node* up = node.get_parent(); up; up = up->get_parent()) {
