@@ -8,9 +8,9 @@
 #include "engine/core/task.h"
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
+#include "game/entities/bosses/boss.h"
 #include "game/entities/bosses/level_1/boss_1_rocket.h"
 #include "game/entities/enemy/hazard_contact.h"
-#include "game/global/enemy_damage_target.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -35,11 +35,10 @@ class Boss1Ball;
 // floor. It is not an Enemy: no kill report, no off-screen sleep, no drops. The arena director
 // places it, drives its entrance through four of its states and starts stage 1; from then on it
 // runs by itself until it emits boss_dead.
-class BossLevel1 : public engine::CharacterBody2D, public EnemyDamageTarget {
+class BossLevel1 : public engine::CharacterBody2D, public Boss {
 public:
     static constexpr const char* SCENE_PATH = "entities/bosses/level_1/boss_level_1";
     static constexpr const char* SHEET = "sprites/bosses/boss_1_body";
-    static constexpr const char* GROUP_BOSS = "boss";
     // The damage source of a body hit; every source of this boss begins with it.
     static constexpr const char* SOURCE = "boss_1";
     static constexpr double STAGE_SETTLE_SEC = 0.5;
@@ -54,8 +53,6 @@ public:
     // Hurt boxes are seen by the hero's shots on the enemies' layer; the body zones look for
     // the hero's body; the stage-1 shape stops the hero like a wall.
     static constexpr uint32_t SOLID_LAYER = 1u;
-    static constexpr uint32_t HERO_LAYER = 1u << 1;
-    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
 
     enum class Stages { NONE, STAGE_1, STAGE_2, STAGE_3 };
 
@@ -153,8 +150,7 @@ public:
     bool is_ball_bound_set = false;
     engine::Vec2 left_down_point, right_down_point, left_up_point, right_up_point;
 
-    // Emitted once, after the death explosions have played.
-    engine::Signal<> boss_dead;
+    // `boss_dead` comes once, after the death explosions have played.
     // Emitted once, at the final blow (the death explosions follow).
     engine::Signal<> death_started;
 

@@ -10,7 +10,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/physics/character_body_2d.h"
-#include "game/global/enemy_damage_target.h"
+#include "game/entities/bosses/boss.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -31,15 +31,12 @@ class BossLevel2Bomb;
 // half health makes it rage three times, growing by a tenth each time, into a faster, harder
 // second phase. At 0 health it is thrown into the air, lands knocked out with a looping sound,
 // and only then emits boss_dead. It moves itself by setting its position (no slide movement).
-class BossLevel2 : public engine::CharacterBody2D, public EnemyDamageTarget {
+class BossLevel2 : public engine::CharacterBody2D, public Boss {
 public:
     static constexpr const char* SCENE_PATH = "entities/bosses/level_2/boss_level_2";
     static constexpr const char* SHEET = "sprites/bosses/boss_2_body";
-    static constexpr const char* GROUP_BOSS = "boss";
     // The damage source of a body hit; every source of this boss begins with it.
     static constexpr const char* SOURCE = "boss_2";
-    static constexpr uint32_t HERO_LAYER = 1u << 1;
-    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
     static constexpr double BLINK_SEC = 0.1;
     static constexpr double INTRO_LANDING_SEC = 0.45;
     static constexpr double INTRO_DEMONSTRATION_SEC = 1.0;
@@ -113,8 +110,7 @@ public:
     bool is_knockout_falling = false;
     engine::Vec2 motion_velocity;
 
-    // Emitted once, when the knocked-out boss lies on the floor.
-    engine::Signal<> boss_dead;
+    // `boss_dead` comes once, when the knocked-out boss lies on the floor.
     // Emitted once, at the killing hit (the knockout throw follows).
     engine::Signal<> death_started;
     // Emitted at every landing on the floor.

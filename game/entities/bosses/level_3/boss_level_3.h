@@ -11,7 +11,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/physics/character_body_2d.h"
-#include "game/global/enemy_damage_target.h"
+#include "game/entities/bosses/boss.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -28,20 +28,17 @@ class BossLevel3Bomb;
 // at the scroll speed the truck announces. Phase 1 rams or has the gunner shoot; at half health
 // the gunner breaks down and phase 2 lobs bombs. It speeds up at 75 % health and again when
 // phase 2 begins, and after its death coasts to a stop before it announces boss_dead.
-class BossLevel3 : public engine::CharacterBody2D, public EnemyDamageTarget {
+class BossLevel3 : public engine::CharacterBody2D, public Boss {
 public:
     static constexpr const char* SCENE_PATH = "entities/bosses/level_3/boss_level_3";
     static constexpr const char* TRUCK_SHEET = "sprites/bosses/boss_3_truck";
     static constexpr const char* GUNNER_SHEET = "sprites/bosses/boss_3_gunner";
     static constexpr const char* FIRE_SHEET = "sprites/bosses/boss_3_fire";
-    static constexpr const char* GROUP_BOSS = "boss";
     // Every damage source of this boss begins with it (how a death is put down to the truck).
     static constexpr const char* SOURCE = "boss_3";
     static constexpr double INTRO_DRIVE_SEC = 1.4;
     static constexpr double SHOT_WINDUP_SEC = 0.12;
     static constexpr double SHOT_RECOVER_SEC = 0.18;
-    static constexpr uint32_t HERO_LAYER = 1u << 1;
-    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
 
     enum class Phase { PHASE_1, PHASE_2, DEAD };
     enum class Phase1Attack { RAM, BULLET };
@@ -121,8 +118,7 @@ public:
     engine::Signal<float> scroll_speed_changed;
     // The factor the enrages have raised the scroll speed by, after every change of it.
     engine::Signal<float> scroll_enrage_multiplier_changed;
-    // Once, at the end of the death sequence.
-    engine::Signal<> boss_dead;
+    // `boss_dead` comes once, at the end of the death sequence.
 
     // Drives the truck in from `spawn_offset_x` left of `landing_position` and pins it there.
     engine::Task play_intro(engine::Vec2 landing_position, float spawn_offset_x = -220.0f);

@@ -9,7 +9,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/render/node2d.h"
-#include "game/global/enemy_damage_target.h"
+#include "game/entities/bosses/boss.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -31,13 +31,10 @@ class BossLevel4Laser;
 // from a shuffled bag, and at 0 health throws its hands off, bursts around the head, drops the
 // head to the floor and emits boss_dead. Positions of the parts are local to the boss, whose
 // origin stands on the floor line.
-class BossLevel4 : public engine::Node2D, public EnemyDamageTarget {
+class BossLevel4 : public engine::Node2D, public Boss {
 public:
     static constexpr const char* SCENE_PATH = "entities/bosses/level_4/boss_level_4";
-    static constexpr const char* GROUP_BOSS = "boss";
     static constexpr const char* HAND_SOURCE = "boss_4_hand";
-    static constexpr uint32_t HERO_LAYER = 1u << 1;
-    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
     static constexpr double INTRO_FRAME_SEC = 0.28;
     static constexpr double INTRO_SETTLE_SEC = 0.35;
     static constexpr double HAND_FRAME_RATE = 10.0;
@@ -219,8 +216,7 @@ public:
     Attack current_attack = Attack::NONE;
     int attacks_started = 0;
 
-    // Emitted once, at the end of the death sequence.
-    engine::Signal<> boss_dead;
+    // `boss_dead` comes once, at the end of the death sequence.
 
     engine::Task play_intro(engine::Vec2 landing_position);
     void start_battle();

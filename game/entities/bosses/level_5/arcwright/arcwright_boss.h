@@ -8,9 +8,9 @@
 #include "engine/core/task.h"
 #include "engine/core/weak_ref.h"
 #include "engine/physics/character_body_2d.h"
+#include "game/entities/bosses/boss.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
 #include "game/entities/enemy/hazard_contact.h"
-#include "game/global/enemy_damage_target.h"
 
 namespace engine {
 class AnimatedSprite2D;
@@ -32,15 +32,12 @@ class BaseStateMachine;
 // hit then costs health (a water-cannon hit of 0 counts `water_damage`); at 0 he sends boss_dead,
 // is thrown back and falls off the screen. The room controller places him, plays his intro and
 // starts the battle.
-class ArcwrightBoss : public engine::CharacterBody2D, public EnemyDamageTarget {
+class ArcwrightBoss : public engine::CharacterBody2D, public Boss {
 public:
     static constexpr const char* SCENE_PATH = "entities/bosses/level_5/arcwright/arcwright_boss";
     static constexpr const char* SHEET = "sprites/bosses/arcwright";
     static constexpr const char* SHIELD_SHEET = "sprites/bosses/arcwright_shield";
-    static constexpr const char* GROUP_BOSS = "boss";
     static constexpr const char* SOURCE = "arcwright";
-    static constexpr uint32_t HERO_LAYER = 1u << 1;
-    static constexpr uint32_t ENEMY_LAYER = 1u << 2;
     static constexpr double CONTACT_REPEAT_SEC = 0.1;
     static constexpr double HIT_FLASH_SEC = 0.12;
     static constexpr double SHIELD_BLINK_SEC = 0.12;
@@ -138,8 +135,7 @@ public:
     double walk_target_x = 0;
     bool shielded = false;
 
-    // Emitted once, at the killing hit.
-    engine::Signal<> boss_dead;
+    // `boss_dead` comes once, at the killing hit.
 
     // The room controller's calls, in their order.
     void set_appear_side(bool on_left);
