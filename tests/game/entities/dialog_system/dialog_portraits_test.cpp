@@ -19,14 +19,18 @@ namespace {
 
 constexpr engine::Vec2i PORTRAIT_FRAME{32, 32};
 
-// The portraits a dialog shows: its speakers with "player" standing for both of the hero's
-// forms. "npc" is filled in by the character who plays the file, "" shows no portrait.
+// The portraits a dialog shows. The callers fill in the speakers of its lines on a copy:
+// "player" becomes either of the hero's forms, "npc" the character who plays the file. A
+// question's speaker is shown as written; "" shows no portrait.
 std::set<std::string> portraits_of(const DialogResource& dialog) {
     std::set<std::string> names;
     for (const auto& event : dialog.events) {
-        std::string speaker;
-        if (const auto* text = dynamic_cast<const DialogTextEvent*>(event.get())) speaker = text->character;
-        if (const auto* choice = dynamic_cast<const DialogChoiceEvent*>(event.get())) speaker = choice->character;
+        if (const auto* choice = dynamic_cast<const DialogChoiceEvent*>(event.get())) {
+            if (!choice->character.empty()) names.insert(choice->character);
+            continue;
+        }
+        const auto* text = dynamic_cast<const DialogTextEvent*>(event.get());
+        const std::string speaker = text ? text->character : "";
         if (speaker == "player") {
             names.insert({"mekk", "tolvin"});
         } else if (!speaker.empty() && speaker != "npc") {
