@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "engine/physics/area_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/polygon_2d.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/level_3/helicopter_rescue.h"
@@ -399,6 +404,33 @@ TEST_F(HelicopterRescueTest, TheEngineFadesWithTheHelicoptersDistance) {
     EXPECT_LE(volume_at_end, -27.0f);
     EXPECT_GT(volume_at_end, -28.5f) << "stopped as soon as it was quiet";
     EXPECT_EQ(finishes, 1);
+}
+
+// Drawn over a sky and a road with the hero below, the hovering helicopter shows its hanging
+// medkit where the medkit stands: the red of its cross at its centre. With MEKKANAUT_BOSS_SHOTS
+// set the picture is kept there as helicopter_hovering.png.
+TEST_F(HelicopterRescueTest, TheHoveringHelicopterShowsItsMedkit) {
+    auto* sky = tree->root()->create_child<engine::Polygon2D>("Sky");
+    sky->set_polygon({{0, 0}, {256, 0}, {256, 224}, {0, 224}});
+    sky->set_vertical_gradient(engine::Color(0.45f, 0.6f, 0.85f), engine::Color(0.85f, 0.7f, 0.55f));
+    sky->set_z_index(-10);
+    auto* road = tree->root()->create_child<engine::Polygon2D>("Road");
+    road->set_polygon({{0, 176}, {256, 176}, {256, 224}, {0, 224}});
+    road->set_color(engine::Color(0.2f, 0.22f, 0.3f));
+    road->set_z_index(-9);
+    add_block({0, 176, 256, 16});
+    spawn({150, 175}, [](Player& hero) { hero.set_show_debug_ui(false); });
+    start([](HelicopterRescue& r) { r.flyover_enabled = false; });
+    run_to(6.0);
+    ASSERT_EQ(rescue->stage(), Stage::OFFERING);
+    engine::Canvas canvas;
+    engine::Renderer().render(*tree, canvas);
+    const Vec2 kit = medkit_at();
+    const engine::Rgba8 centre = canvas.image().get_pixel(static_cast<int>(kit.x), static_cast<int>(kit.y));
+    EXPECT_EQ(centre, (engine::Rgba8{0xb1, 0x3e, 0x53, 0xff})) << "the medkit's cross";
+    if (const char* folder = std::getenv("MEKKANAUT_BOSS_SHOTS")) {
+        canvas.save_png((std::filesystem::path(folder) / "helicopter_hovering.png").string());
+    }
 }
 
 }  // namespace
