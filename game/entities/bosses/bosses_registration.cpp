@@ -15,6 +15,7 @@
 #include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "game/entities/bosses/level_3/boss_level_3_door_piece.h"
 #include "game/entities/bosses/level_3/helicopter_rescue.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
 #include "game/game_classes.h"
@@ -108,7 +109,9 @@ void register_bosses_classes() {
         .property("attack_delay", &BossLevel3::attack_delay).range(range::SECONDS)
         .property("min_attack_delay", &BossLevel3::min_attack_delay).range(range::SECONDS)
         .property("ram_forward_acceleration", &BossLevel3::ram_forward_acceleration).range(range::SPEED)
-        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED);
+        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED)
+        .property("door_burst_up_speed", &BossLevel3::door_burst_up_speed).range(range::SPEED)
+        .property("door_spawn_spread", &BossLevel3::door_spawn_spread).range(range::SPEED);
     scenes.register_scene(BossLevel3::SCENE_PATH, make_scene<BossLevel3>);
     db.register_class<BossLevel3Bullet, engine::CharacterBody2D>("BossLevel3Bullet")
         .property("speed", &BossLevel3Bullet::speed).range(range::SPEED)
@@ -122,6 +125,12 @@ void register_bosses_classes() {
         .property("explosion_damage", &BossLevel3Bomb::explosion_damage).range(range::AMOUNT)
         .property("explosion_damage_duration", &BossLevel3Bomb::explosion_damage_duration).range(range::SECONDS);
     scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
+    db.register_class<BossLevel3DoorPiece, engine::RigidBody2D>("BossLevel3DoorPiece")
+        .property("lifetime", &BossLevel3DoorPiece::lifetime).range(range::SECONDS)
+        .property("settle_vertical_speed", &BossLevel3DoorPiece::settle_vertical_speed).range(range::SPEED)
+        .property("stop_horizontal_speed", &BossLevel3DoorPiece::stop_horizontal_speed).range(range::SPEED)
+        .property("ground_slide_damping", &BossLevel3DoorPiece::ground_slide_damping).range(0, 1);
+    scenes.register_scene(BossLevel3DoorPiece::SCENE_PATH, make_scene<BossLevel3DoorPiece>);
     db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
     scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
     db.register_class<HelicopterRescue, engine::Node2D>("HelicopterRescue")
