@@ -16,6 +16,7 @@
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
+#include "game/entities/bosses/level_5/grimshank/grimshank_registration.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -124,6 +125,7 @@ void register_bosses_classes() {
     db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
     scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
     register_arcwright_classes();
+    register_grimshank_classes();
 }
 
 }  // namespace game
