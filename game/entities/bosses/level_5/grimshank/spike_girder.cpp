@@ -34,7 +34,7 @@ constexpr engine::Vec2 HIT_SIZE{100, 16};
 constexpr engine::Vec2 HIT_CENTRE{0, -1};
 constexpr engine::Vec2 SPIKE_SIZE{94, 7};
 constexpr engine::Vec2 SPIKE_CENTRE{0, 3};
-// Narrower than the hit area, so that a shot meets the hit area before the solid.
+// Inside the hit area: what stops the hero.
 constexpr engine::Vec2 SOLID_SIZE{90, 6};
 constexpr engine::Vec2 SOLID_CENTRE{0, -4};
 constexpr engine::Vec2 INDICATOR_AT{0, -16};

@@ -35,7 +35,9 @@ public:
     static constexpr int WATER = static_cast<int>(Global::WeaponType::WATERCANNON);
     // Projectiles see hit targets on this layer; the hero's body is on HERO_LAYER.
     static constexpr uint32_t TARGET_LAYER = 1u << 5;
-    static constexpr uint32_t SOLID_LAYER = 1u;
+    // The hero stands on this layer (the one-way platforms' layer) and the shots pass it: so
+    // even a shot fired from inside the girder meets its hit area, never a wall.
+    static constexpr uint32_t SOLID_LAYER = 1u << 4;
     static constexpr uint32_t HERO_LAYER = 1u << 1;
     static constexpr float DEFAULT_FILL_WIDTH = 27.0f;
     static constexpr int DEFAULT_FILL_HEIGHT = 2;
