@@ -89,6 +89,7 @@ void Tavrok::take_damage(int amount, engine::Vec2 /*damage_direction*/, double /
 
 void Tavrok::blink() {
     if (!animator) return;
+    animator->set_flash(1.0f);
     auto tween = create_tween();
     tween->tween_method<float>([this](const float& value) { animator->set_flash(value); }, 1.0f, 0.0f, BLINK_SEC,
                                animator);
