@@ -39,6 +39,10 @@ constexpr engine::Vec2 SOLID_SIZE{90, 6};
 constexpr engine::Vec2 SOLID_CENTRE{0, -4};
 constexpr engine::Vec2 INDICATOR_AT{0, -16};
 constexpr engine::Color HIT_TINT{1.0f, 0.4f, 0.4f, 1.0f};
+// The two chains it hangs from rise off the top of the screen from the beam's top, at these x.
+constexpr float CHAIN_X = 36;
+constexpr int CHAIN_WIDTH = 5;
+constexpr float BEAM_TOP_IN_BODY = -7;
 
 engine::Area2D* make_area(engine::Node* parent, const char* name, uint32_t layer, uint32_t mask, engine::Vec2 size,
                           engine::Vec2 centre) {
@@ -78,6 +82,12 @@ SpikeGirder::~SpikeGirder() = default;
 void SpikeGirder::build_scene() {
     body = make_sprite(this, "Body", "girder");
     body->set_position({0, -1});
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::Sprite2D* chain = make_sprite(body, side < 0 ? "ChainLeft" : "ChainRight", "chain");
+        chain->set_centered(false);
+        chain->set_position({side * CHAIN_X - CHAIN_WIDTH / 2, BEAM_TOP_IN_BODY - static_cast<float>(chain->texture().height())});
+        chain->set_show_behind_parent(true);
+    }
     hit_area = make_area(this, "HitArea", TARGET_LAYER, 0, HIT_SIZE, HIT_CENTRE);
     kill_area = make_area(this, "KillArea", 0, HERO_LAYER, SPIKE_SIZE, SPIKE_CENTRE);
     auto* solid = create_child<engine::StaticBody2D>("Solid");
