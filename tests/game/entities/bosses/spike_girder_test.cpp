@@ -216,19 +216,26 @@ TEST_F(SpikeGirderTest, TheLeverStartShakesItThenItComesDownAndStopsAt120PxStill
     EXPECT_DOUBLE_EQ(girder->descended(), 120.0) << "a second start does nothing";
 }
 
+// Paused while it comes down, or already during its shake: it stays where it is, silent, with
+// no per-frame work, and shots stop on it without cost.
 TEST_F(SpikeGirderTest, TheHerosDeathPausesTheDescentAndItsSound) {
-    SpikeGirder* girder = place_girder();
-    girder->start();
-    run_seconds(2.0);
-    ASSERT_TRUE(girder->descend_sound_player->is_playing());
-    girder->pause();
-    const double at = girder->descended();
-    run_seconds(1.0);
-    EXPECT_DOUBLE_EQ(girder->descended(), at);
-    EXPECT_FALSE(girder->is_active());
-    EXPECT_FALSE(girder->descend_sound_player->is_playing());
-    EXPECT_TRUE(shoot_beam(*girder)) << "shots still stop on it";
-    EXPECT_DOUBLE_EQ(girder->current_hp(), 30.0) << "but cost nothing";
+    for (const double paused_after : {2.0, 0.2}) {
+        SpikeGirder* girder = place_girder();
+        girder->start();
+        run_seconds(paused_after);
+        EXPECT_EQ(girder->descend_sound_player->is_playing(), paused_after > 1.0) << paused_after;
+        girder->pause();
+        const double at = girder->descended();
+        run_seconds(1.0);
+        EXPECT_DOUBLE_EQ(girder->descended(), at) << paused_after;
+        EXPECT_FALSE(girder->is_active());
+        EXPECT_FALSE(girder->is_processing()) << paused_after;
+        EXPECT_FALSE(girder->descend_sound_player->is_playing()) << paused_after;
+        EXPECT_TRUE(shoot_beam(*girder)) << "shots still stop on it";
+        EXPECT_DOUBLE_EQ(girder->current_hp(), 30.0) << "but cost nothing";
+        girder->queue_free();
+        run_frames(1);
+    }
 }
 
 TEST_F(SpikeGirderTest, AtZeroItBurstsOnceIntoTwentyOnePiecesThatFallForThreeSecondsAndFreesTheWay) {

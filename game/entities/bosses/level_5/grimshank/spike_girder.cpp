@@ -153,7 +153,8 @@ engine::Task SpikeGirder::run_start() {
     if (indicator) indicator->set_visible(show_health_bar);
     shake();
     co_await engine::wait_seconds(shake_duration, false);
-    if (destroyed_) co_return;
+    // Burst or paused (the hero died) during the shake: the per-frame work stays as it is.
+    if (destroyed_ || !active_) co_return;
     set_process(true);
     if (!descend_sound_player) co_return;
     co_await engine::wait_seconds(descend_sound_start_delay, false);
