@@ -28,6 +28,17 @@ constexpr float FLOOR_Y = 192;
 
 class GrimshankPropsPictureTest : public HazardFixture {
 protected:
+    // `count` laser bolts of 1 handed to the girder where it hangs.
+    void shoot(SpikeGirder& girder, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* shot = dynamic_cast<Projectile*>(PoolManager::get().acquire(ProjectileLaser::SCENE_PATH, tree->root()));
+            ASSERT_TRUE(shot);
+            shot->init(1, 0, {1, 0}, false);
+            shot->set_global_position(girder.global_position());
+            shot->prepare_for_use();
+            girder.catch_projectile(*shot);
+        }
+    }
     engine::Canvas picture(const std::string& name) {
         engine::Canvas canvas;
         engine::Renderer().render(*tree, canvas);
@@ -68,14 +79,7 @@ TEST_F(GrimshankPropsPictureTest, EachPropDrawsItsOwnColoursWhereItStands) {
     run_frames(20);
     girder->start();
     // A third of its health shot away, so that the bar shows.
-    for (int i = 0; i < 10; ++i) {
-        auto* shot = dynamic_cast<Projectile*>(PoolManager::get().acquire(ProjectileLaser::SCENE_PATH, tree->root()));
-        ASSERT_TRUE(shot);
-        shot->init(1, 0, {1, 0}, false);
-        shot->set_global_position(girder->global_position());
-        shot->prepare_for_use();
-        girder->catch_projectile(*shot);
-    }
+    shoot(*girder, 10);
     run_seconds(0.3);
     left->set_physics_process(false);
     right->set_physics_process(false);
@@ -102,14 +106,7 @@ TEST_F(GrimshankPropsPictureTest, EachPropDrawsItsOwnColoursWhereItStands) {
 
     // The girder bursts, a second bomb goes off and a robot is shot down: the pieces fly over
     // everything, the blasts are drawn in the fire's colours.
-    for (int i = 0; i < 20; ++i) {
-        auto* shot = dynamic_cast<Projectile*>(PoolManager::get().acquire(ProjectileLaser::SCENE_PATH, tree->root()));
-        ASSERT_TRUE(shot);
-        shot->init(1, 0, {1, 0}, false);
-        shot->set_global_position(girder->global_position());
-        shot->prepare_for_use();
-        girder->catch_projectile(*shot);
-    }
+    shoot(*girder, 20);
     ASSERT_TRUE(girder->is_destroyed());
     bomb->explode();
     right->take_damage(4, {});

@@ -15,6 +15,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_5/grimshank/girder_debris.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_sound.h"
 #include "game/entities/enemy/thrown_object.h"
@@ -44,14 +45,11 @@ constexpr float CHAIN_X = 36;
 constexpr int CHAIN_WIDTH = 5;
 constexpr float BEAM_TOP_IN_BODY = -7;
 
+// A zone of the girder, switched on: it looks for `mask` when that is not 0.
 engine::Area2D* make_area(engine::Node* parent, const char* name, uint32_t layer, uint32_t mask, engine::Vec2 size,
                           engine::Vec2 centre) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(layer);
-    area->set_collision_mask(mask);
-    area->set_monitoring(mask != 0);
-    auto* shape = area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(size));
-    shape->set_position(centre);
+    engine::Area2D* area = make_boss_zone(parent, name, engine::Shape2D::rectangle(size), centre, layer, mask);
+    area->set_monitoring_and_monitorable(mask != 0, true);
     return area;
 }
 
