@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_stream_player.h"
@@ -109,6 +110,8 @@ void SpikeGirder::build_scene() {
                        std::string(SHEET) + "#piece_plate"};
     chain_debris_1 = std::string(SHEET) + "#piece_hook";
     chain_debris_2 = std::string(SHEET) + "#piece_link";
+    // The girder of the arena shows how much of it is shot away.
+    show_health_bar = true;
     hit_sound = "audio/sfx/girder_hit";
     destroy_sound = "audio/sfx/girder_burst";
 }
@@ -302,41 +305,40 @@ engine::Vec2 SpikeGirder::debris_centre() const {
 
 void SpikeGirder::throw_debris() {
     if (debris_scene.empty()) return;
-    throw_pieces({}, debris_count, true);
-    throw_pieces(chain_debris_1, chain_debris_1_count, false);
-    throw_pieces(chain_debris_2, chain_debris_2_count, false);
+    throw_pieces(debris_count, {}, true);
+    for (const auto& [texture, count] : {std::pair{&chain_debris_1, chain_debris_1_count},
+                                         std::pair{&chain_debris_2, chain_debris_2_count}}) {
+        if (!texture->empty() && count > 0) throw_pieces(count, *texture, false);
+    }
 }
 
-// `texture` empty: the girder's own pieces, each with a texture drawn from `debris_textures`
-// (the debris scene's own without them) and a spin; else chain pieces of that texture.
-void SpikeGirder::throw_pieces(const std::string& texture, int count, bool spin) {
-    const bool chain = !spin;
-    if (chain && (texture.empty() || count <= 0)) return;
+// `count` pieces of the debris scene, each with `texture`, or without one a texture drawn from
+// `debris_textures` (the scene's own when that is empty), flying up and apart from the centre.
+void SpikeGirder::throw_pieces(int count, const std::string& texture, bool spin) {
     engine::RandomNumberGenerator& rng = get_tree()->rng();
     const engine::Vec2 centre = debris_centre();
     const double half_spread = debris_spread_x / 2.0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(debris_scene);
-        auto* piece = dynamic_cast<engine::Node2D*>(made.get());
-        if (!piece) {
+        if (!dynamic_cast<engine::Node2D*>(made.get())) {
             engine::warning("SpikeGirder '{}': debris scene '{}' gives no 2D node; no debris", name(), debris_scene);
             return;
         }
-        made.release();
-        std::unique_ptr<engine::Node2D> owned(piece);
-        auto* sprite = dynamic_cast<engine::Sprite2D*>(piece);
-        if (chain) {
-            if (sprite) sprite->set_texture(engine::Assets::texture(texture));
-        } else if (!debris_textures.empty()) {
-            const auto pick = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(debris_textures.size()) - 1));
-            if (sprite) sprite->set_texture(engine::Assets::texture(debris_textures[pick]));
+        std::unique_ptr<engine::Node2D> piece(static_cast<engine::Node2D*>(made.release()));
+        if (auto* sprite = dynamic_cast<engine::Sprite2D*>(piece.get())) {
+            if (!texture.empty()) {
+                sprite->set_texture(engine::Assets::texture(texture));
+            } else if (!debris_textures.empty()) {
+                const int64_t last = static_cast<int64_t>(debris_textures.size()) - 1;
+                sprite->set_texture(engine::Assets::texture(debris_textures[static_cast<size_t>(rng.randi_range(0, last))]));
+            }
         }
         const engine::Vec2 offset{static_cast<float>(rng.randf_range(-half_spread, half_spread)),
                                   static_cast<float>(rng.randf_range(-DEBRIS_JITTER_Y, DEBRIS_JITTER_Y))};
         const engine::Vec2 velocity{static_cast<float>(rng.randf_range(-debris_spread_x, debris_spread_x)),
                                     static_cast<float>(-rng.randf_range(debris_up_min, debris_up_max))};
         const double rotation_speed = spin ? rng.randf_range(-DEBRIS_SPIN, DEBRIS_SPIN) : 0.0;
-        engine::Node2D* placed = add_thrown_object(std::move(owned), centre + offset);
+        engine::Node2D* placed = add_thrown_object(std::move(piece), centre + offset);
         if (auto* debris = dynamic_cast<GirderDebris*>(placed)) debris->launch(velocity, static_cast<float>(rotation_speed));
     }
 }
