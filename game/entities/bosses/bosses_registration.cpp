@@ -18,6 +18,7 @@
 #include "game/entities/bosses/level_3/boss_level_3_door_piece.h"
 #include "game/entities/bosses/level_3/helicopter_rescue.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
+#include "game/entities/bosses/level_5/grimshank/grimshank_registration.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -152,6 +153,7 @@ void register_bosses_classes() {
         .property("body_bob_pixels", &HelicopterRescue::body_bob_pixels).range(range::SIZE_PX);
     scenes.register_scene(HelicopterRescue::SCENE_PATH, make_scene<HelicopterRescue>);
     register_arcwright_classes();
+    register_grimshank_classes();
 }
 
 }  // namespace game
