@@ -1,17 +1,23 @@
 // The level-2 boss and its bomb on a bare floor, driven by hits given straight to its damage
 // entry and by its own timers: the attack pick, the health thresholds and the rage, the jump
 // series, the deaths in mid-attack, the bomb's aim and its blast, and the knockout sound.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/bosses/level_2/boss_level_2.h"
 #include "game/entities/bosses/level_2/boss_level_2_bomb.h"
+#include "game/global/audio_manager.h"
 #include "game/global/game_names.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/game_fixture.h"
@@ -126,6 +132,51 @@ TEST_F(BossLevel2Test, HalfHealthMakesPhaseTwoPendingAndAFullHitKillsOutright) {
     EXPECT_TRUE(boss()->is_dead);
     EXPECT_FALSE(boss()->pending_phase_2);
     EXPECT_FALSE(boss()->is_phase_2);
+}
+
+// What a hit does at each moment of the fight: in either phase it sounds, flashes and costs its
+// amount (a hit of 0 too, without cost); from the hit that crosses half health to the end of the
+// rage nothing of that happens, not even for a blow that would kill.
+TEST_F(BossLevel2Test, HitsFromHalfHealthToTheRagesEndAreIgnoredEntirely) {
+    add_boss();
+    start_fight();
+    struct Moment {
+        const char* name;
+        std::function<void()> reach;
+        int amount;
+        bool felt;
+        int hp_after;
+    };
+    const auto settle = [&] { run_frames(10); };
+    const Moment moments[] = {
+        {"phase 1", [] {}, 5, true, 55},
+        {"phase 1, a hit of 0", settle, 0, true, 55},
+        {"pending at 30", [&] { hit(25); settle(); }, 10, false, 30},
+        {"pending, a killing blow", settle, 60, false, 30},
+        {"raging", [&] { ASSERT_TRUE(run_until([&] { return boss()->is_transitioning_phase_2; }, 60 * 10)); settle(); },
+         10, false, 30},
+        {"raging, a killing blow", settle, 60, false, 30},
+        {"phase 2", [&] { ASSERT_TRUE(run_until([&] { return boss()->is_phase_2; }, 60 * 10)); settle(); }, 5, true, 25},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        m.reach();
+        if (HasFatalFailure()) return;
+        // A clip of its own each time, so that the repeat guard of the sound service never hides it.
+        auto hurt = std::make_shared<engine::AudioStream>(48000, 1, std::vector<float>(4800, 0.1f));
+        boss()->hurt_sound = hurt;
+        ASSERT_EQ(boss()->animator->flash(), 0.0f);
+        hit(m.amount);
+        const auto& ring = AudioManager::get().audio_players();
+        const bool heard = std::any_of(ring.begin(), ring.end(), [&](const engine::AudioStreamPlayer* player) {
+            return player->stream() == hurt && player->is_playing();
+        });
+        run_frames(1);
+        EXPECT_EQ(heard, m.felt) << "the hurt sound";
+        EXPECT_EQ(boss()->animator->flash() > 0.0f, m.felt) << "the flash";
+        EXPECT_EQ(boss()->current_hp, m.hp_after);
+        EXPECT_FALSE(boss()->is_dead);
+    }
 }
 
 // The debug fast test: the first hit starts phase 2 without touching health, the first hit
