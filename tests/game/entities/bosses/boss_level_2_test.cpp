@@ -331,20 +331,31 @@ TEST_F(BossLevel2Test, ABombThrownAtZeroHundredAndThreeHundredPixelsLandsOnTarge
     }
 }
 
-// A blast hurts the hero once, whether it finds his body or his tagged hit area, and once more
-// for nobody who stays in it.
+// A blast hurts the hero once, whether it finds his body, his tagged hit area or both, and once
+// more for nobody who stays in it.
 TEST_F(BossLevel2Test, EachBlastHurtsTheHeroOnce) {
-    HazardProbe* probe = add_probe({100, 170});
-    auto* bomb = tree->root()->add_child(std::make_unique<BossLevel2Bomb>());
-    bomb->set_global_position({110, 170});
-    bomb->explosion_damage = 5;
-    run_frames(2);
-    bomb->explode();
-    run_frames(20);
-    ASSERT_EQ(probe->hits.size(), 1u);
-    EXPECT_EQ(probe->hits[0].damage, 5);
-    EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
-    EXPECT_LT(probe->hits[0].direction.x, 0.0f) << "pushed away from the bomb";
+    struct Case {
+        const char* name;
+        bool body_found, area_found;
+    };
+    for (const Case& c : {Case{"body and hit area", true, true}, Case{"body only", true, false}, Case{"hit area only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        HazardProbe* probe = add_probe({100, 170});
+        if (!c.body_found) probe->set_collision_layer(0);
+        if (!c.area_found) probe->hit_area->set_collision_layer(0);
+        auto* bomb = tree->root()->add_child(std::make_unique<BossLevel2Bomb>());
+        bomb->set_global_position({110, 170});
+        bomb->explosion_damage = 5;
+        run_frames(2);
+        bomb->explode();
+        run_frames(20);
+        ASSERT_EQ(probe->hits.size(), 1u);
+        EXPECT_EQ(probe->hits[0].damage, 5);
+        EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
+        EXPECT_LT(probe->hits[0].direction.x, 0.0f) << "pushed away from the bomb";
+        probe->queue_free();
+        run_frames(40);
+    }
 }
 
 // The bomb touching the hero hurts him with its contact damage and explodes there.
