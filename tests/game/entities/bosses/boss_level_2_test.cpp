@@ -18,6 +18,7 @@
 #include "game/entities/bosses/level_2/boss_level_2.h"
 #include "game/entities/bosses/level_2/boss_level_2_bomb.h"
 #include "game/global/audio_manager.h"
+#include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/game_fixture.h"
@@ -372,6 +373,29 @@ TEST_F(BossLevel2Test, ABombTouchingTheHeroExplodesOnHim) {
     ASSERT_GE(probe->hits.size(), 1u);
     ASSERT_LE(probe->hits.size(), 2u) << "the touch, then at most one blast";
     EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
+}
+
+// A bomb that was let go and is flying, or is bursting, when the level unloads goes with it.
+TEST_F(BossLevel2Test, ABombFreesItselfWhenTheLevelUnloads) {
+    for (bool bursting : {false, true}) {
+        SCOPED_TRACE(bursting ? "bursting" : "flying");
+        auto* hand = tree->root()->create_child<engine::Node2D>("Hand");
+        hand->set_position({40, 120});
+        auto* bomb = hand->add_child(std::make_unique<BossLevel2Bomb>());
+        run_frames(1);
+        bomb->hold();
+        bomb->detach_to_root();
+        bomb->throw_to({200, 176});
+        if (bursting) bomb->explode();
+        hand->queue_free();
+        engine::WeakRef<BossLevel2Bomb> alive(bomb);
+        run_frames(2);
+        ASSERT_TRUE(alive.get());
+        ASSERT_NE(alive->get_parent(), nullptr);
+        EventBus::get().level_on_level_unloaded.emit();
+        run_frames(1);
+        EXPECT_FALSE(alive.get());
+    }
 }
 
 // A bomb in the hand disappears without exploding when the boss dies or rages.
