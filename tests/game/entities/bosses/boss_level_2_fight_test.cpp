@@ -272,6 +272,22 @@ TEST_F(BossLevel2FightTest, TheDiskOutputCarriesNoSnoreFromTheWinPoseIntoLevelTh
     std::remove(file.c_str());
 }
 
+// Behind the letterbox of the leap-in the hero takes no hits; the win pose comes 0.75 s after the
+// brute lands knocked out.
+TEST_F(BossLevel2FightTest, TheIntroShieldsTheHeroAndTheWinPoseComesThreeQuartersOfASecondAfterTheKnockout) {
+    start();
+    make_hero_sturdy();
+    SceneManager::instance()->load_level(Level2Boss::MAP_KEY);
+    ASSERT_TRUE(run_until([&] { return boss() && boss()->visible(); }, 60 * 10));
+    run_frames(10);
+    ASSERT_FALSE(arena()->battle_running()) << "still in the intro";
+    EXPECT_FALSE(a_hit_costs_the_hero_health());
+    ASSERT_TRUE(run_until([&] { return arena()->battle_running(); }, 60 * 10));
+    EXPECT_TRUE(a_hit_costs_the_hero_health()) << "the fight is on";
+    boss()->take_damage(boss()->max_hp, {1, 0}, 60);
+    EXPECT_NEAR(frames_to_win_pose(boss()->boss_dead, 60 * 10), 45, 1);
+}
+
 // Paused for 5 s in each phase, the same fight runs the same: only the time differs.
 TEST_F(BossLevel2FightTest, PausingInEachPhaseChangesNothingButTheTime) {
     expect_pauses_change_nothing(3u, [this] { load_arena(); }, [this](double pause_sec) { return fight(pause_sec); });

@@ -183,6 +183,21 @@ TEST_F(BossLevel4FightTest, TheLowBucketSweepCrossesThePitBetweenItsMarkersAndCa
     EXPECT_LT(Global::instance()->player_data->current_health, health_before) << "the standing hero was caught";
 }
 
+// The intro plays without letterbox and leaves the hero open to hits; the win pose comes 1.0 s
+// after the machine's head has fallen.
+TEST_F(BossLevel4FightTest, TheIntroLeavesTheHeroOpenToHitsAndTheWinPoseComesASecondAfterTheFall) {
+    start();
+    make_hero_sturdy();
+    SceneManager::instance()->load_level("level4boss");
+    ASSERT_TRUE(run_until([&] { return boss() && boss()->visible() && !arena()->battle_running(); }, 900));
+    run_frames(10);
+    ASSERT_FALSE(arena()->battle_running()) << "still in the intro";
+    EXPECT_TRUE(a_hit_costs_the_hero_health());
+    ASSERT_TRUE(run_until([&] { return arena()->battle_running(); }, 900));
+    boss()->take_damage(boss()->max_hp, {1, 0}, 60);
+    EXPECT_NEAR(frames_to_win_pose(boss()->boss_dead, 60 * 10), 60, 1);
+}
+
 // Paused for 5 s in each attack, the same fight runs the same: only the time differs.
 TEST_F(BossLevel4FightTest, PausingInEachAttackChangesNothingButTheTime) {
     FightRecord records[2];
