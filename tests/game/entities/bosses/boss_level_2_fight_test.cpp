@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(run_until([&] { return arena() && arena()->battle_running(); }, 60 * 20));
     }
     // The fight from the battle start; with `pause_sec`, paused that long one second into each
-    // phase.
+    // phase and a third of a second into the rage.
     FightRecord fight(double pause_sec) {
         FightRecord record;
         int running = 0;
@@ -110,7 +110,11 @@ protected:
         while (!boss()->is_dead && running < 60 * 400) {
             if (boss()->is_transitioning_phase_2 != raging) {
                 raging = boss()->is_transitioning_phase_2;
-                if (raging) record.frames.push_back(running);
+                if (raging) {
+                    record.frames.push_back(running);
+                    phase_frame = 40;
+                    paused_in_phase = false;
+                }
             }
             if (boss()->is_phase_2 && phase == 1) {
                 phase = 2;
@@ -121,10 +125,12 @@ protected:
             if (pause_sec > 0 && !paused_in_phase && phase_frame == 60) {
                 paused_in_phase = true;
                 const engine::Vec2 boss_at = boss()->position();
+                const engine::Vec2 boss_size = boss()->scale();
                 tree->set_paused(true);
                 run_seconds(pause_sec);
                 tree->set_paused(false);
                 EXPECT_EQ(boss()->position(), boss_at) << "nothing moves while paused";
+                EXPECT_EQ(boss()->scale(), boss_size) << "nor grows";
             }
             fight_frame();
             ++running;
