@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,23 +218,31 @@ TEST_F(BossLevel2FightTest, TheDiskOutputCarriesNoSnoreFromTheWinPoseIntoLevelTh
     input().action_release("fire");
     // From the killing hit on the frames keep pace with the device, so that the output's time is
     // the game's.
+    // Each frame gives the output frames that were being written while it ran.
     auto due = std::chrono::steady_clock::now();
     const auto frame_in_real_time = [&] {
         due += std::chrono::microseconds(1'000'000 / 60);
+        const long before = output_frame();
         run_frames(1);
+        const std::pair<long, long> ran{before, output_frame()};
         std::this_thread::sleep_until(due);
+        return ran;
     };
     engine::WeakRef<BossLevel2> brute(boss());
     engine::AudioStreamPlayer* loop = brute->knockout_loop_player();
     ASSERT_TRUE(loop);
-    long loop_started = -1, win_pose_ended = -1, arena_gone = -1, level_3_started = -1;
+    // The snore began in the output while the frame that started it ran, give or take a pull.
+    long loop_started = -1, loop_start_slack = 0, win_pose_ended = -1, arena_gone = -1, level_3_started = -1;
     int win_pose_frames = -1;
     const int win_pose_length = static_cast<int>(BossArenaDirector::WIN_POSE_SEC * 60);
     for (int i = 0; i < 60 * 10 && win_pose_ended < 0; ++i) {
-        if (loop_started < 0 && loop->is_playing()) loop_started = output_frame();
         if (win_pose_frames < 0 && hero()->animator->assigned_animation() == Player::WIN_ANIMATION) win_pose_frames = 0;
         if (win_pose_frames >= 0 && win_pose_frames++ == win_pose_length) win_pose_ended = output_frame();
-        frame_in_real_time();
+        const auto [from, to] = frame_in_real_time();
+        if (loop_started < 0 && loop->is_playing()) {
+            loop_started = (from + to) / 2;
+            loop_start_slack = (to - from) / 2 + 2 * DEVICE_BUFFER_FRAMES;
+        }
     }
     ASSERT_GE(loop_started, 0) << "the snore began";
     ASSERT_GE(win_pose_ended, 0) << "the win pose ended";
@@ -256,15 +265,16 @@ TEST_F(BossLevel2FightTest, TheDiskOutputCarriesNoSnoreFromTheWinPoseIntoLevelTh
     const std::vector<float> out = read_output_as_mono(file);
     ASSERT_GE(static_cast<long>(out.size()), written - DEVICE_BUFFER_FRAMES);
     const std::vector<float>& snore = engine::AudioLibrary::get().load("audio/sfx/boss_2_knockout_loop")->samples();
-    // Where the loop really began in the output: its first half second matched within two pulls.
-    const LoopPresence began = loop_presence(out, static_cast<size_t>(loop_started + 2 * DEVICE_BUFFER_FRAMES),
-                                             static_cast<size_t>(loop_started + DEVICE_RATE / 2), snore, loop_started,
-                                             2 * DEVICE_BUFFER_FRAMES);
+    // Where the loop really began in the output: its first half second matched around that frame.
+    const long surely_playing = loop_started + loop_start_slack;
+    const LoopPresence began = loop_presence(out, static_cast<size_t>(surely_playing),
+                                             static_cast<size_t>(surely_playing + DEVICE_RATE / 2), snore, loop_started,
+                                             loop_start_slack);
     // A snore that went on would keep that phase: each stretch is matched close to it.
     const auto snore_in = [&](long from, long to) {
         return loop_presence(out, static_cast<size_t>(from), static_cast<size_t>(to), snore, began.start, 32);
     };
-    const LoopPresence knocked_out = snore_in(loop_started + 2 * DEVICE_BUFFER_FRAMES, win_pose_ended - DEVICE_BUFFER_FRAMES);
+    const LoopPresence knocked_out = snore_in(surely_playing, win_pose_ended - DEVICE_BUFFER_FRAMES);
     const LoopPresence outro = snore_in(win_pose_ended + 4 * DEVICE_BUFFER_FRAMES, arena_gone);
     const LoopPresence level_3 = snore_in(level_3_started, written);
     std::printf("snore level: knocked out %.4f (match %.3f), outro %.4f (match %.3f), level 3 %.4f (match %.3f)\n",
