@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/signal.h"
+#include "engine/render/animation_player.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 #include "game/entities/player/player.h"
@@ -113,6 +115,27 @@ protected:
             run_frames(9);
         }
         return done();
+    }
+    // Whether a hit on the hero now costs him health (not while something shields him).
+    bool a_hit_costs_the_hero_health() {
+        const int before = Global::instance()->player_data->current_health;
+        hero()->take_damage(1, {1, 0}, 0, "test");
+        return Global::instance()->player_data->current_health < before;
+    }
+    // Frames from the next emission of `beaten` (the boss's death signal) to the hero's win pose;
+    // -1 when either does not come within `max_frames`.
+    int frames_to_win_pose(engine::Signal<>& beaten, int max_frames) {
+        bool emitted = false;
+        const engine::ConnectionId id = beaten.connect([&emitted] { emitted = true; }, engine::CONNECT_ONE_SHOT);
+        if (!run_until([&] { return emitted; }, max_frames)) {
+            beaten.disconnect(id);
+            return -1;
+        }
+        for (int frames = 0; frames < max_frames; ++frames) {
+            if (hero() && hero()->animator->assigned_animation() == Player::WIN_ANIMATION) return frames;
+            run_frames(1);
+        }
+        return -1;
     }
     // With MEKKANAUT_BOSS_SHOTS set to a folder, keeps the picture of the moment as NAME.png.
     void save_shot(const std::string& name) {

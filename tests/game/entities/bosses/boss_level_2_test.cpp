@@ -1,17 +1,24 @@
 // The level-2 boss and its bomb on a bare floor, driven by hits given straight to its damage
 // entry and by its own timers: the attack pick, the health thresholds and the rage, the jump
 // series, the deaths in mid-attack, the bomb's aim and its blast, and the knockout sound.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "game/entities/bosses/level_2/boss_level_2.h"
 #include "game/entities/bosses/level_2/boss_level_2_bomb.h"
+#include "game/global/audio_manager.h"
+#include "game/global/event_bus.h"
 #include "game/global/game_names.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/game_fixture.h"
@@ -126,6 +133,51 @@ TEST_F(BossLevel2Test, HalfHealthMakesPhaseTwoPendingAndAFullHitKillsOutright) {
     EXPECT_TRUE(boss()->is_dead);
     EXPECT_FALSE(boss()->pending_phase_2);
     EXPECT_FALSE(boss()->is_phase_2);
+}
+
+// What a hit does at each moment of the fight: in either phase it sounds, flashes and costs its
+// amount (a hit of 0 too, without cost); from the hit that crosses half health to the end of the
+// rage nothing of that happens, not even for a blow that would kill.
+TEST_F(BossLevel2Test, HitsFromHalfHealthToTheRagesEndAreIgnoredEntirely) {
+    add_boss();
+    start_fight();
+    struct Moment {
+        const char* name;
+        std::function<void()> reach;
+        int amount;
+        bool felt;
+        int hp_after;
+    };
+    const auto settle = [&] { run_frames(10); };
+    const Moment moments[] = {
+        {"phase 1", [] {}, 5, true, 55},
+        {"phase 1, a hit of 0", settle, 0, true, 55},
+        {"pending at 30", [&] { hit(25); settle(); }, 10, false, 30},
+        {"pending, a killing blow", settle, 60, false, 30},
+        {"raging", [&] { ASSERT_TRUE(run_until([&] { return boss()->is_transitioning_phase_2; }, 60 * 10)); settle(); },
+         10, false, 30},
+        {"raging, a killing blow", settle, 60, false, 30},
+        {"phase 2", [&] { ASSERT_TRUE(run_until([&] { return boss()->is_phase_2; }, 60 * 10)); settle(); }, 5, true, 25},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        m.reach();
+        if (HasFatalFailure()) return;
+        // A clip of its own each time, so that the repeat guard of the sound service never hides it.
+        auto hurt = std::make_shared<engine::AudioStream>(48000, 1, std::vector<float>(4800, 0.1f));
+        boss()->hurt_sound = hurt;
+        ASSERT_EQ(boss()->animator->flash(), 0.0f);
+        hit(m.amount);
+        const auto& ring = AudioManager::get().audio_players();
+        const bool heard = std::any_of(ring.begin(), ring.end(), [&](const engine::AudioStreamPlayer* player) {
+            return player->stream() == hurt && player->is_playing();
+        });
+        run_frames(1);
+        EXPECT_EQ(heard, m.felt) << "the hurt sound";
+        EXPECT_EQ(boss()->animator->flash() > 0.0f, m.felt) << "the flash";
+        EXPECT_EQ(boss()->current_hp, m.hp_after);
+        EXPECT_FALSE(boss()->is_dead);
+    }
 }
 
 // The debug fast test: the first hit starts phase 2 without touching health, the first hit
@@ -280,20 +332,31 @@ TEST_F(BossLevel2Test, ABombThrownAtZeroHundredAndThreeHundredPixelsLandsOnTarge
     }
 }
 
-// A blast hurts the hero once, whether it finds his body or his tagged hit area, and once more
-// for nobody who stays in it.
+// A blast hurts the hero once, whether it finds his body, his tagged hit area or both, and once
+// more for nobody who stays in it.
 TEST_F(BossLevel2Test, EachBlastHurtsTheHeroOnce) {
-    HazardProbe* probe = add_probe({100, 170});
-    auto* bomb = tree->root()->add_child(std::make_unique<BossLevel2Bomb>());
-    bomb->set_global_position({110, 170});
-    bomb->explosion_damage = 5;
-    run_frames(2);
-    bomb->explode();
-    run_frames(20);
-    ASSERT_EQ(probe->hits.size(), 1u);
-    EXPECT_EQ(probe->hits[0].damage, 5);
-    EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
-    EXPECT_LT(probe->hits[0].direction.x, 0.0f) << "pushed away from the bomb";
+    struct Case {
+        const char* name;
+        bool body_found, area_found;
+    };
+    for (const Case& c : {Case{"body and hit area", true, true}, Case{"body only", true, false}, Case{"hit area only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        HazardProbe* probe = add_probe({100, 170});
+        if (!c.body_found) probe->set_collision_layer(0);
+        if (!c.area_found) probe->hit_area->set_collision_layer(0);
+        auto* bomb = tree->root()->add_child(std::make_unique<BossLevel2Bomb>());
+        bomb->set_global_position({110, 170});
+        bomb->explosion_damage = 5;
+        run_frames(2);
+        bomb->explode();
+        run_frames(20);
+        ASSERT_EQ(probe->hits.size(), 1u);
+        EXPECT_EQ(probe->hits[0].damage, 5);
+        EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
+        EXPECT_LT(probe->hits[0].direction.x, 0.0f) << "pushed away from the bomb";
+        probe->queue_free();
+        run_frames(40);
+    }
 }
 
 // The bomb touching the hero hurts him with its contact damage and explodes there.
@@ -310,6 +373,29 @@ TEST_F(BossLevel2Test, ABombTouchingTheHeroExplodesOnHim) {
     ASSERT_GE(probe->hits.size(), 1u);
     ASSERT_LE(probe->hits.size(), 2u) << "the touch, then at most one blast";
     EXPECT_EQ(probe->hits[0].source, BossLevel2Bomb::SOURCE);
+}
+
+// A bomb that was let go and is flying, or is bursting, when the level unloads goes with it.
+TEST_F(BossLevel2Test, ABombFreesItselfWhenTheLevelUnloads) {
+    for (bool bursting : {false, true}) {
+        SCOPED_TRACE(bursting ? "bursting" : "flying");
+        auto* hand = tree->root()->create_child<engine::Node2D>("Hand");
+        hand->set_position({40, 120});
+        auto* bomb = hand->add_child(std::make_unique<BossLevel2Bomb>());
+        run_frames(1);
+        bomb->hold();
+        bomb->detach_to_root();
+        bomb->throw_to({200, 176});
+        if (bursting) bomb->explode();
+        hand->queue_free();
+        engine::WeakRef<BossLevel2Bomb> alive(bomb);
+        run_frames(2);
+        ASSERT_TRUE(alive.get());
+        ASSERT_NE(alive->get_parent(), nullptr);
+        EventBus::get().level_on_level_unloaded.emit();
+        run_frames(1);
+        EXPECT_FALSE(alive.get());
+    }
 }
 
 // A bomb in the hand disappears without exploding when the boss dies or rages.

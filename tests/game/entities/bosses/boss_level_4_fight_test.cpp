@@ -1,5 +1,7 @@
 // The level-4 boss fought to the end through its arena with the hero's own laser: the intro
 // without letterbox, every attack, the death, the victory and the outro, and the load of level 5.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -141,6 +143,59 @@ TEST_F(BossLevel4FightTest, TheHerosLaserBeatsTheDiggerAndLevelFiveLoads) {
     RecordProperty("fight_seconds", frames / 60);
     for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
     for (const std::string& line : log.errors()) ADD_FAILURE() << line;
+}
+
+// With its bag holding only the low bucket sweep, the machine drags its bucket through the pit
+// from one sweep marker to the other, 34 px above the floor line: low enough to catch a hero who
+// stands still.
+TEST_F(BossLevel4FightTest, TheLowBucketSweepCrossesThePitBetweenItsMarkersAndCatchesAStandingHero) {
+    start();
+    make_hero_sturdy();
+    load_arena();
+    BossLevel4* machine = boss();
+    ASSERT_TRUE(machine);
+    machine->enable_laser_sweep = machine->enable_spin_laser = machine->enable_bucket_high_sweep = machine->enable_bucket_slam =
+        false;
+    machine->attack_bag.clear();
+    ASSERT_TRUE(run_until([&] { return machine->current_attack == Attack::BUCKET_LOW; }, 60 * 10));
+    const int health_before = Global::instance()->player_data->current_health;
+    const float sweep_y = static_cast<float>(machine->arena_floor_y + machine->bucket_low_y);
+    const float left_marker_x = arena()->find_marker("BucketSweepLeftPoint")->global_position().x;
+    const float right_marker_x = arena()->find_marker("BucketSweepRightPoint")->global_position().x;
+    float left_most = 1e9f, right_most = -1e9f;
+    bool pictured = false;
+    for (int i = 0; i < 60 * 10 && machine->current_attack == Attack::BUCKET_LOW; ++i) {
+        const engine::Vec2 bucket = machine->left_hand->global_position();
+        if (std::abs(bucket.y - sweep_y) < 0.5f) {
+            left_most = std::min(left_most, bucket.x);
+            right_most = std::max(right_most, bucket.x);
+            // Pictured halfway across, the hero behind it.
+            if (!pictured && bucket.x >= (left_marker_x + right_marker_x) / 2) {
+                save_shot("0" + std::to_string(1 + static_cast<int>(Attack::BUCKET_LOW)) + "_" + machine->state_label());
+                pictured = true;
+            }
+        }
+        run_frames(1);
+    }
+    EXPECT_EQ(machine->current_attack, Attack::NONE) << "the sweep ended";
+    EXPECT_NEAR(left_most, left_marker_x, 2.0f);
+    EXPECT_NEAR(right_most, right_marker_x, 2.0f);
+    EXPECT_LT(Global::instance()->player_data->current_health, health_before) << "the standing hero was caught";
+}
+
+// The intro plays without letterbox and leaves the hero open to hits; the win pose comes 1.0 s
+// after the machine's head has fallen.
+TEST_F(BossLevel4FightTest, TheIntroLeavesTheHeroOpenToHitsAndTheWinPoseComesASecondAfterTheFall) {
+    start();
+    make_hero_sturdy();
+    SceneManager::instance()->load_level("level4boss");
+    ASSERT_TRUE(run_until([&] { return boss() && boss()->visible() && !arena()->battle_running(); }, 900));
+    run_frames(10);
+    ASSERT_FALSE(arena()->battle_running()) << "still in the intro";
+    EXPECT_TRUE(a_hit_costs_the_hero_health());
+    ASSERT_TRUE(run_until([&] { return arena()->battle_running(); }, 900));
+    boss()->take_damage(boss()->max_hp, {1, 0}, 60);
+    EXPECT_NEAR(frames_to_win_pose(boss()->boss_dead, 60 * 10), 60, 1);
 }
 
 // Paused for 5 s in each attack, the same fight runs the same: only the time differs.
