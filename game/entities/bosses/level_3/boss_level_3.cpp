@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_stream_player.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/physics/area_2d.h"
@@ -24,6 +25,7 @@
 #include "game/global/audio_manager.h"
 #include "game/global/game_names.h"
 #include "game/global/object_tag.h"
+#include "game/global/pool_manager.h"
 #include "game/global/player_damage_target.h"
 #include "game/global/spawn_helper.h"
 
@@ -35,6 +37,8 @@ namespace {
 constexpr engine::Vec2 TRUCK_CENTRE{0, -22};
 constexpr engine::Vec2 GUNNER_AT{-14, -50};
 constexpr engine::Vec2 MUZZLE_AT{-6, -50};
+// Behind the rear wheels, on the road.
+constexpr engine::Vec2 DUST_AT{-34, -2};
 constexpr engine::Rect2 HURT_ZONE{-34, -40, 70, 40};
 constexpr engine::Rect2 BODY_ZONE{-34, -36, 70, 34};
 constexpr engine::Vec2 FIRE_AT[] = {{-26, -38}, {-4, -38}, {16, -40}, {-16, -34}, {6, -34}};
@@ -48,6 +52,11 @@ engine::AnimatedSprite2D* make_sprite(engine::Node* parent, const std::string& n
     sprite->set_sprite_frames(engine::Assets::sprite_frames(sheet));
     sprite->set_position(at);
     return sprite;
+}
+
+void play_sound(const AudioManager::Clip& clip) {
+    AudioManager* audio = clip ? AudioManager::instance() : nullptr;
+    if (audio) audio->play_audio(clip);
 }
 
 // A game-time wait that stands still while the game is paused.
@@ -104,7 +113,14 @@ void BossLevel3::build_scene() {
     }
     hurt_box = make_boss_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
     body_damage_area = make_boss_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
-    hurt_sound = engine::AudioLibrary::get().load("audio/player/mekk_laser_dead");
+    dust_spawn_point = create_child<engine::Node2D>("DustSpawnPoint");
+    dust_spawn_point->set_position(DUST_AT);
+    ram_dust_scene = PoolManager::DUST_SCENE;
+    engine::AudioLibrary& clips = engine::AudioLibrary::get();
+    hurt_sound = clips.load("audio/player/mekk_laser_dead");
+    pressing_sound = clips.load("audio/sfx/boss_3_ram");
+    blow_loop_sound = clips.load("audio/sfx/boss_3_blow_loop");
+    snarvel_shoot_sound = clips.load("audio/sfx/gunner_shot");
 }
 
 void BossLevel3::_ready() {
@@ -129,6 +145,11 @@ void BossLevel3::_ready() {
     truck_animator->play("phase_1");
     snarvel_animator->play("idle");
     truck_animator->set_flash_color(hurt_blink_color);
+    if (pressing_sound && !pressing_player_) {
+        pressing_player_ = create_child<engine::AudioStreamPlayer>("PressingAudio");
+        pressing_player_->set_bus("SFX");
+        pressing_player_->set_stream(pressing_sound);
+    }
 }
 
 void BossLevel3::_physics_process(double delta_sec) {
@@ -136,6 +157,31 @@ void BossLevel3::_physics_process(double delta_sec) {
     if (active && inside_timer_ == 0.0 && player_inside_) body_damage(player_.get());
     if (active && !is_ramming && !is_dead) pin_to_anchor();
     update_bob();
+    update_dust(delta_sec);
+}
+
+void BossLevel3::start_dust(bool flip_h) {
+    dust_flip_ = flip_h;
+    if (dust_on_) return;
+    dust_on_ = true;
+    dust_countdown_ = 0;
+    update_dust(0);
+}
+
+void BossLevel3::stop_dust() { dust_on_ = false; }
+
+void BossLevel3::update_dust(double delta_sec) {
+    if (!dust_on_ || ram_dust_scene.empty() || !dust_spawn_point) return;
+    dust_countdown_ -= delta_sec;
+    if (dust_countdown_ > 0) return;
+    dust_countdown_ = std::max(dust_countdown_ + ram_dust_interval, 0.0);
+    if (auto* pools = PoolManager::instance()) {
+        if (pools->spawn_dust(dust_spawn_point->global_position(), dust_flip_)) ++dust_puffs;
+    }
+}
+
+void BossLevel3::stop_ram_sound() {
+    if (pressing_player_) pressing_player_->stop();
 }
 
 void BossLevel3::set_contacts(bool on) {
@@ -200,9 +246,7 @@ void BossLevel3::body_damage(engine::Node2D* target) {
 
 void BossLevel3::take_damage(int amount, engine::Vec2, double) {
     if (invulnerable || is_dead) return;
-    if (hurt_sound) {
-        if (auto* audio = AudioManager::instance()) audio->play_audio(hurt_sound);
-    }
+    play_sound(hurt_sound);
     truck_animator->set_flash_color(hurt_blink_color);
     auto tween = create_tween();
     tween->tween_method<float>([this](const float& value) { truck_animator->set_flash(value); }, 1.0f, 0.0f,
@@ -382,6 +426,8 @@ engine::Task BossLevel3::ram_move(double from_x, double to_x, double acceleratio
 engine::Task BossLevel3::ram_attack() {
     pin_to_anchor();
     is_ramming = true;
+    if (pressing_player_) pressing_player_->play();
+    start_dust(ram_dust_flip_h_forward);
     if (ram_animation_speed_duration > 0) {
         truck_animator->set_speed_scale(ram_animation_speed_scale);
         co_await pausable_wait(ram_animation_speed_duration);
@@ -390,13 +436,17 @@ engine::Task BossLevel3::ram_attack() {
     const double anchor_x = arena_left_x;
     const double target_x = ram_target_x();
     co_await ram_move(position().x, target_x, ram_forward_acceleration + ram_forward_bonus_, ram_time, true);
+    start_dust(ram_dust_flip_h_return);
+    stop_ram_sound();
     co_await ram_move(position().x, anchor_x, ram_return_acceleration + ram_return_bonus_, ram_return_time, false);
+    stop_dust();
     is_ramming = false;
     pin_to_anchor();
 }
 
 engine::Task BossLevel3::shoot_bullet() {
     snarvel_animator->play("shoot");
+    play_sound(snarvel_shoot_sound);
     co_await pausable_wait(SHOT_WINDUP_SEC);
     if (!bullet_scene.empty() && bullet_spawn_point) spawn_in_container(bullet_scene, bullet_spawn_point->global_position());
     co_await pausable_wait(SHOT_RECOVER_SEC);
@@ -491,6 +541,8 @@ engine::Task BossLevel3::die() {
     invulnerable = true;
     phase = Phase::DEAD;
     set_contacts(false);
+    stop_ram_sound();
+    stop_dust();
     truck_animator->set_speed_scale(1.0);
     truck_animator->play("dead");
     run_task(coast_down());
@@ -515,6 +567,8 @@ engine::Task BossLevel3::coast_down() {
 
 engine::Task BossLevel3::play_blow_circle(double duration, double blow_delay) {
     if (blow_points.empty() || duration <= 0) co_return;
+    AudioManager* audio = blow_loop_sound ? AudioManager::instance() : nullptr;
+    if (audio) audio->play_loop_audio(blow_loop_sound);
     double elapsed = 0;
     size_t index = 0;
     while (elapsed < duration) {
@@ -525,6 +579,18 @@ engine::Task BossLevel3::play_blow_circle(double duration, double blow_delay) {
         co_await pausable_wait(blow_delay);
         elapsed += blow_delay;
     }
+    stop_blow_loop();
+}
+
+void BossLevel3::stop_blow_loop() {
+    AudioManager* audio = AudioManager::instance();
+    if (audio && blow_loop_sound && audio->is_loop_audio_playing(blow_loop_sound)) audio->stop_loop_audio();
+}
+
+// A level unloaded in the middle of an explosion circle leaves no loop behind.
+void BossLevel3::_exit_tree() {
+    stop_blow_loop();
+    engine::CharacterBody2D::_exit_tree();
 }
 
 }  // namespace game

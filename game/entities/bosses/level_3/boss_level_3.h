@@ -18,6 +18,7 @@ namespace engine {
 class AnimatedSprite2D;
 class Area2D;
 class AudioStream;
+class AudioStreamPlayer;
 }  // namespace engine
 
 namespace game {
@@ -56,6 +57,11 @@ public:
     double knockback = 280;
     double body_damage_delay = 0.15;
     std::shared_ptr<const engine::AudioStream> hurt_sound;
+    // The engine's roar through a ram (on a player of the truck's own, bus "SFX"), the loop over
+    // an explosion circle (the game's loop player) and the gunner's shot; none: silent.
+    std::shared_ptr<const engine::AudioStream> pressing_sound;
+    std::shared_ptr<const engine::AudioStream> blow_loop_sound;
+    std::shared_ptr<const engine::AudioStream> snarvel_shoot_sound;
     engine::Color hurt_blink_color{1.0f, 0.08f, 0.05f, 1.0f};
     double hurt_blink_duration = 0.18;
     double base_scroll_speed = 45;
@@ -76,6 +82,12 @@ public:
     double ram_animation_speed_duration = 0.35;
     double ram_forward_acceleration = 900;
     double ram_return_acceleration = 500;
+    // The pooled dust puff a ram raises behind the wheels (empty: no dust), how often, and
+    // whether it is mirrored on the way forward and back.
+    std::string ram_dust_scene;
+    double ram_dust_interval = 0.1;
+    bool ram_dust_flip_h_forward = false;
+    bool ram_dust_flip_h_return = true;
     // The gunner's bullet scene; empty gives a gunner who animates and fires nothing.
     std::string bullet_scene;
     // The rolling bomb's scene; empty gives phase-2 attacks that only wait.
@@ -107,6 +119,7 @@ public:
     engine::Area2D* body_damage_area = nullptr;
     engine::Node2D* bullet_spawn_point = nullptr;
     engine::Node2D* bomb_spawn_point = nullptr;
+    engine::Node2D* dust_spawn_point = nullptr;
     std::vector<engine::Node2D*> blow_points;
     std::vector<engine::AnimatedSprite2D*> fire_points;
 
@@ -126,6 +139,8 @@ public:
     int shown_fire_count = 0;
     // Explosions set off so far by the transition and the death (each one a blow at a marker).
     int blows_played = 0;
+    // Dust puffs raised by rams so far.
+    int dust_puffs = 0;
 
     // The road's scroll speed in pixels per second, on every change.
     engine::Signal<float> scroll_speed_changed;
@@ -148,10 +163,15 @@ public:
     // The right end of a ram from the anchor: the screen's right edge less the margin.
     double ram_target_x() const;
     bool is_frozen() const { return frozen_; }
+    bool is_raising_dust() const { return dust_on_; }
+    bool dust_mirrored() const { return dust_flip_; }
+    // The player of the ram sound, made when ready if the clip is set.
+    engine::AudioStreamPlayer* pressing_player() const { return pressing_player_; }
 
 protected:
     void _ready() override;
     void _physics_process(double delta_sec) override;
+    void _exit_tree() override;
 
 private:
     void build_scene();
@@ -167,6 +187,11 @@ private:
     void reset_fires();
     void freeze_truck();
     void update_bob();
+    void start_dust(bool flip_h);
+    void stop_dust();
+    void update_dust(double delta_sec);
+    void stop_ram_sound();
+    void stop_blow_loop();
     void on_body_entered(engine::Node2D* body);
     void on_body_exited(engine::Node2D* body);
     engine::Task run_attack_loop();
@@ -205,6 +230,10 @@ private:
     std::vector<engine::WeakRef<BossLevel3Bomb>> spawned_bombs_;
     std::vector<engine::WeakRef<BossLevel3DoorPiece>> spawned_door_pieces_;
     bool frozen_ = false;
+    engine::AudioStreamPlayer* pressing_player_ = nullptr;
+    bool dust_on_ = false;
+    bool dust_flip_ = false;
+    double dust_countdown_ = 0;
 };
 
 }  // namespace game

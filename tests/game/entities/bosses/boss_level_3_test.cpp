@@ -14,6 +14,8 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/sprite_2d.h"
 #include "game/global/spawn_helper.h"
+#include "game/global/audio_manager.h"
+#include "engine/audio/audio_stream_player.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
 #include "tests/game/entities/player/player_fixture.h"
@@ -223,6 +225,50 @@ TEST_F(BossLevel3Test, TheRamRunsOutAndComesBackToTheAnchor) {
     }
     EXPECT_TRUE(rammed);
     EXPECT_FLOAT_EQ(furthest, 82);
+}
+
+// A ram roars on the truck's own player and raises dust behind the wheels every 0.1 s, mirrored
+// on the way back; the dust and the roar end with the ram.
+TEST_F(BossLevel3Test, ARamRoarsAndRaisesDustUntilItIsBack) {
+    BossLevel3* truck = battle([](BossLevel3& t) { t.attack_delay = 0.1; t.min_attack_delay = 0.1; });
+    ASSERT_NE(truck->pressing_player(), nullptr);
+    ASSERT_TRUE(run_until([&] { return truck->is_ramming; }, 60 * 8));
+    EXPECT_TRUE(truck->pressing_player()->is_playing());
+    EXPECT_TRUE(truck->is_raising_dust());
+    EXPECT_FALSE(truck->dust_mirrored()) << "forward";
+    const int first = truck->dust_puffs;
+    EXPECT_GE(first, 1) << "a puff at once";
+    run_seconds(0.3);
+    EXPECT_NEAR(truck->dust_puffs - first, 3, 1);
+    ASSERT_TRUE(run_until([&] { return truck->dust_mirrored(); }, 120)) << "the way back is mirrored";
+    EXPECT_FALSE(truck->pressing_player()->is_playing()) << "the roar stops at the target";
+    ASSERT_TRUE(run_until([&] { return !truck->is_ramming; }, 120));
+    EXPECT_FALSE(truck->is_raising_dust());
+    const int after = truck->dust_puffs;
+    run_frames(3);
+    EXPECT_EQ(truck->dust_puffs, after);
+}
+
+// The explosion circles loop their sound only while they last, and a truck removed in the
+// middle of one leaves no loop behind.
+TEST_F(BossLevel3Test, TheBurstLoopsItsSoundOnlyWhileTheCircleLasts) {
+    AudioManager* audio = AudioManager::instance();
+    ASSERT_NE(audio, nullptr);
+    audio->set_audio_loop_player(tree->root()->create_child<engine::AudioStreamPlayer>("LoopPlayer"));
+    BossLevel3* truck = battle();
+    ASSERT_NE(truck->blow_loop_sound, nullptr);
+    truck->take_damage(50, {1, 0});
+    run_frames(2);
+    EXPECT_TRUE(audio->is_loop_audio_playing(truck->blow_loop_sound)) << "the transition's circle";
+    finish_transition(truck);
+    EXPECT_FALSE(audio->is_loop_audio_playing(truck->blow_loop_sound));
+    truck->take_damage(50, {1, 0});
+    run_seconds(1.0);
+    const AudioManager::Clip loop = truck->blow_loop_sound;
+    EXPECT_TRUE(audio->is_loop_audio_playing(loop)) << "the death's circle";
+    truck->queue_free();
+    run_frames(1);
+    EXPECT_FALSE(audio->is_loop_audio_playing(loop));
 }
 
 // The death: boss_dead once, 4.0 s after the killing hit, when the coast-down reaches 0; the
