@@ -61,7 +61,7 @@ void ArcwrightRoomController::_ready() {
             if (transformer) transformer->set_destroyed_silently();
         }
         refresh_electric();
-        set_walls(false);
+        if (room) room->set_side_walls(false);
         clear_room_music();
         return;
     }
@@ -90,7 +90,7 @@ void ArcwrightRoomController::on_entered(engine::Node2D* body, bool from_left) {
 engine::Task ArcwrightRoomController::run_encounter(bool from_left) {
     walk_target_ = from_left ? player_target_left : player_target_right;
     if (boss) boss->set_appear_side(!from_left);
-    set_walls(true);
+    if (room) room->set_side_walls(true);
     if (room) room->boss_fight_active = true;
 
     Player* player = hero();
@@ -218,7 +218,7 @@ void ArcwrightRoomController::keep_hero_inside() {
     if (room) {
         const bool open = (room->left_bound && room->left_bound->disabled()) ||
                           (room->right_bound && room->right_bound->disabled());
-        if (open) set_walls(true);
+        if (open) room->set_side_walls(true);
     }
     Player* player = hero();
     if (!player || player->is_dead || walk_running_ || !room) return;
@@ -270,19 +270,8 @@ void ArcwrightRoomController::on_boss_dead() {
     if (Storage* storage = Storage::instance()) {
         storage->save(Storage::SaveSection::NPC, ARCWRIGHT_DEFEATED_KEY, true, true);
     }
-    set_walls(false);
+    if (room) room->set_side_walls(false);
     clear_room_music();
-}
-
-void ArcwrightRoomController::set_walls(bool enabled) {
-    engine::WeakRef<Room> arena = room;
-    call_deferred([arena, enabled] {
-        Room* target = arena.get();
-        if (!target) return;
-        for (engine::CollisionShape2D* wall : {target->left_bound, target->right_bound}) {
-            if (wall) wall->set_disabled(!enabled);
-        }
-    });
 }
 
 void ArcwrightRoomController::clear_room_music() {

@@ -82,7 +82,6 @@ private:
     void on_transformer_down(bool left);
     void on_boss_dead();
     void refresh_electric();
-    void set_walls(bool enabled);
     void clear_room_music();
     void keep_hero_inside();
     void lock_hero(Player& hero);
