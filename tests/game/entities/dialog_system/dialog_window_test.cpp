@@ -1,5 +1,5 @@
-// The dialog window in a running level, as the player sees it: a dialog file played in the
-// test level in three languages. MEKKANAUT_DIALOG_SHOTS=<folder> keeps the pictures.
+// The dialog window in a running level, as the player sees it: dialog files played in the
+// test level in several languages. MEKKANAUT_DIALOG_SHOTS=<folder> keeps the pictures.
 #include <cstdlib>
 #include <utility>
 
