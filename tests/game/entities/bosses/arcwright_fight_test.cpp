@@ -118,6 +118,7 @@ TEST_F(ArcwrightFightTest, TheWaterCannonAndTheLaserBeatHimAndTheHeroWalksOnToTh
     ArcwrightBoss* boss = yard()->boss();
     ASSERT_TRUE(boss);
     bool shot_stage_1 = false;
+    int stage_1_frames = 0;
     bool shot_shield = false;
     bool shot_stage_2 = false;
     bool hosed_by_water_in_stage_2 = false;
@@ -127,8 +128,8 @@ TEST_F(ArcwrightFightTest, TheWaterCannonAndTheLaserBeatHimAndTheHeroWalksOnToTh
     ASSERT_TRUE(fight(180, [&] {
         ArcwrightBoss* body = yard()->boss();
         if (!body || body->is_dead) return;
-        if (!shot_stage_1 && controller()->is_power_on() && body->current_stage == ArcwrightBoss::Stage::STAGE_1 &&
-            yard()->spark(2)->is_running()) {
+        // A second and a half into the fight: the hero at the first transformer, the boss on his wire.
+        if (!shot_stage_1 && body->current_stage == ArcwrightBoss::Stage::STAGE_1 && ++stage_1_frames == 90) {
             save_shot("arcwright_stage_1");
             shot_stage_1 = true;
         }

@@ -160,6 +160,22 @@ TEST_F(ArcwrightRoomControllerTest, FromTheRightTheHeroWalksToTheRightMarkAndThe
     expect_entrance(false, TARGET_RIGHT, LEFT_POLE);
 }
 
+TEST_F(ArcwrightRoomControllerTest, AWalkThatCannotArriveEndsAfterThreeSecondsOnTheMark) {
+    build_level();
+    // A crate-high wall between the entrance and the mark: the walk pushes against it.
+    add_block({30, FLOOR_Y - 40, 8, 40});
+    place_hero({12, FLOOR_Y - 1});
+    ASSERT_TRUE(run_until([&] { return controller->walk_running(); }, 5 * 60));
+    int walked = 0;
+    while (controller->walk_running() && walked < 5 * 60) {
+        EXPECT_LT(hero->global_position().x, 30.0f) << "held by the wall";
+        run_frames(1);
+        ++walked;
+    }
+    EXPECT_NEAR(walked, Controller::PLAYER_MOVE_TIMEOUT * 60, 2);
+    EXPECT_FLOAT_EQ(hero->global_position().x, TARGET_LEFT.x) << "snapped onto the mark";
+}
+
 TEST_F(ArcwrightRoomControllerTest, TwoEntriesGiveOneEncounterAndOnlyTheHeroStartsOne) {
     build_level();
     auto* crate = tree->root()->create_child<engine::Node2D>("Crate");
