@@ -131,14 +131,7 @@ engine::Task BossArenaDirector::open_room() {
 }
 
 void BossArenaDirector::set_side_walls(bool enabled) {
-    engine::WeakRef<Room> arena = room;
-    call_deferred([arena, enabled] {
-        Room* target = arena.get();
-        if (!target) return;
-        for (engine::CollisionShape2D* wall : {target->left_bound, target->right_bound}) {
-            if (wall) wall->set_disabled(!enabled);
-        }
-    });
+    if (room) room->set_side_walls(enabled);
 }
 
 engine::Task BossArenaDirector::place_player() {

@@ -179,6 +179,13 @@ void Room::set_bounds() {
     });
 }
 
+void Room::set_side_walls(bool enabled) {
+    call_deferred([this, enabled] {
+        left_bound->set_disabled(!enabled);
+        right_bound->set_disabled(!enabled);
+    });
+}
+
 void Room::limit_from_marker(const std::string& path, bool enabled, bool vertical, engine::real_t& limit) const {
     if (!enabled || path.empty()) return;
     const auto* marker = get_node_or_null<engine::Node2D>(path);

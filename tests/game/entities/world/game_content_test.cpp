@@ -1,7 +1,8 @@
 // The five level maps together against the game-wide counts the achievements and the upgrades
 // need: 24 save phones at distinct places, 19 safes, at least 11 fires the water cannon can reach
 // (those of level 2 from its third water-cannon capsule on, and every later level's), 21 capsules
-// holding the 21 parts of the seven needed upgrades, the three wheel throwers of level 3, every
+// holding the 21 parts of the seven needed upgrades (the water cannon's all before level 5, whose
+// power yard needs it), the three wheel throwers of level 3, every
 // enemy kind placed somewhere and at least 100 enemies, and level 2's secret room "Room_16".
 // Read from the map files, so that a level still a stand-in (its map's "title" says so) shows up
 // by name: the bounds that hold for any part of the game are checked at once, the totals only
@@ -144,6 +145,12 @@ TEST_F(GameContentTest, TheFiveLevelsTogetherMeetTheGameWideCounts) {
     }
     if (!level("level3").stand_in) {
         EXPECT_EQ(level("level3").objects_of(WHEEL_THROWER).size(), 3u);
+    }
+    // Arcwright's transformers in level 5 take only the water cannon: all three of its parts
+    // come before that level.
+    for (int part = WATERCANNON_PART_3 - 2; part <= WATERCANNON_PART_3; ++part) {
+        if (!parts.contains(part)) continue;
+        EXPECT_NE(parts[part], "level5") << "water-cannon part " << part;
     }
     if (!stand_ins_.empty()) {
         GTEST_SKIP() << "the totals wait for the levels still stand-ins: " << stand_ins();

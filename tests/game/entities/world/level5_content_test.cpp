@@ -2,15 +2,20 @@
 // last flight part and the three energy-gun parts), fires, coins and health packs; the rules
 // every level keeps (containers, no enemy beside a phone, targets in reach); and what this level
 // must hold for what follows it: the phone before the power yard and the one in the exit room,
-// and the power yard itself kept empty for Arcwright's fight with its markers, open on both sides.
+// and the power yard itself, which holds only Arcwright's fight: its markers, its yard built
+// around them, its own music, open on both sides.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/ui/label.h"
+#include "engine/physics/area_2d.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_room.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_room_controller.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/game/game.h"
 #include "game/entities/gui/scene_transition_screen.h"
@@ -103,7 +108,7 @@ TEST_F(Level5ContentTest, ThePhonesBeforeThePowerYardAndInTheExitRoomTheRisingFi
     EXPECT_EQ(level()->level_music, "audio/music/level5_loop");
 }
 
-TEST_F(Level5ContentTest, ThePowerYardIsKeptForArcwrightAndCanBeWalkedThrough) {
+TEST_F(Level5ContentTest, ThePowerYardHoldsArcwrightsFightAndCanBeWalkedThrough) {
     const Room* yard = room("Room_8");
     ASSERT_NE(yard, nullptr);
     EXPECT_FALSE(yard->left_bound_enabled) << "entered from the antechamber";
@@ -115,11 +120,32 @@ TEST_F(Level5ContentTest, ThePowerYardIsKeptForArcwrightAndCanBeWalkedThrough) {
     const auto* objects = level()->get_node_or_null<engine::Node>("Map/Objects");
     ASSERT_NE(objects, nullptr);
     for (const char* marker : {"trigger_area_left", "trigger_area_right", "player_target_left", "player_target_right",
-                               "left_point", "right_point", "road_point", "battery_point", "floor_point",
-                               "floor_point_right"}) {
+                               "left_point", "right_point", "road_point", "floor_point", "floor_point_right",
+                               "transformer_left", "transformer_right"}) {
         const auto* at = objects->get_node_or_null<engine::Node2D>(std::string("Arcwright_") + marker);
         ASSERT_NE(at, nullptr) << marker;
         EXPECT_EQ(room_of(at->global_position()), yard) << marker;
+    }
+    const auto* left_pole = objects->get_node_or_null<engine::Node2D>("Arcwright_left_point");
+    const auto* right_pole = objects->get_node_or_null<engine::Node2D>("Arcwright_right_point");
+    EXPECT_EQ(left_pole->global_position().y, right_pole->global_position().y) << "the wire hangs level";
+    EXPECT_EQ(yard->room_music, "audio/music/arcwright_battle");
+    // The yard built around the markers, every part linked.
+    const auto* built = objects->get_node_or_null<ArcwrightRoom>("ArcwrightYard");
+    ASSERT_NE(built, nullptr);
+    const ArcwrightRoomController* controller = built->controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->room, yard);
+    EXPECT_NE(controller->boss, nullptr);
+    EXPECT_TRUE(controller->trigger_area_left && controller->trigger_area_right);
+    EXPECT_TRUE(controller->transformator_left && controller->transformator_right);
+    EXPECT_TRUE(controller->left_cable_spark && controller->right_cable_spark && controller->top_wire_spark &&
+                controller->bottom_wire_spark && controller->electrified_zone);
+    // The entrances lie past the push of a hand-over, so the glide is over before the fight takes
+    // the hero.
+    for (const engine::Area2D* trigger : {controller->trigger_area_left, controller->trigger_area_right}) {
+        const float from_edge = std::abs(trigger->global_position().x - yard->global_position().x);
+        EXPECT_LT(from_edge, yard->size().x / 2 - 24) << trigger->name();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/storage.h"
+#include "tests/game/entities/bosses/arcwright_fighter.h"
 #include "tests/game/entities/world/level_fixture.h"
 #include "tests/game/entities/world/route_walker.h"
 
@@ -160,8 +161,10 @@ namespace game::testing {
 namespace {
 
 // Every level scene is walked from its start to its exit, holding right and jumping (a full
-// jump) wherever the hero stops, changing form and crawling where its route says (RouteWalker). On the way he enters every room of the level (the test level's
-// way leads down into Room7 and back up), and the exit loads the level's boss level.
+// jump) wherever the hero stops, changing form and crawling where its route says (RouteWalker);
+// in level 5 Arcwright's fighter wins the yard with the water cannon that level 2 gave. On the
+// way he enters every room of the level (the test level's way leads down into Room7 and back
+// up), and the exit loads the level's boss level.
 TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsItsBossLevel) {
     const std::pair<const char*, const char*> levels[] = {
         {"level1", "level1boss"}, {"level2", "level2boss"}, {"level3", "level3boss"},
@@ -183,12 +186,17 @@ TEST_F(LevelFlowTest, EveryLevelIsWalkedThroughAllItsRoomsToItsExitWhichLoadsIts
         entered = {CameraManager::instance()->current_room.get()->name()};
         const int before = reached;
         RouteWalker walk;
+        ArcwrightFighter fighter;
         EXPECT_TRUE(run_until(
             [&] {
-                walk.step(input(), *hero());
+                Player* player = hero();
+                if (!player) return reached > before;
+                const auto* yard = level()->get_node_or_null<ArcwrightRoom>("Map/Objects/ArcwrightYard");
+                if (!yard || !fighter.step(input(), *player, *yard)) walk.step(input(), *player);
                 return reached > before;
             },
-            60 * 240));
+            // Level 5's walk holds Arcwright's fight.
+            60 * 360));
         RouteWalker::release(input());
         // Level 2's secret room lies behind a wall that only a bomb opens, off the way.
         if (std::string(key) == "level2") rooms.erase("Room_16");

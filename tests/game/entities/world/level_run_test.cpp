@@ -8,7 +8,8 @@
 // first enters it (named <level>_<room>_a/_b.png), and with MEKKANAUT_LEVEL_SHOT_EVERY=<n> one every
 // n frames as well. MEKKANAUT_RECORD_LEVEL=<level key> records that level's script anew instead:
 // the route's walk (route_walker.h) decides the presses, its jumps where the hero stops tap
-// through the dialogs, and the script holds what Input delivered.
+// through the dialogs, Arcwright's fighter (arcwright_fighter.h) takes over in his yard, and the
+// script holds what Input delivered.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,12 +39,17 @@
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
 #include "game/global/service_locator.h"
+#include "game/entities/player/player_data.h"
+#include "game/global/global.h"
+#include "tests/game/entities/bosses/arcwright_fighter.h"
 #include "tests/game/entities/world/recorded_level_runs.h"
 #include "tests/game/entities/world/route_walker.h"
 
 namespace game::testing {
 namespace {
 
+// Where a level keeps Arcwright's yard.
+constexpr const char* ARCWRIGHT_YARD = "Map/Objects/ArcwrightYard";
 // Frames the run may take at most (the script's own length decides; this bounds a broken map).
 constexpr int MAX_FRAMES = 60 * 300;
 
@@ -114,7 +120,9 @@ protected:
         const char* every_text = std::getenv("MEKKANAUT_LEVEL_SHOT_EVERY");
         const int shoot_every = every_text ? std::atoi(every_text) : 0;
         RouteWalker walk;
+        ArcwrightFighter fighter;
         bool was_dead = false;
+        bool cannon_given = false;
         app.tree().process_frame.connect([&] {
             ++frame;
             Player* hero = ServiceLocator::player_instance();
@@ -137,6 +145,11 @@ protected:
             }
             if (!shots.empty() && shoot_every > 0 && frame % shoot_every == 0) shoot("frame_" + std::to_string(frame));
             if (!hero) return;
+            // Given once the level has read the player record from the save.
+            if (level.brings_water_cannon && !cannon_given) {
+                Global::get().player_data->weapons[static_cast<int>(Global::WeaponType::WATERCANNON)] = true;
+                cannon_given = true;
+            }
             if (hero->is_dead && !was_dead) ++result.deaths;
             was_dead = hero->is_dead;
             mix(result.hash, hero->global_position());
@@ -150,7 +163,9 @@ protected:
                 }
             }
             if (!recording) return;
-            walk.step(input, *hero);
+            // Arcwright's yard takes the hero in on the way: the fighter wins it, then the walk goes on.
+            const auto* yard = hero->get_parent()->get_node_or_null<ArcwrightRoom>(ARCWRIGHT_YARD);
+            if (!yard || !fighter.step(input, *hero, *yard)) walk.step(input, *hero);
         });
         const int code = app.run([&](engine::Application& a) {
             ASSERT_TRUE(game::setup(a));

@@ -16,6 +16,7 @@ struct RecordedLevelRun {
     size_t min_rooms;             // rooms the level holds at least
     bool takes_no_health_pack = false;  // the run is made without a health pack (the level asks it)
     std::string_view secret_room = {};  // a room off the way that the run need not enter
+    bool brings_water_cannon = false;   // the hero comes with the water cannon of level 2 (a fight needs it)
 };
 
 inline constexpr std::array RECORDED_LEVEL_RUNS = {
@@ -23,7 +24,7 @@ inline constexpr std::array RECORDED_LEVEL_RUNS = {
     RecordedLevelRun{"level2", "level2boss", "level2_run.input", 14, false, "Room_16"},
     RecordedLevelRun{"level3", "level3boss", "level3_run.input", 13},
     RecordedLevelRun{"level4", "level4boss", "level4_run.input", 13, true},
-    RecordedLevelRun{"level5", "level5boss", "level5_run.input", 13},
+    RecordedLevelRun{"level5", "level5boss", "level5_run.input", 13, false, {}, true},
 };
 
 inline std::string recorded_run_script_path(const RecordedLevelRun& run) {

@@ -5,6 +5,8 @@
 #include "game/entities/bosses/level_5/arcwright/arcwright_big_spark.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_boss.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_lightning.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_room.h"
+#include "game/entities/bosses/level_5/arcwright/arcwright_room_controller.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_thunderbolt.h"
 #include "game/entities/bosses/level_5/arcwright/electrified_wires.h"
 #include "game/entities/bosses/level_5/arcwright/power_wire.h"
@@ -84,6 +86,29 @@ void register_arcwright_classes() {
         .property("min_interval", &WireSpark::min_interval).range(range::SECONDS)
         .property("max_interval", &WireSpark::max_interval).range(range::SECONDS);
     scenes.register_scene(WireSpark::SCENE_PATH, make_scene<WireSpark>);
+
+    db.register_class<ArcwrightRoomController, engine::Node2D>("ArcwrightRoomController")
+        .property("arrive_distance", &ArcwrightRoomController::arrive_distance).range(range::SIZE_PX)
+        .property("settle_delay", &ArcwrightRoomController::settle_delay).range(range::SECONDS);
+    scenes.register_scene(ArcwrightRoomController::SCENE_PATH, make_scene<ArcwrightRoomController>);
+    // The yard is left out of a map whose references name no marker: half a yard could not be won.
+    db.register_class<ArcwrightRoom, engine::Node2D>("ArcwrightRoom")
+        .property("left_point", &ArcwrightRoom::left_point)
+        .property("right_point", &ArcwrightRoom::right_point)
+        .property("road_point", &ArcwrightRoom::road_point)
+        .property("floor_point", &ArcwrightRoom::floor_point)
+        .property("floor_point_right", &ArcwrightRoom::floor_point_right)
+        .property("player_target_left", &ArcwrightRoom::player_target_left)
+        .property("player_target_right", &ArcwrightRoom::player_target_right)
+        .property("transformer_left", &ArcwrightRoom::transformer_left)
+        .property("transformer_right", &ArcwrightRoom::transformer_right)
+        .property("trigger_left", &ArcwrightRoom::trigger_left)
+        .property("trigger_right", &ArcwrightRoom::trigger_right)
+        .property("trigger_size", &ArcwrightRoom::trigger_size)
+        .property("cable_sag", &ArcwrightRoom::cable_sag).range(range::SIZE_PX)
+        .property("wire_sag", &ArcwrightRoom::wire_sag).range(range::SIZE_PX)
+        .strict();
+    scenes.register_scene(ArcwrightRoom::SCENE_PATH, make_scene<ArcwrightRoom>);
 }
 
 }  // namespace game

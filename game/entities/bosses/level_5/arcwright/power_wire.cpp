@@ -8,8 +8,8 @@
 namespace game {
 
 namespace {
-// A dark rubber cable.
-constexpr engine::Color CABLE_COLOR{0.10f, 0.11f, 0.17f, 1.0f};
+// A weathered steel cable, light enough to read against the storm sky.
+constexpr engine::Color CABLE_COLOR{0.56f, 0.60f, 0.70f, 1.0f};
 }  // namespace
 
 PowerWire::PowerWire() : engine::Node2D("PowerWire") {
