@@ -130,15 +130,17 @@ engine::Task BossArenaDirector::open_room() {
     set_side_walls(false);
 }
 
-void BossArenaDirector::set_side_walls(bool enabled) {
+void BossArenaDirector::set_side_walls(bool enabled, bool now) {
     engine::WeakRef<Room> arena = room;
-    call_deferred([arena, enabled] {
+    auto apply = [arena, enabled] {
         Room* target = arena.get();
         if (!target) return;
         for (engine::CollisionShape2D* wall : {target->left_bound, target->right_bound}) {
             if (wall) wall->set_disabled(!enabled);
         }
-    });
+    };
+    if (now) apply();
+    call_deferred(apply);
 }
 
 engine::Task BossArenaDirector::place_player() {

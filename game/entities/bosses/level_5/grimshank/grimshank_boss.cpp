@@ -79,6 +79,7 @@ void GrimshankBoss::build_scene() {
 
 void GrimshankBoss::_ready() {
     add_to_group(GROUP_BOSS);
+    rng_.set_seed(get_tree()->rng().randi());
     current_hp = max_hp;
     set_visible(false);
     if (auto* events = EventBus::instance()) {
@@ -182,10 +183,9 @@ int GrimshankBoss::choose_appear_index() {
     const int count = static_cast<int>(appear_points.size());
     if (count == 0) return -1;
     if (count == 1) return 0;
-    engine::RandomNumberGenerator& rng = get_tree()->rng();
-    int index = static_cast<int>(rng.randi_range(0, count - 1));
+    int index = static_cast<int>(rng_.randi_range(0, count - 1));
     if (index == last_appear_index_ && appear_streak_ >= 2) {
-        index = (last_appear_index_ + static_cast<int>(rng.randi_range(1, count - 1))) % count;
+        index = (last_appear_index_ + static_cast<int>(rng_.randi_range(1, count - 1))) % count;
     }
     if (index == last_appear_index_) {
         ++appear_streak_;

@@ -7,6 +7,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/core/weak_ref.h"
+#include "engine/math/random_number_generator.h"
 #include "engine/render/node2d.h"
 #include "game/entities/bosses/boss.h"
 #include "game/entities/enemy/hazard_contact.h"
@@ -197,6 +198,9 @@ private:
     void play_sound(const std::string& path) const;
 
     HazardContact contact_;
+    // His own draws (appear points), seeded from the tree's generator when he becomes ready, so
+    // that nothing else drawing in between changes his choices.
+    engine::RandomNumberGenerator rng_;
     int facing_ = 1;
     std::string label_;
     bool pending_phase_2_ = false;
