@@ -47,7 +47,7 @@ TEST(DialogTextKeysTest, EveryKeyOfEveryDialogFileHasATextInEveryLanguage) {
             }
         }
     }
-    EXPECT_GE(files, 8) << "the seven encounters' dialogs and the test level's guide";
+    EXPECT_GE(files, 10) << "the seven encounters' dialogs, the test level's guide and the two villains' intros";
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
-// The dialog window in a running level, as the player sees it: a dialog file played in the
-// test level in three languages. MEKKANAUT_DIALOG_SHOTS=<folder> keeps the pictures.
+// The dialog window in a running level, as the player sees it: dialog files played in the
+// test level in several languages. MEKKANAUT_DIALOG_SHOTS=<folder> keeps the pictures.
 #include <cstdlib>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/input/input_binding.h"
 #include "engine/input/input_device_service.h"
 #include "engine/input/input_event.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rich_text_label.h"
 #include "game/entities/dialog_system/dialog_file_reader.h"
 #include "game/entities/dialog_system/dialog_system.h"
+#include "game/entities/dialog_system/events/dialog_text_event.h"
 #include "game/entities/dialog_system/text_with_portrait.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -100,6 +105,44 @@ TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
         confirm();
         run_seconds(0.5);
         EXPECT_FALSE(dialogs->is_active());
+    }
+}
+
+// The villains' intros as their fights play them (the hero always in the suit): every line is
+// shown, with its text drawn and its speaker's portrait visible, and the dialog closes after
+// the last, in a script of each kind of the game's fonts.
+TEST_F(DialogWindowTest, TheVillainsIntrosShowEveryLineWithItsSpeakersPortrait) {
+    DialogSystem* dialogs = ServiceLocator::dialog_system_instance();
+    for (const char* file : {"arcwright_intro", "grimshank_intro"}) {
+        const std::optional<DialogResource> intro = DialogFileReader::load(file);
+        ASSERT_TRUE(intro) << file;
+        for (const auto& [locale, language] : {std::pair{"ru", Global::Language::RU}, std::pair{"ja", Global::Language::JA},
+                                               std::pair{"ko", Global::Language::KO}}) {
+            SCOPED_TRACE(std::string(file) + " " + locale);
+            Global::instance()->set_language(language);
+            const DialogResource dialog = intro->with_speakers("mekk", "npc");
+            EventBus::instance()->show_dialog_with_portrait.emit(const_cast<DialogResource*>(&dialog));
+            run_frames(2);
+            for (size_t line = 0; line < dialog.events.size(); ++line) {
+                ASSERT_TRUE(dialogs->is_active());
+                ASSERT_EQ(dialogs->index(), int(line)) << "a line was skipped";
+                const std::string& speaker = static_cast<const DialogTextEvent&>(*dialog.events[line]).character;
+                // Through every page of the line; the portrait plays the speaker's animations.
+                for (int page = 0; page < 8 && dialogs->is_active() && dialogs->index() == int(line); ++page) {
+                    run_seconds(4.0);
+                    DialogSystemTextWithPortrait* window = dialogs->dialog_node();
+                    ASSERT_NE(window, nullptr);
+                    const engine::Canvas canvas = shoot(fmt::format("{}_{}_{}_{}", file, locale, line, page));
+                    EXPECT_TRUE(window->portrait_sprite->visible());
+                    EXPECT_TRUE(window->portrait_sprite->animation().starts_with(speaker))
+                        << window->portrait_sprite->animation() << " for " << speaker;
+                    EXPECT_GT(text_pixels(canvas, window->text_label->get_global_rect()), 40);
+                    confirm();
+                }
+            }
+            run_seconds(0.5);
+            EXPECT_FALSE(dialogs->is_active()) << "the dialog goes on after its last line";
+        }
     }
 }
 

@@ -148,17 +148,12 @@ std::vector<LevelLanguage::Source> LevelLanguage::build_sources() {
         {"Диалог · Пиббет", "pibbet_level_1"},     {"Диалог · Наббет", "nubbet_level_2"},
         {"Диалог · Тиббет", "tibbet_level_3"},     {"Диалог · Наббета", "nubbet_level_2_hint"},
         {"Диалог · вертолёт", "helicopter_level_3"}, {"Диалог · Аркрайт", "arcwright_intro"},
-        {"Диалог · Гримшанк", "grimshank_intro"},
+        {"Диалог · Гримшенк", "grimshank_intro"},
     };
     std::set<std::string> named;
+    // A named file that is gone or unreadable gives a source without replicas, which fails the check.
     for (const auto& [title, file] : dialogs) {
         named.insert(file);
-        // The encounters still to be built have no file yet: said, not checked. Any other source
-        // without replicas fails the check.
-        if (!engine::Assets::resolve(fmt::format("{}/{}.json", DialogFileReader::FOLDER, file))) {
-            engine::info("text-fit: the dialog file '{}' is not in the game yet; it is not checked", file);
-            continue;
-        }
         dialog(title, file);
     }
     // Every other dialog file of the game is paged too, so a new encounter is checked as soon
