@@ -319,6 +319,7 @@ void register_world_classes() {
     scenes.register_scene(Level4Boss::SCENE_PATH, make_scene<Level4Boss>);
     db.register_class<Level5Boss, BossArenaDirector>("Level5Boss")
         .property("arrive_distance", &Level5Boss::arrive_distance).range(engine::map_range::SIZE_PX);
+    scenes.register_scene(Level5Boss::SCENE_PATH, make_scene<Level5Boss>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

@@ -51,7 +51,7 @@ protected:
         auto* girder_made = tree->root()->add_child(std::make_unique<SpikeGirder>());
         girder_made->set_position({128, 20});
         auto made = std::make_unique<GrimshankBoss>();
-        for (Vec2 at : {Vec2{48, FLOOR_Y}, Vec2{208, FLOOR_Y}, Vec2{44, 152}, Vec2{212, 152}}) {
+        for (Vec2 at : {Vec2{48, FLOOR_Y}, Vec2{208, FLOOR_Y}, Vec2{32, 152}, Vec2{224, 152}}) {
             made->appear_points.push_back(marker(at));
         }
         made->lever_point = marker({218, FLOOR_Y});
