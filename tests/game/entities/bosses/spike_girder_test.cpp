@@ -11,6 +11,7 @@
 #include "engine/audio/audio_stream_player.h"
 #include "engine/physics/area_2d.h"
 #include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_world_2d.h"
 #include "engine/render/sprite_2d.h"
 #include "game/entities/bosses/level_5/grimshank/girder_debris.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_lever.h"
@@ -63,6 +64,14 @@ protected:
     bool shoot_beam(SpikeGirder& girder, int damage = 1, Weapon weapon = Weapon::LASER,
                     const char* scene = ProjectileLaser::SCENE_PATH) {
         return shoot(scene, weapon, damage, girder.global_position() + Vec2{-60, -4});
+    }
+    // Whether a vertical ray through x 128 from `from_y` to `to_y` meets the girder's solid.
+    bool solid_between(float from_y, float to_y) {
+        engine::PhysicsWorld2D::RayQuery query;
+        query.from = {128, from_y};
+        query.to = {128, to_y};
+        query.collision_mask = SpikeGirder::SOLID_LAYER;
+        return engine::PhysicsWorld2D::of(tree.get())->intersect_ray(query).has_value();
     }
     int debris_in_tree() const {
         int found = 0;
@@ -209,6 +218,8 @@ TEST_F(SpikeGirderTest, TheLeverStartShakesItThenItComesDownAndStopsAt120PxStill
     EXPECT_FALSE(girder->descend_sound_player->is_playing()) << "the sound stops with it";
     run_seconds(1.0);
     EXPECT_FLOAT_EQ(girder->position().y, GIRDER_AT.y + 120) << "and there it stays";
+    EXPECT_TRUE(solid_between(GIRDER_AT.y + 100, GIRDER_AT.y + 125)) << "its solid came down with it";
+    EXPECT_FALSE(solid_between(GIRDER_AT.y - 20, GIRDER_AT.y + 20)) << "and left where it hung";
     EXPECT_TRUE(girder->spikes_lethal());
     ASSERT_TRUE(shoot_beam(*girder));
     EXPECT_DOUBLE_EQ(girder->current_hp(), 29.0);
@@ -216,19 +227,26 @@ TEST_F(SpikeGirderTest, TheLeverStartShakesItThenItComesDownAndStopsAt120PxStill
     EXPECT_DOUBLE_EQ(girder->descended(), 120.0) << "a second start does nothing";
 }
 
+// Paused while it comes down, or already during its shake: it stays where it is, silent, with
+// no per-frame work, and shots stop on it without cost.
 TEST_F(SpikeGirderTest, TheHerosDeathPausesTheDescentAndItsSound) {
-    SpikeGirder* girder = place_girder();
-    girder->start();
-    run_seconds(2.0);
-    ASSERT_TRUE(girder->descend_sound_player->is_playing());
-    girder->pause();
-    const double at = girder->descended();
-    run_seconds(1.0);
-    EXPECT_DOUBLE_EQ(girder->descended(), at);
-    EXPECT_FALSE(girder->is_active());
-    EXPECT_FALSE(girder->descend_sound_player->is_playing());
-    EXPECT_TRUE(shoot_beam(*girder)) << "shots still stop on it";
-    EXPECT_DOUBLE_EQ(girder->current_hp(), 30.0) << "but cost nothing";
+    for (const double paused_after : {2.0, 0.2}) {
+        SpikeGirder* girder = place_girder();
+        girder->start();
+        run_seconds(paused_after);
+        EXPECT_EQ(girder->descend_sound_player->is_playing(), paused_after > 1.0) << paused_after;
+        girder->pause();
+        const double at = girder->descended();
+        run_seconds(1.0);
+        EXPECT_DOUBLE_EQ(girder->descended(), at) << paused_after;
+        EXPECT_FALSE(girder->is_active());
+        EXPECT_FALSE(girder->is_processing()) << paused_after;
+        EXPECT_FALSE(girder->descend_sound_player->is_playing()) << paused_after;
+        EXPECT_TRUE(shoot_beam(*girder)) << "shots still stop on it";
+        EXPECT_DOUBLE_EQ(girder->current_hp(), 30.0) << "but cost nothing";
+        girder->queue_free();
+        run_frames(1);
+    }
 }
 
 TEST_F(SpikeGirderTest, AtZeroItBurstsOnceIntoTwentyOnePiecesThatFallForThreeSecondsAndFreesTheWay) {
@@ -247,7 +265,8 @@ TEST_F(SpikeGirderTest, AtZeroItBurstsOnceIntoTwentyOnePiecesThatFallForThreeSec
     EXPECT_FALSE(girder->indicator->visible());
     EXPECT_FALSE(girder->descend_sound_player->is_playing());
     EXPECT_EQ(debris_in_tree(), 21) << "14 pieces of girder, 2 + 5 of chain";
-    EXPECT_TRUE(girder->solid_collision->disabled()) << "the way is free";
+    EXPECT_TRUE(girder->solid_collision->disabled());
+    EXPECT_FALSE(solid_between(0, 224)) << "the way is free";
     EXPECT_FALSE(girder->hit_area->monitorable());
     EXPECT_FALSE(girder->kill_area->monitoring());
     const float y = girder->position().y;

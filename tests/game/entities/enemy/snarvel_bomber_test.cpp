@@ -14,6 +14,7 @@
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_bomb.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_bomber_helmet.h"
 #include "game/entities/enemy/snarvel_bomber/snarvel_helmet_area.h"
+#include "game/entities/bosses/level_5/grimshank/grimshank_bomb.h"
 #include "game/entities/enemy/throw_to_target.h"
 #include "game/global/enemy_damage_target.h"
 #include "game/global/game_names.h"
@@ -31,6 +32,7 @@ float apex_rise(Vec2 launch, double g) { return static_cast<float>(launch.y * la
 struct ArcCase {
     Vec2 start, target;
     float arc;  // apex above the higher end
+    ArcHeights heights = ENEMY_ARC;
 };
 
 class BallisticLaunchTest : public ::testing::TestWithParam<ArcCase> {};
@@ -39,7 +41,7 @@ class BallisticLaunchTest : public ::testing::TestWithParam<ArcCase> {};
 TEST_P(BallisticLaunchTest, ApexAboveTheHigherEndAndLandingOnTheTarget) {
     const ArcCase c = GetParam();
     constexpr double G = 980;
-    const Vec2 v = ballistic_launch_velocity(c.start, c.target, G);
+    const Vec2 v = ballistic_launch_velocity(c.start, c.target, G, c.heights);
     const float higher = std::min(c.start.y, c.target.y);
     EXPECT_NEAR(c.start.y - apex_rise(v, G), higher - c.arc, 0.05f);
     // Where the falling branch passes the target's height.
@@ -53,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Arcs, BallisticLaunchTest,
                                            ArcCase{{0, 0}, {-100, 0}, 20 + 50 * 95.0f / 195.0f},
                                            ArcCase{{0, 0}, {3, 0}, 20}, ArcCase{{0, 0}, {400, 0}, 70},
                                            ArcCase{{0, 0}, {120, 40}, 20 + 50 * 115.0f / 195.0f},
-                                           ArcCase{{0, 40}, {120, 0}, 20 + 50 * 115.0f / 195.0f}));
+                                           ArcCase{{0, 40}, {120, 0}, 20 + 50 * 115.0f / 195.0f},
+                                           // Grimshank's higher lob, also onto a target above him.
+                                           ArcCase{{0, 0}, {5, 0}, 30, GrimshankBomb::ARC},
+                                           ArcCase{{0, 0}, {-200, 0}, 80, GrimshankBomb::ARC},
+                                           ArcCase{{0, 0}, {102.5f, 0}, 55, GrimshankBomb::ARC},
+                                           ArcCase{{0, 60}, {4, 0}, 30, GrimshankBomb::ARC},
+                                           ArcCase{{0, 60}, {300, 0}, 80, GrimshankBomb::ARC}));
 
 TEST(BallisticLaunch, TheWorkedExampleAndNoGravityMeaningTheDefault) {
     const Vec2 v = ballistic_launch_velocity({0, 0}, {100, 0}, 980);

@@ -6,6 +6,7 @@
 #include "engine/platform/os/os.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_sound.h"
 #include "game/entities/player/player.h"
 #include "game/global/camera_manager.h"
@@ -22,11 +23,10 @@ constexpr float RADIUS = 4.0f;
 constexpr float DETECT_RADIUS = 10.0f;
 constexpr float BLAST_RADIUS = 22.0f;
 
+// A zone round the bomb that looks for the hero; the detection is on, the blast waits.
 engine::Area2D* make_area(engine::Node* parent, const char* name, float radius) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(0);
-    area->set_collision_mask(GrimshankBomb::HERO_LAYER);
-    area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::circle(radius));
+    engine::Area2D* area = make_boss_zone(parent, name, engine::Shape2D::circle(radius), {}, 0, GrimshankBomb::HERO_LAYER);
+    area->set_monitoring(true);
     return area;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_stream_player.h"
@@ -15,6 +16,7 @@
 #include "engine/render/assets.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/scene/scene_registry.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_5/grimshank/girder_debris.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_sound.h"
 #include "game/entities/enemy/thrown_object.h"
@@ -39,15 +41,16 @@ constexpr engine::Vec2 SOLID_SIZE{90, 6};
 constexpr engine::Vec2 SOLID_CENTRE{0, -4};
 constexpr engine::Vec2 INDICATOR_AT{0, -16};
 constexpr engine::Color HIT_TINT{1.0f, 0.4f, 0.4f, 1.0f};
+// The two chains it hangs from rise off the top of the screen from the beam's top, at these x.
+constexpr float CHAIN_X = 36;
+constexpr int CHAIN_WIDTH = 5;
+constexpr float BEAM_TOP_IN_BODY = -7;
 
+// A zone of the girder, switched on: it looks for `mask` when that is not 0.
 engine::Area2D* make_area(engine::Node* parent, const char* name, uint32_t layer, uint32_t mask, engine::Vec2 size,
                           engine::Vec2 centre) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(layer);
-    area->set_collision_mask(mask);
-    area->set_monitoring(mask != 0);
-    auto* shape = area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(size));
-    shape->set_position(centre);
+    engine::Area2D* area = make_boss_zone(parent, name, engine::Shape2D::rectangle(size), centre, layer, mask);
+    area->set_monitoring_and_monitorable(mask != 0, true);
     return area;
 }
 
@@ -78,6 +81,12 @@ SpikeGirder::~SpikeGirder() = default;
 void SpikeGirder::build_scene() {
     body = make_sprite(this, "Body", "girder");
     body->set_position({0, -1});
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::Sprite2D* chain = make_sprite(body, side < 0 ? "ChainLeft" : "ChainRight", "chain");
+        chain->set_centered(false);
+        chain->set_position({side * CHAIN_X - CHAIN_WIDTH / 2, BEAM_TOP_IN_BODY - static_cast<float>(chain->texture().height())});
+        chain->set_show_behind_parent(true);
+    }
     hit_area = make_area(this, "HitArea", TARGET_LAYER, 0, HIT_SIZE, HIT_CENTRE);
     kill_area = make_area(this, "KillArea", 0, HERO_LAYER, SPIKE_SIZE, SPIKE_CENTRE);
     auto* solid = create_child<engine::StaticBody2D>("Solid");
@@ -101,6 +110,8 @@ void SpikeGirder::build_scene() {
                        std::string(SHEET) + "#piece_plate"};
     chain_debris_1 = std::string(SHEET) + "#piece_hook";
     chain_debris_2 = std::string(SHEET) + "#piece_link";
+    // The girder of the arena shows how much of it is shot away.
+    show_health_bar = true;
     hit_sound = "audio/sfx/girder_hit";
     destroy_sound = "audio/sfx/girder_burst";
 }
@@ -143,7 +154,8 @@ engine::Task SpikeGirder::run_start() {
     if (indicator) indicator->set_visible(show_health_bar);
     shake();
     co_await engine::wait_seconds(shake_duration, false);
-    if (destroyed_) co_return;
+    // Burst or paused (the hero died) during the shake: the per-frame work stays as it is.
+    if (destroyed_ || !active_) co_return;
     set_process(true);
     if (!descend_sound_player) co_return;
     co_await engine::wait_seconds(descend_sound_start_delay, false);
@@ -293,41 +305,40 @@ engine::Vec2 SpikeGirder::debris_centre() const {
 
 void SpikeGirder::throw_debris() {
     if (debris_scene.empty()) return;
-    throw_pieces({}, debris_count, true);
-    throw_pieces(chain_debris_1, chain_debris_1_count, false);
-    throw_pieces(chain_debris_2, chain_debris_2_count, false);
+    throw_pieces(debris_count, {}, true);
+    for (const auto& [texture, count] : {std::pair{&chain_debris_1, chain_debris_1_count},
+                                         std::pair{&chain_debris_2, chain_debris_2_count}}) {
+        if (!texture->empty() && count > 0) throw_pieces(count, *texture, false);
+    }
 }
 
-// `texture` empty: the girder's own pieces, each with a texture drawn from `debris_textures`
-// (the debris scene's own without them) and a spin; else chain pieces of that texture.
-void SpikeGirder::throw_pieces(const std::string& texture, int count, bool spin) {
-    const bool chain = !spin;
-    if (chain && (texture.empty() || count <= 0)) return;
+// `count` pieces of the debris scene, each with `texture`, or without one a texture drawn from
+// `debris_textures` (the scene's own when that is empty), flying up and apart from the centre.
+void SpikeGirder::throw_pieces(int count, const std::string& texture, bool spin) {
     engine::RandomNumberGenerator& rng = get_tree()->rng();
     const engine::Vec2 centre = debris_centre();
     const double half_spread = debris_spread_x / 2.0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(debris_scene);
-        auto* piece = dynamic_cast<engine::Node2D*>(made.get());
-        if (!piece) {
+        if (!dynamic_cast<engine::Node2D*>(made.get())) {
             engine::warning("SpikeGirder '{}': debris scene '{}' gives no 2D node; no debris", name(), debris_scene);
             return;
         }
-        made.release();
-        std::unique_ptr<engine::Node2D> owned(piece);
-        auto* sprite = dynamic_cast<engine::Sprite2D*>(piece);
-        if (chain) {
-            if (sprite) sprite->set_texture(engine::Assets::texture(texture));
-        } else if (!debris_textures.empty()) {
-            const auto pick = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(debris_textures.size()) - 1));
-            if (sprite) sprite->set_texture(engine::Assets::texture(debris_textures[pick]));
+        std::unique_ptr<engine::Node2D> piece(static_cast<engine::Node2D*>(made.release()));
+        if (auto* sprite = dynamic_cast<engine::Sprite2D*>(piece.get())) {
+            if (!texture.empty()) {
+                sprite->set_texture(engine::Assets::texture(texture));
+            } else if (!debris_textures.empty()) {
+                const int64_t last = static_cast<int64_t>(debris_textures.size()) - 1;
+                sprite->set_texture(engine::Assets::texture(debris_textures[static_cast<size_t>(rng.randi_range(0, last))]));
+            }
         }
         const engine::Vec2 offset{static_cast<float>(rng.randf_range(-half_spread, half_spread)),
                                   static_cast<float>(rng.randf_range(-DEBRIS_JITTER_Y, DEBRIS_JITTER_Y))};
         const engine::Vec2 velocity{static_cast<float>(rng.randf_range(-debris_spread_x, debris_spread_x)),
                                     static_cast<float>(-rng.randf_range(debris_up_min, debris_up_max))};
         const double rotation_speed = spin ? rng.randf_range(-DEBRIS_SPIN, DEBRIS_SPIN) : 0.0;
-        engine::Node2D* placed = add_thrown_object(std::move(owned), centre + offset);
+        engine::Node2D* placed = add_thrown_object(std::move(piece), centre + offset);
         if (auto* debris = dynamic_cast<GirderDebris*>(placed)) debris->launch(velocity, static_cast<float>(rotation_speed));
     }
 }

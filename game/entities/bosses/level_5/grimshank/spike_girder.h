@@ -123,7 +123,7 @@ private:
     void flash();
     void burst();
     void throw_debris();
-    void throw_pieces(const std::string& texture, int count, bool spin);
+    void throw_pieces(int count, const std::string& texture, bool spin);
     engine::Vec2 debris_centre() const;
     void stop_descend_sound();
 

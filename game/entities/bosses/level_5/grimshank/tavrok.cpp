@@ -6,6 +6,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
+#include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_sound.h"
 #include "game/entities/player/player.h"
 #include "game/global/game_names.h"
@@ -19,12 +20,10 @@ namespace {
 constexpr engine::Vec2 HURT_BOX_SIZE{14, 12};
 constexpr engine::Vec2 CONTACT_SIZE{10, 8};
 
+// A zone of the robot, switched on: it looks for `mask` when that is not 0.
 engine::Area2D* make_area(engine::Node* parent, const char* name, uint32_t layer, uint32_t mask, engine::Vec2 size) {
-    auto* area = parent->create_child<engine::Area2D>(name);
-    area->set_collision_layer(layer);
-    area->set_collision_mask(mask);
-    area->set_monitoring(mask != 0);
-    area->create_child<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(size));
+    engine::Area2D* area = make_boss_zone(parent, name, engine::Shape2D::rectangle(size), {}, layer, mask);
+    area->set_monitoring_and_monitorable(mask != 0, true);
     return area;
 }
 }  // namespace
@@ -89,6 +88,7 @@ void Tavrok::take_damage(int amount, engine::Vec2 /*damage_direction*/, double /
 
 void Tavrok::blink() {
     if (!animator) return;
+    animator->set_flash(1.0f);
     auto tween = create_tween();
     tween->tween_method<float>([this](const float& value) { animator->set_flash(value); }, 1.0f, 0.0f, BLINK_SEC,
                                animator);
