@@ -73,29 +73,18 @@ protected:
     }
     static constexpr int JUMP_HOLD_FRAMES = 40;
     int jump_held_ = 0;
-    // The fight from the battle start; with `pause_sec`, paused that long one second into each
-    // phase. Marks: the starts of phases 2 and 3 and the death.
-    FightRecord fight(double pause_sec, bool shots = false) {
+    // The fight from the battle start, with a picture of each phase 4 s in (with `shots`).
+    // Marks: the starts of phases 2 and 3 and the death.
+    FightRecord fight(bool shots = false) {
         FightRecord record;
         int running = 0;
         int phase = 1;
         int phase_frame = 0;
-        bool paused_in_phase = false;
         while (boss() && !boss()->is_dead && running < 60 * 400) {
             if (boss()->phase != phase) {
                 phase = boss()->phase;
                 record.frames.push_back(running);
                 phase_frame = 0;
-                paused_in_phase = false;
-            }
-            // The pause comes a second or more into the phase, at a moment when no shot can land
-            // (in phase 1 while he is hidden between visits).
-            const bool untouchable = phase != 1 || !boss()->visible();
-            if (phase_frame >= 60 && !paused_in_phase && untouchable && pause_sec > 0) {
-                paused_in_phase = true;
-                tree->set_paused(true);
-                run_seconds(pause_sec);
-                tree->set_paused(false);
             }
             if (shots && phase_frame == 240) save_shot("0" + std::to_string(1 + phase) + "_phase_" + std::to_string(phase));
             fight_frame();
@@ -131,7 +120,7 @@ TEST_F(Level5BossFightTest, TheHerosWeaponsBeatGrimshankAndTheFinaleBegins) {
     for (const std::string& speaker : speakers) EXPECT_NE(speaker, Level5Boss::PLAYER_PLACEHOLDER);
     EXPECT_NE(std::find(speakers.begin(), speakers.end(), "mekk"), speakers.end()) << "the hero speaks in armour";
     EXPECT_TRUE(Storage::get().is_cutscene_seen(Level5Boss::INTRO_DIALOG_SEEN_KEY));
-    const FightRecord record = fight(0.0, true);
+    const FightRecord record = fight(true);
     ASSERT_TRUE(boss()->is_dead) << "health " << boss()->current_hp << " in phase " << boss()->phase << " after " << record.frames.back() << " frames, hero " << hero()->is_dead << " girder " << girder()->is_destroyed() << " " << girder()->global_position().y;
     EXPECT_EQ(record.frames.size(), 3u) << "phase 2, phase 3, death";
     input().action_release("fire");
