@@ -127,7 +127,7 @@ TEST_F(Level5BossFightTest, TheHerosWeaponsBeatGrimshankAndTheFinaleBegins) {
     run_frames(20);
     save_shot("05_dying");
     ASSERT_TRUE(run_until([&] { return SceneManager::instance()->current_level == "level_final_1"; }, 60 * 10));
-    run_frames(60);
+    run_seconds(3.0);
     save_shot("06_finale");
     for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
     for (const std::string& line : log.errors()) ADD_FAILURE() << line;
