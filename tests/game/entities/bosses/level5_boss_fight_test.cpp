@@ -73,18 +73,32 @@ protected:
     }
     static constexpr int JUMP_HOLD_FRAMES = 40;
     int jump_held_ = 0;
-    // The fight from the battle start, with a picture of each phase 4 s in (with `shots`).
-    // Marks: the starts of phases 2 and 3 and the death.
-    FightRecord fight(bool shots = false) {
+    // The fight from the battle start; with `pause_sec`, paused that long a second or more into
+    // each phase, at a moment when no shot can land (in phase 1 while he is hidden between
+    // visits); with `shots`, a picture of each phase 4 s in. Marks: the starts of phases 2 and 3
+    // and the death.
+    FightRecord fight(double pause_sec, bool shots = false) {
         FightRecord record;
         int running = 0;
         int phase = 1;
         int phase_frame = 0;
+        bool paused_in_phase = false;
+        jump_held_ = 0;
         while (boss() && !boss()->is_dead && running < 60 * 400) {
             if (boss()->phase != phase) {
                 phase = boss()->phase;
                 record.frames.push_back(running);
                 phase_frame = 0;
+                paused_in_phase = false;
+            }
+            const bool untouchable = phase != 1 || !boss()->visible();
+            if (pause_sec > 0 && !paused_in_phase && phase_frame >= 60 && untouchable) {
+                paused_in_phase = true;
+                const engine::Vec2 boss_at = boss()->global_position();
+                tree->set_paused(true);
+                run_seconds(pause_sec);
+                tree->set_paused(false);
+                EXPECT_EQ(boss()->global_position(), boss_at) << "nothing moves while paused";
             }
             if (shots && phase_frame == 240) save_shot("0" + std::to_string(1 + phase) + "_phase_" + std::to_string(phase));
             fight_frame();
@@ -120,7 +134,7 @@ TEST_F(Level5BossFightTest, TheHerosWeaponsBeatGrimshankAndTheFinaleBegins) {
     for (const std::string& speaker : speakers) EXPECT_NE(speaker, Level5Boss::PLAYER_PLACEHOLDER);
     EXPECT_NE(std::find(speakers.begin(), speakers.end(), "mekk"), speakers.end()) << "the hero speaks in armour";
     EXPECT_TRUE(Storage::get().is_cutscene_seen(Level5Boss::INTRO_DIALOG_SEEN_KEY));
-    const FightRecord record = fight(true);
+    const FightRecord record = fight(0.0, true);
     ASSERT_TRUE(boss()->is_dead) << "health " << boss()->current_hp << " in phase " << boss()->phase << " after " << record.frames.back() << " frames, hero " << hero()->is_dead << " girder " << girder()->is_destroyed() << " " << girder()->global_position().y;
     EXPECT_EQ(record.frames.size(), 3u) << "phase 2, phase 3, death";
     input().action_release("fire");
@@ -132,6 +146,17 @@ TEST_F(Level5BossFightTest, TheHerosWeaponsBeatGrimshankAndTheFinaleBegins) {
     for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
     for (const std::string& line : log.errors()) ADD_FAILURE() << line;
     RecordProperty("fight_seconds", record.frames.back() / 60);
+}
+
+// Paused for 5 s in each phase, the same fight runs the same: only the time differs. (Both runs
+// meet the intro dialog: the first game writes its save again as it quits, after the fixture
+// removed it.)
+TEST_F(Level5BossFightTest, PausingInEachPhaseChangesNothingButTheTime) {
+    auto load = [this] {
+        Storage::get().clear_npc();
+        load_arena();
+    };
+    expect_pauses_change_nothing(3u, load, [this](double pause_sec) { return fight(pause_sec); });
 }
 
 }  // namespace
