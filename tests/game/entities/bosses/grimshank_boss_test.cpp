@@ -314,6 +314,39 @@ TEST_F(GrimshankBossTest, RobotsComeTwoThenOneBy1Point2SecondsUpToTheCapAndAllEx
     }
 }
 
+// A touch hurts with "grimshank": 5 by his body while he can be hit in phase 1, 6 by the saw in
+// the run; untouchable before his first vanishing, he hurts nobody.
+TEST_F(GrimshankBossTest, HisTouchHurtsOnlyWhileHeCanBeHitAndTheSawHurtsMore) {
+    std::vector<std::pair<int, std::string>> hits;
+    auto listen = [&] {
+        EventBus::instance()->on_player_take_damage.connect(
+            [&](int value, const std::string& source) { hits.emplace_back(value, source); });
+    };
+    listen();
+    begin();
+    hero->set_global_position(boss->global_position());
+    run_frames(20);
+    EXPECT_TRUE(hits.empty()) << "idle before his first vanishing: untouchable";
+    ASSERT_TRUE(run_to_label("Bomb"));
+    hero->set_global_position(boss->global_position() + Vec2{0, -2});
+    ASSERT_TRUE(run_until([&] { return !hits.empty(); }, 30));
+    EXPECT_EQ(hits.front(), std::make_pair(5, std::string(GrimshankBoss::SOURCE)));
+    restart();
+    SetUp();
+    hits.clear();
+    listen();
+    reach_run();
+    hero->is_unvulnerable = false;
+    hero->unvulnerable_timer = 0;
+    ASSERT_TRUE(run_until(
+        [&] {
+            hero->set_global_position(boss->global_position() + Vec2{static_cast<float>(boss->facing()) * 14, -2});
+            return !hits.empty();
+        },
+        60));
+    EXPECT_EQ(hits.front(), std::make_pair(6, std::string(GrimshankBoss::SOURCE)));
+}
+
 // His death: boss_dead once, thrown away from the last shot, falling off the screen.
 TEST_F(GrimshankBossTest, HeDiesOnceAndFallsAwayFromTheLastShot) {
     reach_run();
@@ -336,8 +369,10 @@ TEST_F(GrimshankBossTest, TheHerosDeathMidRunStopsEverything) {
     reach_run();
     ASSERT_TRUE(run_until([&] { return boss->global_position().y < FLOOR_Y - 8; }, 60 * 6)) << "a jump";
     const int sent = boss->robots_sent();
+    ASSERT_TRUE(girder->is_active()) << "coming down";
     EventBus::instance()->on_player_destroed.emit();
     EXPECT_TRUE(boss->hero_dead());
+    EXPECT_FALSE(girder->is_active()) << "the girder halts";
     EXPECT_FALSE(boss->running());
     EXPECT_FALSE(boss->combat_on());
     EXPECT_TRUE(boss->settling());
