@@ -19,6 +19,7 @@
 #include "game/entities/bosses/level_3/helicopter_rescue.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
 #include "game/entities/bosses/level_5/grimshank/grimshank_registration.h"
+#include "game/entities/bosses/level_5/grimshank/grimshank_boss.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -152,6 +153,27 @@ void register_bosses_classes() {
         .property("max_hover_time", &HelicopterRescue::max_hover_time).range(range::SECONDS)
         .property("body_bob_pixels", &HelicopterRescue::body_bob_pixels).range(range::SIZE_PX);
     scenes.register_scene(HelicopterRescue::SCENE_PATH, make_scene<HelicopterRescue>);
+    db.register_class<GrimshankBoss, engine::Node2D>("GrimshankBoss")
+        .property("fast_test", &GrimshankBoss::fast_test)
+        .property("max_hp", &GrimshankBoss::max_hp).range(range::AMOUNT)
+        .property("body_damage", &GrimshankBoss::body_damage).range(range::AMOUNT)
+        .property("saw_body_damage", &GrimshankBoss::saw_body_damage).range(range::AMOUNT)
+        .property("knockback", &GrimshankBoss::knockback).range(range::SPEED)
+        .property("touch_damage_delay", &GrimshankBoss::touch_damage_delay).range(range::SECONDS)
+        .property("intro_idle_duration", &GrimshankBoss::intro_idle_duration).range(range::SECONDS)
+        .property("between_teleport_delay", &GrimshankBoss::between_teleport_delay).range(range::SECONDS)
+        .property("appear_collision_from_frame", &GrimshankBoss::appear_collision_from_frame).range(0, 64)
+        .property("disappear_collision_until_frame", &GrimshankBoss::disappear_collision_until_frame).range(0, 64)
+        .property("bomb_release_frame", &GrimshankBoss::bomb_release_frame).range(0, 64)
+        .property("phase2_bomb_start_delay", &GrimshankBoss::phase2_bomb_start_delay).range(range::SECONDS)
+        .property("phase2_bomb_interval", &GrimshankBoss::phase2_bomb_interval).range(range::SECONDS)
+        .property("run_speed", &GrimshankBoss::run_speed).range(range::SPEED)
+        .property("run_jump_velocity", &GrimshankBoss::run_jump_velocity).range(-2000, 0)
+        .property("phase3_draw_delay", &GrimshankBoss::phase3_draw_delay).range(range::SECONDS)
+        .property("settle_timeout", &GrimshankBoss::settle_timeout).range(range::SECONDS)
+        .property("tavrok_max_count", &GrimshankBoss::tavrok_max_count).range(0, 16)
+        .property("tavrok_respawn_delay", &GrimshankBoss::tavrok_respawn_delay).range(range::SECONDS);
+    scenes.register_scene(GrimshankBoss::SCENE_PATH, make_scene<GrimshankBoss>);
     register_arcwright_classes();
     register_grimshank_classes();
 }

@@ -29,10 +29,11 @@ void HazardContact::update(double delta_sec, engine::Vec2 from, double damage, d
 
 bool HazardContact::hit_due() const { return timer_ == 0.0 && inside_ && hero_.get(); }
 
-void HazardContact::hit(engine::Vec2 from, double damage, double knockback, const std::string& source) {
+void HazardContact::hit(engine::Vec2 from, double damage, double knockback, const std::string& source,
+                        double repeat_sec) {
     engine::Node2D* target = hero_.get();
     if (!target) return;
-    timer_ = REPEAT_SEC;
+    timer_ = repeat_sec;
     if (auto* hero = dynamic_cast<PlayerDamageTarget*>(target)) {
         hero->take_damage(damage, from.direction_to(target->global_position()), knockback, source);
     }

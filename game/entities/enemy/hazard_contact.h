@@ -33,8 +33,10 @@ public:
     void tick(double delta_sec);
     // Whether a hit is due now: the countdown ran out and a remembered hero is inside.
     bool hit_due() const;
-    // The hit: restarts the countdown and hurts the hero with the direction from `from` to him.
-    void hit(engine::Vec2 from, double damage, double knockback, const std::string& source);
+    // The hit: restarts the countdown (at `repeat_sec`) and hurts the hero with the direction
+    // from `from` to him.
+    void hit(engine::Vec2 from, double damage, double knockback, const std::string& source,
+             double repeat_sec = REPEAT_SEC);
 
     // One frame of the plain rule: the countdown, then the hit when one is due.
     void update(double delta_sec, engine::Vec2 from, double damage, double knockback, const std::string& source);

@@ -48,6 +48,7 @@
 #include "game/entities/world/levels/level_1_boss.h"
 #include "game/entities/world/levels/level_2_boss.h"
 #include "game/entities/world/levels/level_4_boss.h"
+#include "game/entities/world/levels/level_5_boss.h"
 #include "game/entities/world/levels/placeholder_level.h"
 #include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
@@ -316,6 +317,9 @@ void register_world_classes() {
     scenes.register_scene(Level2Boss::SCENE_PATH, make_scene<Level2Boss>);
     db.register_class<Level4Boss, BossArenaDirector>("Level4Boss");
     scenes.register_scene(Level4Boss::SCENE_PATH, make_scene<Level4Boss>);
+    db.register_class<Level5Boss, BossArenaDirector>("Level5Boss")
+        .property("arrive_distance", &Level5Boss::arrive_distance).range(engine::map_range::SIZE_PX);
+    scenes.register_scene(Level5Boss::SCENE_PATH, make_scene<Level5Boss>);
 
     // Boss levels and finale scenes have stand-ins made from the engine's test map until their
     // own roots are built.

@@ -130,8 +130,8 @@ engine::Task BossArenaDirector::open_room() {
     set_side_walls(false);
 }
 
-void BossArenaDirector::set_side_walls(bool enabled) {
-    if (room) room->set_side_walls(enabled);
+void BossArenaDirector::set_side_walls(bool enabled, bool now) {
+    if (room) room->set_side_walls(enabled, now);
 }
 
 engine::Task BossArenaDirector::place_player() {

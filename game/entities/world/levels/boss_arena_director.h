@@ -73,8 +73,8 @@ public:
     engine::Task place_player();
     engine::Task start_cutscene(double wait_sec = CUTSCENE_OPEN_SEC);
     engine::Task end_cutscene();
-    // The room's side walls on or off (at the end of the step).
-    void set_side_walls(bool enabled);
+    // The room's side walls on or off at the end of the step (with `now`, also at once).
+    void set_side_walls(bool enabled, bool now = false);
 
 protected:
     void _enter_tree() override;

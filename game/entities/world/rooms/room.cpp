@@ -179,11 +179,13 @@ void Room::set_bounds() {
     });
 }
 
-void Room::set_side_walls(bool enabled) {
-    call_deferred([this, enabled] {
+void Room::set_side_walls(bool enabled, bool now) {
+    auto apply = [this, enabled] {
         left_bound->set_disabled(!enabled);
         right_bound->set_disabled(!enabled);
-    });
+    };
+    if (now) apply();
+    call_deferred(apply);
 }
 
 void Room::limit_from_marker(const std::string& path, bool enabled, bool vertical, engine::real_t& limit) const {

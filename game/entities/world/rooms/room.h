@@ -85,9 +85,9 @@ public:
     bool contains_world_point(engine::Vec2 world_position) const;
     // Switches each wall by its flag at the end of the frame.
     void set_bounds();
-    // Switches both side walls on or off at the end of the frame, whatever their flags say (a
-    // fight that shuts the hero in).
-    void set_side_walls(bool enabled);
+    // Switches both side walls on or off at the end of the frame (with `now`, also at once),
+    // whatever their flags say (a fight that shuts the hero in).
+    void set_side_walls(bool enabled, bool now = false);
     // Applies the camera limits to the zone camera (whole pixels).
     void set_camera_limits();
     void destroy_enemies();

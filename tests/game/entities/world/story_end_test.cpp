@@ -27,8 +27,11 @@
 #include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3_cut_scenes.h"
 #include "game/entities/bosses/level_4/boss_level_4.h"
+#include "game/entities/bosses/level_5/grimshank/grimshank_boss.h"
+#include "game/entities/bosses/level_5/grimshank/spike_girder.h"
 #include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/level_4_cut_scenes.h"
+#include "game/entities/world/levels/level_5_boss.h"
 #include "game/entities/world/levels/level_final_1.h"
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
@@ -383,9 +386,20 @@ TEST_F(StoryEndTest, StoryRunsFromTheLevelFourFightThroughTheFinaleToTheMainMenu
     save_shot("04_level5");
     leave("LevelExit");
     ASSERT_TRUE(run_until([&] { return SceneManager::instance()->current_level == "level5boss"; }, 900));
-    load_wait("level5boss");
+    // The last fight, cut short: one hit in his first phase, the girder's burst, one hit of
+    // the run; the win pose and the first finale scene follow.
+    Level5Boss* last = nullptr;
+    ASSERT_TRUE(run_until([&] { return hero() && (last = dynamic_cast<Level5Boss*>(hero()->get_parent())); }, 900));
+    ASSERT_TRUE(confirm_until([&] { return last->battle_running(); }));
     save_shot("05_level5boss");
-    leave("LevelExit");
+    GrimshankBoss* grimshank = last->level_boss();
+    grimshank->fast_test = true;
+    ASSERT_TRUE(run_until([&] { return grimshank->combat_on(); }, 60 * 10));
+    grimshank->take_damage(1, {1, 0});
+    ASSERT_TRUE(run_until([&] { return last->girder->is_active(); }, 60 * 10));
+    last->girder->destroyed.emit();
+    ASSERT_TRUE(run_until([&] { return grimshank->running(); }, 60 * 10));
+    grimshank->take_damage(1, {1, 0});
     ASSERT_TRUE(run_until([&] { return find<LevelFinal1>() && find<LevelFinal1>()->sequence_started(); }, 900));
     EXPECT_TRUE(Global::instance()->input_locked());
     EXPECT_EQ(Global::instance()->player_data->current_scene, int(SceneManager::Levels::LevelFinal1));
