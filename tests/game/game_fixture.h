@@ -45,6 +45,17 @@ protected:
     // Loads the project's input map file at `path` into this tree's device service and into
     // every tree restart() makes, as the program does at each launch.
     void use_default_input_map(std::string path);
+    // The first node of type T under `from` (itself included), depth first, or null.
+    template <class T>
+    static T* find(engine::Node* from) {
+        if (auto* found = dynamic_cast<T*>(from)) return found;
+        for (engine::Node* child : from->get_children()) {
+            if (T* found = find<T>(child)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* find() const { return find<T>(tree->root()); }
 
     std::string data_dir;
     std::unique_ptr<engine::SceneTree> tree;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,51 @@ protected:
     GrimshankBoss* boss() const { return arena() ? arena()->level_boss() : nullptr; }
     SpikeGirder* girder() const { return arena() ? arena()->girder : nullptr; }
 
+    bool girder_hangs() const { return girder() && !girder()->is_destroyed(); }
+    // Where the fighter aims: the boss's chest, or the girder while it hangs in phase 2.
+    engine::Vec2 aim() const {
+        if (boss()->phase == 2 && girder_hangs()) return girder()->global_position() + engine::Vec2{0, 8};
+        return boss()->global_position() + engine::Vec2{0, -14};
+    }
+    // Whether the hero stands under the girder's spikes (a jump there would be his last).
+    bool under_girder() const {
+        return girder_hangs() && std::abs(hero()->global_position().x - girder()->global_position().x) < GIRDER_REACH;
+    }
+    static constexpr float GIRDER_REACH = 60;
+    // One frame of the hero's fighter against Grimshank: fire held, facing the target, a jump when it is above his shots;
+    // out from under the girder first.
+    void grimshank_fight_frame() {
+        Player* player = hero();
+        if (!player || !boss()) {
+            run_frames(1);
+            return;
+        }
+        const engine::Vec2 target = aim();
+        input().action_press("fire");
+        const float to_target = target.x - player->global_position().x;
+        const bool wrong_way = (to_target < 0) != (player->facing() < 0);
+        // In phase 2 he takes his stand just left of the girder's reach.
+        const float stand_x = girder_hangs() ? girder()->global_position().x - GIRDER_REACH - 4 : 0;
+        const bool walking = boss()->phase == 2 && girder_hangs() && player->is_on_floor() &&
+                             std::abs(player->global_position().x - stand_x) > 4;
+        const bool sheltered = under_girder() || walking;
+        if (walking) {
+            input().action_press(player->global_position().x < stand_x ? "right" : "left");
+        } else if (under_girder()) {
+            input().action_press(player->global_position().x < girder()->global_position().x ? "left" : "right");
+        } else if (wrong_way) {
+            input().action_press(to_target < 0 ? "left" : "right");
+        }
+        const bool above = target.y < player->global_position().y - 24;
+        if (above && !sheltered && player->is_on_floor() && jump_held_ == 0) jump_held_ = JUMP_HOLD_FRAMES;
+        if (jump_held_ > 0) input().action_press("jump");
+        run_frames(1);
+        input().action_release("left");
+        input().action_release("right");
+        if (jump_held_ > 0 && --jump_held_ == 0) input().action_release("jump");
+    }
+    static constexpr int JUMP_HOLD_FRAMES = 40;
+    int jump_held_ = 0;
     // Loads the arena and runs until the fight has started, paging the intro dialog on;
     // `arrived` runs as soon as the hero is placed, before the walk-in.
     void load_arena(const std::function<void(Level5Boss&)>& arrived = {}) {

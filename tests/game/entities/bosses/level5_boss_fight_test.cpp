@@ -28,51 +28,6 @@ namespace {
 
 class Level5BossFightTest : public Level5ArenaFixture {
 protected:
-    bool girder_hangs() const { return girder() && !girder()->is_destroyed(); }
-    // Where the fighter aims: the boss's chest, or the girder while it hangs in phase 2.
-    engine::Vec2 aim() const {
-        if (boss()->phase == 2 && girder_hangs()) return girder()->global_position() + engine::Vec2{0, 8};
-        return boss()->global_position() + engine::Vec2{0, -14};
-    }
-    // Whether the hero stands under the girder's spikes (a jump there would be his last).
-    bool under_girder() const {
-        return girder_hangs() && std::abs(hero()->global_position().x - girder()->global_position().x) < GIRDER_REACH;
-    }
-    static constexpr float GIRDER_REACH = 60;
-    // One frame of the fighter: fire held, facing the target, a jump when it is above his shots;
-    // out from under the girder first.
-    void fight_frame() {
-        Player* player = hero();
-        if (!player || !boss()) {
-            run_frames(1);
-            return;
-        }
-        const engine::Vec2 target = aim();
-        input().action_press("fire");
-        const float to_target = target.x - player->global_position().x;
-        const bool wrong_way = (to_target < 0) != (player->facing() < 0);
-        // In phase 2 he takes his stand just left of the girder's reach.
-        const float stand_x = girder_hangs() ? girder()->global_position().x - GIRDER_REACH - 4 : 0;
-        const bool walking = boss()->phase == 2 && girder_hangs() && player->is_on_floor() &&
-                             std::abs(player->global_position().x - stand_x) > 4;
-        const bool sheltered = under_girder() || walking;
-        if (walking) {
-            input().action_press(player->global_position().x < stand_x ? "right" : "left");
-        } else if (under_girder()) {
-            input().action_press(player->global_position().x < girder()->global_position().x ? "left" : "right");
-        } else if (wrong_way) {
-            input().action_press(to_target < 0 ? "left" : "right");
-        }
-        const bool above = target.y < player->global_position().y - 24;
-        if (above && !sheltered && player->is_on_floor() && jump_held_ == 0) jump_held_ = JUMP_HOLD_FRAMES;
-        if (jump_held_ > 0) input().action_press("jump");
-        run_frames(1);
-        input().action_release("left");
-        input().action_release("right");
-        if (jump_held_ > 0 && --jump_held_ == 0) input().action_release("jump");
-    }
-    static constexpr int JUMP_HOLD_FRAMES = 40;
-    int jump_held_ = 0;
     // The fight from the battle start; with `pause_sec`, paused that long a second or more into
     // each phase, at a moment when no shot can land (in phase 1 while he is hidden between
     // visits); with `shots`, a picture of each phase 4 s in. Marks: the starts of phases 2 and 3
@@ -101,7 +56,7 @@ protected:
                 EXPECT_EQ(boss()->global_position(), boss_at) << "nothing moves while paused";
             }
             if (shots && phase_frame == 240) save_shot("0" + std::to_string(1 + phase) + "_phase_" + std::to_string(phase));
-            fight_frame();
+            grimshank_fight_frame();
             ++running;
             ++phase_frame;
         }

@@ -1,7 +1,6 @@
 // The story's end: the outros' moving pictures (the pacing robot of level 1, the rising robot
-// of level 2, the pictures of levels 3 and 4), the credits' skip rule, and the whole run from
-// the level-4 boss stand-in through its outro, level 5, its boss stand-in and the three
-// finale scenes back to the main menu. Set MEKKANAUT_STORY_SHOTS to a folder to keep a
+// of level 2, the pictures of levels 3 and 4) and the credits' skip rule (the whole run from the
+// level-4 fight to the menu is StoryFightsTest). Set MEKKANAUT_STORY_SHOTS to a folder to keep a
 // picture of every scene.
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +25,7 @@
 #include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3_cut_scenes.h"
-#include "game/entities/bosses/level_4/boss_level_4.h"
-#include "game/entities/bosses/level_5/grimshank/grimshank_boss.h"
-#include "game/entities/bosses/level_5/grimshank/spike_girder.h"
-#include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/level_4_cut_scenes.h"
-#include "game/entities/world/levels/level_5_boss.h"
 #include "game/entities/world/levels/level_final_1.h"
 #include "game/entities/world/levels/level_final_2.h"
 #include "game/entities/world/levels/level_final_3.h"
@@ -89,16 +83,6 @@ protected:
         engine::Renderer().render(*tree, canvas);
         canvas.save_png((std::filesystem::path(folder) / (name + ".png")).string());
     }
-    template <class T>
-    T* find(engine::Node* from) {
-        if (auto* found = dynamic_cast<T*>(from)) return found;
-        for (engine::Node* child : from->get_children()) {
-            if (T* found = find<T>(child)) return found;
-        }
-        return nullptr;
-    }
-    template <class T>
-    T* find() { return find<T>(tree->root()); }
     // Runs until the hero of the level `key` (loaded by the story itself) is placed.
     void load_wait(const std::string& key) {
         const std::string scene = SceneManager::instance()->scene_of(key).value_or("");
@@ -353,76 +337,6 @@ TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
         load(boss);
         walk_out_and_move_in(next);
     }
-}
-
-// The whole end of the story as a player meets it, from the level-4 boss fight to the menu.
-TEST_F(StoryEndTest, StoryRunsFromTheLevelFourFightThroughTheFinaleToTheMainMenu) {
-    start();
-    engine::TranslationServer::instance().set_locale("en");
-    load("level4boss");
-    auto* arena = dynamic_cast<Level4Boss*>(hero()->get_parent());
-    ASSERT_TRUE(arena);
-    ASSERT_TRUE(run_until([&] { return arena->battle_running(); }, 900));
-    save_shot("01_level4boss");
-    // The fight's last blow: the machine falls, the hero poses, the outro plays over the level,
-    // then level 5 loads.
-    arena->level_boss()->take_damage(arena->level_boss()->max_hp, {1, 0});
-    ASSERT_TRUE(run_until([&] { return find<Level4CutScenes>() && find<Level4CutScenes>()->is_visible_in_tree(); }, 60 * 10));
-    auto leave = [this](const char* name) {
-        auto* exit = dynamic_cast<LevelChangeArea*>(hero()->get_parent()->find_child(name));
-        ASSERT_TRUE(exit);
-        exit->area_entered.emit(hero()->hurt_box);
-    };
-    auto* outro = find<Level4CutScenes>();
-    ASSERT_TRUE(outro);
-    EXPECT_TRUE(outro->is_visible_in_tree());
-    run_seconds(2.0);
-    save_shot("02_outro4_scene1");
-    ASSERT_TRUE(confirm_until([&] { return outro->current_scene() == 1; }));
-    run_seconds(2.0);
-    save_shot("03_outro4_scene2");
-    ASSERT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == "level5"; }));
-    load_wait("level5");
-    save_shot("04_level5");
-    leave("LevelExit");
-    ASSERT_TRUE(run_until([&] { return SceneManager::instance()->current_level == "level5boss"; }, 900));
-    // The last fight, cut short: one hit in his first phase, the girder's burst, one hit of
-    // the run; the win pose and the first finale scene follow.
-    Level5Boss* last = nullptr;
-    ASSERT_TRUE(run_until([&] { return hero() && (last = dynamic_cast<Level5Boss*>(hero()->get_parent())); }, 900));
-    ASSERT_TRUE(confirm_until([&] { return last->battle_running(); }));
-    save_shot("05_level5boss");
-    GrimshankBoss* grimshank = last->level_boss();
-    grimshank->fast_test = true;
-    ASSERT_TRUE(run_until([&] { return grimshank->combat_on(); }, 60 * 10));
-    grimshank->take_damage(1, {1, 0});
-    ASSERT_TRUE(run_until([&] { return last->girder->is_active(); }, 60 * 10));
-    last->girder->destroyed.emit();
-    ASSERT_TRUE(run_until([&] { return grimshank->running(); }, 60 * 10));
-    grimshank->take_damage(1, {1, 0});
-    ASSERT_TRUE(run_until([&] { return find<LevelFinal1>() && find<LevelFinal1>()->sequence_started(); }, 900));
-    EXPECT_TRUE(Global::instance()->input_locked());
-    EXPECT_EQ(Global::instance()->player_data->current_scene, int(SceneManager::Levels::LevelFinal1));
-    run_seconds(3.0);
-    save_shot("06_final1_rescue");
-    ASSERT_TRUE(confirm_until([&] { return find<LevelFinal2>() != nullptr; }));
-    ASSERT_TRUE(run_until([&] { return find<LevelFinal2>()->sequence_started(); }, 900));
-    run_seconds(3.0);
-    save_shot("07_final2_ride");
-    ASSERT_TRUE(run_until([&] { return find<LevelFinal2>() && find<LevelFinal2>()->honks() == 2; }, 900));
-    ASSERT_TRUE(run_until([&] { return find<LevelFinal3>() && find<LevelFinal3>()->is_rolling(); }, 1200));
-    run_seconds(6.0);
-    save_shot("08_final3_credits");
-    find<LevelFinal3>()->credits_speed = 400.0;
-    ASSERT_TRUE(run_until([&] { return find<LevelFinal3>()->final_art->opacity() > 0.99f; }, 900));
-    save_shot("09_final3_art");
-    ASSERT_TRUE(run_until([&] { return find<RunSummary>() != nullptr; }, 900));
-    save_shot("10_run_summary");
-    confirm();
-    ASSERT_TRUE(run_until([&] { return find<MainMenu>() != nullptr && !find<LevelFinal3>(); }, 900));
-    run_seconds(2.0);
-    save_shot("11_main_menu");
-    EXPECT_FALSE(Global::instance()->input_locked());
 }
 
 }  // namespace
