@@ -15,6 +15,8 @@
 #include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "game/entities/bosses/level_3/boss_level_3_door_piece.h"
+#include "game/entities/bosses/level_3/helicopter_rescue.h"
 #include "game/entities/bosses/level_5/arcwright/arcwright_registration.h"
 #include "game/game_classes.h"
 
@@ -107,7 +109,9 @@ void register_bosses_classes() {
         .property("attack_delay", &BossLevel3::attack_delay).range(range::SECONDS)
         .property("min_attack_delay", &BossLevel3::min_attack_delay).range(range::SECONDS)
         .property("ram_forward_acceleration", &BossLevel3::ram_forward_acceleration).range(range::SPEED)
-        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED);
+        .property("ram_return_acceleration", &BossLevel3::ram_return_acceleration).range(range::SPEED)
+        .property("door_burst_up_speed", &BossLevel3::door_burst_up_speed).range(range::SPEED)
+        .property("door_spawn_spread", &BossLevel3::door_spawn_spread).range(range::SPEED);
     scenes.register_scene(BossLevel3::SCENE_PATH, make_scene<BossLevel3>);
     db.register_class<BossLevel3Bullet, engine::CharacterBody2D>("BossLevel3Bullet")
         .property("speed", &BossLevel3Bullet::speed).range(range::SPEED)
@@ -121,8 +125,32 @@ void register_bosses_classes() {
         .property("explosion_damage", &BossLevel3Bomb::explosion_damage).range(range::AMOUNT)
         .property("explosion_damage_duration", &BossLevel3Bomb::explosion_damage_duration).range(range::SECONDS);
     scenes.register_scene(BossLevel3Bomb::SCENE_PATH, make_scene<BossLevel3Bomb>);
+    db.register_class<BossLevel3DoorPiece, engine::RigidBody2D>("BossLevel3DoorPiece")
+        .property("lifetime", &BossLevel3DoorPiece::lifetime).range(range::SECONDS)
+        .property("settle_vertical_speed", &BossLevel3DoorPiece::settle_vertical_speed).range(range::SPEED)
+        .property("stop_horizontal_speed", &BossLevel3DoorPiece::stop_horizontal_speed).range(range::SPEED)
+        .property("ground_slide_damping", &BossLevel3DoorPiece::ground_slide_damping).range(0, 1);
+    scenes.register_scene(BossLevel3DoorPiece::SCENE_PATH, make_scene<BossLevel3DoorPiece>);
     db.register_class<BossLevel3BlowEffect, engine::AnimatedSprite2D>("BossLevel3BlowEffect");
     scenes.register_scene(BossLevel3BlowEffect::SCENE_PATH, make_scene<BossLevel3BlowEffect>);
+    db.register_class<HelicopterRescue, engine::Node2D>("HelicopterRescue")
+        .property("engine_volume_db", &HelicopterRescue::engine_volume_db).range(-80, 24)
+        .property("engine_start_db", &HelicopterRescue::engine_start_db).range(-80, 24)
+        .property("engine_exit_db", &HelicopterRescue::engine_exit_db).range(-80, 24)
+        .property("engine_fade_speed", &HelicopterRescue::engine_fade_speed).range(range::SPEED)
+        .property("medkit_pickable_scene", &HelicopterRescue::medkit_pickable_scene)
+        .property("medkit_drop_velocity", &HelicopterRescue::medkit_drop_velocity).range(range::SPEED)
+        .property("medkit_heal_amount", &HelicopterRescue::medkit_heal_amount).range(range::AMOUNT)
+        .property("flyover_enabled", &HelicopterRescue::flyover_enabled)
+        .property("flyover_duration", &HelicopterRescue::flyover_duration).range(range::SECONDS)
+        .property("flyover_volume_db", &HelicopterRescue::flyover_volume_db).range(-80, 24)
+        .property("enter_duration", &HelicopterRescue::enter_duration).range(range::SECONDS)
+        .property("rise_duration", &HelicopterRescue::rise_duration).range(range::SECONDS)
+        .property("exit_duration", &HelicopterRescue::exit_duration).range(range::SECONDS)
+        .property("lower_duration", &HelicopterRescue::lower_duration).range(range::SECONDS)
+        .property("max_hover_time", &HelicopterRescue::max_hover_time).range(range::SECONDS)
+        .property("body_bob_pixels", &HelicopterRescue::body_bob_pixels).range(range::SIZE_PX);
+    scenes.register_scene(HelicopterRescue::SCENE_PATH, make_scene<HelicopterRescue>);
     register_arcwright_classes();
 }
 

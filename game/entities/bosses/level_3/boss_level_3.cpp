@@ -11,12 +11,14 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/assets.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/sprite_2d.h"
 #include "engine/scene/camera_director_2d.h"
 #include "engine/scene/scene_registry.h"
 #include "game/entities/bosses/boss_zone.h"
 #include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
+#include "game/entities/bosses/level_3/boss_level_3_door_piece.h"
 #include "game/entities/player/player.h"
 #include "game/global/service_locator.h"
 #include "game/global/audio_manager.h"
@@ -36,6 +38,9 @@ constexpr engine::Vec2 MUZZLE_AT{-6, -50};
 constexpr engine::Rect2 HURT_ZONE{-34, -40, 70, 40};
 constexpr engine::Rect2 BODY_ZONE{-34, -36, 70, 34};
 constexpr engine::Vec2 FIRE_AT[] = {{-26, -38}, {-4, -38}, {16, -40}, {-16, -34}, {6, -34}};
+// The door's upper and lower halves; the third kind (the hinge) bursts from the upper one.
+constexpr engine::Vec2 DOOR_AT[] = {{20, -26}, {20, -19}};
+constexpr const char* DOOR_PIECES[] = {"upper", "lower", "hinge"};
 constexpr engine::Vec2 BLOW_AT[] = {{-20, -30}, {10, -20}, {26, -36}, {-6, -40}, {-28, -12}, {18, -8}};
 
 engine::AnimatedSprite2D* make_sprite(engine::Node* parent, const std::string& name, const char* sheet, engine::Vec2 at) {
@@ -89,6 +94,14 @@ void BossLevel3::build_scene() {
     bomb_spawn_point->set_position(MUZZLE_AT);
     bomb_scene = BossLevel3Bomb::SCENE_PATH;
     blow_prefab = BossLevel3BlowEffect::SCENE_PATH;
+    door_piece_scene = BossLevel3DoorPiece::SCENE_PATH;
+    for (const char* piece : DOOR_PIECES) door_textures.push_back(engine::Assets::texture(std::string(DOOR_SHEET) + "#" + piece));
+    index = 0;
+    for (engine::Vec2 at : DOOR_AT) {
+        auto* point = create_child<engine::Node2D>("DoorSpawnPoint" + std::to_string(++index));
+        point->set_position(at);
+        door_spawn_points.push_back(point);
+    }
     hurt_box = make_boss_zone(this, "HurtBox", HURT_ZONE, ENEMY_LAYER, 0);
     body_damage_area = make_boss_zone(this, "BodyDamageArea", BODY_ZONE, 0, HERO_LAYER);
     hurt_sound = engine::AudioLibrary::get().load("audio/player/mekk_laser_dead");
@@ -237,6 +250,9 @@ void BossLevel3::set_scroll_speed(double value) {
     scroll_speed_changed.emit(static_cast<float>(value));
     for (const auto& bomb : spawned_bombs_) {
         if (BossLevel3Bomb* live = bomb.get()) live->set_scroll_speed(value);
+    }
+    for (const auto& piece : spawned_door_pieces_) {
+        if (BossLevel3DoorPiece* live = piece.get()) live->set_scroll_speed(value);
     }
     if (is_dead && !frozen_ && value <= 0) freeze_truck();
 }
@@ -434,10 +450,39 @@ engine::Task BossLevel3::switch_to_phase_2() {
     phase = Phase::PHASE_2;
     truck_animator->play("phase_2");
     snarvel_animator->set_visible(false);
+    burst_door();
     reset_fires();
     apply_phase_2_enrage();
     invulnerable = false;
     is_transitioning_phase_2 = false;
+}
+
+void BossLevel3::burst_door() {
+    if (door_piece_scene.empty() || door_textures.empty()) return;
+    for (size_t kind = 0; kind < door_textures.size(); ++kind) {
+        const engine::Texture& texture = door_textures[kind];
+        if (!texture.is_valid()) continue;
+        const int count = kind < door_texture_spawn_counts.size() ? std::max(door_texture_spawn_counts[kind], 0) : 1;
+        const engine::Node2D* marker = door_spawn_points.empty() ? nullptr : door_spawn_points[kind % door_spawn_points.size()];
+        const engine::Vec2 from = marker ? marker->global_position() : snarvel_animator->global_position();
+        for (int piece = 0; piece < count; ++piece) launch_door_piece(texture, from - engine::Vec2{0, door_spawn_lift});
+    }
+}
+
+void BossLevel3::launch_door_piece(const engine::Texture& texture, engine::Vec2 global_at) {
+    auto* piece = dynamic_cast<BossLevel3DoorPiece*>(spawn_in_container(door_piece_scene, global_at));
+    if (!piece) return;
+    // The hero is kept out of its collisions by its layers: it meets the road only.
+    if (piece->sprite) piece->sprite->set_texture(texture);
+    if (piece->collision_shape) {
+        const engine::Vec2i size = texture.size();
+        piece->collision_shape->set_shape(engine::Shape2D::rectangle({static_cast<float>(size.x), static_cast<float>(size.y)}));
+    }
+    const double horizontal = rng_.randf_range(-door_spawn_spread, door_spawn_spread);
+    const double up = door_burst_up_speed * rng_.randf_range(0.9, 1.1);
+    piece->set_scroll_speed(current_scroll_speed);
+    piece->call_deferred([piece, horizontal, up] { piece->launch_burst(horizontal, up); });
+    spawned_door_pieces_.emplace_back(piece);
 }
 
 engine::Task BossLevel3::die() {

@@ -11,6 +11,7 @@
 #include "engine/core/weak_ref.h"
 #include "engine/math/random_number_generator.h"
 #include "engine/physics/character_body_2d.h"
+#include "engine/render/texture.h"
 #include "game/entities/bosses/boss.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class AudioStream;
 namespace game {
 
 class BossLevel3Bomb;
+class BossLevel3DoorPiece;
 
 // The level-3 boss: a truck with a gunner on board that chases the hero along an endless road.
 // The truck stays pinned at the left of the screen; the arena drifts the hero and the road left
@@ -34,6 +36,7 @@ public:
     static constexpr const char* TRUCK_SHEET = "sprites/bosses/boss_3_truck";
     static constexpr const char* GUNNER_SHEET = "sprites/bosses/boss_3_gunner";
     static constexpr const char* FIRE_SHEET = "sprites/bosses/boss_3_fire";
+    static constexpr const char* DOOR_SHEET = "sprites/bosses/boss_3_door";
     // Every damage source of this boss begins with it (how a death is put down to the truck).
     static constexpr const char* SOURCE = "boss_3";
     static constexpr double INTRO_DRIVE_SEC = 1.4;
@@ -81,6 +84,16 @@ public:
     // The explosion puff of the transition and the death; empty keeps their timing, unseen.
     std::string blow_prefab;
     double phase2_transition_duration = 0.5;
+    // The door's pieces, burst off when phase 2 begins: the scene (empty: no burst), one
+    // texture per kind, the markers they burst from (kind i from marker i modulo their count)
+    // and how many pieces of each kind (1 for a kind with no entry).
+    std::string door_piece_scene;
+    std::vector<engine::Texture> door_textures;
+    std::vector<engine::Node2D*> door_spawn_points;
+    std::vector<int> door_texture_spawn_counts{1, 1, 1};
+    double door_burst_up_speed = 320;
+    float door_spawn_lift = 16;
+    double door_spawn_spread = 40;
     double phase2_transition_blow_delay = 0.06;
     double death_explosion_duration = 2.0;
     double death_explosion_blow_delay = 0.15;
@@ -166,6 +179,8 @@ private:
     // An instance of `scene` added to the shared objects container at `global_at`.
     engine::Node2D* spawn_in_container(const std::string& scene, engine::Vec2 global_at);
     engine::Task switch_to_phase_2();
+    void burst_door();
+    void launch_door_piece(const engine::Texture& texture, engine::Vec2 global_at);
     engine::Task die();
     engine::Task coast_down();
     engine::Task play_blow_circle(double duration, double blow_delay);
@@ -188,6 +203,7 @@ private:
     std::vector<engine::Vec2> fire_rest_;
     // Every bomb thrown, to pass road speeds on; freed ones are skipped.
     std::vector<engine::WeakRef<BossLevel3Bomb>> spawned_bombs_;
+    std::vector<engine::WeakRef<BossLevel3DoorPiece>> spawned_door_pieces_;
     bool frozen_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/assets.h"
 #include "game/entities/bosses/level_3/boss_level_3.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb_aim.h"
+#include "game/entities/bosses/level_3/road_contact.h"
 #include "game/entities/enemy/enemy.h"
 #include "game/entities/enemy/throw_to_target.h"
 #include "game/entities/player/player.h"
@@ -102,16 +103,9 @@ void BossLevel3Bomb::_physics_process(double delta_sec) {
     }
     if (scroll_speed > 0) set_global_position(global_position() - engine::Vec2{static_cast<float>(scroll_speed * delta_sec), 0});
     const engine::Vec2 v = linear_velocity();
-    if (touches_something_but_the_hero() && std::abs(v.y) < settle_vertical_speed && v.length() < stop_speed_threshold) {
+    if (touches_ground_not_hero(*this) && std::abs(v.y) < settle_vertical_speed && v.length() < stop_speed_threshold) {
         start_resting();
     }
-}
-
-bool BossLevel3Bomb::touches_something_but_the_hero() const {
-    for (engine::Node2D* body : get_colliding_bodies()) {
-        if (body && !ObjectTag::get(body, GameNames::TAG_PLAYER_ROOT) && !body->is_in_group(GameNames::GROUP_PLAYER)) return true;
-    }
-    return false;
 }
 
 void BossLevel3Bomb::start_resting() {

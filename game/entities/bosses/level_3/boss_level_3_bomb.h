@@ -69,7 +69,6 @@ protected:
     void _physics_process(double delta_sec) override;
 
 private:
-    bool touches_something_but_the_hero() const;
     void start_resting();
     void roll(double delta_sec);
     void on_detect_area_entered(engine::Area2D* area);

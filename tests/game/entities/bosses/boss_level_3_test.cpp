@@ -10,6 +10,9 @@
 #include "game/entities/bosses/level_3/boss_level_3.h"
 #include "game/entities/bosses/level_3/boss_level_3_blow_effect.h"
 #include "game/entities/bosses/level_3/boss_level_3_bomb.h"
+#include "game/entities/bosses/level_3/boss_level_3_door_piece.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/render/sprite_2d.h"
 #include "game/global/spawn_helper.h"
 #include "game/entities/bosses/level_3/boss_level_3_bullet.h"
 #include "tests/game/entities/enemy/hazard_probe.h"
@@ -378,6 +381,138 @@ TEST_F(BossLevel3Test, ATouchedBombHurtsTheHeroThenItsBlastOnce) {
     EXPECT_EQ(probe->hits[1].damage, 5);
     EXPECT_EQ(probe->hits[0].source, "boss_3_bomb");
     EXPECT_EQ(probe->hits[1].source, "boss_3_bomb");
+}
+
+std::vector<BossLevel3DoorPiece*> door_pieces() {
+    std::vector<BossLevel3DoorPiece*> found;
+    for (engine::Node* node : SpawnHelper::get_container()->get_children()) {
+        if (auto* piece = dynamic_cast<BossLevel3DoorPiece*>(node)) found.push_back(piece);
+    }
+    return found;
+}
+
+// The door bursts when phase 2 begins: kind i from marker i modulo the markers, lifted 16 px,
+// as many of each kind as its count says (none for 0 or less, one without an entry), each
+// shown and sized by its kind's texture and thrown up at 320 +-10 % with the road's drift
+// taken off a spread of +-40 px/s; later road speeds reach every piece.
+TEST_F(BossLevel3Test, TheDoorBurstsIntoItsPiecesWhenPhaseTwoBegins) {
+    struct Case {
+        const char* name;
+        std::vector<int> counts;
+        int markers;
+        std::vector<int> kinds;       // the kind of each piece, in order
+        std::vector<int> from_marker; // the marker each piece starts at (-1: the gunner)
+    };
+    const Case cases[] = {
+        {"one of each, two markers", {1, 1, 1}, 2, {0, 1, 2}, {0, 1, 0}},
+        {"counts of 2, 0 and -1", {2, 0, -1}, 2, {0, 0}, {0, 0}},
+        {"no entry for the third", {1, 1}, 2, {0, 1, 2}, {0, 1, 0}},
+        {"one marker", {1, 1, 1}, 1, {0, 1, 2}, {0, 0, 0}},
+        {"no markers", {1, 0, 0}, 0, {0}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossLevel3* truck = battle([&](BossLevel3& t) {
+            t.door_texture_spawn_counts = c.counts;
+            t.door_spawn_points.resize(static_cast<size_t>(c.markers));
+        });
+        std::vector<engine::Vec2> markers;
+        for (engine::Node2D* marker : truck->door_spawn_points) markers.push_back(marker->global_position());
+        const engine::Vec2 gunner = truck->snarvel_animator->global_position();
+        truck->take_damage(50, {1, 0});
+        run_frames(1);
+        EXPECT_TRUE(door_pieces().empty()) << "not before the transition's explosions end";
+        finish_transition(truck);
+        std::vector<BossLevel3DoorPiece*> pieces = door_pieces();
+        ASSERT_EQ(pieces.size(), c.kinds.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const engine::Texture& texture = truck->door_textures[static_cast<size_t>(c.kinds[i])];
+            EXPECT_EQ(pieces[i]->sprite->texture(), texture) << i;
+            EXPECT_EQ(pieces[i]->collision_shape->shape().size(),
+                      engine::Vec2(static_cast<float>(texture.size().x), static_cast<float>(texture.size().y))) << i;
+            const engine::Vec2 from = c.from_marker[i] < 0 ? gunner : markers[static_cast<size_t>(c.from_marker[i])];
+            EXPECT_EQ(pieces[i]->global_position(), from - engine::Vec2(0, 16)) << i;
+        }
+        run_frames(1);
+        for (BossLevel3DoorPiece* piece : pieces) {
+            EXPECT_NEAR(piece->scroll_speed(), 33.6, 1e-4) << "the phase-2 road speed";
+            const engine::Vec2 v = piece->linear_velocity();
+            EXPECT_LE(std::abs(v.x + 33.6), 40.0 + 1e-3);
+            EXPECT_LE(v.y, -288 * 0.9);
+            EXPECT_GE(v.y, -352 - 1e-3);
+        }
+        truck->take_damage(50, {1, 0});
+        run_seconds(1.0);
+        for (BossLevel3DoorPiece* piece : pieces) EXPECT_NEAR(piece->scroll_speed(), truck->current_scroll_speed, 1e-4);
+        truck->queue_free();
+        run_seconds(3.0);
+        EXPECT_TRUE(door_pieces().empty()) << "each piece frees itself";
+    }
+}
+
+TEST_F(BossLevel3Test, NoDoorSceneOrNoTexturesBurstsNothing) {
+    for (bool no_scene : {true, false}) {
+        BossLevel3* truck = battle([no_scene](BossLevel3& t) {
+            if (no_scene) {
+                t.door_piece_scene.clear();
+            } else {
+                t.door_textures.clear();
+            }
+        });
+        truck->take_damage(50, {1, 0});
+        finish_transition(truck);
+        EXPECT_EQ(truck->phase, Phase::PHASE_2);
+        EXPECT_TRUE(door_pieces().empty()) << no_scene;
+        truck->queue_free();
+        run_frames(1);
+    }
+}
+
+// A piece launched at 20 px/s while the road runs at 30 flies at -10, never at 20; on the road
+// it slides to a stop, then drifts left with the road at its resting height, its shape off,
+// and stands when the road stops. Two seconds after it was made it blinks eight times
+// (0.64 s) and is gone.
+TEST_F(BossLevel3Test, ADoorPieceFliesWithTheDriftTakenOffThenRestsAndDriftsWithTheRoad) {
+    add_block({0, 176, 400, 16});
+    auto made = engine::SceneRegistry::instance().instantiate(BossLevel3DoorPiece::SCENE_PATH);
+    auto* piece = dynamic_cast<BossLevel3DoorPiece*>(made.get());
+    ASSERT_NE(piece, nullptr);
+    piece->set_position({200, 150});
+    tree->root()->add_child_node(std::move(made));
+    engine::WeakRef<BossLevel3DoorPiece> alive(piece);
+    int frames = 0;
+    const auto step = [&] {
+        run_frames(1);
+        ++frames;
+    };
+    piece->set_scroll_speed(30);
+    piece->launch_burst(20, 200);
+    int airborne_steps = 0;
+    while (!piece->is_scrolling() && frames < 120) {
+        step();
+        if (piece->get_colliding_bodies().empty() && !piece->is_scrolling()) {
+            ++airborne_steps;
+            EXPECT_FLOAT_EQ(piece->linear_velocity().x, -10) << "step " << airborne_steps;
+        }
+    }
+    ASSERT_TRUE(piece->is_scrolling());
+    EXPECT_GT(airborne_steps, 20) << "a real flight";
+    const engine::Vec2 rested = piece->global_position();
+    EXPECT_NEAR(rested.y, 173, 1.5) << "on the road";
+    step();
+    EXPECT_TRUE(piece->collision_shape->disabled());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(piece->global_position().x, rested.x - 30 * 31 / 60.0, 0.05);
+    EXPECT_FLOAT_EQ(piece->global_position().y, rested.y);
+    piece->set_scroll_speed(0);
+    const engine::Vec2 stopped = piece->global_position();
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(piece->global_position(), stopped);
+
+    while (piece->sprite->modulate().a > 0.5f && frames < 300) step();
+    EXPECT_NEAR(frames / 60.0, 2.0, 0.05) << "the blinking starts";
+    while (alive.get() && frames < 300) step();
+    EXPECT_NEAR(frames / 60.0, 2.64, 0.05) << "and ends with the piece";
 }
 
 }  // namespace
