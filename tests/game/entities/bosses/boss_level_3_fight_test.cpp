@@ -29,7 +29,7 @@ protected:
 
     // One frame of a chaser: with the truck's nose close behind him he runs ahead, else he turns
     // on the truck and holds fire.
-    void chase_frame() {
+    void fight_frame() override {
         Player* player = hero();
         BossLevel3* chaser = truck();
         if (!player || !chaser) {
@@ -47,13 +47,6 @@ protected:
         }
         run_frames(1);
         input().action_release("left");
-    }
-    bool chase_until(const std::function<bool()>& done, int max_frames) {
-        for (int i = 0; i < max_frames; ++i) {
-            if (done()) return true;
-            chase_frame();
-        }
-        return done();
     }
     // How far ahead of the truck's middle the chaser keeps: its nose and a little room.
     static constexpr float RUN_AHEAD_PX = 80;
@@ -101,7 +94,7 @@ protected:
                 EXPECT_EQ(road_state(), before) << "the road moved while paused";
                 tree->set_paused(false);
             }
-            chase_frame();
+            fight_frame();
             ++running;
             ++phase_frame;
         }
@@ -128,33 +121,33 @@ TEST_F(BossLevel3FightTest, TheHerosLaserBeatsTheTruckAndLevelFourLoads) {
     EXPECT_EQ(hero()->current_form, Player::Form::MEKK);
     EXPECT_FALSE(arena()->start_room);
     hero()->is_take_damage = false;
-    chase_until([] { return false; }, 240);
+    fight_until([] { return false; }, 240);
     save_shot("03_phase1");
     // The game's own hero of 20 health just above half: the truck's next blow calls the rescue.
     // Before and after it, blows only push him.
     PlayerData& data = *Global::instance()->player_data;
     data.current_health = 11;
     hero()->is_take_damage = true;
-    ASSERT_TRUE(chase_until([&] { return arena()->helicopter_called(); }, 60 * 60));
+    ASSERT_TRUE(fight_until([&] { return arena()->helicopter_called(); }, 60 * 60));
     hero()->is_take_damage = false;
     auto* rescue = dynamic_cast<HelicopterRescue*>(arena()->helicopter());
     ASSERT_TRUE(rescue);
-    ASSERT_TRUE(chase_until([&] { return rescue->is_hovering(); }, 60 * 20));
-    chase_until([] { return false; }, 30);
+    ASSERT_TRUE(fight_until([&] { return rescue->is_hovering(); }, 60 * 20));
+    fight_until([] { return false; }, 30);
     save_shot("04_helicopter");
-    ASSERT_TRUE(chase_until([&] { return truck()->is_transitioning_phase_2; }, 60 * 120)) << truck()->current_hp;
-    chase_until([] { return false; }, 12);
+    ASSERT_TRUE(fight_until([&] { return truck()->is_transitioning_phase_2; }, 60 * 120)) << truck()->current_hp;
+    fight_until([] { return false; }, 12);
     save_shot("05_transition");
-    ASSERT_TRUE(chase_until([&] { return truck()->phase == Phase::PHASE_2; }, 60 * 10));
-    ASSERT_TRUE(chase_until([&] { return truck()->current_hp < 35; }, 60 * 120));
+    ASSERT_TRUE(fight_until([&] { return truck()->phase == Phase::PHASE_2; }, 60 * 10));
+    ASSERT_TRUE(fight_until([&] { return truck()->current_hp < 35; }, 60 * 120));
     save_shot("06_phase2");
-    ASSERT_TRUE(chase_until([&] { return truck()->is_dead; }, 60 * 200)) << truck()->current_hp;
+    ASSERT_TRUE(fight_until([&] { return truck()->is_dead; }, 60 * 200)) << truck()->current_hp;
     EXPECT_TRUE(arena()->victory_started());
-    chase_until([] { return false; }, 45);
+    fight_until([] { return false; }, 45);
     save_shot("07_dying");
     bool dead = false;
     truck()->boss_dead.connect([&dead] { dead = true; });
-    ASSERT_TRUE(chase_until([&] { return dead; }, 60 * 10));
+    ASSERT_TRUE(fight_until([&] { return dead; }, 60 * 10));
     input().action_release("fire");
     input().action_release("right");
     EXPECT_EQ(arena()->drift_speed(), 0.0);
