@@ -75,7 +75,7 @@ Level3Boss::Level3Boss() : BossArenaDirector("level_3_boss", MAP_KEY, SceneManag
 Level3Boss::~Level3Boss() = default;
 
 void Level3Boss::gather_scroll_segments() {
-    engine::Node* map = get_node_or_null(MAP_NODE);
+    auto* map = dynamic_cast<engine::Node2D*>(get_node_or_null(MAP_NODE));
     if (!map) return;
     std::vector<engine::Node2D*> segments;
     for (engine::Node* child : map->get_children()) {
@@ -84,7 +84,7 @@ void Level3Boss::gather_scroll_segments() {
     }
     if (segments.empty()) return;
     // The segments' parent stands at the arena's left edge, where the road's wrap is counted from.
-    scroll_rooms = dynamic_cast<engine::Node2D*>(map)->create_child<engine::Node2D>(SCROLL_ROOMS);
+    scroll_rooms = map->create_child<engine::Node2D>(SCROLL_ROOMS);
     const engine::real_t left = arena_room ? arena_room->position().x - arena_room->size().x / 2 : 0;
     scroll_rooms->set_position({left, 0});
     for (engine::Node2D* segment : segments) {
@@ -273,14 +273,13 @@ void Level3Boss::on_truck_dead() {
 }
 
 void Level3Boss::_physics_process(double delta_sec) {
-    if (!scroll_running_ || drift_speed_ <= 0) return;
+    Player* player = hero();
+    if (!scroll_running_ || !player || drift_speed_ <= 0) return;
     const double road = drift_speed_ * delta_sec;
-    if (Player* player = hero()) {
-        // The hero is carried by position, so the road alone must not put him into the wall.
-        const engine::Vec2 at = player->global_position();
-        const double carried = std::max(at.x - road * segment_factor_, std::min<double>(at.x, drift_left_limit()));
-        player->set_global_position({static_cast<float>(carried), at.y});
-    }
+    // The hero is carried by position, so the road alone must not put him into the wall.
+    const engine::Vec2 at = player->global_position();
+    const double carried = std::max(at.x - road * segment_factor_, std::min<double>(at.x, drift_left_limit()));
+    player->set_global_position({static_cast<float>(carried), at.y});
     if (background_parallax) {
         const double repeat = background_parallax->motion_mirroring.x;
         double offset = background_parallax->motion_offset.x - road * background_factor_;
