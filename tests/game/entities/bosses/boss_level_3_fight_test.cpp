@@ -12,6 +12,7 @@
 #include "game/entities/bosses/level_3/helicopter_rescue.h"
 #include "game/entities/gui/scene_transition_screen.h"
 #include "game/entities/world/levels/level_3_boss.h"
+#include "game/game_setup.h"
 #include "game/global/scene_manager.h"
 #include "game/global/storage.h"
 #include "tests/game/entities/bosses/boss_fight_fixture.h"
@@ -196,6 +197,19 @@ TEST_F(BossLevel3FightTest, PausingDuringTheDriveChangesNothingButTheTime) {
     }
     EXPECT_EQ(frames[0], frames[1]);
     EXPECT_EQ(hero_x[0], hero_x[1]);
+}
+
+// Started on its own, as --scene=level3boss starts it (no root until the level loader makes
+// one): the drive and the truck's entrance play into the chase.
+TEST_F(BossLevel3FightTest, StartedOnItsOwnTheArenaRunsItsIntroIntoTheChase) {
+    engine::ScopedLogCapture log;
+    start_game(*tree, false, Level3Boss::MAP_KEY);
+    tree->initialize();
+    ASSERT_TRUE(run_until([&] { return arena() && arena()->battle_running(); }, 60 * 20));
+    EXPECT_TRUE(truck()->active);
+    EXPECT_TRUE(arena()->scroll_running());
+    EXPECT_FALSE(Global::instance()->input_locked());
+    for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
 }
 
 }  // namespace

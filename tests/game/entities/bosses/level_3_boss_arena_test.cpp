@@ -286,6 +286,21 @@ TEST_F(Level3BossArenaTest, HitsUnderTheBarsOrFromADyingTruckCallNoHelicopter) {
     EXPECT_EQ(helicopters_made, 0);
 }
 
+// A hero who came from level 3 and is killed in the chase goes back there (the arena never
+// records itself as his level), calls no helicopter on the way and leaves no warning behind.
+TEST_F(Level3BossArenaTest, AHeroKilledInTheChaseGoesBackToLevelThree) {
+    engine::ScopedLogCapture log;
+    Global::instance()->player_data->current_scene = static_cast<int>(SceneManager::Levels::Level3);
+    load_arena();
+    hit_hero(20);
+    EXPECT_TRUE(hero()->is_dead);
+    ASSERT_TRUE(run_until([&] { return SceneManager::instance()->current_level == "level3"; }, 60 * 20));
+    EXPECT_EQ(helicopters_made, 0);
+    ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero() && hero()->is_on_floor(); }, 60 * 20));
+    EXPECT_FALSE(Global::instance()->input_locked());
+    for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
+}
+
 // Without a helicopter scene the call is used up all the same: nothing comes for that hit nor
 // for a later one once the scene is there; the next load of the level calls afresh.
 TEST_F(Level3BossArenaTest, AnUnlinkedHelicopterUsesUpTheCallAndTheNextLoadCallsAfresh) {
