@@ -143,6 +143,12 @@ engine::Task Level3Boss::open_rooms() {
     AudioManager::get().no_sound = true;
 }
 
+void Level3Boss::activate_room_camera(Room* target, bool follow_hero) {
+    if (!target) return;
+    target->set_camera_limits();
+    take_room_camera(target, follow_hero);
+}
+
 void Level3Boss::set_arena_walls(bool enabled) {
     if (!arena_room) return;
     arena_room->left_bound_enabled = enabled;
@@ -166,10 +172,7 @@ engine::Task Level3Boss::stage_fight() {
         player->set_global_position({player->global_position().x, static_cast<float>(arena_floor_y)});
         player->velocity = {};
     }
-    if (start_room) {
-        start_room->set_camera_limits();
-        take_room_camera(start_room, true);
-    }
+    activate_room_camera(start_room, true);
     co_await fade_in();
     co_await start_cutscene();
     co_await drive_in();
@@ -213,10 +216,7 @@ engine::Task Level3Boss::drive_in() {
         },
         player->global_position().x, static_cast<float>(target_x), intro_drive_duration, this);
     co_await engine::wait(tween->finished);
-    if (arena_room) {
-        arena_room->set_camera_limits();
-        take_room_camera(arena_room, false);
-    }
+    activate_room_camera(arena_room, false);
     if ((player = hero())) {
         player->velocity = {};
         if (player->animator) player->animator->play("mekk_idle");
@@ -254,10 +254,7 @@ void Level3Boss::start_scroll() {
 void Level3Boss::remove_start_room() {
     Room* removed = start_room;
     if (!removed) return;
-    if (arena_room) {
-        arena_room->set_camera_limits();
-        take_room_camera(arena_room, false);
-    }
+    activate_room_camera(arena_room, false);
     if (auto* controller = dynamic_cast<RoomController*>(removed->get_parent())) {
         controller->unregister_room(removed, arena_room);
     }

@@ -94,6 +94,8 @@ private:
     void start_scroll();
     void remove_start_room();
     void set_arena_walls(bool enabled);
+    // The room's camera takes the view within the room's own limits, following the hero or not.
+    void activate_room_camera(Room* target, bool follow_hero);
     void on_player_take_damage(int amount, const std::string& source);
     void spawn_helicopter();
     void on_truck_dead();
