@@ -170,25 +170,32 @@ TEST_F(BossLevel3FightTest, PausingInEachPhaseChangesNothingButTheTime) {
     expect_pauses_change_nothing(3u, [this] { load_arena(); }, [this](double pause_sec) { return fight(pause_sec); });
 }
 
-// Paused for 5 s in the middle of the drive, the intro ends where and when it would have.
-TEST_F(BossLevel3FightTest, PausingDuringTheDriveChangesNothingButTheTime) {
+// Paused for 5 s in the middle of the drive and again while the truck rolls in, the intro ends
+// where and when it would have, and nothing moves while paused.
+TEST_F(BossLevel3FightTest, PausingDuringTheIntroChangesNothingButTheTime) {
     int frames[2] = {0, 0};
     float hero_x[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
-        if (run == 1) {
-            restart();
-        }
+        if (run == 1) restart();
         start();
         make_hero_sturdy();
         SceneManager::instance()->load_level(Level3Boss::MAP_KEY);
-        ASSERT_TRUE(run_until([&] { return arena() && hero()->global_position().x > 150; }, 60 * 20));
-        if (run == 1) {
-            const float at = hero()->global_position().x;
+        const auto pause_here = [&] {
+            const engine::Vec2 hero_at = hero()->global_position();
+            const engine::Vec2 truck_at = truck() ? truck()->position() : engine::Vec2();
             tree->set_paused(true);
             run_seconds(5);
-            EXPECT_EQ(hero()->global_position().x, at);
+            EXPECT_EQ(hero()->global_position(), hero_at);
+            if (truck()) {
+                EXPECT_EQ(truck()->position(), truck_at);
+            }
             tree->set_paused(false);
-        }
+        };
+        ASSERT_TRUE(run_until([&] { return arena() && hero()->global_position().x > 150; }, 60 * 20));
+        if (run == 1) pause_here();
+        ASSERT_TRUE(run_until([&] { return truck() && truck()->visible(); }, 60 * 10));
+        run_frames(30);
+        if (run == 1) pause_here();
         while (!arena()->battle_running() && frames[run] < 60 * 20) {
             run_frames(1);
             ++frames[run];
