@@ -258,6 +258,27 @@ TEST_F(HelicopterRescueTest, ThePickupHealsTheHeroToFull) {
     ServiceLocator::get().PlayerInstance = nullptr;
 }
 
+// Optional parts left out: without a pickup scene a shot only hides the medkit; without an
+// engine clip the visit is silent and ends as soon as the exit flight does.
+TEST_F(HelicopterRescueTest, MissingOptionalPartsOnlySkipTheirSteps) {
+    shoot_the_offered_medkit([](HelicopterRescue& r) { r.medkit_pickable_scene.clear(); });
+    EXPECT_TRUE(rescue->is_medkit_released());
+    EXPECT_FALSE(rescue->medkit->visible());
+    EXPECT_TRUE(pickups().empty());
+    ASSERT_TRUE(run_until([&] { return !alive.get(); }, 60 * 4));
+
+    finishes = 0;
+    shoot_the_offered_medkit([](HelicopterRescue& r) { r.engine_audio->set_stream(nullptr); });
+    EXPECT_FALSE(rescue->engine_audio->is_playing());
+    int frames = 0;
+    while (alive.get() && frames < 600) {
+        run_frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, 1.6, 0.05) << "the exit flight and no fade";
+    EXPECT_EQ(finishes, 1);
+}
+
 // A water droplet from below is a hit like any other once the medkit is offered; before, the
 // hurt box is off and the droplet flies through.
 TEST_F(HelicopterRescueTest, TheHerosShotsReachTheMedkitOnlyWhileItIsOffered) {
