@@ -1,6 +1,7 @@
 #include "engine/scene/map_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <typeindex>
@@ -102,10 +103,15 @@ std::unique_ptr<Node2D> MapBuilder::build(const TiledMap& map) {
         // negative: behind objects of a higher order, such as drifting clouds); kept within
         // +-4096 so that sums of nested orders cannot overflow.
         const int z_index = static_cast<int>(std::clamp<int64_t>(layer.properties.get("z_index", 0).as_int(0), -4096, 4096));
-        if (layer.parallax != Vec2(1, 1)) {
+        // A repeat width (pixels) draws the layer's content again every that many pixels
+        // across the view: scenery that a scrolling offset can move without end.
+        const double repeat = layer.properties.get("repeat_width", 0).as_real(0);
+        const real_t repeat_width = std::isfinite(repeat) && repeat > 0 ? static_cast<real_t>(repeat) : 0;
+        if (layer.parallax != Vec2(1, 1) || repeat_width > 0) {
             // Scenery far away: drawn moving against the view at the layer's own rate.
             auto* far = root->create_child<ParallaxLayer>(tiles->name() + "Parallax");
             far->motion_scale = layer.parallax;
+            far->motion_mirroring.x = repeat_width;
             far->set_z_index(z_index);
             far->add_child(std::move(tiles));
         } else {

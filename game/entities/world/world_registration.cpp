@@ -47,6 +47,7 @@
 #include "game/entities/world/levels/level_final_3.h"
 #include "game/entities/world/levels/level_1_boss.h"
 #include "game/entities/world/levels/level_2_boss.h"
+#include "game/entities/world/levels/level_3_boss.h"
 #include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/level_5_boss.h"
 #include "game/entities/world/levels/placeholder_level.h"
@@ -315,6 +316,13 @@ void register_world_classes() {
     scenes.register_scene(Level1Boss::SCENE_PATH, make_scene<Level1Boss>);
     db.register_class<Level2Boss, BossArenaDirector>("Level2Boss");
     scenes.register_scene(Level2Boss::SCENE_PATH, make_scene<Level2Boss>);
+    db.register_class<Level3Boss, BossArenaDirector>("Level3Boss")
+        .property("intro_drive_duration", &Level3Boss::intro_drive_duration).range(engine::map_range::SECONDS)
+        .property("scroll_start_delay", &Level3Boss::scroll_start_delay).range(engine::map_range::SECONDS)
+        .property("player_drift_speed", &Level3Boss::player_drift_speed)
+        .property("helicopter_rescue_hp_fraction", &Level3Boss::helicopter_rescue_hp_fraction)
+        .property("debug_helicopter_rescue_on_start", &Level3Boss::debug_helicopter_rescue_on_start);
+    scenes.register_scene(Level3Boss::SCENE_PATH, make_scene<Level3Boss>);
     db.register_class<Level4Boss, BossArenaDirector>("Level4Boss");
     scenes.register_scene(Level4Boss::SCENE_PATH, make_scene<Level4Boss>);
     db.register_class<Level5Boss, BossArenaDirector>("Level5Boss")

@@ -393,6 +393,40 @@ TEST_F(MapBuilderTest, ParallaxFactorsPutTheLayerUnderAParallaxLayer) {
     EXPECT_TRUE(far->get_node_or_null<TileMapCollision2D>("Hills"));
 }
 
+// A layer's repeat width puts it under a parallax layer that repeats it that often across the
+// view, even when it moves with the world (a skyline a scrolling offset moves without end);
+// widths that are not a positive number repeat nothing.
+TEST_F(MapBuilderTest, ARepeatWidthRepeatsTheLayerAcrossTheView) {
+    struct Case {
+        const char* value;
+        const char* type;
+        float parallax;
+        float expected;
+    };
+    const Case cases[] = {{"256", "float", 1.0f, 256.0f}, {"128", "int", 0.5f, 128.0f}, {"0", "float", 1.0f, 0.0f},
+                          {"-64", "float", 1.0f, 0.0f},   {"\"wide\"", "string", 1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string layers = R"([{"type":"tilelayer","name":"Skyline","width":1,"height":1,"parallaxx":)" +
+                                   std::to_string(c.parallax) + R"(,"data":[0],"properties":[{"name":"repeat_width","type":")" +
+                                   c.type + R"(","value":)" + c.value + "}]}]";
+        const auto map = TiledMap::parse(bare_map(layers), "repeat.tmj");
+        ASSERT_TRUE(map);
+        auto root = MapBuilder::build(*map);
+        ASSERT_TRUE(root);
+        auto* skyline = root->get_node_or_null<ParallaxLayer>("SkylineParallax");
+        if (c.expected == 0 && c.parallax == 1.0f) {
+            EXPECT_FALSE(skyline) << "a layer that neither repeats nor lags stays a plain tile layer";
+            EXPECT_TRUE(root->get_node_or_null<TileMapCollision2D>("Skyline"));
+            continue;
+        }
+        ASSERT_TRUE(skyline);
+        EXPECT_EQ(skyline->motion_mirroring, Vec2(c.expected, 0));
+        EXPECT_EQ(skyline->motion_scale, Vec2(c.parallax, 1));
+        EXPECT_TRUE(skyline->get_node_or_null<TileMapCollision2D>("Skyline"));
+    }
+}
+
 // A layer's z_index property orders it among the objects: a sky behind drifting clouds.
 TEST_F(MapBuilderTest, ALayersZIndexPropertyOrdersItsDrawing) {
     const std::string layers = R"([

@@ -545,6 +545,7 @@ engine::Task BossLevel3::die() {
     stop_dust();
     truck_animator->set_speed_scale(1.0);
     truck_animator->play("dead");
+    death_started.emit();
     run_task(coast_down());
     co_await play_blow_circle(death_explosion_duration, death_explosion_blow_delay);
     co_await pausable_wait(death_post_explosion_wait);

@@ -146,7 +146,8 @@ public:
     engine::Signal<float> scroll_speed_changed;
     // The factor the enrages have raised the scroll speed by, after every change of it.
     engine::Signal<float> scroll_enrage_multiplier_changed;
-    // `boss_dead` comes once, at the end of the death sequence.
+    // The killing hit: the death sequence begins (`boss_dead` comes once, at its end).
+    engine::Signal<> death_started;
 
     // Drives the truck in from `spawn_offset_x` left of `landing_position` and pins it there.
     engine::Task play_intro(engine::Vec2 landing_position, float spawn_offset_x = -220.0f);

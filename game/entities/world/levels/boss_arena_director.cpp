@@ -160,9 +160,11 @@ engine::Task BossArenaDirector::place_player() {
     if ((player = hero())) player->state_machine->change_state(player->state_machine->locked_state);
 }
 
-void BossArenaDirector::take_room_camera() {
+void BossArenaDirector::take_room_camera() { take_room_camera(room, true); }
+
+void BossArenaDirector::take_room_camera(Room* target, bool follow_hero) {
     Player* player = hero();
-    CameraZone* zone = room ? room->camera_zone : nullptr;
+    CameraZone* zone = target ? target->camera_zone : nullptr;
     engine::VirtualCamera2D* camera = zone ? zone->zone_camera : nullptr;
     if (!player || !camera) return;
     CameraManager& cameras = CameraManager::get();
@@ -173,11 +175,11 @@ void BossArenaDirector::take_room_camera() {
         cameras.previous_camera = current;
     }
     cameras.current_camera = camera;
-    cameras.current_room = room;
+    cameras.current_room = target;
     if (zone->zone_collision) cameras.current_room_center = zone->zone_collision->global_position();
     camera->priority = 1;
-    camera->set_follow_target(player->camera);
-    EventBus::get().room_on_active_room_changed.emit(room);
+    camera->set_follow_target(follow_hero ? player->camera : nullptr);
+    EventBus::get().room_on_active_room_changed.emit(target);
 }
 
 engine::Node2D* BossArenaDirector::add_boss(engine::Vec2 at, const std::function<void(engine::Node2D&)>& before_adding) {

@@ -100,6 +100,8 @@ protected:
     engine::Task open_room();
     engine::Task fade_in();
     void take_room_camera();
+    // The camera of `target` taken, following the hero or standing still.
+    void take_room_camera(Room* target, bool follow_hero);
     // The boss scene made at `at` (level coordinates) and added to the arena; null with a warning.
     // `before_adding` sets up the made boss before it enters the tree.
     engine::Node2D* add_boss(engine::Vec2 at, const std::function<void(engine::Node2D&)>& before_adding = {});

@@ -35,8 +35,9 @@ protected:
     }
     // What the fighter aims at (the boss), or null (a fixture that fights its own way).
     virtual engine::Node2D* fight_target() const { return nullptr; }
-    // One frame of the fighter: fire held, and a tap toward the boss when it is behind him.
-    void fight_frame() {
+    // One frame of the fighter: fire held, and a tap toward the boss when it is behind him (a
+    // fixture whose boss wants other tactics gives its own).
+    virtual void fight_frame() {
         Player* player = hero();
         const engine::Node2D* target = fight_target();
         if (!player || !target) {

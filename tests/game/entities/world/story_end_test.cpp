@@ -25,6 +25,8 @@
 #include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2_cut_scenes.h"
 #include "game/entities/world/levels/level_3_cut_scenes.h"
+#include "game/entities/bosses/level_3/boss_level_3.h"
+#include "game/entities/world/levels/level_3_boss.h"
 #include "game/entities/world/levels/level_4_cut_scenes.h"
 #include "game/entities/world/levels/level_final_1.h"
 #include "game/entities/world/levels/level_final_2.h"
@@ -94,13 +96,10 @@ protected:
             900));
         run_frames(40);
     }
-    // From a boss stand-in: walks into its doorway, confirms through the outro and the stage
-    // card into the level `next`, and moves the hero there: a jump, the upgrades panel (Tab)
-    // open and shut, a few steps.
-    void walk_out_and_move_in(const std::string& next) {
-        input().action_press("right");
-        ASSERT_TRUE(run_until([&] { return Global::instance()->input_locked(); }, 600)) << "the doorway is reached";
-        input().action_release("right");
+    // After a boss level's victory: confirms through the outro and the stage card into the
+    // level `next`, and moves the hero there: a jump, the upgrades panel (Tab) open and shut, a
+    // few steps.
+    void confirm_and_move_in(const std::string& next) {
         ASSERT_TRUE(confirm_until([&] { return SceneManager::instance()->current_level == next; }));
         load_wait(next);
         ASSERT_TRUE(run_until([&] { return !SceneManager::instance()->is_loading && hero()->is_on_floor(); }, 600));
@@ -322,21 +321,24 @@ TEST_F(StoryEndTest, FootTargetPutsTheLowestOpaqueRowOnTheMarker) {
     EXPECT_EQ(FinaleScene::lowest_opaque_row(image, 0, 7, 4, 3), 3) << "transparent: the full height";
 }
 
-// Each boss stand-in's doorway, walked into, plays its outro (paged through with confirms) and
-// its stage card, then loads the next level, where the hero answers the keys again: he jumps,
-// Tab opens the upgrades panel, and he walks. Nothing of the boss level (its exit's lock on
-// the hero, the outro) holds on. (The arenas of levels 1, 2 and 4 are fought for real: their own
-// tests.)
-TEST_F(StoryEndTest, EveryOutroHandsTheHeroOverToTheNextLevelAndHeMovesThere) {
+// The level-3 chase won (the truck beaten by two blows) plays its outro (paged through with
+// confirms) and level 4's stage card, then loads level 4, where the hero answers the keys
+// again: he jumps, Tab opens the upgrades panel, and he walks. Nothing of the boss level (its
+// lock on the hero, the outro, the road) holds on. (The arenas of levels 1, 2 and 4 are fought
+// for real in their own tests.)
+TEST_F(StoryEndTest, TheLevelThreeChaseWonHandsTheHeroOverToLevelFourAndHeMovesThere) {
     start();
     engine::TranslationServer::instance().set_locale("en");
-    const std::pair<const char*, const char*> hand_overs[] = {
-        {"level3boss", "level4"}};
-    for (const auto& [boss, next] : hand_overs) {
-        SCOPED_TRACE(boss);
-        load(boss);
-        walk_out_and_move_in(next);
-    }
+    load("level3boss");
+    auto* arena = dynamic_cast<Level3Boss*>(hero()->get_parent());
+    ASSERT_TRUE(arena);
+    ASSERT_TRUE(run_until([&] { return arena->battle_running(); }, 60 * 20));
+    BossLevel3* truck = arena->level_boss();
+    truck->take_damage(truck->max_hp / 2, {1, 0});
+    ASSERT_TRUE(run_until([&] { return truck->phase == BossLevel3::Phase::PHASE_2; }, 120));
+    truck->take_damage(truck->max_hp, {1, 0});
+    ASSERT_TRUE(run_until([&] { return find<Level3CutScenes>() && find<Level3CutScenes>()->is_visible_in_tree(); }, 60 * 15));
+    confirm_and_move_in("level4");
 }
 
 }  // namespace
