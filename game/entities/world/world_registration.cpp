@@ -32,7 +32,6 @@
 #include "game/entities/gui/cut_scenes/cut_scene_links.h"
 #include "game/entities/gui/cut_scenes/cut_scenes.h"
 #include "game/entities/world/levels/base_level.h"
-#include "game/entities/world/levels/boss_stand_in_exit.h"
 #include "game/entities/world/levels/level_1.h"
 #include "game/entities/world/levels/level_1_cut_scenes.h"
 #include "game/entities/world/levels/level_2.h"
@@ -50,7 +49,7 @@
 #include "game/entities/world/levels/level_3_boss.h"
 #include "game/entities/world/levels/level_4_boss.h"
 #include "game/entities/world/levels/level_5_boss.h"
-#include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/enemy_gallery_level.h"
 #include "game/entities/world/levels/scenes/level_language/level_language.h"
 #include "game/entities/world/levels/test_level.h"
 #include "game/entities/world/parallax/clouds.h"
@@ -101,7 +100,6 @@ void register_outros(engine::ClassDB& db, engine::SceneRegistry& scenes) {
     scenes.register_scene(Level2CutScenes::SCENE_PATH, make_scene<Level2CutScenes>);
     scenes.register_scene(Level3CutScenes::SCENE_PATH, make_scene<Level3CutScenes>);
     scenes.register_scene(Level4CutScenes::SCENE_PATH, make_scene<Level4CutScenes>);
-    db.register_class<BossStandInExit, LevelChangeArea>("BossStandInExit");
 }
 
 }  // namespace
@@ -329,16 +327,8 @@ void register_world_classes() {
         .property("arrive_distance", &Level5Boss::arrive_distance).range(engine::map_range::SIZE_PX);
     scenes.register_scene(Level5Boss::SCENE_PATH, make_scene<Level5Boss>);
 
-    // Boss levels and finale scenes have stand-ins made from the engine's test map until their
-    // own roots are built.
-    db.register_class<PlaceholderLevel, engine::Node2D>("PlaceholderLevel");
-    for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {
-        if (scenes.has(level.scene)) continue;
-        const std::string name = level.scene.substr(level.scene.rfind('/') + 1);
-        scenes.register_scene(level.scene, [name] { return std::make_unique<PlaceholderLevel>(name); });
-    }
-    scenes.register_scene(PlaceholderLevel::GALLERY_SCENE,
-                          [] { return std::make_unique<PlaceholderLevel>(PlaceholderLevel::GALLERY_NAME); });
+    db.register_class<EnemyGalleryLevel, engine::Node2D>("EnemyGalleryLevel");
+    scenes.register_scene(EnemyGalleryLevel::GALLERY_SCENE, make_scene<EnemyGalleryLevel>);
 }
 
 }  // namespace game

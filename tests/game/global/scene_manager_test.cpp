@@ -15,6 +15,9 @@
 #include "game/entities/gui/level_ui/gui.h"
 #include "game/entities/gui/main_menu/main_menu.h"
 #include "game/entities/gui/scene_transition_screen.h"
+#include "game/entities/world/levels/base_level.h"
+#include "game/entities/world/levels/boss_arena_director.h"
+#include "game/entities/world/levels/enemy_gallery_level.h"
 #include "game/game_setup.h"
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
@@ -175,6 +178,24 @@ TEST_F(SceneManagerTest, AnOlderWatchdogLeavesANewerLoadAlone) {
     run_seconds(6);  // the second one finishes this load
     EXPECT_FALSE(manager->is_loading);
     EXPECT_EQ(current_level_node()->scene_file_path(), "entities/world/levels/scenes/level_4_boss");
+}
+
+// Every key the story can load has its own scene: the five levels are maps on the level base,
+// the five boss levels are fights staged by an arena director, and the finale scenes are their
+// own; the enemy gallery stands in for none of them.
+TEST_F(SceneManagerTest, EveryLevelKeyLoadsItsOwnContent) {
+    for (const SceneManager::LevelEntry& level : SceneManager::default_levels()) {
+        SCOPED_TRACE(level.key);
+        ASSERT_TRUE(engine::SceneRegistry::instance().has(level.scene));
+        const std::unique_ptr<engine::Node> made = engine::SceneRegistry::instance().instantiate(level.scene);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(dynamic_cast<EnemyGalleryLevel*>(made.get()), nullptr);
+        if (level.key.ends_with("boss")) {
+            EXPECT_NE(dynamic_cast<BossArenaDirector*>(made.get()), nullptr) << "a fight";
+        } else if (!level.key.starts_with("level_final")) {
+            EXPECT_NE(dynamic_cast<BaseLevel*>(made.get()), nullptr) << "a level map";
+        }
+    }
 }
 
 TEST_F(SceneManagerTest, TheMainMenuReplacesLevelAndInterface) {

@@ -26,7 +26,7 @@
 #include "game/entities/enemy/snarvel_wheel/wheel.h"
 #include "game/entities/enemy/thorns/thorns.h"
 #include "game/entities/player/player.h"
-#include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/enemy_gallery_level.h"
 #include "game/global/event_bus.h"
 #include "game/global/service_locator.h"
 #include "tests/game/game_fixture.h"
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         start(false);
         EventBus::instance()->on_player_take_damage.connect([this](int, std::string source) { hits.push_back(source); });
-        tree->root()->add_child_node(engine::SceneRegistry::instance().instantiate(PlaceholderLevel::GALLERY_SCENE));
+        tree->root()->add_child_node(engine::SceneRegistry::instance().instantiate(EnemyGalleryLevel::GALLERY_SCENE));
         tree->root()->create_child<engine::CameraDirector2D>("CameraDirector2D");
         ASSERT_TRUE(run_until([] { return ServiceLocator::player_instance() != nullptr; }, 120));
         hero = ServiceLocator::player_instance();

@@ -20,7 +20,6 @@
 #include "game/entities/player/player_data.h"
 #include "game/entities/player/state_machine/player_base_state.h"
 #include "game/entities/player/state_machine/player_state_machine.h"
-#include "game/entities/world/levels/placeholder_level.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
 #include "game/global/scene_manager.h"

@@ -1,4 +1,4 @@
-#include "game/entities/world/levels/placeholder_level.h"
+#include "game/entities/world/levels/enemy_gallery_level.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -11,13 +11,8 @@
 #include "engine/scene/virtual_camera_2d.h"
 #include "engine/ui/color_rect.h"
 #include "game/entities/dialog_system/dialog_system.h"
-#include "game/entities/game/game.h"
 #include "game/entities/player/player.h"
 #include "game/entities/player/player_data.h"
-#include "game/entities/world/levels/boss_stand_in_exit.h"
-#include "game/entities/world/levels/level_2_cut_scenes.h"
-#include "game/entities/world/levels/level_3_cut_scenes.h"
-#include "game/entities/world/levels/level_4_cut_scenes.h"
 #include "game/entities/world/levels/level_fade.h"
 #include "game/global/event_bus.h"
 #include "game/global/global.h"
@@ -27,7 +22,7 @@
 namespace game {
 
 namespace {
-// The test map, read and parsed once per run: every stand-in level is built from it.
+// The test map, read and parsed once per run.
 const engine::TiledMap* test_map() {
     static const std::optional<engine::TiledMap> map =
         engine::TiledMap::load(engine::default_assets_dir() + "/levels/test_level.tmj");
@@ -42,15 +37,9 @@ const engine::TiledMap* enemies_map() {
     return map ? &*map : nullptr;
 }
 
-// The boss number (1 to 5) of a boss level's stand-in name "level_N_boss", or 0.
-int boss_number(const std::string& name) {
-    if (name.size() != 12 || !name.starts_with("level_") || !name.ends_with("_boss")) return 0;
-    const int number = name[6] - '0';
-    return number >= 1 && number <= 5 ? number : 0;
-}
 }  // namespace
 
-PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(name)) {
+EnemyGalleryLevel::EnemyGalleryLevel() : engine::Node2D(GALLERY_NAME) {
     const engine::TiledMap* source = test_map();
     if (auto map = source ? engine::MapBuilder::build(*source) : nullptr) {
         map->set_scene_file_path("levels/test_level");
@@ -64,13 +53,12 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
         }
         add_child_node(std::move(map));
     }
-    if (const engine::TiledMap* enemies = this->name() == GALLERY_NAME ? enemies_map() : nullptr) {
+    if (const engine::TiledMap* enemies = enemies_map()) {
         if (auto layer = engine::MapBuilder::build(*enemies)) {
             layer->set_name("Enemies");
             add_child_node(std::move(layer));
         }
     }
-    if (const int boss = boss_number(this->name())) add_boss_exit(boss);
     create_child<engine::CameraDirector2D>("CameraDirector2D");
     create_child<engine::Node2D>("SharedObjects");
     add_child(std::make_unique<DialogSystem>());
@@ -81,41 +69,12 @@ PlaceholderLevel::PlaceholderLevel(std::string name) : engine::Node2D(std::move(
     fade_rect_->set_size({256, 224});
 }
 
-void PlaceholderLevel::add_boss_exit(int boss) {
-    using L = SceneManager::Levels;
-    constexpr L NEXT[] = {L::Level2, L::Level3, L::Level4, L::Level5, L::LevelFinal1};
-    auto* overlay = create_child<engine::CanvasLayer>(OVERLAY_NAME);
-    overlay->set_layer(Game::GUI_LAYER + 1);
-    OutroCutScenes* outro = nullptr;
-    if (boss >= 2 && boss <= 4) {
-        const char* scenes[] = {Level2CutScenes::SCENE_PATH, Level3CutScenes::SCENE_PATH, Level4CutScenes::SCENE_PATH};
-        auto made = engine::SceneRegistry::instance().instantiate(scenes[boss - 2]);
-        if (auto* cut_scene = dynamic_cast<OutroCutScenes*>(made.get())) {
-            made.release();
-            cut_scene->set_name("CutScenes");
-            outro = overlay->add_child(std::unique_ptr<OutroCutScenes>(cut_scene));
-        }
-    }
-    auto* exit = create_child<BossStandInExit>("LevelExit");
-    exit->set_level(static_cast<int>(NEXT[boss - 1]));
-    exit->set_size(EXIT_SIZE);
-    exit->set_position(EXIT_POSITION);
-    exit->cut_scene = outro;
-    // A dark doorway with a lit frame shows where the stand-in is left.
-    auto* door = exit->create_child<engine::ColorRect>("Door");
-    door->set_rect({-EXIT_SIZE / 2, EXIT_SIZE});
-    door->set_color(engine::Color::from_rgba8(0xff, 0xcd, 0x75));
-    auto* opening = door->create_child<engine::ColorRect>("Opening");
-    opening->set_rect({{2, 2}, {EXIT_SIZE.x - 4, EXIT_SIZE.y - 2}});
-    opening->set_color(engine::Color::from_rgba8(0x1a, 0x1c, 0x2c));
-}
-
-void PlaceholderLevel::_enter_tree() {
+void EnemyGalleryLevel::_enter_tree() {
     LevelFade::show_black(fade_rect_);
     EventBus::get().level_on_level_enter.emit();
 }
 
-void PlaceholderLevel::_ready() {
+void EnemyGalleryLevel::_ready() {
     // A death reloads the level the record names.
     SceneManager& scenes = SceneManager::get();
     Global& global = Global::get();
@@ -124,19 +83,19 @@ void PlaceholderLevel::_ready() {
         if (level != SceneManager::Levels::None) global.player_data->current_scene = static_cast<int>(level);
     }
     EventBus& bus = EventBus::get();
-    bus.on_game_ready.connect(this, &PlaceholderLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
+    bus.on_game_ready.connect(this, &EnemyGalleryLevel::on_game_ready, engine::CONNECT_ONE_SHOT);
     bus.level_on_level_loaded.emit();
 }
 
-void PlaceholderLevel::on_game_ready() {
-    // A level exit keeps input locked across the load for the boss level to release; the
-    // stand-ins have no fight to start, so they hand the hero back at once.
+void EnemyGalleryLevel::on_game_ready() {
+    // A level exit keeps input locked across the load for the next level to release; the
+    // gallery has no intro, so it hands the hero back at once.
     if (auto* global = Global::instance()) global->set_input_locked(false);
     spawn_hero();
     run_task(LevelFade::fade_in_from_black(this, fade_rect_, FADE_IN_SEC));
 }
 
-void PlaceholderLevel::spawn_hero() {
+void EnemyGalleryLevel::spawn_hero() {
     auto made = engine::SceneRegistry::instance().instantiate(Player::SCENE_PATH);
     auto* hero = dynamic_cast<Player*>(made.get());
     if (!hero) {
@@ -158,9 +117,9 @@ void PlaceholderLevel::spawn_hero() {
     }
 }
 
-void PlaceholderLevel::_exit_tree() {
-    // As a boss level's director does on leaving: the exit's lock on the hero, kept across the
-    // outro and the load, is not the next level's to release (a regular level never does).
+void EnemyGalleryLevel::_exit_tree() {
+    // As a boss level's director does on leaving: a lock on the hero is not the next level's
+    // to release.
     if (auto* global = Global::instance()) global->set_input_locked(false);
     EventBus::get().level_on_level_exit.emit();
 }
