@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "engine/render/canvas.h"
 #include "engine/input/input.h"
 #include "engine/input/input_device_service.h"
 #include "engine/platform/headless/headless_window.h"
@@ -45,6 +46,17 @@ protected:
     // Loads the project's input map file at `path` into this tree's device service and into
     // every tree restart() makes, as the program does at each launch.
     void use_default_input_map(std::string path);
+    // Pixels of the dialog window's text colour (near white) inside `box`: text was drawn there.
+    static int text_pixels(const engine::Canvas& canvas, const engine::Rect2& box) {
+        int count = 0;
+        for (int y = int(box.position.y); y < int(box.position.y + box.size.y); ++y) {
+            for (int x = int(box.position.x); x < int(box.position.x + box.size.x); ++x) {
+                const engine::Rgba8 p = canvas.image().get_pixel(x, y);
+                count += (p.r > 0xe0 && p.g > 0xe0 && p.b > 0xe0) ? 1 : 0;
+            }
+        }
+        return count;
+    }
     // The first node of type T under `from` (itself included), depth first, or null.
     template <class T>
     static T* find(engine::Node* from) {

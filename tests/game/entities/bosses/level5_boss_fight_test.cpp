@@ -21,6 +21,12 @@
 #include "game/global/event_bus.h"
 #include "game/global/scene_manager.h"
 #include "game/global/storage.h"
+#include "game/game_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/rich_text_label.h"
+#include "game/entities/dialog_system/dialog_system.h"
+#include "game/entities/dialog_system/text_with_portrait.h"
+#include "game/global/service_locator.h"
 #include "tests/game/entities/bosses/level5_arena_fixture.h"
 
 namespace game::testing {
@@ -112,6 +118,29 @@ TEST_F(Level5BossFightTest, PausingInEachPhaseChangesNothingButTheTime) {
         load_arena();
     };
     expect_pauses_change_nothing(3u, load, [this](double pause_sec) { return fight(pause_sec); });
+}
+
+class Level5BossOnItsOwnTest : public Level5ArenaFixture {};
+
+// Started on its own, as --scene=level5boss starts it (no root until the level loader makes
+// one): the walk-in, the entrance and the intro dialog (shown over the letterbox, paged on)
+// play into the fight.
+TEST_F(Level5BossOnItsOwnTest, StartedOnItsOwnTheArenaRunsItsIntroIntoTheFight) {
+    engine::ScopedLogCapture log;
+    start_game(*tree, false, Level5Boss::MAP_KEY);
+    tree->initialize();
+    ASSERT_TRUE(run_until([&] { return arena() != nullptr; }, 600));
+    // The intro talks under the letterbox: the window is drawn over the bottom bar.
+    DialogSystem* dialogs = ServiceLocator::dialog_system_instance();
+    ASSERT_TRUE(run_until([&] { return dialogs && dialogs->dialog_node(); }, 60 * 15));
+    run_seconds(1.5);
+    engine::Canvas canvas;
+    engine::Renderer().render(*tree, canvas);
+    EXPECT_GT(text_pixels(canvas, dialogs->dialog_node()->text_label->get_global_rect()), 40) << "the text shows";
+    ASSERT_TRUE(confirm_until([&] { return arena()->battle_running(); }, 60 * 30)) << "the intro ends";
+    EXPECT_TRUE(Storage::get().is_cutscene_seen(Level5Boss::INTRO_DIALOG_SEEN_KEY));
+    EXPECT_FALSE(Global::instance()->input_locked());
+    for (const std::string& line : log.warnings()) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -52,17 +52,6 @@ protected:
         return canvas;
     }
 
-    // Pixels of the window's text colour inside its text box: the text was drawn.
-    static int text_pixels(const engine::Canvas& canvas, const engine::Rect2& box) {
-        int count = 0;
-        for (int y = int(box.position.y); y < int(box.position.y + box.size.y); ++y) {
-            for (int x = int(box.position.x); x < int(box.position.x + box.size.x); ++x) {
-                const engine::Rgba8 p = canvas.image().get_pixel(x, y);
-                count += (p.r > 0xe0 && p.g > 0xe0 && p.b > 0xe0) ? 1 : 0;
-            }
-        }
-        return count;
-    }
 };
 
 TEST_F(DialogWindowTest, ADialogFilePlaysItsPagesAndQuestionInEachLanguage) {
