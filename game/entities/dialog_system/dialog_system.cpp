@@ -52,7 +52,9 @@ size_t typed_length(const std::string& page) {
 }  // namespace
 
 DialogSystem::DialogSystem() : engine::CanvasLayer("DialogSystem") {
-    set_layer(Game::GUI_LAYER);
+    // Over the interface: the window sits in the cut-scenes' bottom bar, and a level's layer may
+    // come before or after the interface in the tree.
+    set_layer(Game::GUI_LAYER + 1);
     set_process_input(true);
     set_process_unhandled_input(true);
     cursor_sound = engine::AudioLibrary::get().load(CURSOR_SOUND);

@@ -104,9 +104,6 @@ GUI::GUI() : engine::CanvasLayer("GUI") {
         auto* rect = create_child<engine::ColorRect>(bar == &cutscene_top_bar ? "CutsceneTopBar" : "CutsceneBottomBar");
         rect->set_color(engine::Color(0, 0, 0, 1));
         rect->set_mouse_filter(engine::MouseFilter::IGNORE);
-        // Under everything else of the interface's layer: the dialog window sits in the bottom
-        // bar and must show over it.
-        rect->set_z_index(-1);
         *bar = rect;
     }
     set_cutscene_bar_height(0);
