@@ -1,6 +1,7 @@
 #include "engine/input/input_event.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -38,10 +39,13 @@ std::optional<bool> pressed_from_word(std::string_view word) {
 
 const char* pressed_word(bool pressed) { return pressed ? "down" : "up"; }
 
+// A number a float holds: beyond its range the event could not be written back as it was read.
 std::optional<float> float_from_word(std::string_view word) {
     auto value = parse_double(word);
     if (!value) return std::nullopt;
-    return static_cast<float>(*value);
+    const float narrowed = static_cast<float>(*value);
+    if (!std::isfinite(narrowed)) return std::nullopt;
+    return narrowed;
 }
 
 std::optional<int> int_from_word(std::string_view word) {

@@ -46,7 +46,10 @@ TEST(InputEventText, MalformedTextIsRefused) {
                              "key Enter Enter down echo echo", "key Enter Enter down shift", "joy_axis 0 left_x x",
                              "joy_button -1 a down", "mouse_button left sideways 1 2",
                              "touch 0 down 1", "action jump maybe", "teleport 1 2",
-                             "text 4", "text zz", "text 41 42"}) {
+                             "text 4", "text zz", "text 41 42",
+                             // Numbers no float holds (they would be written back as "inf").
+                             "mouse_button left down 1e100 20", "mouse_motion 1 2 3 -1e39",
+                             "touch_drag 0 1 2 1e40 0", "joy_axis 0 left_x 1e300"}) {
         EXPECT_FALSE(InputEvent::from_text(text).has_value()) << text;
     }
 }
