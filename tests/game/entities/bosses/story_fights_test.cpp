@@ -38,21 +38,6 @@ protected:
         BossLevel4* digger = arena ? arena->level_boss() : nullptr;
         return digger ? digger->head : nullptr;
     }
-    void page() {
-        input().action_press("jump");
-        run_frames(1);
-        input().action_release("jump");
-        run_frames(1);
-    }
-    // Pages on every few frames until `done` holds.
-    bool page_until(const std::function<bool()>& done, int max_frames) {
-        for (int i = 0; i < max_frames; i += 10) {
-            if (done()) return true;
-            page();
-            run_frames(8);
-        }
-        return done();
-    }
 
     // Level 4's fight to the digger's fall, then its outro and stage card into level 5.
     void fight_level_4() {
@@ -116,7 +101,7 @@ protected:
     // The last fight, from the intro dialog (paged on) through his three phases to his fall.
     void fight_level_5_boss() {
         ASSERT_TRUE(run_until([&] { return arena() != nullptr; }, 900));
-        ASSERT_TRUE(page_until([&] { return arena()->battle_running(); }, 60 * 30)) << "the intro ends";
+        ASSERT_TRUE(confirm_until([&] { return arena()->battle_running(); }, 60 * 30)) << "the intro ends";
         int phase = 0;
         int phase_frames = 0;
         while (boss() && !boss()->is_dead && phase_frames < 60 * 400) {
@@ -140,7 +125,7 @@ protected:
         EXPECT_EQ(Global::instance()->player_data->current_scene, int(SceneManager::Levels::LevelFinal1));
         run_seconds(3.0);
         save_shot("10_final1_rescue");
-        ASSERT_TRUE(page_until([&] { return find<LevelFinal2>() != nullptr; }, 6000));
+        ASSERT_TRUE(confirm_until([&] { return find<LevelFinal2>() != nullptr; }, 6000));
         ASSERT_TRUE(run_until([&] { return find<LevelFinal2>()->sequence_started(); }, 900));
         run_seconds(3.0);
         save_shot("11_final2_ride");
@@ -153,8 +138,7 @@ protected:
         save_shot("13_final3_art");
         ASSERT_TRUE(run_until([&] { return find<RunSummary>() != nullptr; }, 900));
         save_shot("14_run_summary");
-        page();
-        ASSERT_TRUE(run_until([&] { return find<MainMenu>() != nullptr && !find<LevelFinal3>(); }, 900));
+        ASSERT_TRUE(confirm_until([&] { return find<MainMenu>() != nullptr && !find<LevelFinal3>(); }, 900));
         run_seconds(2.0);
         save_shot("15_main_menu");
         EXPECT_FALSE(Global::instance()->input_locked());
